@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, everything the build, the tests and the programs need on Debian 12.
+# Does nothing when all packages are there already.
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-multimedia-dev libgl-dev
+    libjpeg62-turbo-dev libsimpleini-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format xvfb xauth fonts-dejavu-core
+)
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

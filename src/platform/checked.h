@@ -1,0 +1,108 @@
+#pragma once
+// Range-checked tables and narrowing. Every access by index is checked before anything is
+// read or written; a violation throws RangeError.
+#include "platform/errors.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace varex {
+
+// A value narrowed into a smaller integer type, or RangeError when it does not fit.
+template <typename To, typename From> To Narrow(From value) {
+    static_assert(std::is_integral_v<To> && std::is_integral_v<From>);
+    if (!std::in_range<To>(value)) {
+        throw RangeError();
+    }
+    return static_cast<To>(value);
+}
+
+inline std::int16_t ToInt16(long long value) {
+    return Narrow<std::int16_t>(value);
+}
+inline std::uint8_t ToByte(long long value) {
+    return Narrow<std::uint8_t>(value);
+}
+
+// A fixed table indexed from Lo to Hi inclusive.
+template <typename T, int Lo, int Hi> class CheckedArray {
+    static_assert(Hi >= Lo);
+
+public:
+    static constexpr int low = Lo;
+    static constexpr int high = Hi;
+    static constexpr std::size_t length = static_cast<std::size_t>(Hi - Lo + 1);
+
+    T& operator[](long long i) { return items_[Slot(i)]; }
+    const T& operator[](long long i) const { return items_[Slot(i)]; }
+    static bool InRange(long long i) { return i >= Lo && i <= Hi; }
+
+    T* data() { return items_.data(); }
+    const T* data() const { return items_.data(); }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    static std::size_t Slot(long long i) {
+        if (!InRange(i)) {
+            throw RangeError();
+        }
+        return static_cast<std::size_t>(i - Lo);
+    }
+    std::array<T, length> items_{};
+};
+
+// A growable table indexed from 0; its length never exceeds what a signed 16-bit count holds.
+template <typename T> class GrowTable {
+public:
+    static constexpr int maxLength = std::numeric_limits<std::int16_t>::max();
+
+    T& operator[](long long i) { return items_[Slot(i)]; }
+    const T& operator[](long long i) const { return items_[Slot(i)]; }
+    bool InRange(long long i) const { return i >= 0 && i < static_cast<long long>(items_.size()); }
+
+    int Length() const { return static_cast<int>(items_.size()); }
+    // New elements are zero-filled; a length outside 0..32767 is refused.
+    void SetLength(long long n) {
+        if (n < 0 || n > maxLength) {
+            throw RangeError();
+        }
+        items_.resize(static_cast<std::size_t>(n), T{});
+    }
+    void Clear() { items_.clear(); }
+    T& Append(const T& item = T{}) {
+        if (Length() >= maxLength) {
+            throw RangeError();
+        }
+        items_.push_back(item);
+        return items_.back();
+    }
+    // Removes element i and moves the later ones down.
+    void Remove(long long i) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Slot(i)));
+    }
+
+    T* data() { return items_.data(); }
+    const T* data() const { return items_.data(); }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::size_t Slot(long long i) const {
+        if (!InRange(i)) {
+            throw RangeError();
+        }
+        return static_cast<std::size_t>(i);
+    }
+    std::vector<T> items_;
+};
+
+} // namespace varex

@@ -1,0 +1,284 @@
+#include "platform/convert.h"
+
+#include "platform/errors.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace varex {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool ParseInt(std::string_view text, int& value) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size()) {
+        return false;
+    }
+    long long acc = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        acc = acc * base + digit;
+        if (acc > 0xFFFFFFFFLL) {
+            return false;
+        }
+    }
+    if (base == 16 && !negative && acc > INT_MAX) {
+        // hexadecimal texts cover the whole 32-bit pattern ("$FFFFFFFF" is -1)
+        acc -= 0x100000000LL;
+    }
+    if (negative) {
+        acc = -acc;
+    }
+    if (acc < INT_MIN || acc > INT_MAX) {
+        return false;
+    }
+    value = static_cast<int>(acc);
+    return true;
+}
+
+} // namespace
+
+bool TryStrToInt(std::string_view text, int& value) {
+    return ParseInt(text, value);
+}
+
+int StrToInt(std::string_view text) {
+    int value = 0;
+    if (!ParseInt(text, value)) {
+        throw EConvertError("'" + std::string(text) + "' ist kein gültiger ganzzahliger Wert");
+    }
+    return value;
+}
+
+int StrToIntDef(std::string_view text, int def) {
+    int value = 0;
+    return ParseInt(text, value) ? value : def;
+}
+
+std::string IntToStr(long long value) {
+    return std::to_string(value);
+}
+
+std::string IntToStrZero(long long value, int width) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(digits.size()) < width) {
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    return value < 0 ? "-" + digits : digits;
+}
+
+bool TryStrToFloat(std::string_view text, double& value) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && IsBlank(text[b])) {
+        ++b;
+    }
+    while (e > b && IsBlank(text[e - 1])) {
+        --e;
+    }
+    if (b == e) {
+        return false;
+    }
+    // Accept exactly: [sign] digits [',' digits] [('e'|'E') [sign] digits]
+    std::string c;
+    std::size_t i = b;
+    if (text[i] == '+' || text[i] == '-') {
+        c += text[i++];
+    }
+    bool digits = false;
+    while (i < e && text[i] >= '0' && text[i] <= '9') {
+        c += text[i++];
+        digits = true;
+    }
+    if (i < e && text[i] == ',') {
+        c += '.';
+        ++i;
+        while (i < e && text[i] >= '0' && text[i] <= '9') {
+            c += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return false;
+    }
+    if (i < e && (text[i] == 'e' || text[i] == 'E')) {
+        c += 'e';
+        ++i;
+        if (i < e && (text[i] == '+' || text[i] == '-')) {
+            c += text[i++];
+        }
+        bool expDigits = false;
+        while (i < e && text[i] >= '0' && text[i] <= '9') {
+            c += text[i++];
+            expDigits = true;
+        }
+        if (!expDigits) {
+            return false;
+        }
+    }
+    if (i != e) {
+        return false;
+    }
+    errno = 0;
+    const double v = std::strtod(c.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+double StrToFloat(std::string_view text) {
+    double value = 0;
+    if (!TryStrToFloat(text, value)) {
+        throw EConvertError("'" + std::string(text) + "' ist kein gültiger Gleitkommawert");
+    }
+    return value;
+}
+
+double StrToFloatDef(std::string_view text, double def) {
+    double value = 0;
+    return TryStrToFloat(text, value) ? value : def;
+}
+
+namespace {
+std::string CommaFor(std::string s) {
+    for (char& ch : s) {
+        if (ch == '.') {
+            ch = ',';
+        }
+    }
+    return s;
+}
+} // namespace
+
+std::string FloatToStr(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    std::string s = buf;
+    // "%G" writes exponents as "E+05"; the short form is "E5" / "E-5"
+    const auto epos = s.find('E');
+    if (epos != std::string::npos) {
+        std::string mant = s.substr(0, epos);
+        std::string exp = s.substr(epos + 1);
+        bool neg = !exp.empty() && exp[0] == '-';
+        if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
+            exp.erase(0, 1);
+        }
+        while (exp.size() > 1 && exp[0] == '0') {
+            exp.erase(0, 1);
+        }
+        s = mant + "E" + (neg ? "-" : "") + exp;
+    }
+    return CommaFor(s);
+}
+
+std::string FloatToStrF(double value, int decimals) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+    return CommaFor(buf);
+}
+
+long long Round(double value) {
+    return static_cast<long long>(std::nearbyint(value));
+}
+
+long long Div(long long a, long long b) {
+    if (b == 0) {
+        throw EDivByZero();
+    }
+    if (a == std::numeric_limits<long long>::min() && b == -1) {
+        throw EIntOverflow();
+    }
+    return a / b;
+}
+
+long long Mod(long long a, long long b) {
+    if (b == 0) {
+        throw EDivByZero();
+    }
+    if (b == -1) {
+        return 0;
+    }
+    return a % b;
+}
+
+int Pos(std::string_view sub, std::string_view text) {
+    if (sub.empty()) {
+        return 0;
+    }
+    const auto p = text.find(sub);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+std::string Copy(std::string_view text, long long index, long long count) {
+    if (index < 1) {
+        index = 1;
+    }
+    const auto len = static_cast<long long>(text.size());
+    if (index > len || count <= 0) {
+        return {};
+    }
+    const long long n = std::min(count, len - index + 1);
+    return std::string(
+        text.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(n)));
+}
+
+std::string Trim(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') {
+        ++b;
+    }
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') {
+        --e;
+    }
+    return std::string(text.substr(b, e - b));
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return s;
+}
+
+} // namespace varex

@@ -1,0 +1,65 @@
+#include "platform/checked.h"
+#include "platform/pstring.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace varex;
+
+TEST(PString, AssignKeepsTailBytes) {
+    PString<6> s;
+    std::memcpy(&s,
+                "\x06"
+                "ABCDEF",
+                7);
+    s = "xy";
+    EXPECT_EQ(s.len, 2);
+    EXPECT_EQ(s.str(), "xy");
+    EXPECT_EQ(std::string(s.chars, 6), "xyCDEF"); // the bytes behind the text stay
+    s = "1234567890";                             // cut to the capacity
+    EXPECT_EQ(s.str(), "123456");
+    s.len = 200; // a damaged length byte reads as the capacity
+    EXPECT_EQ(s.size(), 6u);
+}
+
+TEST(CheckedArray, RangeErrorBeforeAccess) {
+    CheckedArray<int, 1, 600> a;
+    a[1] = 5;
+    a[600] = 7;
+    EXPECT_EQ(a[1], 5);
+    EXPECT_THROW(a[0], RangeError);
+    EXPECT_THROW(a[601], RangeError);
+    EXPECT_THROW(a[-1], RangeError);
+    try {
+        a[0];
+    } catch (const RangeError& e) {
+        EXPECT_STREQ(e.what(), "Fehler bei Bereichsprüfung");
+    }
+}
+
+TEST(GrowTable, IndexCheckedAgainstLength) {
+    GrowTable<int> t;
+    EXPECT_THROW(t[0], RangeError);
+    t.SetLength(3);
+    EXPECT_EQ(t[2], 0);
+    EXPECT_THROW(t[3], RangeError);
+    t[0] = 1;
+    t[1] = 2;
+    t[2] = 3;
+    t.Remove(1);
+    EXPECT_EQ(t.Length(), 2);
+    EXPECT_EQ(t[1], 3);
+    EXPECT_THROW(t.SetLength(32768), RangeError);
+    EXPECT_THROW(t.SetLength(-1), RangeError);
+    EXPECT_EQ(t.Length(), 2);
+}
+
+TEST(Narrow, Checked) {
+    EXPECT_EQ(ToInt16(32767), 32767);
+    EXPECT_EQ(ToInt16(-32768), -32768);
+    EXPECT_THROW(ToInt16(32768), RangeError);
+    EXPECT_EQ(ToByte(255), 255);
+    EXPECT_THROW(ToByte(256), RangeError);
+    EXPECT_THROW(ToByte(-1), RangeError);
+}
