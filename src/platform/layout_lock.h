@@ -1,0 +1,14 @@
+#pragma once
+// The one layout lock: guards the layout tables, the symbols' fields and the engine's shared
+// state. The control thread holds it while it runs the stages of one cycle (never while it
+// sleeps); the GUI thread holds it in every handler that reads or writes them and while it
+// paints symbols. Neither thread waits for the other while holding it.
+#include <mutex>
+
+namespace varex {
+
+std::recursive_mutex& LayoutLock();
+
+using LayoutGuard = std::lock_guard<std::recursive_mutex>;
+
+} // namespace varex
