@@ -282,3 +282,153 @@ std::string UpperCase(std::string_view text) {
 }
 
 } // namespace varex
+
+namespace varex {
+
+namespace {
+
+// The decimal digits of |value| rounded half away from zero to `decimals` places: the digit
+// string without leading zeros ("" for zero) and the count of those digits before the point.
+void RoundedDigits(double value, int decimals, std::string& digits, int& intDigits) {
+    char buf[64];
+    // 15 significant digits, as the value holds them reliably
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string mant;
+    const char* p = buf;
+    for (; *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            mant += *p;
+        }
+    }
+    const int exp = std::atoi(p + 1);
+    // digits before the point: exp + 1; keep exp + 1 + decimals digits
+    const int keep = exp + 1 + decimals;
+    if (keep < 0) {
+        digits.clear();
+        intDigits = 0;
+        return;
+    }
+    std::string d = mant;
+    if (keep < static_cast<int>(d.size())) {
+        const bool up = d[static_cast<std::size_t>(keep)] >= '5';
+        d.resize(static_cast<std::size_t>(keep));
+        intDigits = exp + 1;
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && d[static_cast<std::size_t>(i)] == '9') {
+                d[static_cast<std::size_t>(i)] = '0';
+                --i;
+            }
+            if (i >= 0) {
+                ++d[static_cast<std::size_t>(i)];
+            } else {
+                d.insert(d.begin(), '1');
+                ++intDigits;
+            }
+        }
+    } else {
+        d.append(static_cast<std::size_t>(keep) - d.size(), '0');
+        intDigits = exp + 1;
+    }
+    // strip leading zeros of the integer part
+    while (!d.empty() && d[0] == '0' && intDigits > 0) {
+        d.erase(0, 1);
+        --intDigits;
+    }
+    if (intDigits < 0) {
+        d.insert(0, static_cast<std::size_t>(-intDigits), '0');
+        intDigits = 0;
+    }
+    digits = d;
+}
+
+} // namespace
+
+std::string FormatFloat(std::string_view pattern, double value) {
+    // the first section only: "pos;neg;zero" patterns are not used by the program
+    const auto semi = pattern.find(';');
+    if (semi != std::string_view::npos) {
+        pattern = pattern.substr(0, semi);
+    }
+    const auto point = pattern.find('.');
+    const std::string_view intPart =
+        point == std::string_view::npos ? pattern : pattern.substr(0, point);
+    const std::string_view fracPart =
+        point == std::string_view::npos ? std::string_view{} : pattern.substr(point + 1);
+    int minInt = 0;
+    bool grouping = false;
+    bool seenZero = false;
+    std::string prefix;
+    std::string suffix;
+    bool inDigits = false;
+    bool afterDigits = false;
+    for (char c : intPart) {
+        if (c == '0' || c == '#') {
+            inDigits = true;
+            if (c == '0') {
+                seenZero = true;
+            }
+            if (seenZero) {
+                ++minInt;
+            }
+        } else if (c == ',') {
+            grouping = true;
+        } else if (!inDigits) {
+            prefix += c;
+        } else {
+            afterDigits = true;
+            suffix += c;
+        }
+    }
+    (void)afterDigits;
+    int minFrac = 0;
+    int maxFrac = 0;
+    for (char c : fracPart) {
+        if (c == '0') {
+            ++maxFrac;
+            minFrac = maxFrac;
+        } else if (c == '#') {
+            ++maxFrac;
+        } else if (c != ',') {
+            suffix += c;
+        }
+    }
+    if (std::isnan(value) || std::isinf(value)) {
+        return FloatToStr(value);
+    }
+    std::string digits;
+    int intDigits = 0;
+    RoundedDigits(value, maxFrac, digits, intDigits);
+    std::string ip = digits.substr(0, static_cast<std::size_t>(intDigits));
+    std::string fp = digits.substr(static_cast<std::size_t>(intDigits));
+    if (static_cast<int>(ip.size()) < minInt) {
+        ip.insert(0, static_cast<std::size_t>(minInt) - ip.size(), '0');
+    }
+    while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') {
+        fp.pop_back();
+    }
+    const bool isZero = digits.find_first_not_of('0') == std::string::npos;
+    if (grouping && ip.size() > 3) {
+        std::string g;
+        const std::size_t n = ip.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) {
+                g += '.';
+            }
+            g += ip[i];
+        }
+        ip = g;
+    }
+    std::string out = prefix + ip;
+    if (!fp.empty()) {
+        out += ',';
+        out += fp;
+    }
+    out += suffix;
+    if (value < 0 && !isZero) {
+        out.insert(0, "-");
+    }
+    return out;
+}
+
+} // namespace varex

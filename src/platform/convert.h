@@ -27,6 +27,11 @@ bool TryStrToFloat(std::string_view text, double& value);
 std::string FloatToStr(double value);
 // Fixed form with the given number of decimals and the decimal comma ("3,50").
 std::string FloatToStrF(double value, int decimals);
+// Formats with a float pattern: "0" a digit always shown, "#" a digit shown when significant,
+// "." the decimal point and "," thousands grouping (written as the decimal comma and the
+// thousands point). The value is rounded (halves away from zero) to the digits shown; a
+// negative value takes a leading "-". "###0" shows 12.6 as "13", "0.00" shows 3 as "3,00".
+std::string FormatFloat(std::string_view pattern, double value);
 
 // Rounds halves to even (2.5 -> 2, 3.5 -> 4).
 long long Round(double value);

@@ -60,3 +60,204 @@ std::string FormatTimeHMS(TDateTime value) {
 }
 
 } // namespace varex
+
+#include "platform/clock.h"
+
+namespace varex {
+
+namespace {
+
+bool ReadNumber(std::string_view t, std::size_t& i, int maxDigits, int& out) {
+    std::size_t n = 0;
+    int v = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && n < static_cast<std::size_t>(maxDigits)) {
+        v = v * 10 + (t[i] - '0');
+        ++i;
+        ++n;
+    }
+    out = v;
+    return n > 0;
+}
+
+void SkipBlanks(std::string_view t, std::size_t& i) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) {
+        ++i;
+    }
+}
+
+bool ValidDate(int y, int m, int d) {
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) {
+        return false;
+    }
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= days[m - 1] + ((m == 2 && leap) ? 1 : 0);
+}
+
+bool ParseDatePart(std::string_view t, std::size_t& i, TDateTime& value) {
+    int d = 0;
+    int m = 0;
+    int y = 0;
+    if (!ReadNumber(t, i, 2, d) || i >= t.size() || t[i] != '.') {
+        return false;
+    }
+    ++i;
+    if (!ReadNumber(t, i, 2, m)) {
+        return false;
+    }
+    std::size_t yearDigits = 0;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        const std::size_t s = i;
+        if (ReadNumber(t, i, 4, y)) {
+            yearDigits = i - s;
+        }
+    }
+    if (yearDigits == 0) {
+        int cy, cm, cd;
+        DecodeDate(GetClock().Now(), cy, cm, cd);
+        y = cy;
+    } else if (yearDigits <= 2) {
+        y += y < 50 ? 2000 : 1900;
+    }
+    if (!ValidDate(y, m, d)) {
+        return false;
+    }
+    value = EncodeDate(y, m, d);
+    return true;
+}
+
+bool ParseTimePart(std::string_view t, std::size_t& i, TDateTime& value) {
+    int h = 0;
+    int mi = 0;
+    int s = 0;
+    if (!ReadNumber(t, i, 2, h) || i >= t.size() || t[i] != ':') {
+        return false;
+    }
+    ++i;
+    if (!ReadNumber(t, i, 2, mi)) {
+        return false;
+    }
+    if (i < t.size() && t[i] == ':') {
+        ++i;
+        if (!ReadNumber(t, i, 2, s)) {
+            return false;
+        }
+    }
+    if (h > 23 || mi > 59 || s > 59) {
+        return false;
+    }
+    value = EncodeTime(h, mi, s, 0);
+    return true;
+}
+
+} // namespace
+
+bool TryStrToDate(std::string_view text, TDateTime& value) {
+    std::size_t i = 0;
+    SkipBlanks(text, i);
+    TDateTime d = 0;
+    if (!ParseDatePart(text, i, d)) {
+        return false;
+    }
+    SkipBlanks(text, i);
+    if (i != text.size()) {
+        return false;
+    }
+    value = d;
+    return true;
+}
+
+bool TryStrToDateTime(std::string_view text, TDateTime& value) {
+    std::size_t i = 0;
+    SkipBlanks(text, i);
+    TDateTime d = 0;
+    if (!ParseDatePart(text, i, d)) {
+        return false;
+    }
+    SkipBlanks(text, i);
+    if (i < text.size()) {
+        TDateTime t = 0;
+        if (!ParseTimePart(text, i, t)) {
+            return false;
+        }
+        SkipBlanks(text, i);
+        if (i != text.size()) {
+            return false;
+        }
+        d += t;
+    }
+    value = d;
+    return true;
+}
+
+std::string DateToStr(TDateTime value) {
+    return FormatDateTime("dd.mm.yyyy", value);
+}
+
+std::string FormatDateTime(std::string_view pattern, TDateTime value) {
+    int y, mo, d, h, mi, s, ms;
+    DecodeDate(value, y, mo, d);
+    DecodeTime(value, h, mi, s, ms);
+    auto two = [](int v) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%02d", v % 100);
+        return std::string(b);
+    };
+    std::string out;
+    bool afterHour = false;
+    std::size_t i = 0;
+    auto run = [&](char c) {
+        std::size_t n = 0;
+        while (i + n < pattern.size() && (pattern[i + n] | 0x20) == c) {
+            ++n;
+        }
+        return n;
+    };
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        const char lc = static_cast<char>(c | 0x20);
+        if (c == '"' || c == '\'') {
+            const auto end = pattern.find(c, i + 1);
+            const auto stop = end == std::string_view::npos ? pattern.size() : end;
+            out += std::string(pattern.substr(i + 1, stop - i - 1));
+            i = stop == pattern.size() ? stop : stop + 1;
+            continue;
+        }
+        if (lc == 'd' || lc == 'm' || lc == 'y' || lc == 'h' || lc == 'n' || lc == 's') {
+            const std::size_t n = run(lc);
+            i += n;
+            switch (lc) {
+            case 'd':
+                out += n >= 2 ? two(d) : std::to_string(d);
+                break;
+            case 'y':
+                out += n >= 3 ? std::to_string(y) : two(y);
+                break;
+            case 'm':
+                if (afterHour) {
+                    out += n >= 2 ? two(mi) : std::to_string(mi);
+                } else {
+                    out += n >= 2 ? two(mo) : std::to_string(mo);
+                }
+                break;
+            case 'h':
+                out += n >= 2 ? two(h) : std::to_string(h);
+                break;
+            case 'n':
+                out += n >= 2 ? two(mi) : std::to_string(mi);
+                break;
+            case 's':
+                out += n >= 2 ? two(s) : std::to_string(s);
+                break;
+            }
+            afterHour = lc == 'h';
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace varex
