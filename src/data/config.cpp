@@ -1,0 +1,235 @@
+#include "data/config.h"
+
+#include "platform/convert.h"
+#include "platform/inifile.h"
+#include "platform/win1252.h"
+
+#include <algorithm>
+
+namespace varex {
+
+namespace {
+
+int Clamp(int v, int lo, int hi) {
+    return std::clamp(v, lo, hi);
+}
+
+// The first five characters of a name.
+std::string Cut5(const std::string& utf8) {
+    return Win1252ToUtf8(Utf8ToWin1252(utf8).substr(0, 5));
+}
+
+std::string TwoDigits(int n) {
+    return IntToStrZero(n, 2);
+}
+
+} // namespace
+
+void SetDefaultColours() {
+    FarbeHintergrund = clBlack;
+    FarbeGelb = clYellow;
+    FarbeBlau = clBlue;
+    FarbeGruen = clGreen;
+    FarbeRot = clRed;
+    FarbeText = clWhite;
+}
+
+std::string IniPath() {
+    return ProgrammPfad + kIniFileName;
+}
+
+ConfigValues ReadConfig(const TIniFile& ini) {
+    ConfigValues v;
+    for (std::size_t i = 0; i < kCardFields.size(); ++i) {
+        const CardField& f = kCardFields[i];
+        v.cards[i] = Clamp(ini.ReadInteger("Karten", f.key, f.def), f.lo, f.hi);
+    }
+    v.lupen = Clamp(ini.ReadInteger("Screen", "Lupen", 1), 1, 8);
+    v.berue = Clamp(ini.ReadInteger("Screen", "Berue", 1), 1, 5);
+
+    v.timeM = ini.ReadString("Timer", "Melder", "20");
+    v.timeF = ini.ReadString("Timer", "Fahren", "20");
+    v.timeT = ini.ReadString("Timer", "Tasten", "100");
+    v.timeD = ini.ReadString("Timer", "Drehregler", "100");
+
+    v.rwPause = IntToStr(ini.ReadInteger("Optionen", "RWPause", 1));
+    v.wLage = ini.ReadBool("Optionen", "WLage", false);
+    v.stopRW = ini.ReadBool("Optionen", "StopRW", false);
+    v.gleisBM = ini.ReadBool("Optionen", "GleisBM", false);
+    v.rangDirekt = ini.ReadBool("Optionen", "RangDir", false);
+    v.raster = ini.ReadBool("Optionen", "Raster", false);
+    v.edit = ini.ReadBool("Optionen", "Edit", false);
+    v.fotos = ini.ReadBool("Optionen", "Fotos", false);
+
+    v.lpt = ini.ReadBool("Ports", "LPT", false);
+    for (int k = 1; k <= 32; ++k) {
+        v.impulse[static_cast<std::size_t>(k)] =
+            ini.ReadInteger("Weichen", "Imp" + TwoDigits(k), 200);
+    }
+    v.basis = ini.ReadString("Ports", "Basis", "$278");
+
+    for (int i = 1; i <= 8; ++i) {
+        v.lupenNamen[static_cast<std::size_t>(i)] =
+            Cut5(ini.ReadString("Lupen", "Lu" + IntToStr(i), "LU" + IntToStr(i) + ":"));
+    }
+    for (int i = 1; i <= 5; ++i) {
+        v.berueNamen[static_cast<std::size_t>(i)] =
+            Cut5(ini.ReadString("Lupen", "Be" + IntToStr(i), "BE" + IntToStr(i) + ":"));
+    }
+    v.impulsStandard = ini.ReadInteger("Weichen", "Impuls", 200);
+    v.impulsPause = ini.ReadInteger("Weichen", "Pause", 500);
+
+    v.state = ini.ReadInteger("Aktuell", "State", 0);
+    v.left = ini.ReadInteger("Aktuell", "Left", 0);
+    v.top = ini.ReadInteger("Aktuell", "Top", 0);
+    v.width = ini.ReadInteger("Aktuell", "Width", 1040);
+    v.height = ini.ReadInteger("Aktuell", "Height", 772);
+    v.datei = ini.ReadString("Aktuell", "Datei", "");
+
+    v.text = ini.ReadInteger("Color", "Text", clWhite);
+    v.back = ini.ReadInteger("Color", "Back", clBlack);
+    v.rot = ini.ReadInteger("Color", "Rot", clRed);
+    v.gruen = ini.ReadInteger("Color", "Gruen", clGreen);
+    v.blau = ini.ReadInteger("Color", "Blau", clBlue);
+    v.gelb = ini.ReadInteger("Color", "Gelb", clYellow);
+
+    v.paBereich = ini.ReadString("Paternoster", "Bereich", "30");
+    v.paESig = ini.ReadString("Paternoster", "ESignal", "PA");
+    v.paASig = ini.ReadString("Paternoster", "ASignal", "PE");
+    return v;
+}
+
+void WriteConfig(TIniFile& ini, const ConfigValues& v) {
+    for (std::size_t i = 0; i < kCardFields.size(); ++i) {
+        ini.WriteInteger("Karten", kCardFields[i].key, v.cards[i]);
+    }
+    ini.WriteInteger("Screen", "Lupen", v.lupen);
+    ini.WriteInteger("Screen", "Berue", v.berue);
+
+    ini.WriteString("Timer", "Melder", v.timeM);
+    ini.WriteString("Timer", "Fahren", v.timeF);
+    ini.WriteString("Timer", "Tasten", v.timeT);
+    ini.WriteString("Timer", "Drehregler", v.timeD);
+
+    ini.WriteInteger("Optionen", "RWPause", RWPauseFromField(v.rwPause));
+    ini.WriteBool("Optionen", "WLage", v.wLage);
+    ini.WriteBool("Optionen", "StopRW", v.stopRW);
+    ini.WriteBool("Optionen", "GleisBM", v.gleisBM);
+    ini.WriteBool("Optionen", "RangDir", v.rangDirekt);
+    ini.WriteBool("Optionen", "Raster", v.raster);
+    ini.WriteBool("Optionen", "Edit", v.edit);
+    ini.WriteBool("Optionen", "Fotos", v.fotos);
+
+    ini.WriteBool("Ports", "LPT", v.lpt);
+    ini.WriteString("Ports", "Basis", v.basis);
+
+    for (int i = 1; i <= 8; ++i) {
+        ini.WriteString("Lupen", "Lu" + IntToStr(i), v.lupenNamen[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        ini.WriteString("Lupen", "Be" + IntToStr(i), v.berueNamen[static_cast<std::size_t>(i)]);
+    }
+
+    ini.WriteInteger("Color", "Text", v.text);
+    ini.WriteInteger("Color", "Back", v.back);
+    ini.WriteInteger("Color", "Rot", v.rot);
+    ini.WriteInteger("Color", "Gruen", v.gruen);
+    ini.WriteInteger("Color", "Blau", v.blau);
+    ini.WriteInteger("Color", "Gelb", v.gelb);
+
+    ini.WriteString("Paternoster", "Bereich", v.paBereich);
+    ini.WriteString("Paternoster", "ESignal", v.paESig);
+    ini.WriteString("Paternoster", "ASignal", v.paASig);
+}
+
+int ClampInterval(const std::string& text, int def, int lo, int hi) {
+    return Clamp(StrToIntDef(text, def), lo, hi);
+}
+
+int RWPauseFromField(const std::string& text) {
+    return StrToIntDef(text, 200);
+}
+
+int LptBaseFromField(const std::string& text, bool& refused) {
+    int base = StrToIntDef(text, kLptDefaultBase);
+    // Status and control follow at base + 1 and base + 2, within the 16-bit port space.
+    refused = base < 0x100 || base > 0xFFFD;
+    return refused ? kLptDefaultBase : base;
+}
+
+std::string LptBaseRefusedText(const std::string& text) {
+    return "Die Portadresse " + text +
+           " ist nicht zulässig: unter $100 liegen die Systembausteine des PC. Es wird $278 "
+           "verwendet.";
+}
+
+void ApplyConfig(ConfigValues& v) {
+    int m = ClampInterval(v.timeM, 20, 5, 100);
+    int f = ClampInterval(v.timeF, 20, 5, 100);
+    int t = ClampInterval(v.timeT, 100, 5, 100);
+    int d = ClampInterval(v.timeD, 100, 1, 50);
+    MelderIntervall = m;
+    FahrIntervall = f;
+    TastenIntervall = t;
+    DrehreglerIntervall = d;
+    v.timeM = IntToStr(m);
+    v.timeF = IntToStr(f);
+    v.timeT = IntToStr(t);
+    v.timeD = IntToStr(d);
+
+    AnzLupen = static_cast<std::int16_t>(v.lupen);
+    AnzBerue = static_cast<std::int16_t>(v.berue);
+    RWPause = RWPauseFromField(v.rwPause);
+    WLage = v.wLage ? 1 : 0;
+    StopRW = v.stopRW ? 1 : 0;
+    GleisBM = v.gleisBM ? 1 : 0;
+    RangDirekt = v.rangDirekt ? 1 : 0;
+    FotosEin = v.fotos ? 1 : 0;
+
+    for (int k = 1; k <= 32; ++k) {
+        KartenImpulse[k] = v.impulse[static_cast<std::size_t>(k)];
+    }
+    ImpulsStandard = v.impulsStandard;
+    ImpulsPause = v.impulsPause;
+    ImpulsAktuell = v.impulsStandard;
+
+    for (int i = 1; i <= 8; ++i) {
+        LupenNamen[i] = v.lupenNamen[static_cast<std::size_t>(i)];
+    }
+    for (int i = 1; i <= 5; ++i) {
+        BerueNamen[i] = v.berueNamen[static_cast<std::size_t>(i)];
+    }
+
+    FarbeText = v.text;
+    FarbeHintergrund = v.back;
+    FarbeRot = v.rot;
+    FarbeGruen = v.gruen;
+    FarbeBlau = v.blau;
+    FarbeGelb = v.gelb;
+    DatenDatei = v.datei;
+}
+
+int EinDatenBytesOf(int blockAnzahl, int hBlockAnzahl, int melderAnzahl, int taster1Anzahl,
+                    int taster2Anzahl) {
+    return std::max(
+        {melderAnzahl, 4 * blockAnzahl, 2 * hBlockAnzahl, taster1Anzahl, taster2Anzahl});
+}
+
+ChannelCounts ChannelCountsFromCards(const std::array<int, 10>& cards) {
+    ChannelCounts c;
+    c.blockAnzahl = 2 * cards[kBlockK];
+    c.hBlockAnzahl = 4 * cards[kHBlockK];
+    c.melderAnzahl = 8 * cards[kMelK];
+    c.weichenAnzahl = 8 * cards[kWeiK];
+    c.signalAnzahl = 16 * cards[kSigK];
+    c.taster1Anzahl = 32 * cards[kTas1K];
+    c.taster2Anzahl = 32 * cards[kTas2K];
+    c.led1Anzahl = 32 * cards[kLed1K];
+    c.led2Anzahl = 32 * cards[kLed2K];
+    c.led3Anzahl = 32 * cards[kLed3K];
+    c.einDatenBytes = EinDatenBytesOf(c.blockAnzahl, c.hBlockAnzahl, c.melderAnzahl,
+                                      c.taster1Anzahl, c.taster2Anzahl);
+    return c;
+}
+
+} // namespace varex

@@ -1,0 +1,194 @@
+#pragma once
+// The configuration of the installation: the values of "Tolvane0.ini" in the program folder,
+// as the editor's configuration page shows them, and the globals that the rest of the program
+// reads (scan intervals, options, coil pulse times, view counts and names, panel colours).
+// The control thread reads the scalar values while the GUI thread changes them, hence atomics.
+#include "platform/checked.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace varex {
+
+class TIniFile;
+
+// Colour values as the ini file and the panel keep them: red in the low byte, blue in the high.
+using TColor = std::int32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clYellow = 0x00FFFF;
+
+constexpr const char* kIniFileName = "Tolvane0.ini";
+// The default base of the parallel-port adapter ($278).
+constexpr int kLptDefaultBase = 0x278;
+
+// The program folder with its trailing separator; the ini file and the photos lie below it.
+inline std::string ProgrammPfad;
+// The current layout data file ("Laden direkt" takes it).
+inline std::string DatenDatei;
+
+// Scan intervals in ms.
+inline std::atomic<int> MelderIntervall{20};
+inline std::atomic<int> FahrIntervall{20};
+inline std::atomic<int> TastenIntervall{100};
+inline std::atomic<int> DrehreglerIntervall{50};
+// The pause of a direction change.
+inline std::atomic<int> RWPause{1};
+// Options.
+inline std::atomic<std::uint8_t> WLage{0};
+inline std::atomic<std::uint8_t> StopRW{0};
+inline std::atomic<std::uint8_t> GleisBM{0};
+inline std::atomic<std::uint8_t> RangDirekt{0};
+inline std::atomic<std::uint8_t> FotosEin{0};
+// The operator's switch: 1 = the control thread reads the hardware inputs, 0 = the input
+// images stay as the editor's simulation sets them.
+inline std::atomic<std::uint8_t> HardwareAktiv{1};
+
+// Coil pulse in ms per turnout card (turnouts 8k-7 .. 8k), the default pulse, the pause after
+// a pulse and the pulse in effect.
+inline CheckedArray<std::atomic<std::int32_t>, 1, 32> KartenImpulse;
+inline std::atomic<std::int32_t> ImpulsStandard{200};
+inline std::atomic<std::int32_t> ImpulsPause{500};
+inline std::atomic<std::int32_t> ImpulsAktuell{200};
+
+// Detail views and area overviews in use, and their short names (up to 5 characters).
+inline std::atomic<std::int16_t> AnzLupen{1};
+inline std::atomic<std::int16_t> AnzBerue{1};
+inline CheckedArray<std::string, 0, 8> LupenNamen;
+inline CheckedArray<std::string, 0, 5> BerueNamen;
+
+// Panel colours.
+inline std::atomic<TColor> FarbeHintergrund{clBlack};
+inline std::atomic<TColor> FarbeGelb{clYellow};
+inline std::atomic<TColor> FarbeBlau{clBlue};
+inline std::atomic<TColor> FarbeGruen{clGreen};
+inline std::atomic<TColor> FarbeRot{clRed};
+inline std::atomic<TColor> FarbeText{clWhite};
+// Sets the six panel colours to their defaults.
+void SetDefaultColours();
+
+// A card-count field: its ini key, default and range.
+struct CardField {
+    const char* key;
+    int def;
+    int lo;
+    int hi;
+};
+// The ten card counts of section "Karten" in page order: block, auxiliary block, detector,
+// turnout, signal coil, button chains 1 and 2, LED chains 1 to 3. Block cards end at 64: four
+// input bytes per block card must stay within the 512 input positions, and above 64 cards
+// the block inputs would reach the button numbers.
+constexpr std::array<CardField, 10> kCardFields{{{"Block", 1, 1, 64},
+                                                 {"HilfsBlock", 1, 1, 64},
+                                                 {"Melder", 1, 1, 64},
+                                                 {"Weichen", 1, 1, 32},
+                                                 {"Signale", 0, 0, 32},
+                                                 {"Taster1", 0, 0, 16},
+                                                 {"Taster2", 0, 0, 16},
+                                                 {"Leds1", 0, 0, 25},
+                                                 {"Leds2", 0, 0, 25},
+                                                 {"Leds3", 0, 0, 25}}};
+enum CardIndex { kBlockK, kHBlockK, kMelK, kWeiK, kSigK, kTas1K, kTas2K, kLed1K, kLed2K, kLed3K };
+
+// Everything of the ini file as the configuration page holds it: card and view counts already
+// within their ranges, the interval and pause fields as text (as typed).
+struct ConfigValues {
+    std::array<int, 10> cards{1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    int lupen = 1;
+    int berue = 1;
+    std::string timeM = "20";
+    std::string timeF = "20";
+    std::string timeT = "100";
+    std::string timeD = "100";
+    std::string rwPause = "1";
+    bool wLage = false;
+    bool stopRW = false;
+    bool gleisBM = false;
+    bool rangDirekt = false;
+    bool raster = false;
+    bool edit = false;
+    bool fotos = false;
+    bool lpt = false;
+    std::string basis = "$278";
+    std::array<std::string, 9> lupenNamen{
+        "", "LU1:", "LU2:", "LU3:", "LU4:", "LU5:", "LU6:", "LU7:", "LU8:"};           // 1..8
+    std::array<std::string, 6> berueNamen{"", "BE1:", "BE2:", "BE3:", "BE4:", "BE5:"}; // 1..5
+    std::array<std::int32_t, 33> impulse{};                                            // 1..32
+    std::int32_t impulsStandard = 200;
+    std::int32_t impulsPause = 500;
+    int state = 0;
+    int left = 0;
+    int top = 0;
+    int width = 1040;
+    int height = 772;
+    std::string datei;
+    TColor text = clWhite;
+    TColor back = clBlack;
+    TColor rot = clRed;
+    TColor gruen = clGreen;
+    TColor blau = clBlue;
+    TColor gelb = clYellow;
+    std::string paBereich = "30";
+    std::string paESig = "PA";
+    std::string paASig = "PE";
+
+    ConfigValues() { impulse.fill(200); }
+};
+
+// The path of the ini file: ProgrammPfad + "Tolvane0.ini".
+std::string IniPath();
+
+// Reads every section into the page's values. Card and view counts are kept within their
+// ranges; a value that is not a number takes its default.
+ConfigValues ReadConfig(const TIniFile& ini);
+
+// Writes the page's sections in this order: "Karten", "Screen", "Timer", "Optionen", "Ports",
+// "Lupen", "Color", "Paternoster". "Weichen" and "Aktuell" are left as they are, and so is
+// every other section of the file. "RWPause" is written as a number (200 when the field is
+// not one).
+void WriteConfig(TIniFile& ini, const ConfigValues& values);
+
+// An interval field read as a number (def when it is not one) and kept within lo..hi.
+int ClampInterval(const std::string& text, int def, int lo, int hi);
+// The "RW-Pause" field read as a number: 200 when it is not one.
+int RWPauseFromField(const std::string& text);
+
+// The base of the parallel-port adapter from its field: the text read as a number ("$" for
+// hexadecimal), 632 when it is not one. A base below $100 (the PC's own system devices) or
+// too high for its two following registers is refused: the result is 632 and refused is set.
+int LptBaseFromField(const std::string& text, bool& refused);
+// The message shown for a refused base.
+std::string LptBaseRefusedText(const std::string& text);
+
+// Takes the page's values into the globals at start-up: the intervals (kept within 5..100,
+// the rotary encoder's within 1..50, and the kept value written back into its field), the view
+// counts, RWPause, the options, the coil pulse times, the view names (cut to 5 characters),
+// the colours and the current file.
+void ApplyConfig(ConfigValues& values);
+
+// The hardware channel counts that follow from the card counts, and the number of input
+// positions read per scan.
+struct ChannelCounts {
+    int blockAnzahl = 0;
+    int hBlockAnzahl = 0;
+    int melderAnzahl = 0;
+    int weichenAnzahl = 0;
+    int signalAnzahl = 0;
+    int taster1Anzahl = 0;
+    int taster2Anzahl = 0;
+    int led1Anzahl = 0;
+    int led2Anzahl = 0;
+    int led3Anzahl = 0;
+    int einDatenBytes = 0;
+};
+ChannelCounts ChannelCountsFromCards(const std::array<int, 10>& cards);
+// The largest of MelderAnzahl, 4 x BlockAnzahl, 2 x HBlockAnzahl, Taster1Anzahl, Taster2Anzahl.
+int EinDatenBytesOf(int blockAnzahl, int hBlockAnzahl, int melderAnzahl, int taster1Anzahl,
+                    int taster2Anzahl);
+
+} // namespace varex

@@ -1,0 +1,359 @@
+// The ini configuration: defaults, clamps, "Config sichern" and the ini file itself.
+#include "data/config.h"
+#include "platform/filereplace.h"
+#include "platform/inifile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace varex {
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("varex_cfg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The values in effect after start-up with the given ini text ("" = no file).
+struct Effective {
+    ChannelCounts counts;
+    ConfigValues page;
+};
+
+Effective StartWith(const TempDir& dir, const char* text) {
+    std::string path = dir.File("Tolvane0.ini");
+    if (text != nullptr) {
+        WriteBytes(path, text);
+    }
+    TIniFile ini(path);
+    Effective e;
+    e.page = ReadConfig(ini);
+    ApplyConfig(e.page);
+    e.counts = ChannelCountsFromCards(e.page.cards);
+    return e;
+}
+
+struct DefaultCase {
+    const char* name;
+    const char* ini; // nullptr: no file
+    int blocks, hBlocks, melder, weichen, signale, taster1, leds3;
+    int melderMs, fahrMs, tastenMs, drehMs;
+    const char* drehField;
+    int rwPause;
+    int lupen, berue;
+    int impuls1, impulsStandard, impulsPause;
+};
+
+class ConfigDefaults : public ::testing::TestWithParam<DefaultCase> {};
+
+TEST_P(ConfigDefaults, TakeDefaultsAndClamps) {
+    const DefaultCase& c = GetParam();
+    TempDir dir;
+    Effective e = StartWith(dir, c.ini);
+    EXPECT_EQ(e.counts.blockAnzahl, c.blocks);
+    EXPECT_EQ(e.counts.hBlockAnzahl, c.hBlocks);
+    EXPECT_EQ(e.counts.melderAnzahl, c.melder);
+    EXPECT_EQ(e.counts.weichenAnzahl, c.weichen);
+    EXPECT_EQ(e.counts.signalAnzahl, c.signale);
+    EXPECT_EQ(e.counts.taster1Anzahl, c.taster1);
+    EXPECT_EQ(e.counts.led3Anzahl, c.leds3);
+    EXPECT_EQ(MelderIntervall.load(), c.melderMs);
+    EXPECT_EQ(FahrIntervall.load(), c.fahrMs);
+    EXPECT_EQ(TastenIntervall.load(), c.tastenMs);
+    EXPECT_EQ(DrehreglerIntervall.load(), c.drehMs);
+    EXPECT_EQ(e.page.timeD, c.drehField);
+    EXPECT_EQ(RWPause.load(), c.rwPause);
+    EXPECT_EQ(AnzLupen.load(), c.lupen);
+    EXPECT_EQ(AnzBerue.load(), c.berue);
+    EXPECT_EQ(KartenImpulse[1].load(), c.impuls1);
+    EXPECT_EQ(ImpulsStandard.load(), c.impulsStandard);
+    EXPECT_EQ(ImpulsAktuell.load(), c.impulsStandard);
+    EXPECT_EQ(ImpulsPause.load(), c.impulsPause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigDefaults,
+    ::testing::Values(
+        DefaultCase{"NoFile", nullptr, 2,  4,    8, 8, 0, 0,   0,   20,
+                    20,       100,     50, "50", 1, 1, 1, 200, 200, 500},
+        DefaultCase{"EmptyFile", "",  2,  4,    8, 8, 0, 0,   0,   20,
+                    20,          100, 50, "50", 1, 1, 1, 200, 200, 500},
+        DefaultCase{"NotNumbers",
+                    "[Karten]\nBlock=viele\nMelder=x3\nSignale=?\n[Timer]\nMelder=schnell\n"
+                    "Fahren=\nTasten=1O0\nDrehregler=abc\n[Optionen]\nRWPause=lang\n"
+                    "[Screen]\nLupen=acht\n[Weichen]\nImp01=kurz\nImpuls=x\nPause=y\n",
+                    2,
+                    4,
+                    8,
+                    8,
+                    0,
+                    0,
+                    0,
+                    20,
+                    20,
+                    100,
+                    50,
+                    "50",
+                    1,
+                    1,
+                    1,
+                    200,
+                    200,
+                    500},
+        DefaultCase{"AboveRange",
+                    "[Karten]\nBlock=150\nHilfsBlock=99\nMelder=65\nWeichen=40\nSignale=33\n"
+                    "Taster1=17\nLeds3=26\n[Timer]\nMelder=101\nFahren=500\nTasten=1000\n"
+                    "Drehregler=100\n[Screen]\nLupen=9\nBerue=6\n",
+                    128,
+                    256,
+                    512,
+                    256,
+                    512,
+                    512,
+                    800,
+                    100,
+                    100,
+                    100,
+                    50,
+                    "50",
+                    1,
+                    8,
+                    5,
+                    200,
+                    200,
+                    500},
+        DefaultCase{"BelowRange",
+                    "[Karten]\nBlock=0\nHilfsBlock=-3\nMelder=0\nWeichen=0\nSignale=-1\n"
+                    "Taster1=-1\nLeds3=-5\n[Timer]\nMelder=3\nFahren=-20\nTasten=0\n"
+                    "Drehregler=0\n[Screen]\nLupen=0\nBerue=-1\n",
+                    2,
+                    4,
+                    8,
+                    8,
+                    0,
+                    0,
+                    0,
+                    5,
+                    5,
+                    5,
+                    1,
+                    "1",
+                    1,
+                    1,
+                    1,
+                    200,
+                    200,
+                    500},
+        DefaultCase{"InRangeAndHex",
+                    "[karten]\nblock=$10\nMELDER=3\n[TIMER]\nmelder=7\nDrehregler=5\n"
+                    "[Optionen]\nRWPause=250\n[Screen]\nLupen=4\nBerue=2\n"
+                    "[Weichen]\nImp01=150\nImpuls=180\nPause=700\n",
+                    32,
+                    4,
+                    24,
+                    8,
+                    0,
+                    0,
+                    0,
+                    7,
+                    20,
+                    100,
+                    5,
+                    "5",
+                    250,
+                    4,
+                    2,
+                    150,
+                    180,
+                    700}),
+    [](const ::testing::TestParamInfo<DefaultCase>& info) { return info.param.name; });
+
+TEST(Config, DefaultsOfTheRestWithoutFile) {
+    TempDir dir;
+    Effective e = StartWith(dir, nullptr);
+    EXPECT_FALSE(e.page.lpt);
+    EXPECT_EQ(e.page.basis, "$278");
+    EXPECT_EQ(LupenNamen[1], "LU1:");
+    EXPECT_EQ(LupenNamen[8], "LU8:");
+    EXPECT_EQ(BerueNamen[5], "BE5:");
+    EXPECT_EQ(FarbeHintergrund.load(), 0);
+    EXPECT_EQ(FarbeText.load(), 16777215);
+    EXPECT_EQ(FarbeRot.load(), 255);
+    EXPECT_EQ(FarbeGruen.load(), 32768);
+    EXPECT_EQ(FarbeBlau.load(), 16711680);
+    EXPECT_EQ(FarbeGelb.load(), 65535);
+    EXPECT_EQ(e.page.width, 1040);
+    EXPECT_EQ(e.page.height, 772);
+    EXPECT_EQ(e.page.paBereich, "30");
+    EXPECT_EQ(e.page.paESig, "PA");
+    EXPECT_EQ(e.page.paASig, "PE");
+    EXPECT_EQ(DatenDatei, "");
+    for (int k = 1; k <= 32; ++k) {
+        EXPECT_EQ(KartenImpulse[k].load(), 200);
+    }
+}
+
+TEST(Config, ViewNamesAreCutToFiveCharactersOfWindows1252) {
+    TempDir dir;
+    // "Bahnhöfe" in Windows-1252 bytes: the ö is one character.
+    Effective e = StartWith(dir, "[Lupen]\nLu2=Bahnh\xF6"
+                                 "fe\nBe1=Ab\n");
+    EXPECT_EQ(LupenNamen[2], "Bahnh");
+    EXPECT_EQ(BerueNamen[1], "Ab");
+    StartWith(dir, "[Lupen]\nLu2=B\xF6hmen\n");
+    EXPECT_EQ(LupenNamen[2], "B\u00f6hme");
+    (void)e;
+}
+
+TEST(Config, ChannelCountsAndInputBytes) {
+    // Three detector cards, two block cards, one auxiliary-block card: 24, 4, 4 and 24 bytes.
+    std::array<int, 10> cards{2, 1, 3, 1, 0, 0, 0, 0, 0, 0};
+    ChannelCounts c = ChannelCountsFromCards(cards);
+    EXPECT_EQ(c.melderAnzahl, 24);
+    EXPECT_EQ(c.blockAnzahl, 4);
+    EXPECT_EQ(c.hBlockAnzahl, 4);
+    EXPECT_EQ(c.einDatenBytes, 24);
+    // Each term can be the largest.
+    EXPECT_EQ(EinDatenBytesOf(10, 1, 8, 0, 0), 40);
+    EXPECT_EQ(EinDatenBytesOf(1, 30, 8, 0, 0), 60);
+    EXPECT_EQ(EinDatenBytesOf(1, 1, 8, 96, 0), 96);
+    EXPECT_EQ(EinDatenBytesOf(1, 1, 8, 0, 128), 128);
+    // The largest configuration stays within the 512 input positions.
+    ChannelCounts most = ChannelCountsFromCards({64, 64, 64, 32, 32, 16, 16, 25, 25, 25});
+    EXPECT_EQ(most.einDatenBytes, 512);
+    EXPECT_EQ(most.led1Anzahl, 800);
+}
+
+TEST(Config, LptBase) {
+    struct Case {
+        const char* text;
+        int base;
+        bool refused;
+    } cases[] = {{"$278", 632, false}, {"$378", 888, false}, {"888", 888, false},
+                 {"$3BC", 956, false}, {"abc", 632, false},  {"", 632, false},
+                 {"$FF", 632, true},   {"0", 632, true},     {"$100", 256, false},
+                 {"-1", 632, true},    {"$FFFE", 632, true}, {"$FFFD", 0xFFFD, false}};
+    for (const Case& c : cases) {
+        bool refused = false;
+        EXPECT_EQ(LptBaseFromField(c.text, refused), c.base) << c.text;
+        EXPECT_EQ(refused, c.refused) << c.text;
+    }
+}
+
+TEST(Config, SaveWritesSectionsInOrderToANewFile) {
+    TempDir dir;
+    std::string path = dir.File("Tolvane0.ini");
+    ConfigValues v;
+    v.timeD = "300"; // written as typed, even out of range
+    {
+        TIniFile ini(path);
+        WriteConfig(ini, v);
+        ini.UpdateFile();
+    }
+    TIniFile again(path);
+    std::vector<std::string> want{"Karten", "Screen", "Timer", "Optionen",
+                                  "Ports",  "Lupen",  "Color", "Paternoster"};
+    EXPECT_EQ(again.ReadSections(), want);
+    EXPECT_EQ(again.ReadString("Timer", "Drehregler", ""), "300");
+    EXPECT_EQ(again.ReadSection("Karten"),
+              (std::vector<std::string>{"Block", "HilfsBlock", "Melder", "Weichen", "Signale",
+                                        "Taster1", "Taster2", "Leds1", "Leds2", "Leds3"}));
+    EXPECT_FALSE(again.SectionExists("Weichen"));
+    EXPECT_FALSE(again.SectionExists("Aktuell"));
+    // The next start keeps the typed value within its range.
+    ConfigValues page = ReadConfig(again);
+    ApplyConfig(page);
+    EXPECT_EQ(DrehreglerIntervall.load(), 50);
+    // Golden start of the file.
+    std::string text = ReadWholeFile(path);
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              "[Karten]\nBlock=1\nHilfsBlock=1\nMelder=1\nWeichen=1\nSignale=0\nTaster1=0\n"
+              "Taster2=0\nLeds1=0\nLeds2=0\nLeds3=0");
+}
+
+TEST(Config, SaveKeepsSectionsItDoesNotWrite) {
+    TempDir dir;
+    std::string path = dir.File("Tolvane0.ini");
+    WriteBytes(path, "[Aktuell]\nState=1\nDatei=/home/x/Anl\xE4ge.dat\n"
+                     "[Fremd]\nEtwas=da\n"
+                     "[Timer]\nmelder=33\nExtra=7\n"
+                     "[Weichen]\nImp01=150\nImpuls=180\n");
+    ConfigValues v;
+    {
+        TIniFile ini(path);
+        v = ReadConfig(ini);
+        v.timeM = "44";
+        v.rwPause = "kein";
+        v.lpt = true;
+        v.basis = "$378";
+        v.lupenNamen[3] = "Hbf\u00e4";
+        WriteConfig(ini, v);
+        ini.UpdateFile();
+    }
+    TIniFile again(path);
+    std::vector<std::string> want{"Aktuell",  "Fremd", "Timer", "Weichen", "Karten",     "Screen",
+                                  "Optionen", "Ports", "Lupen", "Color",   "Paternoster"};
+    EXPECT_EQ(again.ReadSections(), want);
+    EXPECT_EQ(again.ReadString("Fremd", "Etwas", ""), "da");
+    EXPECT_EQ(again.ReadString("Aktuell", "Datei", ""), "/home/x/Anl\u00e4ge.dat");
+    EXPECT_EQ(again.ReadInteger("Weichen", "Imp01", 0), 150);
+    EXPECT_EQ(again.ReadInteger("Weichen", "Impuls", 0), 180);
+    // The existing key keeps its own spelling and place; the unknown key stays.
+    EXPECT_EQ(again.ReadSection("Timer"),
+              (std::vector<std::string>{"melder", "Extra", "Fahren", "Tasten", "Drehregler"}));
+    EXPECT_EQ(again.ReadString("TIMER", "MELDER", ""), "44");
+    EXPECT_EQ(again.ReadInteger("Optionen", "RWPause", 0), 200);
+    EXPECT_EQ(again.ReadInteger("Ports", "LPT", 0), 1);
+    EXPECT_EQ(again.ReadString("Ports", "Basis", ""), "$378");
+    // Texts are Windows-1252 bytes in the file.
+    std::string bytes = ReadWholeFile(path);
+    EXPECT_NE(bytes.find("Lu3=Hbf\xE4\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Datei=/home/x/Anl\xE4ge.dat\n"), std::string::npos);
+}
+
+TEST(IniFile, MissingFileIsEmptyAndCreatedByWriting) {
+    TempDir dir;
+    std::string path = dir.File("neu.ini");
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.ReadSections().empty());
+    EXPECT_EQ(ini.ReadInteger("A", "b", 7), 7);
+    EXPECT_FALSE(FileExists(path));
+    ini.WriteInteger("A", "b", -3);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadWholeFile(path), "[A]\nb=-3\n");
+}
+
+TEST(IniFile, ReadsWindowsLineEndsAndHexIntegers) {
+    TempDir dir;
+    std::string path = dir.File("crlf.ini");
+    WriteBytes(path, "[Ports]\r\nBasis=$378\r\nLPT=1\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("ports", "basis", ""), "$378");
+    EXPECT_EQ(ini.ReadInteger("Ports", "Basis", 0), 888);
+    EXPECT_TRUE(ini.ReadBool("Ports", "LPT", false));
+    EXPECT_TRUE(ini.ValueExists("PORTS", "lpt"));
+    ini.DeleteKey("Ports", "LPT");
+    EXPECT_FALSE(ini.ValueExists("Ports", "LPT"));
+    ini.EraseSection("ports");
+    EXPECT_FALSE(ini.SectionExists("Ports"));
+}
+
+} // namespace
+} // namespace varex
