@@ -1,0 +1,32 @@
+#include "engine/engine_state.h"
+
+namespace varex {
+
+std::atomic<bool> OperationSwitch{false};
+std::atomic<bool> GeneralStop{true};
+std::atomic<bool> ClockPaused{false};
+std::atomic<bool> ShowErr{false};
+std::atomic<bool> EditorVisible{false};
+
+std::int32_t CycleCount = 0;
+std::int32_t HeartbeatPhase = 0;
+std::uint16_t LastSecond = 0;
+std::string TraceText;
+std::string TraceSubText;
+std::int32_t TraceNummer = 0;
+TDateTime Modellzeit = 0.0;
+std::int16_t Zeitfaktor = 1;
+std::uint8_t SekundeVorbei = 0;
+std::int16_t ArmedRounds = 0;
+std::int32_t InfoZaehler = 0;
+
+std::int32_t CurrentRoute = -1;
+std::int32_t AdvancedRoute = -1;
+std::int32_t TurnoutStep = 0;
+std::int32_t RouteStep = 0;
+std::int32_t RouteElement = 0;
+std::int32_t RouteReversed = 0;
+
+std::array<TCrossingJob, kCrossingJobs> CrossingJobs{};
+
+} // namespace varex

@@ -1,0 +1,72 @@
+#pragma once
+// The engine's shared state: the globals of the control cycle and the engine-side copies of
+// the widget states that the control thread must read.
+//
+// Guarding: the plain globals are used under the layout lock (LayoutLock) by both threads.
+// The widget copies are atomics: the GUI thread writes them whenever the widget changes, the
+// control thread reads them without the layout lock.
+#include "platform/datetime.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace varex {
+
+// ---- Engine-side copies of widget state (written by the GUI thread) ----
+
+// "Varex ein" (`btnHardwareOn`) is down: the control loop goes on.
+extern std::atomic<bool> OperationSwitch;
+// The general stop (`btnNotHalt`) is down.
+extern std::atomic<bool> GeneralStop;
+// The clock label `lbZeit` has a tag other than 0: the model clock is paused.
+extern std::atomic<bool> ClockPaused;
+// The editor's check box `ShowErr` is checked: queued and deferred commands are announced.
+extern std::atomic<bool> ShowErr;
+// The editor window is visible.
+extern std::atomic<bool> EditorVisible;
+
+// ---- Globals of the control cycle (under the layout lock) ----
+
+// Cycles counted in the current wall-clock second.
+extern std::int32_t CycleCount;
+// Phase of the once-a-second heartbeat.
+extern std::int32_t HeartbeatPhase;
+// Seconds field of the wall-clock time seen by the previous cycle.
+extern std::uint16_t LastSecond;
+// Stage or handler the control thread is in; panel handlers write "Sub - " and their name.
+extern std::string TraceText;
+// Sub-stage of the scan stage.
+extern std::string TraceSubText;
+// Number of the element being processed.
+extern std::int32_t TraceNummer;
+// The model clock and its rate (1 to 5).
+extern TDateTime Modellzeit;
+extern std::int16_t Zeitfaktor;
+// 1 once the wall-clock second has changed while the general stop was released; kept until the
+// drive stage has used it.
+extern std::uint8_t SekundeVorbei;
+// Key-stage runs since a push-button command was placed in the command line.
+extern std::int16_t ArmedRounds;
+// Seconds until the info line `lbInfo` is emptied (0: it stays).
+extern std::int32_t InfoZaehler;
+
+// State of the route being set (route index or -1, turnout entry, signal step, element,
+// direction change) and the route that became a train's first pre-selected route.
+extern std::int32_t CurrentRoute;
+extern std::int32_t AdvancedRoute;
+extern std::int32_t TurnoutStep;
+extern std::int32_t RouteStep;
+extern std::int32_t RouteElement;
+extern std::int32_t RouteReversed;
+
+// One level-crossing job slot: a crossing index (-1: free) and its state 0 to 15.
+struct TCrossingJob {
+    std::int32_t BahnUG = -1;
+    std::int32_t State = 0;
+};
+constexpr int kCrossingJobs = 5;
+extern std::array<TCrossingJob, kCrossingJobs> CrossingJobs;
+
+} // namespace varex

@@ -1,0 +1,108 @@
+#include "engine/panel_sink.h"
+
+#include <atomic>
+
+namespace varex {
+
+namespace {
+
+class NullSink : public PanelSink {
+public:
+    void SetText(PanelControl, const std::string&) override {}
+    void SetFontColor(PanelControl, PanelColor) override {}
+    void SetEnabled(PanelControl, bool) override {}
+    void SetVisible(PanelControl, bool) override {}
+    void SetHeight(PanelControl, int) override {}
+    void SetStatusPanel(int, const std::string&) override {}
+    void RunHandler(PanelHandler) override {}
+    void ShowError(const std::string&) override {}
+    void PlaySound(const std::string&) override {}
+};
+
+std::atomic<PanelSink*> installed{nullptr};
+
+} // namespace
+
+const char* ControlName(PanelControl control) {
+    switch (control) {
+    case PanelControl::lUmlauf:
+        return "lUmlauf";
+    case PanelControl::lbVQ:
+        return "lbVQ";
+    case PanelControl::lbInfo:
+        return "lbInfo";
+    case PanelControl::btnQuit:
+        return "btnQuit";
+    case PanelControl::lbAListe:
+        return "lbAListe";
+    case PanelControl::lbZeit:
+        return "lbZeit";
+    case PanelControl::lbWL:
+        return "lbWL";
+    case PanelControl::Image1:
+        return "Image1";
+    case PanelControl::Image2:
+        return "Image2";
+    case PanelControl::Image3:
+        return "Image3";
+    case PanelControl::Image4:
+        return "Image4";
+    case PanelControl::pBlue:
+        return "pBlue";
+    case PanelControl::pYellow:
+        return "pYellow";
+    case PanelControl::pRed:
+        return "pRed";
+    case PanelControl::pWhite:
+        return "pWhite";
+    case PanelControl::pGreen:
+        return "pGreen";
+    case PanelControl::btnZugEdit:
+        return "btnZugEdit";
+    case PanelControl::lBetrStd:
+        return "lBetrStd";
+    }
+    return "?";
+}
+
+const char* HandlerName(PanelHandler handler) {
+    switch (handler) {
+    case PanelHandler::mnuLedausClick:
+        return "mnuLedausClick";
+    case PanelHandler::mnuLedRefreshClick:
+        return "mnuLedRefreshClick";
+    case PanelHandler::btnNotHaltClick:
+        return "btnNotHaltClick";
+    case PanelHandler::btnHardwareOffClick:
+        return "btnHardwareOffClick";
+    }
+    return "?";
+}
+
+const char* ColorName(PanelColor color) {
+    switch (color) {
+    case PanelColor::Black:
+        return "black";
+    case PanelColor::White:
+        return "white";
+    case PanelColor::Red:
+        return "red";
+    case PanelColor::Yellow:
+        return "yellow";
+    case PanelColor::Green:
+        return "green";
+    }
+    return "?";
+}
+
+PanelSink& GetPanelSink() {
+    static NullSink none;
+    PanelSink* sink = installed.load();
+    return sink != nullptr ? *sink : none;
+}
+
+void SetPanelSink(PanelSink* sink) {
+    installed.store(sink);
+}
+
+} // namespace varex

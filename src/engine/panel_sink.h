@@ -1,0 +1,70 @@
+#pragma once
+// The engine's only road to the windows. Every effect of the control thread on a control of
+// the main window or the editor window (captions, colours, visibility, sizes, status-bar
+// panels), every sound, every message box and every panel handler that it must run goes
+// through the installed PanelSink. The main window implements it on the GUI thread (each call
+// posted there, in order); tests install a recording sink. Texts are UTF-8.
+#include <string>
+
+namespace varex {
+
+// The controls of the main window (and of the editor window) that the engine writes.
+enum class PanelControl {
+    lUmlauf,  // cycles of the last second, "AUS" after operation
+    lbVQ,     // prompts and the control thread's error reports
+    lbInfo,   // the info line
+    btnQuit,  // "Quittieren"
+    lbAListe, // count of deferred commands
+    lbZeit,   // the model clock
+    lbWL,     // "WL": black while a coil pulse runs
+    Image1,   // heartbeat images, one shown per second in turn
+    Image2,
+    Image3,
+    Image4,
+    pBlue, // colour panels whose height alternates each second
+    pYellow,
+    pRed,
+    pWhite,
+    pGreen,
+    btnZugEdit, // editor, train page "Übernehmen"
+    lBetrStd,   // editor, operating-hours label
+};
+
+enum class PanelColor { Black, White, Red, Yellow, Green };
+
+// Panel handlers that the control thread asks the GUI thread to run.
+enum class PanelHandler {
+    mnuLedausClick,      // all LEDs off
+    mnuLedRefreshClick,  // desk LEDs from the element states
+    btnNotHaltClick,     // apply the general stop button's state again
+    btnHardwareOffClick, // all block outputs off
+};
+
+// Name of a control or handler as written in the code ("lbInfo"), for logs and tests.
+const char* ControlName(PanelControl control);
+const char* HandlerName(PanelHandler handler);
+const char* ColorName(PanelColor color);
+
+class PanelSink {
+public:
+    virtual ~PanelSink() = default;
+    virtual void SetText(PanelControl control, const std::string& text) = 0;
+    virtual void SetFontColor(PanelControl control, PanelColor color) = 0;
+    virtual void SetEnabled(PanelControl control, bool enabled) = 0;
+    virtual void SetVisible(PanelControl control, bool visible) = 0;
+    virtual void SetHeight(PanelControl control, int height) = 0;
+    // A panel of the editor window's status bar `StatBar` (0 .. 5).
+    virtual void SetStatusPanel(int panel, const std::string& text) = 0;
+    virtual void RunHandler(PanelHandler handler) = 0;
+    // A modal error message with one OK button; the caller does not wait for it.
+    virtual void ShowError(const std::string& text) = 0;
+    // A sound file played asynchronously ("abgw.wav").
+    virtual void PlaySound(const std::string& fileName) = 0;
+};
+
+// The installed sink; without one, every effect is dropped.
+PanelSink& GetPanelSink();
+// Installs a sink (nullptr: none). The caller keeps it alive while it is installed.
+void SetPanelSink(PanelSink* sink);
+
+} // namespace varex

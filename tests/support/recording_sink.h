@@ -1,0 +1,53 @@
+#pragma once
+// A PanelSink for tests: records every call as one line of text, in order, and keeps the
+// latest state of each control so tests can ask for it.
+#include "engine/panel_sink.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace varex::test {
+
+class RecordingSink : public PanelSink {
+public:
+    // Lines look like "lbInfo text=Thread ok", "lbVQ font=red", "btnQuit enabled=1",
+    // "Image2 visible=1", "pRed height=14", "StatBar[5]=20112", "run btnNotHaltClick",
+    // "error Threadfehler: Tasten", "sound abgw.wav".
+    void SetText(PanelControl control, const std::string& text) override;
+    void SetFontColor(PanelControl control, PanelColor color) override;
+    void SetEnabled(PanelControl control, bool enabled) override;
+    void SetVisible(PanelControl control, bool visible) override;
+    void SetHeight(PanelControl control, int height) override;
+    void SetStatusPanel(int panel, const std::string& text) override;
+    void RunHandler(PanelHandler handler) override;
+    void ShowError(const std::string& text) override;
+    void PlaySound(const std::string& fileName) override;
+
+    std::vector<std::string> Calls() const;
+    void Clear();
+    // Whether a line equal to the given one was recorded.
+    bool Has(const std::string& line) const;
+    // Latest text of a control ("" when never written) and of a status-bar panel.
+    std::string Text(PanelControl control) const;
+    std::string StatusPanel(int panel) const;
+
+private:
+    void Add(const std::string& line);
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::map<PanelControl, std::string> texts_;
+    std::map<int, std::string> panels_;
+};
+
+// Installs a sink for the life of the object.
+class ScopedSink {
+public:
+    explicit ScopedSink(PanelSink& sink) { SetPanelSink(&sink); }
+    ~ScopedSink() { SetPanelSink(nullptr); }
+    ScopedSink(const ScopedSink&) = delete;
+    ScopedSink& operator=(const ScopedSink&) = delete;
+};
+
+} // namespace varex::test
