@@ -1,0 +1,90 @@
+#pragma once
+// Defaults, new elements and run-state resets of the layout records, and the designations by
+// which the operator names elements.
+//
+// - ClearLayoutData puts every fixed table and both single records into the state of an empty
+//   layout. It leaves the growable tables and every count alone.
+// - Init*New fill a zero-filled element appended to a growable table with the values that the
+//   editor's "Neu" gives it (the page then stores its own fields over them).
+// - Reset*RunState clear the run-time fields of one record, as a load without the operating
+//   state does; ApplyLoadResets runs them, and the rules that apply on every load, over the
+//   whole layout.
+#include "data/varexallg.h"
+
+#include <cstdint>
+#include <string>
+
+namespace varex {
+
+// Defaults of one slot of a fixed table. Strings are assigned as whole values: the bytes
+// behind the new length keep what they held. Pad bytes are not touched.
+void SetBlockDefaults(TvarexBlock& b, std::int16_t num);
+void SetMelderDefaults(TvarexMelder& m, std::int16_t num);
+void SetWeicheDefaults(TvarexWeiche& w, std::int16_t num);
+// Leaves NrFplAlt, bFstH, the reserved fields, Len and the preferred tracks alone.
+void SetZugDefaults(TvarexZug& z, std::int16_t num);
+void SetStreckeDefaults(TvarexStrecke& s, std::int16_t num);
+void SetTrennDefaults(TvarexTrenn& t);
+void SetSchalterDefaults(TvarexSchalter& s);
+void SetPultDefaults(TvarexPult& p);
+void SetZugSpeicherDefaults(TvarexZugSpeicher& z);
+
+// Every fixed table and both single records to their defaults, in this order: blocks,
+// detectors, turnouts, trains, lines, the desk, the storage-list placement, separation
+// points, switches 1..2512 (switch 0 is left alone).
+void ClearLayoutData();
+
+// The fixed values of a new element of a growable table; the record is expected zero-filled.
+// position is the element's index in its table.
+void InitSignalNew(TvarexSignal& s, std::int16_t position);
+void InitStrasseNew(TvarexStrasse& s, std::int16_t position);
+void InitSonstNew(TvarexSonst& s, std::int16_t position);
+void InitBahnUGNew(TvarexBahnUG& u, std::int16_t position);
+void InitGleisNew(TvarexGleis& g, std::int16_t position);
+
+// Run-time fields of one record to the values of a load without the operating state.
+void ResetBlockRunState(TvarexBlock& b);
+void ResetWeicheRunState(TvarexWeiche& w);
+void ResetStreckeRunState(TvarexStrecke& s);
+void ResetZugRunState(TvarexZug& z);
+void ResetSignalRunState(TvarexSignal& s);
+void ResetStrasseRunState(TvarexStrasse& s);
+void ResetBahnUGRunState(TvarexBahnUG& u);
+void ResetGleisRunState(TvarexGleis& g);
+void ResetTrennRunState(TvarexTrenn& t);
+
+// The rules of every load, with or without the operating state: turnouts in use are not
+// lying (Liegt 0); signals are unmarked; signals, other elements, level crossings and tracks
+// take their position as Index; a train in shunting mode gets Min as target speed; switch 0
+// is off and switch 1000 on. Without the operating state (keepRunState false) the run-time
+// fields of the blocks, turnouts and lines in use, of every train, signal, route, level
+// crossing and track and of the separation points in use are reset, and SBZaehler counts the
+// signals in automatic operation; with it SBZaehler is 0.
+void ApplyLoadResets(bool keepRunState);
+
+// Fixed-table slots in use.
+bool BlockInUse(int num);    // Index not 0
+bool WeicheInUse(int num);   // Index not 0
+bool StreckeInUse(int num);  // Index not 0
+bool ZugDefined(int num);    // Name not empty
+bool SchalterDefined(int n); // InUse 1
+// Storage-yard (paternoster) blocks: 456..600.
+bool IsPaternosterBlock(int num);
+// An area that the command processor accepts: a number from 10 to 99.
+bool IsValidBereich(const std::string& bereich);
+
+// Designations (UTF-8): area, kind letter and name, such as "30B1".
+std::string BlockBez(const TvarexBlock& b);     // Bereich "B" Gleis
+std::string WeicheBez(const TvarexWeiche& w);   // Bereich "W" Weiche
+std::string BahnUGBez(const TvarexBahnUG& u);   // Bereich "U" Bez
+std::string GleisBez(const TvarexGleis& g);     // Bereich "G" Bez
+std::string SignalBez(const TvarexSignal& s);   // Bereich Bez
+std::string StrasseBez(const TvarexStrasse& s); // Kennung
+std::string SonstBez(const TvarexSonst& s);     // KeyText
+std::string StreckeBez(const TvarexStrecke& s); // Bez
+
+// The key of a push-button pair: both button numbers with four digits, the first first
+// (buttons 12 and 345 give "00120345"). RangeError for a number outside 0..9999.
+std::string TasterPaarKey(int first, int second);
+
+} // namespace varex
