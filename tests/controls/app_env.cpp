@@ -24,3 +24,18 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 } // namespace
+
+#include "controls/events.h"
+#include "fake_prompter.h"
+
+namespace varex::test {
+
+BeepCounter::BeepCounter() {
+    SetBeepHandler([this] { ++count; });
+}
+
+BeepCounter::~BeepCounter() {
+    SetBeepHandler(nullptr);
+}
+
+} // namespace varex::test
