@@ -26,12 +26,12 @@ std::string TwoDigits(int n) {
 } // namespace
 
 void SetDefaultColours() {
-    FarbeHintergrund = clBlack;
-    FarbeGelb = clYellow;
-    FarbeBlau = clBlue;
-    FarbeGruen = clGreen;
-    FarbeRot = clRed;
-    FarbeText = clWhite;
+    FarbeHintergrund = kDefaultHintergrund;
+    FarbeGelb = kDefaultGelb;
+    FarbeBlau = kDefaultBlau;
+    FarbeGruen = kDefaultGruen;
+    FarbeRot = kDefaultRot;
+    FarbeText = kDefaultText;
 }
 
 std::string IniPath() {
@@ -86,12 +86,12 @@ ConfigValues ReadConfig(const TIniFile& ini) {
     v.height = ini.ReadInteger("Aktuell", "Height", 772);
     v.datei = ini.ReadString("Aktuell", "Datei", "");
 
-    v.text = ini.ReadInteger("Color", "Text", clWhite);
-    v.back = ini.ReadInteger("Color", "Back", clBlack);
-    v.rot = ini.ReadInteger("Color", "Rot", clRed);
-    v.gruen = ini.ReadInteger("Color", "Gruen", clGreen);
-    v.blau = ini.ReadInteger("Color", "Blau", clBlue);
-    v.gelb = ini.ReadInteger("Color", "Gelb", clYellow);
+    v.text = ini.ReadInteger("Color", "Text", kDefaultText);
+    v.back = ini.ReadInteger("Color", "Back", kDefaultHintergrund);
+    v.rot = ini.ReadInteger("Color", "Rot", kDefaultRot);
+    v.gruen = ini.ReadInteger("Color", "Gruen", kDefaultGruen);
+    v.blau = ini.ReadInteger("Color", "Blau", kDefaultBlau);
+    v.gelb = ini.ReadInteger("Color", "Gelb", kDefaultGelb);
 
     v.paBereich = ini.ReadString("Paternoster", "Bereich", "30");
     v.paESig = ini.ReadString("Paternoster", "ESignal", "PA");

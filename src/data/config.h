@@ -16,12 +16,13 @@ class TIniFile;
 
 // Colour values as the ini file and the panel keep them: red in the low byte, blue in the high.
 using TColor = std::int32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clBlue = 0xFF0000;
-constexpr TColor clYellow = 0x00FFFF;
+// The default panel colours: black, yellow, blue, green, red, white.
+constexpr TColor kDefaultHintergrund = 0x000000;
+constexpr TColor kDefaultGelb = 0x00FFFF;
+constexpr TColor kDefaultBlau = 0xFF0000;
+constexpr TColor kDefaultGruen = 0x008000;
+constexpr TColor kDefaultRot = 0x0000FF;
+constexpr TColor kDefaultText = 0xFFFFFF;
 
 constexpr const char* kIniFileName = "Tolvane0.ini";
 // The default base of the parallel-port adapter ($278).
@@ -62,13 +63,13 @@ inline std::atomic<std::int16_t> AnzBerue{1};
 inline CheckedArray<std::string, 0, 8> LupenNamen;
 inline CheckedArray<std::string, 0, 5> BerueNamen;
 
-// Panel colours.
-inline std::atomic<TColor> FarbeHintergrund{clBlack};
-inline std::atomic<TColor> FarbeGelb{clYellow};
-inline std::atomic<TColor> FarbeBlau{clBlue};
-inline std::atomic<TColor> FarbeGruen{clGreen};
-inline std::atomic<TColor> FarbeRot{clRed};
-inline std::atomic<TColor> FarbeText{clWhite};
+// Panel colours (written by the GUI thread only: start-up and the colour dialog).
+inline TColor FarbeHintergrund = kDefaultHintergrund;
+inline TColor FarbeGelb = kDefaultGelb;
+inline TColor FarbeBlau = kDefaultBlau;
+inline TColor FarbeGruen = kDefaultGruen;
+inline TColor FarbeRot = kDefaultRot;
+inline TColor FarbeText = kDefaultText;
 // Sets the six panel colours to their defaults.
 void SetDefaultColours();
 
@@ -127,12 +128,12 @@ struct ConfigValues {
     int width = 1040;
     int height = 772;
     std::string datei;
-    TColor text = clWhite;
-    TColor back = clBlack;
-    TColor rot = clRed;
-    TColor gruen = clGreen;
-    TColor blau = clBlue;
-    TColor gelb = clYellow;
+    TColor text = kDefaultText;
+    TColor back = kDefaultHintergrund;
+    TColor rot = kDefaultRot;
+    TColor gruen = kDefaultGruen;
+    TColor blau = kDefaultBlau;
+    TColor gelb = kDefaultGelb;
     std::string paBereich = "30";
     std::string paESig = "PA";
     std::string paASig = "PE";

@@ -193,12 +193,12 @@ TEST(Config, DefaultsOfTheRestWithoutFile) {
     EXPECT_EQ(LupenNamen[1], "LU1:");
     EXPECT_EQ(LupenNamen[8], "LU8:");
     EXPECT_EQ(BerueNamen[5], "BE5:");
-    EXPECT_EQ(FarbeHintergrund.load(), 0);
-    EXPECT_EQ(FarbeText.load(), 16777215);
-    EXPECT_EQ(FarbeRot.load(), 255);
-    EXPECT_EQ(FarbeGruen.load(), 32768);
-    EXPECT_EQ(FarbeBlau.load(), 16711680);
-    EXPECT_EQ(FarbeGelb.load(), 65535);
+    EXPECT_EQ(FarbeHintergrund, 0);
+    EXPECT_EQ(FarbeText, 16777215);
+    EXPECT_EQ(FarbeRot, 255);
+    EXPECT_EQ(FarbeGruen, 32768);
+    EXPECT_EQ(FarbeBlau, 16711680);
+    EXPECT_EQ(FarbeGelb, 65535);
     EXPECT_EQ(e.page.width, 1040);
     EXPECT_EQ(e.page.height, 772);
     EXPECT_EQ(e.page.paBereich, "30");

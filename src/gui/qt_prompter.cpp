@@ -1,0 +1,169 @@
+#include "gui/qt_prompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+
+namespace varex {
+
+void RunOnGuiThread(const std::function<void()>& fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || QThread::currentThread() == app->thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
+}
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string S(const QString& q) {
+    return q.toUtf8().toStdString();
+}
+
+} // namespace
+
+QString QtPrompter::QtFilter(const std::string& filter) {
+    QStringList parts = Q(filter).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        QString pat = parts[i + 1];
+        pat.replace(';', ' ');
+        if (desc.contains('(')) {
+            out << desc;
+        } else {
+            out << desc + " (" + pat + ")";
+        }
+    }
+    return out.join(";;");
+}
+
+void QtPrompter::ShowMessage(const std::string& text) {
+    RunOnGuiThread(
+        [&] { QMessageBox::information(parent_, QApplication::applicationName(), Q(text)); });
+}
+
+MsgResult QtPrompter::MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) {
+    MsgResult result = MsgResult::Cancel;
+    RunOnGuiThread([&] {
+        QMessageBox::Icon icon = QMessageBox::Information;
+        QString title = "Information";
+        switch (kind) {
+        case MsgKind::Information:
+            break;
+        case MsgKind::Warning:
+            icon = QMessageBox::Warning;
+            title = "Warnung";
+            break;
+        case MsgKind::Error:
+            icon = QMessageBox::Critical;
+            title = "Fehler";
+            break;
+        case MsgKind::Confirmation:
+            icon = QMessageBox::Question;
+            title = "Bestätigen";
+            break;
+        }
+        QMessageBox::StandardButtons b = QMessageBox::Ok;
+        switch (buttons) {
+        case MsgButtons::Ok:
+            b = QMessageBox::Ok;
+            break;
+        case MsgButtons::OkCancel:
+            b = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case MsgButtons::YesNo:
+            b = QMessageBox::Yes | QMessageBox::No;
+            break;
+        case MsgButtons::YesNoCancel:
+            b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            break;
+        }
+        QMessageBox box(icon, title, Q(text), b, parent_);
+        if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
+            yes->setText("&Ja");
+        }
+        if (QAbstractButton* no = box.button(QMessageBox::No)) {
+            no->setText("&Nein");
+        }
+        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
+            cancel->setText("Abbrechen");
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            result = MsgResult::Ok;
+            break;
+        case QMessageBox::Yes:
+            result = MsgResult::Yes;
+            break;
+        case QMessageBox::No:
+            result = MsgResult::No;
+            break;
+        default:
+            result = buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+            break;
+        }
+    });
+    return result;
+}
+
+bool QtPrompter::InputQuery(const std::string& caption, const std::string& prompt,
+                            std::string& value) {
+    bool ok = false;
+    RunOnGuiThread([&] {
+        QString answer =
+            QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+        if (ok) {
+            value = S(answer);
+        }
+    });
+    return ok;
+}
+
+bool QtPrompter::OpenFileName(const FileDialogSpec& spec, std::string& path) {
+    bool ok = false;
+    RunOnGuiThread([&] {
+        QFileDialog dlg(parent_, Q(spec.title), Q(spec.initialDir), QtFilter(spec.filter));
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setDefaultSuffix(Q(spec.defaultExt));
+        if (!spec.fileName.empty()) {
+            dlg.selectFile(Q(spec.fileName));
+        }
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+            path = S(dlg.selectedFiles().front());
+            ok = true;
+        }
+    });
+    return ok;
+}
+
+bool QtPrompter::SaveFileName(const FileDialogSpec& spec, std::string& path) {
+    bool ok = false;
+    RunOnGuiThread([&] {
+        QFileDialog dlg(parent_, Q(spec.title), Q(spec.initialDir), QtFilter(spec.filter));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(Q(spec.defaultExt));
+        if (!spec.fileName.empty()) {
+            dlg.selectFile(Q(spec.fileName));
+        }
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+            path = S(dlg.selectedFiles().front());
+            ok = true;
+        }
+    });
+    return ok;
+}
+
+} // namespace varex

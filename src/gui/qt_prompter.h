@@ -1,0 +1,38 @@
+#pragma once
+// The Qt side of Prompter: message boxes, input boxes and file dialogs. Calls from another
+// thread are carried over to the GUI thread and wait for the answer there.
+#include "platform/prompter.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace varex {
+
+class QtPrompter : public Prompter {
+public:
+    // parentWindow: the window the dialogs belong to (may be null).
+    explicit QtPrompter(QWidget* parentWindow = nullptr) : parent_(parentWindow) {}
+    void SetParentWindow(QWidget* w) { parent_ = w; }
+
+    void ShowMessage(const std::string& text) override;
+    MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt,
+                    std::string& value) override;
+    bool OpenFileName(const FileDialogSpec& spec, std::string& path) override;
+    bool SaveFileName(const FileDialogSpec& spec, std::string& path) override;
+
+    // "Daten (*.dat)|*.dat|Alle (*.*)|*.*" as a Qt filter list ("Daten (*.dat);;Alle (*.*)").
+    static QString QtFilter(const std::string& filter);
+
+private:
+    QWidget* parent_;
+};
+
+// Runs fn on the GUI thread and waits for it when called from another thread.
+void RunOnGuiThread(const std::function<void()>& fn);
+
+} // namespace varex
