@@ -1,0 +1,156 @@
+#include "altdatei.h"
+#include "converter/ronvum.h"
+#include "platform/filereplace.h"
+#include "platform/prompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace varex;
+using namespace varex::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the file dialog from a script and records every message and dialog.
+class SkriptPrompter : public Prompter {
+public:
+    std::deque<std::string> dateien; // answers of the open dialog; empty = cancel
+    std::vector<std::string> meldungen;
+    std::vector<MsgKind> arten;
+    std::vector<FileDialogSpec> dialoge;
+    bool sanduhrImDialog = false;
+
+    void ShowMessage(const std::string& text) override {
+        meldungen.push_back(text);
+        arten.push_back(MsgKind::Information);
+    }
+    MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons) override {
+        meldungen.push_back(text);
+        arten.push_back(kind);
+        return MsgResult::Ok;
+    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    bool OpenFileName(const FileDialogSpec& spec, std::string& path) override {
+        dialoge.push_back(spec);
+        sanduhrImDialog = QApplication::overrideCursor() != nullptr &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        if (dateien.empty()) {
+            return false;
+        }
+        path = dateien.front();
+        dateien.pop_front();
+        return true;
+    }
+    bool SaveFileName(const FileDialogSpec&, std::string&) override { return false; }
+};
+
+void App() {
+    static int argc = 1;
+    static char name[] = "test_converter";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) {
+        new QApplication(argc, argv); // lives until the test program ends
+    }
+}
+
+class FensterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        SetPrompter(&prompter_);
+        dir_ = fs::temp_directory_path() / ("varex_ronvum_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        SetPrompter(nullptr);
+        fs::remove_all(dir_);
+    }
+    std::string Pfad(const std::string& name) const { return (dir_ / name).string(); }
+    static void Schreiben(const std::string& pfad, const std::string& bytes) {
+        std::ofstream(pfad, std::ios::binary) << bytes;
+    }
+    void Klick(TForm1& f) {
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the cursor is normal again
+    }
+    SkriptPrompter prompter_;
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(FensterTest, AufbauDesFensters) {
+    TForm1 f;
+    EXPECT_EQ(f.windowTitle(), "Varex-Umsetzer");
+    EXPECT_EQ(f.size(), QSize(268, 97));
+    EXPECT_EQ(f.BitBtn1->text(), "Daten umsetzen");
+    EXPECT_EQ(f.Label1->text(), "Von Version 1.2 vom 20.06.2015");
+    EXPECT_EQ(f.Label2->text(), QString::fromUtf8("Auf Version 1.2 vom 14.09.2015 und später"));
+    EXPECT_EQ(f.dlgOpen.filter, "*.dat|*.dat");
+    EXPECT_EQ(f.dlgOpen.defaultExt, "dat");
+    EXPECT_EQ(f.dlgOpen.initialDir, QCoreApplication::applicationDirPath().toStdString());
+}
+
+TEST_F(FensterTest, AbbrechenTutNichts) {
+    TForm1 f;
+    Klick(f);
+    ASSERT_EQ(prompter_.dialoge.size(), 1u);
+    EXPECT_TRUE(prompter_.sanduhrImDialog);
+    EXPECT_TRUE(prompter_.meldungen.empty());
+}
+
+TEST_F(FensterTest, UmsetzenUndWeitereUmsetzungen) {
+    const AltDatei d = Zufallsdatei(11, 1, 1, 1, 1, 1, 2, 2);
+    Schreiben(Pfad("a.dat"), d.Bytes());
+    Schreiben(Pfad("b.dat"), d.Bytes());
+    TForm1 f;
+    prompter_.dateien = {Pfad("a.dat"), Pfad("b.dat"), Pfad("a.dat")};
+    Klick(f);
+    Klick(f);
+    Klick(f); // a.dat again: now of the current version
+    ASSERT_EQ(prompter_.meldungen.size(), 3u);
+    EXPECT_EQ(prompter_.meldungen[0],
+              "Datei erfolgreich umgesetzt, die alte Datei hat nun die Endung .old");
+    EXPECT_EQ(prompter_.meldungen[1], prompter_.meldungen[0]);
+    EXPECT_EQ(prompter_.meldungen[2], "Falsche Dateiversion");
+    EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), ErwarteteDatei(d));
+    EXPECT_EQ(ReadWholeFile(Pfad("b.dat")), ErwarteteDatei(d));
+    EXPECT_EQ(ReadWholeFile(Pfad("a.old")), d.Bytes());
+}
+
+TEST_F(FensterTest, BackupFehlerAlsFehlermeldung) {
+    const std::string alt = Zufallsdatei(12, 0, 0, 0, 0, 0, 0, 0).Bytes();
+    Schreiben(Pfad("a.dat"), alt);
+    Schreiben(Pfad("a.old"), "x");
+    TForm1 f;
+    prompter_.dateien = {Pfad("a.dat")};
+    Klick(f);
+    ASSERT_EQ(prompter_.meldungen.size(), 1u);
+    EXPECT_EQ(prompter_.meldungen[0], "Kann Backup Datei nicht erzeugen");
+    EXPECT_EQ(prompter_.arten[0], MsgKind::Error);
+    EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), alt);
+    EXPECT_EQ(ReadWholeFile(Pfad("a.old")), "x");
+}
+
+TEST_F(FensterTest, BeschaedigteDateiAlsFehlermeldung) {
+    const std::string alt = Zufallsdatei(13, 0, 0, 0, 0, 0, 0, 0).Bytes() + "Rest";
+    Schreiben(Pfad("a.dat"), alt);
+    TForm1 f;
+    prompter_.dateien = {Pfad("a.dat")};
+    Klick(f);
+    ASSERT_EQ(prompter_.meldungen.size(), 1u);
+    EXPECT_EQ(prompter_.meldungen[0].rfind("Datei beschädigt: ", 0), 0u) << prompter_.meldungen[0];
+    EXPECT_EQ(prompter_.arten[0], MsgKind::Error);
+    EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), alt);
+    EXPECT_FALSE(FileExists(Pfad("a.old")));
+}
