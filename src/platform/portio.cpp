@@ -1,0 +1,199 @@
+#include "platform/portio.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__)) && __has_include(<sys/io.h>)
+#include <sys/io.h>
+#define VAREX_DIRECT_PORTS 1
+#else
+#define VAREX_DIRECT_PORTS 0
+#endif
+
+namespace varex {
+
+namespace {
+
+std::string PortText(std::uint16_t port) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "$%04X", static_cast<unsigned>(port));
+    return buf;
+}
+
+std::atomic<std::uint64_t> nextBackendId{1};
+
+#if VAREX_DIRECT_PORTS
+int RealIoperm(unsigned long from, unsigned long num, int turnOn) {
+    return ::ioperm(from, num, turnOn);
+}
+std::uint8_t RealInb(std::uint16_t port) {
+    return ::inb(port);
+}
+void RealOutb(std::uint8_t value, std::uint16_t port) {
+    ::outb(value, port);
+}
+#else
+int RealIoperm(unsigned long, unsigned long, int) {
+    errno = ENOSYS;
+    return -1;
+}
+std::uint8_t RealInb(std::uint16_t port) {
+    throw PortError(port);
+}
+void RealOutb(std::uint8_t, std::uint16_t port) {
+    throw PortError(port);
+}
+#endif
+
+std::atomic<PortIo*> installed{nullptr};
+
+} // namespace
+
+PortError::PortError(std::uint16_t port) : VarexError("Kein Zugriff auf Port " + PortText(port)) {}
+
+// ---- simulation ---------------------------------------------------------------------------
+
+bool SimulatedPortIo::EnablePorts(std::uint16_t, std::uint16_t) {
+    return false;
+}
+
+std::uint8_t SimulatedPortIo::In(std::uint16_t port) {
+    throw PortError(port);
+}
+
+void SimulatedPortIo::Out(std::uint16_t port, std::uint8_t) {
+    throw PortError(port);
+}
+
+// ---- direct port I/O ----------------------------------------------------------------------
+
+struct DirectPortIo::ThreadGrants {
+    std::bitset<65536> granted;
+    std::uint64_t generation = 0;
+};
+
+DirectPortIo::System DirectPortIo::RealSystem() {
+    return System{&RealIoperm, &RealInb, &RealOutb};
+}
+
+bool DirectPortIo::Supported() {
+    return VAREX_DIRECT_PORTS != 0;
+}
+
+DirectPortIo::DirectPortIo() : DirectPortIo(RealSystem()) {}
+
+DirectPortIo::DirectPortIo(System system) : sys_(system), id_(nextBackendId++) {}
+
+DirectPortIo::ThreadGrants& DirectPortIo::ThisThread() {
+    // Grants of this thread, one entry per backend object (by id, so that a new backend at
+    // the address of a destroyed one starts without grants).
+    thread_local std::unordered_map<std::uint64_t, std::unique_ptr<ThreadGrants>> perBackend;
+    thread_local std::uint64_t lastId = 0;
+    thread_local ThreadGrants* last = nullptr;
+    if (lastId == id_ && last != nullptr) {
+        return *last;
+    }
+    auto& slot = perBackend[id_];
+    if (!slot) {
+        slot = std::make_unique<ThreadGrants>();
+    }
+    lastId = id_;
+    last = slot.get();
+    return *slot;
+}
+
+void DirectPortIo::CatchUp(ThreadGrants& grants) {
+    const std::uint64_t gen = generation_.load();
+    if (grants.generation == gen) {
+        return;
+    }
+    std::bitset<65536> wanted;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wanted = wanted_;
+    }
+    // One system call per run of consecutive ports that this thread does not hold yet.
+    std::size_t p = 0;
+    while (p < wanted.size()) {
+        if (!wanted[p] || grants.granted[p]) {
+            ++p;
+            continue;
+        }
+        std::size_t end = p;
+        while (end < wanted.size() && wanted[end] && !grants.granted[end]) {
+            ++end;
+        }
+        if (sys_.ioperm(p, end - p, 1) == 0) {
+            for (std::size_t q = p; q < end; ++q) {
+                grants.granted[q] = true;
+            }
+        }
+        p = end;
+    }
+    grants.generation = gen;
+}
+
+bool DirectPortIo::EnablePorts(std::uint16_t first, std::uint16_t last) {
+    if (first > last) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::uint32_t p = first; p <= last; ++p) {
+            wanted_[p] = true;
+        }
+        ++generation_;
+    }
+    ThreadGrants& grants = ThisThread();
+    CatchUp(grants);
+    for (std::uint32_t p = first; p <= last; ++p) {
+        if (!grants.granted[p]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DirectPortIo::Require(std::uint16_t port) {
+    ThreadGrants& grants = ThisThread();
+    if (grants.granted[port]) {
+        return;
+    }
+    CatchUp(grants);
+    if (!grants.granted[port]) {
+        throw PortError(port);
+    }
+}
+
+std::uint8_t DirectPortIo::In(std::uint16_t port) {
+    Require(port);
+    return sys_.inb(port);
+}
+
+void DirectPortIo::Out(std::uint16_t port, std::uint8_t value) {
+    Require(port);
+    sys_.outb(value, port);
+}
+
+// ---- the installed backend ----------------------------------------------------------------
+
+PortIo& GetPortIo() {
+    PortIo* io = installed.load();
+    if (io != nullptr) {
+        return *io;
+    }
+    if (DirectPortIo::Supported()) {
+        static DirectPortIo direct;
+        return direct;
+    }
+    static SimulatedPortIo simulated;
+    return simulated;
+}
+
+void SetPortIo(PortIo* io) {
+    installed.store(io);
+}
+
+} // namespace varex

@@ -1,0 +1,192 @@
+#include "platform/portio.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace varex {
+namespace {
+
+// ---- a fake system for the direct backend -------------------------------------------------
+
+struct FakeCall {
+    char what; // 'p' ioperm, 'i' inb, 'o' outb
+    std::thread::id thread;
+    unsigned long port;
+    unsigned long num;
+    int value;
+};
+
+struct FakeSystem {
+    std::mutex mutex;
+    std::vector<FakeCall> calls;
+    bool denyAll = false;
+    std::thread::id denyThread;
+
+    static FakeSystem& Get() {
+        static FakeSystem s;
+        return s;
+    }
+    void Reset() {
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.clear();
+        denyAll = false;
+        denyThread = std::thread::id();
+    }
+    std::vector<FakeCall> Calls() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    }
+};
+
+int FakeIoperm(unsigned long from, unsigned long num, int on) {
+    FakeSystem& s = FakeSystem::Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back({'p', std::this_thread::get_id(), from, num, on});
+    if (s.denyAll || s.denyThread == std::this_thread::get_id()) {
+        return -1;
+    }
+    return 0;
+}
+std::uint8_t FakeInb(std::uint16_t port) {
+    FakeSystem& s = FakeSystem::Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back({'i', std::this_thread::get_id(), port, 0, 0});
+    return static_cast<std::uint8_t>(port & 0xFF);
+}
+void FakeOutb(std::uint8_t value, std::uint16_t port) {
+    FakeSystem& s = FakeSystem::Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back({'o', std::this_thread::get_id(), port, 0, value});
+}
+
+class DirectPortIoTest : public ::testing::Test {
+protected:
+    void SetUp() override { FakeSystem::Get().Reset(); }
+    DirectPortIo io{DirectPortIo::System{&FakeIoperm, &FakeInb, &FakeOutb}};
+    static std::size_t Count(const std::vector<FakeCall>& calls, char what) {
+        std::size_t n = 0;
+        for (const FakeCall& c : calls) {
+            n += c.what == what ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST(SimulatedPortIo, GrantsFailAndEveryAccessRaises) {
+    SimulatedPortIo io;
+    EXPECT_FALSE(io.EnablePorts(0x300, 0x300));
+    EXPECT_THROW(io.In(0x302), PortError);
+    EXPECT_THROW(io.Out(0x303, 0x89), PortError);
+}
+
+TEST(PortError, NamesThePortInGerman) {
+    EXPECT_STREQ(PortError(0x303).what(), "Kein Zugriff auf Port $0303");
+    EXPECT_STREQ(PortError(0x27A).what(), "Kein Zugriff auf Port $027A");
+}
+
+TEST(DirectPortIoReal, UngrantedPortRaisesInsteadOfFaulting) {
+    // The real backend, but with a port nobody asked for: the check comes before inb/outb, so
+    // this is safe on any machine and under any privileges.
+    DirectPortIo io;
+    EXPECT_THROW(io.In(0x3F7), PortError);
+    EXPECT_THROW(io.Out(0x3F7, 0), PortError);
+}
+
+TEST_F(DirectPortIoTest, GrantedPortIsAccessedUngrantedRaises) {
+    ASSERT_TRUE(io.EnablePorts(0x300, 0x303));
+    EXPECT_EQ(io.In(0x302), 0x02);
+    io.Out(0x303, 0x89);
+    EXPECT_THROW(io.In(0x304), PortError);
+    EXPECT_THROW(io.Out(0x2FF, 1), PortError);
+    const auto calls = FakeSystem::Get().Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].what, 'p');
+    EXPECT_EQ(calls[0].port, 0x300u);
+    EXPECT_EQ(calls[0].num, 4u);
+    EXPECT_EQ(calls[0].value, 1);
+    EXPECT_EQ(Count(calls, 'i'), 1u);
+    EXPECT_EQ(Count(calls, 'o'), 1u);
+}
+
+TEST_F(DirectPortIoTest, RefusedGrantMakesEveryAccessAnError) {
+    FakeSystem::Get().denyAll = true;
+    EXPECT_FALSE(io.EnablePorts(0x300, 0x300));
+    EXPECT_THROW(io.Out(0x300, 0), PortError);
+    EXPECT_THROW(io.In(0x300), PortError);
+    const auto calls = FakeSystem::Get().Calls();
+    EXPECT_EQ(Count(calls, 'i') + Count(calls, 'o'), 0u);
+    // The refused grant is not asked for again on every access.
+    EXPECT_EQ(Count(calls, 'p'), 1u);
+}
+
+TEST_F(DirectPortIoTest, AnotherThreadGetsTheGrantOnItsFirstAccess) {
+    ASSERT_TRUE(io.EnablePorts(0x300, 0x300));
+    ASSERT_TRUE(io.EnablePorts(0x301, 0x301));
+    std::thread::id worker;
+    std::thread t([&] {
+        worker = std::this_thread::get_id();
+        io.Out(0x300, 0x04);
+        io.Out(0x301, 0x05);
+        io.Out(0x300, 0x00);
+    });
+    t.join();
+    const auto calls = FakeSystem::Get().Calls();
+    std::vector<FakeCall> inWorker;
+    for (const FakeCall& c : calls) {
+        if (c.thread == worker) {
+            inWorker.push_back(c);
+        }
+    }
+    // One grant for the run 0x300 .. 0x301, before the first write, then three writes.
+    ASSERT_EQ(inWorker.size(), 4u);
+    EXPECT_EQ(inWorker[0].what, 'p');
+    EXPECT_EQ(inWorker[0].port, 0x300u);
+    EXPECT_EQ(inWorker[0].num, 2u);
+    EXPECT_EQ(inWorker[1].what, 'o');
+    EXPECT_EQ(inWorker[3].what, 'o');
+}
+
+TEST_F(DirectPortIoTest, ThreadWithoutGrantGetsErrorNotFault) {
+    ASSERT_TRUE(io.EnablePorts(0x300, 0x307));
+    bool raised = false;
+    std::size_t writesBefore = Count(FakeSystem::Get().Calls(), 'o');
+    std::thread t([&] {
+        {
+            std::lock_guard<std::mutex> lock(FakeSystem::Get().mutex);
+            FakeSystem::Get().denyThread = std::this_thread::get_id();
+        }
+        try {
+            io.Out(0x303, 0x89);
+        } catch (const PortError&) {
+            raised = true;
+        }
+    });
+    t.join();
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(Count(FakeSystem::Get().Calls(), 'o'), writesBefore);
+    // The granting thread itself goes on working.
+    {
+        std::lock_guard<std::mutex> lock(FakeSystem::Get().mutex);
+        FakeSystem::Get().denyThread = std::thread::id();
+    }
+    EXPECT_NO_THROW(io.Out(0x303, 0x89));
+}
+
+TEST_F(DirectPortIoTest, BackwardRangeIsRefused) {
+    EXPECT_FALSE(io.EnablePorts(0x301, 0x300));
+    EXPECT_THROW(io.In(0x300), PortError);
+}
+
+TEST(PortIoInstall, InstalledBackendIsUsedUntilRemoved) {
+    SimulatedPortIo sim;
+    SetPortIo(&sim);
+    EXPECT_EQ(&GetPortIo(), &sim);
+    SetPortIo(nullptr);
+    EXPECT_NE(&GetPortIo(), &sim);
+}
+
+} // namespace
+} // namespace varex
