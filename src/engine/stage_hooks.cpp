@@ -1,0 +1,25 @@
+// The stage routines of units that are not built yet; each goes when its unit lands.
+#include "engine/stage_hooks.h"
+
+namespace varex {
+
+void ReadAllInputs() {}
+void BlockOccupied(int) {}
+void BlockFree(int) {}
+void ScanTurnouts() {}
+void ScanTracks() {}
+void ScanCrossings() {}
+void ScanRoutes() {}
+void TestCrossings() {}
+void CheckShortCircuits() {}
+
+void EncoderReset(trdAction&) {}
+void EncoderPoll(trdAction&) {}
+void KeyStage(trdAction&) {}
+
+void ProcessCommands(trdAction&) {}
+
+void DriveStart(trdAction&) {}
+void DriveStage(trdAction&) {}
+
+} // namespace varex

@@ -1,0 +1,437 @@
+#include "engine/vaction.h"
+
+#include "data/config.h"
+#include "data/varexallg.h"
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/stage_hooks.h"
+#include "platform/clock.h"
+#include "platform/convert.h"
+#include "platform/datetime.h"
+#include "platform/layout_lock.h"
+
+#include <cmath>
+
+namespace varex {
+
+namespace {
+
+// Days from 0001-01-01 to 1899-12-30, the origin of the day numbers of a time stamp.
+constexpr std::int32_t kDateDelta = 693594;
+
+// Seconds field of a time of day.
+int SecondOf(std::int64_t ms) {
+    return static_cast<int>((ms / 1000) % 60);
+}
+
+} // namespace
+
+TTimeStamp ReadTimeStamp() {
+    Clock& clock = GetClock();
+    TTimeStamp stamp;
+    stamp.Time = static_cast<std::int32_t>(clock.TimeOfDayMs());
+    stamp.Date = static_cast<std::int32_t>(std::floor(clock.Now())) + kDateDelta + 1;
+    return stamp;
+}
+
+double ModelClockStep(int zeitfaktor) {
+    switch (zeitfaktor) {
+    case 2:
+        return 0.000022148;
+    case 3:
+        return 0.000033722;
+    case 4:
+        return 0.000044296;
+    case 5:
+        return 0.00005587;
+    default:
+        return 0.000011574;
+    }
+}
+
+int CrossingCountdown(int state) {
+    switch (state) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        return state - 1;
+    default:
+        return state;
+    }
+}
+
+trdAction::trdAction() {
+    LayoutGuard layout(LayoutLock());
+    PulseStart = ReadTimeStamp();
+    PulseEnd = PulseStart;
+    PulseOn = 0;
+    PulseIsSignal = 0;
+    CurrentRoute = -1;
+    AdvancedRoute = -1;
+    TurnoutStep = 0;
+    RouteStep = 0;
+    RouteElement = 0;
+    RouteReversed = 0;
+    DriveStep = 0;
+    OpenCommandLists();
+    CycleCount = 0;
+    HeartbeatPhase = 0;
+    PanelSink& sink = GetPanelSink();
+    sink.SetStatusPanel(1, IntToStr(CurrentRoute));
+    sink.SetStatusPanel(2, IntToStr(AdvancedRoute));
+}
+
+trdAction::~trdAction() {
+    Join();
+}
+
+void trdAction::Start(std::function<void()> onDone) {
+    thread_ = std::thread([this, onDone = std::move(onDone)] {
+        Execute();
+        if (onDone) {
+            onDone();
+        }
+    });
+}
+
+void trdAction::Join() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void trdAction::Execute() {
+    Begin();
+    while (OperationSwitch.load()) {
+        Cycle();
+        // The loop itself never waits for a stage; this pause only hands the processor to
+        // the other thread between cycles.
+        GetClock().Sleep(1);
+    }
+    try {
+        End();
+    } catch (...) {
+        // The end must not take the program with it; the lists are closed all the same.
+        CloseCommandLists();
+    }
+    finished_.store(true);
+}
+
+void trdAction::Trace(const char* text) {
+    TraceText = text;
+    if (Probe) {
+        Probe(text);
+    }
+}
+
+void trdAction::TraceSub(const char* text) {
+    TraceSubText = text;
+    if (Probe) {
+        Probe(std::string("/") + text);
+    }
+}
+
+void trdAction::Call(const char* name) {
+    if (Probe) {
+        Probe(name);
+    }
+}
+
+void trdAction::Begin() {
+    std::unique_lock<std::recursive_mutex> lock(LayoutLock());
+    PanelSink& sink = GetPanelSink();
+    try {
+        ArmedRounds = 0;
+        KeypadPos = 0;
+        Call("EncoderReset");
+        EncoderReset(*this);
+        Call("DriveStart");
+        DriveStart(*this);
+    } catch (...) {
+        ReportError();
+    }
+    sink.SetText(PanelControl::lUmlauf, IntToStr(CycleCount));
+    sink.SetFontColor(PanelControl::lbVQ, PanelColor::White);
+    sink.SetText(PanelControl::lbVQ, "");
+    sink.SetText(PanelControl::lbInfo, "");
+    sink.SetEnabled(PanelControl::btnQuit, false);
+    lock.unlock();
+
+    Clock& clock = GetClock();
+    ResetChains();
+    clock.Sleep(200);
+    for (int i = 0; i < 10; ++i) {
+        WatchdogLow();
+        clock.Sleep(2);
+        WatchdogHigh();
+        clock.Sleep(2);
+    }
+    sink.RunHandler(PanelHandler::mnuLedausClick);
+    sink.RunHandler(PanelHandler::mnuLedRefreshClick);
+}
+
+void trdAction::Cycle() {
+    std::unique_lock<std::recursive_mutex> lock(LayoutLock());
+    try {
+        RunCycle(lock);
+    } catch (const EInvalidOperation&) {
+        if (!lock.owns_lock()) {
+            lock.lock();
+        }
+        // Shown without waiting: the control thread goes on at once.
+        GetPanelSink().ShowError("Threadfehler: " + TraceText);
+    } catch (...) {
+        if (!lock.owns_lock()) {
+            lock.lock();
+        }
+        ReportError();
+    }
+}
+
+void trdAction::ReportError() {
+    PanelSink& sink = GetPanelSink();
+    sink.SetFontColor(PanelControl::lbVQ, PanelColor::Red);
+    sink.SetText(PanelControl::lbVQ,
+                 "Fehler: " + TraceText + TraceSubText + " Nummer " + IntToStr(TraceNummer));
+    sink.PlaySound("abgw.wav");
+    sink.SetEnabled(PanelControl::btnQuit, true);
+    sink.RunHandler(PanelHandler::btnNotHaltClick);
+    // The report is made; a later error must not carry this one's sub-stage and element.
+    TraceSubText.clear();
+    TraceNummer = 0;
+}
+
+void trdAction::RunCycle(std::unique_lock<std::recursive_mutex>& lock) {
+    Clock& clock = GetClock();
+    // 1. Watchdog and the time of this cycle.
+    Trace("Start Thread-Schleife");
+    WatchdogLow();
+    const std::int64_t first = clock.TimeOfDayMs();
+    WatchdogHigh();
+    CycleCount += 1;
+    const std::int64_t now = clock.TimeOfDayMs();
+
+    // 2. Once-a-second work. SekundeVorbei is not reset in the other cycles: the drive stage
+    // clears it when it has used it.
+    const int second = SecondOf(first);
+    if (second != LastSecond) {
+        OnceASecond(second);
+    }
+
+    // 3. The message processing of the loop: every window effect is posted to the GUI thread,
+    // so nothing is left to do here.
+    Trace("ProcessMessages");
+
+    // 4. Scan stage.
+    if (ElapsedMs(ScanTime, now) > MelderIntervall.load()) {
+        ScanStage(lock, now);
+    }
+    TraceSubText.clear();
+    TraceNummer = 0;
+
+    // 5. Encoder poll.
+    if (ElapsedMs(EncoderTime, now) > DrehreglerIntervall.load() && Stellpult.DrehA > 0 &&
+        HardwareAktiv.load() != 0) {
+        EncoderTime = now;
+        Call("EncoderPoll");
+        EncoderPoll(*this);
+    }
+
+    // 6. Coil pulses and commands.
+    PulseTiming();
+
+    // 7. Key stage.
+    if (ElapsedMs(KeyTime, now) > TastenIntervall.load()) {
+        KeyTime = now;
+        Trace("Tasten");
+        Call("KeyStage");
+        KeyStage(*this);
+    }
+    Trace("Nach Tasten");
+
+    // 8. Drive stage.
+    if (ElapsedMs(DriveTime, now) > FahrIntervall.load()) {
+        DriveTime = now;
+        DriveFrame();
+    }
+}
+
+void trdAction::OnceASecond(int second) {
+    PanelSink& sink = GetPanelSink();
+    Trace("Umlauf Caption");
+    const int remaining = MoveDeferredBack();
+    if (remaining > 0) {
+        sink.SetText(PanelControl::lbAListe, IntToStr(remaining));
+    } else if (remaining == 0) {
+        sink.SetText(PanelControl::lbAListe, "");
+        if (ShowErr.load()) {
+            sink.SetStatusPanel(5, "");
+        }
+    }
+
+    if (!GeneralStop.load()) {
+        if (!ClockPaused.load()) {
+            Modellzeit += ModelClockStep(Zeitfaktor);
+        }
+        SekundeVorbei = 1;
+    }
+    sink.SetText(PanelControl::lbZeit, FormatTimeHMS(Modellzeit));
+
+    LastSecond = static_cast<std::uint16_t>(second);
+    sink.SetText(PanelControl::lUmlauf, IntToStr(CycleCount));
+    CycleCount = 0;
+
+    Trace("Zeitgeber BÜ");
+    for (TCrossingJob& job : CrossingJobs) {
+        if (job.BahnUG >= 0) {
+            job.State = CrossingCountdown(job.State);
+        }
+    }
+
+    Trace("Watchdog");
+    switch (HeartbeatPhase) {
+    case 1:
+        sink.SetVisible(PanelControl::Image2, true);
+        sink.SetVisible(PanelControl::Image1, false);
+        break;
+    case 2:
+        sink.SetVisible(PanelControl::Image3, true);
+        sink.SetVisible(PanelControl::Image2, false);
+        break;
+    case 3:
+        sink.SetVisible(PanelControl::Image4, true);
+        sink.SetVisible(PanelControl::Image3, false);
+        break;
+    default:
+        sink.SetVisible(PanelControl::Image1, true);
+        sink.SetVisible(PanelControl::Image4, false);
+        HeartbeatPhase = 0;
+        break;
+    }
+    HeartbeatPhase += 1;
+    const int height = HeartbeatPhase % 2 == 1 ? 14 : 7;
+    for (PanelControl panel : {PanelControl::pBlue, PanelControl::pYellow, PanelControl::pRed,
+                               PanelControl::pWhite, PanelControl::pGreen}) {
+        sink.SetHeight(panel, height);
+    }
+
+    if (InfoZaehler > 0) {
+        InfoZaehler -= 1;
+        if (InfoZaehler == 0) {
+            sink.SetText(PanelControl::lbInfo, "");
+        }
+    }
+}
+
+void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int64_t now) {
+    ScanTime = now;
+    Trace("Belegmelderabfrage / ");
+    if (HardwareAktiv.load() == 0) {
+        // Simulation: the editor's pages feed the input images; the scan pauses for the
+        // detector interval, without the layout lock.
+        lock.unlock();
+        GetClock().Sleep(MelderIntervall.load());
+        lock.lock();
+    }
+    if (DriveStep == 0) {
+        Call("ReadAllInputs");
+        ReadAllInputs();
+    }
+    ScanBlocksAndDetectors();
+    TraceSub("Weiche");
+    Call("ScanTurnouts");
+    ScanTurnouts();
+    TraceSub("Gleise");
+    Call("ScanTracks");
+    ScanTracks();
+    TraceSub("BahnUG");
+    Call("ScanCrossings");
+    ScanCrossings();
+    WriteLeds();
+    TraceSub("Fahrstrassen");
+    Call("ScanRoutes");
+    ScanRoutes();
+    TraceSub("BahnUG-Test");
+    Call("TestCrossings");
+    TestCrossings();
+    Call("CheckShortCircuits");
+    CheckShortCircuits();
+}
+
+void trdAction::ScanBlocksAndDetectors() {
+    TraceSub("Block");
+    TraceSub("Hilfsblock");
+    TraceSub("Pseudoblock");
+    TraceSub("Melder");
+}
+
+void trdAction::PulseTiming() {
+    PanelSink& sink = GetPanelSink();
+    Clock& clock = GetClock();
+    Trace("Schalten auslösen");
+    if (PulseOn != 0) {
+        if (wlColor_ != static_cast<int>(PanelColor::Black)) {
+            wlColor_ = static_cast<int>(PanelColor::Black);
+            sink.SetFontColor(PanelControl::lbWL, PanelColor::Black);
+        }
+        if (ElapsedMs(PulseStart.Time, clock.TimeOfDayMs()) > ImpulsAktuell.load()) {
+            EndPulse(PulseIsSignal != 0);
+            PulseEnd = ReadTimeStamp();
+            PulseOn = 0;
+            PulseIsSignal = 0;
+        }
+    } else {
+        if (wlColor_ != static_cast<int>(PanelColor::Yellow)) {
+            wlColor_ = static_cast<int>(PanelColor::Yellow);
+            sink.SetFontColor(PanelControl::lbWL, PanelColor::Yellow);
+        }
+        if (ElapsedMs(PulseEnd.Time, clock.TimeOfDayMs()) > ImpulsPause.load()) {
+            Call("ProcessCommands");
+            ProcessCommands(*this);
+        }
+    }
+    Trace("Nach Schalten auslösen");
+}
+
+void trdAction::DriveFrame() {
+    Trace("Fahren - Begin");
+    struct SecondUsed {
+        ~SecondUsed() { SekundeVorbei = 0; }
+    } used;
+    Call("DriveStage");
+    DriveStage(*this);
+    WriteBlocks();
+    Trace("Fahren - Ende");
+    DriveStep = static_cast<std::int16_t>(DriveStep >= 7 ? 0 : DriveStep + 1);
+}
+
+void trdAction::End() {
+    std::unique_lock<std::recursive_mutex> lock(LayoutLock());
+    PanelSink& sink = GetPanelSink();
+    Trace("Thread ok");
+    sink.SetText(PanelControl::lbInfo, TraceText);
+    sink.RunHandler(PanelHandler::btnHardwareOffClick);
+    sink.SetEnabled(PanelControl::btnZugEdit, true);
+    sink.SetEnabled(PanelControl::lBetrStd, true);
+    CloseCommandLists();
+}
+
+// ---- Hardware component ----
+
+void trdAction::WatchdogLow() {}
+void trdAction::WatchdogHigh() {}
+void trdAction::ResetChains() {}
+void trdAction::WriteLeds() {}
+void trdAction::WriteBlocks() {}
+void trdAction::EndPulse(bool) {}
+
+} // namespace varex

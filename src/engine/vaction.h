@@ -1,0 +1,121 @@
+#pragma once
+// The control thread `trdAction` and its cycle.
+//
+// While operation is on, one control thread runs the whole layout as a loop of stages; each
+// stage runs only when its own interval has passed since it last ran. One cycle is the
+// function Cycle(): tests call it directly on the manual clock; the thread body Execute() only
+// loops over it while "Varex ein" is down (OperationSwitch).
+//
+// The cycle holds the layout lock while it runs its stages and lets it go while it sleeps.
+// Every effect on a window goes through the PanelSink.
+#include "platform/errors.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace varex {
+
+// A time stamp: milliseconds of the day and a day number. Only the milliseconds take part in
+// any comparison.
+struct TTimeStamp {
+    std::int32_t Time = 0;
+    std::int32_t Date = 0;
+};
+
+// The time of day now, from the program's clock.
+TTimeStamp ReadTimeStamp();
+
+// Misuse of a control: reported by the cycle as "Threadfehler: " and the stage, in a message
+// box.
+class EInvalidOperation : public VarexError {
+public:
+    using VarexError::VarexError;
+};
+
+// The step added to the model clock per wall-clock second for a rate (days); any rate other
+// than 2 to 5 steps like rate 1.
+double ModelClockStep(int zeitfaktor);
+
+// A crossing job slot's state one second later (the countdown of the crossing timers).
+int CrossingCountdown(int state);
+
+class trdAction {
+public:
+    // Sets up the per-run state: pulse times, route-setting state, drive step, both command
+    // lists empty with the gate open, the cycle counters, and shows the route state in the
+    // editor's status bar. The thread itself starts with Start().
+    trdAction();
+    // Waits for the thread when it still runs.
+    ~trdAction();
+    trdAction(const trdAction&) = delete;
+    trdAction& operator=(const trdAction&) = delete;
+
+    // Starts the thread body on its own thread. onDone runs on the control thread after the
+    // body has ended (the main window posts its end-of-thread handling from there).
+    void Start(std::function<void()> onDone);
+    // Waits for the thread body to end (it ends once OperationSwitch is off).
+    void Join();
+    // True once the thread body has ended.
+    bool Finished() const { return finished_.load(); }
+
+    // The thread body: Begin(), cycles while OperationSwitch is on, End(). Never throws.
+    void Execute();
+    // The start of the thread body, before the loop.
+    void Begin();
+    // One cycle of the loop (steps 1 to 8) under its error handling. Never throws.
+    void Cycle();
+    // The end of the thread body, after the loop.
+    void End();
+
+    // The coil pulse in progress (set by the dispatcher).
+    TTimeStamp PulseStart;
+    std::uint8_t PulseOn = 0;
+    std::uint8_t PulseIsSignal = 0;
+    TTimeStamp PulseEnd;
+    // Drive-step counter 0 to 7; inputs are read only when it is 0.
+    std::int16_t DriveStep = 0;
+    // The desk keypad entry in progress.
+    std::int32_t KeypadPos = 0;
+    std::string KeypadText;
+
+    // Time of day at which each interval stage last ran.
+    std::int64_t ScanTime = 0;
+    std::int64_t EncoderTime = 0;
+    std::int64_t KeyTime = 0;
+    std::int64_t DriveTime = 0;
+
+    // Observer for tests: called with every trace text as it is set ("Tasten"), every scan
+    // sub-stage as "/" and its text ("/Block") and every stage routine the cycle calls, by its
+    // name ("ProcessCommands", "BlockOccupied 12"). It may throw to stand for a failing stage.
+    std::function<void(const std::string&)> Probe;
+
+private:
+    void RunCycle(std::unique_lock<std::recursive_mutex>& lock);
+    void OnceASecond(int second);
+    void ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int64_t now);
+    void ScanBlocksAndDetectors();
+    void PulseTiming();
+    void DriveFrame();
+    void ReportError();
+    void Trace(const char* text);
+    void TraceSub(const char* text);
+    void Call(const char* name);
+
+    // Hardware component.
+    void WatchdogLow();
+    void WatchdogHigh();
+    void ResetChains();
+    void WriteLeds();
+    void WriteBlocks();
+    void EndPulse(bool signal);
+
+    std::thread thread_;
+    std::atomic<bool> finished_{false};
+    int wlColor_ = -1; // font colour last shown on lbWL
+};
+
+} // namespace varex

@@ -1,0 +1,600 @@
+#include "data/config.h"
+#include "data/varexallg.h"
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/vaction.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/layout_lock.h"
+#include "support/manual_clock.h"
+#include "support/recording_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace varex {
+namespace {
+
+using test::ManualClock;
+using test::RecordingSink;
+using test::ScopedClock;
+using test::ScopedSink;
+
+constexpr std::int64_t kHour = 3600000;
+
+// The cycle on the manual clock, with the default intervals: scan and drive 20 ms, keys
+// 100 ms, encoder 50 ms, coil pulse 200 ms and pause 500 ms.
+class CycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MelderIntervall = 20;
+        FahrIntervall = 20;
+        TastenIntervall = 100;
+        DrehreglerIntervall = 50;
+        ImpulsAktuell = 200;
+        ImpulsPause = 500;
+        HardwareAktiv = 1;
+        Stellpult = TvarexPult{};
+        OperationSwitch = true;
+        GeneralStop = false;
+        ClockPaused = false;
+        ShowErr = false;
+        Zeitfaktor = 1;
+        Modellzeit = EncodeDate(2026, 1, 5) + EncodeTime(8, 0, 0, 0);
+        InfoZaehler = 0;
+        SekundeVorbei = 0;
+        TraceText.clear();
+        TraceSubText.clear();
+        TraceNummer = 0;
+        for (auto& job : CrossingJobs) {
+            job = TCrossingJob{};
+        }
+        // the clock stands at 10:00:00.000; the previous cycle saw the same second
+        LastSecond = 0;
+    }
+    void TearDown() override {
+        CloseCommandLists();
+        OperationSwitch = false;
+        GeneralStop = true;
+    }
+
+    // Records the events of the cycle and answers the hooks.
+    void Observe(trdAction& t) {
+        t.Probe = [this](const std::string& event) {
+            events.push_back(event);
+            if (onEvent) {
+                onEvent(event);
+            }
+        };
+    }
+    int CountOf(const std::string& event) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+    void SetTime(std::int64_t msOfDay) {
+        clock.Advance(((msOfDay - clock.TimeOfDayMs()) % 86400000 + 86400000) % 86400000);
+    }
+
+    ManualClock clock;
+    ScopedClock scopedClock{clock};
+    RecordingSink sink;
+    ScopedSink scopedSink{sink};
+    std::vector<std::string> events;
+    std::function<void(const std::string&)> onEvent;
+};
+
+TEST_F(CycleTest, CreationResetsTheRunState) {
+    CurrentRoute = 17;
+    AdvancedRoute = 4;
+    RouteStep = 3;
+    CycleCount = 99;
+    trdAction t;
+    EXPECT_EQ(CurrentRoute, -1);
+    EXPECT_EQ(AdvancedRoute, -1);
+    EXPECT_EQ(RouteStep, 0);
+    EXPECT_EQ(CycleCount, 0);
+    EXPECT_EQ(t.PulseOn, 0);
+    EXPECT_EQ(t.PulseStart.Time, 10 * kHour);
+    EXPECT_EQ(t.PulseEnd.Time, 10 * kHour);
+    EXPECT_EQ(RunCount.load(), 1);
+    EXPECT_EQ(sink.StatusPanel(1), "-1");
+    EXPECT_EQ(sink.StatusPanel(2), "-1");
+}
+
+TEST_F(CycleTest, StageOrderOfOneCycle) {
+    trdAction t;
+    Observe(t);
+    Stellpult.DrehA = 5; // the desk has an encoder
+    LastSecond = 59;     // the second changes in this cycle
+    clock.Advance(501);  // the pause after creation has passed
+    t.Cycle();
+    std::vector<std::string> stages;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(stages),
+                 [](const std::string& e) { return e.rfind("Block", 0) != 0; });
+    const std::vector<std::string> expected = {
+        "Start Thread-Schleife",
+        "Umlauf Caption",
+        "Zeitgeber BÜ",
+        "Watchdog",
+        "ProcessMessages",
+        "Belegmelderabfrage / ",
+        "ReadAllInputs",
+        "/Block",
+        "/Hilfsblock",
+        "/Pseudoblock",
+        "/Melder",
+        "/Weiche",
+        "ScanTurnouts",
+        "/Gleise",
+        "ScanTracks",
+        "/BahnUG",
+        "ScanCrossings",
+        "/Fahrstrassen",
+        "ScanRoutes",
+        "/BahnUG-Test",
+        "TestCrossings",
+        "CheckShortCircuits",
+        "EncoderPoll",
+        "Schalten auslösen",
+        "ProcessCommands",
+        "Nach Schalten auslösen",
+        "Tasten",
+        "KeyStage",
+        "Nach Tasten",
+        "Fahren - Begin",
+        "DriveStage",
+        "Fahren - Ende",
+    };
+    EXPECT_EQ(stages, expected);
+    EXPECT_EQ(TraceText, "Fahren - Ende");
+    EXPECT_EQ(TraceSubText, "");
+    EXPECT_EQ(t.DriveStep, 1);
+}
+
+TEST_F(CycleTest, EncoderPollNeedsAnEncoderAndRealInputs) {
+    struct Case {
+        int drehA;
+        int hardware;
+        bool polled;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{1, 0, false}, Case{1, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "DrehA " << c.drehA << " HardwareAktiv " << c.hardware);
+        trdAction t;
+        Observe(t);
+        events.clear();
+        Stellpult.DrehA = static_cast<std::int16_t>(c.drehA);
+        HardwareAktiv = static_cast<std::uint8_t>(c.hardware);
+        t.Cycle();
+        EXPECT_EQ(CountOf("EncoderPoll"), c.polled ? 1 : 0);
+        CloseCommandLists();
+    }
+}
+
+TEST_F(CycleTest, IntervalStagesRunOnlyAfterMoreThanTheirInterval) {
+    Stellpult.DrehA = 1;
+    struct Case {
+        const char* stage;
+        std::int64_t interval;
+    };
+    const Case cases[] = {
+        {"Belegmelderabfrage / ", 20}, {"EncoderPoll", 50}, {"KeyStage", 100}, {"DriveStage", 20}};
+    // at 10:00 and just before midnight, where the interval goes on across the day's end
+    for (std::int64_t start : {10 * kHour, 24 * kHour - 10}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.stage << " from " << start);
+            SetTime(start);
+            trdAction t;
+            Observe(t);
+            events.clear();
+            t.Cycle(); // every stage starts from 0 and runs in the first cycle
+            EXPECT_EQ(CountOf(c.stage), 1);
+            clock.Advance(c.interval);
+            t.Cycle(); // exactly the interval: not yet
+            EXPECT_EQ(CountOf(c.stage), 1);
+            clock.Advance(1);
+            t.Cycle(); // more than the interval
+            EXPECT_EQ(CountOf(c.stage), 2);
+            CloseCommandLists();
+        }
+    }
+}
+
+TEST_F(CycleTest, InputsAreReadOnlyWhenTheDriveStepIsZero) {
+    trdAction t;
+    Observe(t);
+    for (int i = 0; i < 17; ++i) {
+        t.Cycle();
+        clock.Advance(21);
+    }
+    EXPECT_EQ(CountOf("ReadAllInputs"), 3); // scans 1, 9 and 17
+    EXPECT_EQ(CountOf("DriveStage"), 17);
+    EXPECT_EQ(t.DriveStep, 1);
+}
+
+TEST_F(CycleTest, ModelClockStepPerRate) {
+    struct Case {
+        int rate;
+        double step;
+    };
+    const Case cases[] = {{1, 0.000011574}, {2, 0.000022148}, {3, 0.000033722}, {4, 0.000044296},
+                          {5, 0.00005587},  {0, 0.000011574}, {6, 0.000011574}, {-1, 0.000011574}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Zeitfaktor " << c.rate);
+        SetTime(10 * kHour);
+        trdAction t;
+        Zeitfaktor = static_cast<std::int16_t>(c.rate);
+        const TDateTime before = Modellzeit;
+        LastSecond = 59;
+        t.Cycle(); // the second changes: one step
+        EXPECT_NEAR(Modellzeit - before, c.step, 1e-9);
+        clock.Advance(999);
+        t.Cycle(); // the same second: no step
+        EXPECT_NEAR(Modellzeit - before, c.step, 1e-9);
+        EXPECT_EQ(sink.Text(PanelControl::lbZeit), FormatTimeHMS(Modellzeit));
+        CloseCommandLists();
+    }
+}
+
+TEST_F(CycleTest, GeneralStopHoldsTheClockAndTheSecondTick) {
+    struct Case {
+        bool stop;
+        bool paused;
+        bool advances;
+        bool tick;
+    };
+    const Case cases[] = {{false, false, true, true},
+                          {false, true, false, true},
+                          {true, false, false, false},
+                          {true, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stop " << c.stop << " paused " << c.paused);
+        trdAction t;
+        Observe(t);
+        int seen = -1;
+        onEvent = [&seen](const std::string& e) {
+            if (e == "DriveStage") {
+                seen = SekundeVorbei;
+            }
+        };
+        GeneralStop = c.stop;
+        ClockPaused = c.paused;
+        const TDateTime before = Modellzeit;
+        LastSecond = 59;
+        t.Cycle();
+        EXPECT_EQ(Modellzeit != before, c.advances);
+        EXPECT_EQ(seen, c.tick ? 1 : 0);
+        EXPECT_EQ(SekundeVorbei, 0); // used up by the drive stage
+        CloseCommandLists();
+    }
+}
+
+TEST_F(CycleTest, SecondTickWaitsForTheDriveStage) {
+    FahrIntervall = 300;
+    trdAction t;
+    Observe(t);
+    std::vector<int> seen;
+    onEvent = [&seen](const std::string& e) {
+        if (e == "DriveStage") {
+            seen.push_back(SekundeVorbei);
+        }
+    };
+    t.Cycle(); // 10:00:00.000, drive runs, no new second
+    SetTime(10 * kHour + 900);
+    t.Cycle(); // drive runs again
+    clock.Advance(100);
+    t.Cycle(); // 10:00:01.000: the second changes, drive not due (100 ms since it ran)
+    EXPECT_EQ(SekundeVorbei, 1);
+    clock.Advance(50);
+    t.Cycle(); // still not due: the tick is kept
+    EXPECT_EQ(SekundeVorbei, 1);
+    clock.Advance(251);
+    t.Cycle(); // 401 ms since the drive stage ran: it sees the tick once
+    EXPECT_EQ(SekundeVorbei, 0);
+    clock.Advance(301);
+    t.Cycle();
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 1, 0}));
+}
+
+TEST_F(CycleTest, CrossingCountdownTable) {
+    const int after[16] = {0, 0, 1, 2, 3, 5, 6, 6, 7, 9, 9, 10, 11, 12, 13, 15};
+    for (int state = 0; state < 16; ++state) {
+        EXPECT_EQ(CrossingCountdown(state), after[state]) << "state " << state;
+    }
+}
+
+TEST_F(CycleTest, CrossingSlotsCountDownOncePerSecond) {
+    trdAction t;
+    CrossingJobs[0] = {2, 8};
+    CrossingJobs[1] = {-1, 8}; // free slot: untouched
+    CrossingJobs[4] = {0, 14};
+    std::vector<int> states;
+    for (int s = 1; s <= 3; ++s) {
+        SetTime(10 * kHour + s * 1000);
+        t.Cycle();
+        clock.Advance(300);
+        t.Cycle(); // same second: nothing
+        states.push_back(CrossingJobs[0].State);
+    }
+    EXPECT_EQ(states, (std::vector<int>{7, 6, 6}));
+    EXPECT_EQ(CrossingJobs[1].State, 8);
+    EXPECT_EQ(CrossingJobs[4].State, 11);
+}
+
+TEST_F(CycleTest, OnceASecondMovesOneDeferredCommandBack) {
+    trdAction t;
+    PushDeferred(2, 1, 3);
+    PushDeferred(2, 1, 4);
+    ShowErr = true;
+    SetTime(10 * kHour + 1000);
+    t.Cycle();
+    EXPECT_EQ(CommandList.Items(), (std::vector<std::string>{"2013"}));
+    EXPECT_EQ(sink.Text(PanelControl::lbAListe), "1");
+    clock.Advance(500);
+    t.Cycle();
+    EXPECT_EQ(DeferredList.Count(), 1);
+    clock.Advance(500);
+    sink.Clear();
+    t.Cycle();
+    EXPECT_EQ(CommandList.Items(), (std::vector<std::string>{"2013", "2014"}));
+    EXPECT_TRUE(sink.Has("lbAListe text="));
+    EXPECT_TRUE(sink.Has("StatBar[5]="));
+    // an empty deferred list leaves both as they are
+    clock.Advance(1000);
+    sink.Clear();
+    t.Cycle();
+    for (const std::string& call : sink.Calls()) {
+        EXPECT_NE(call.rfind("lbAListe", 0), 0u) << call;
+        EXPECT_NE(call.rfind("StatBar", 0), 0u) << call;
+    }
+}
+
+TEST_F(CycleTest, HeartbeatCycleCountAndInfoLine) {
+    trdAction t;
+    InfoZaehler = 2;
+    std::vector<std::string> shown;
+    for (int s = 1; s <= 5; ++s) {
+        SetTime(10 * kHour + s * 1000 - 10);
+        t.Cycle();
+        t.Cycle();
+        sink.Clear();
+        clock.Advance(10);
+        t.Cycle(); // the second changes
+        const auto calls = sink.Calls();
+        for (const std::string& c : calls) {
+            if (c.rfind("Image", 0) == 0 || c.rfind("pRed", 0) == 0 || c.rfind("lUmlauf", 0) == 0 ||
+                c.rfind("lbInfo", 0) == 0) {
+                shown.push_back(c);
+            }
+        }
+    }
+    const std::vector<std::string> expected = {
+        "lUmlauf text=3", "Image1 visible=1", "Image4 visible=0", "pRed height=14",
+        "lUmlauf text=3", "Image2 visible=1", "Image1 visible=0", "pRed height=7",
+        "lbInfo text=",   "lUmlauf text=3",   "Image3 visible=1", "Image2 visible=0",
+        "pRed height=14", "lUmlauf text=3",   "Image4 visible=1", "Image3 visible=0",
+        "pRed height=7",  "lUmlauf text=3",   "Image1 visible=1", "Image4 visible=0",
+        "pRed height=14",
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(InfoZaehler, 0);
+}
+
+TEST_F(CycleTest, PulseAndPauseGateTheDispatcher) {
+    trdAction t; // PulseEnd: 10:00:00.000
+    Observe(t);
+    bool startPulse = true;
+    onEvent = [&](const std::string& e) {
+        if (e == "ProcessCommands" && startPulse) {
+            t.PulseStart = ReadTimeStamp();
+            t.PulseOn = 1;
+            startPulse = false;
+        }
+    };
+    clock.Advance(500);
+    t.Cycle(); // exactly the pause after creation: no dispatcher yet
+    EXPECT_EQ(CountOf("ProcessCommands"), 0);
+    EXPECT_TRUE(sink.Has("lbWL font=yellow"));
+    clock.Advance(1);
+    t.Cycle(); // 10:00:00.501: the dispatcher starts a pulse
+    EXPECT_EQ(CountOf("ProcessCommands"), 1);
+    sink.Clear();
+    clock.Advance(200);
+    t.Cycle(); // the coil has been powered exactly 200 ms: still on
+    EXPECT_EQ(t.PulseOn, 1);
+    EXPECT_TRUE(sink.Has("lbWL font=black"));
+    clock.Advance(1);
+    t.Cycle(); // more than 200 ms: the pulse ends, the pause begins
+    EXPECT_EQ(t.PulseOn, 0);
+    EXPECT_EQ(t.PulseEnd.Time, 10 * kHour + 702);
+    EXPECT_EQ(CountOf("ProcessCommands"), 1);
+    clock.Advance(500);
+    t.Cycle();
+    EXPECT_EQ(CountOf("ProcessCommands"), 1);
+    clock.Advance(1);
+    t.Cycle();
+    EXPECT_EQ(CountOf("ProcessCommands"), 2);
+}
+
+TEST_F(CycleTest, PulseStartedBeforeMidnightEndsAfterItsTime) {
+    SetTime(24 * kHour - 100);
+    trdAction t;
+    t.PulseStart = ReadTimeStamp();
+    t.PulseOn = 1;
+    clock.Advance(200);
+    t.Cycle(); // 00:00:00.100, 200 ms on
+    EXPECT_EQ(t.PulseOn, 1);
+    clock.Advance(1);
+    t.Cycle();
+    EXPECT_EQ(t.PulseOn, 0);
+    EXPECT_EQ(t.PulseEnd.Time, 101);
+}
+
+TEST_F(CycleTest, ErrorInAStageIsReportedAndTheLoopGoesOn) {
+    struct Case {
+        const char* failAt;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"ScanTurnouts", "Fehler: Belegmelderabfrage / Weiche Nummer 0"},
+        {"CheckShortCircuits", "Fehler: Belegmelderabfrage / BahnUG-Test Nummer 0"},
+        {"ProcessCommands", "Fehler: Schalten auslösen Nummer 0"},
+        {"KeyStage", "Fehler: Tasten Nummer 0"},
+        {"DriveStage", "Fehler: Fahren - Begin Nummer 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        sink.Clear();
+        trdAction t;
+        Observe(t);
+        const std::string failAt = c.failAt;
+        int failures = 1;
+        onEvent = [&](const std::string& e) {
+            if (e == failAt && failures > 0) {
+                --failures;
+                // an arithmetic fault of a stage
+                IntToStr(Div(1, 0));
+            }
+        };
+        clock.Advance(501);
+        t.Cycle();
+        EXPECT_EQ(sink.Text(PanelControl::lbVQ), c.report);
+        EXPECT_TRUE(sink.Has("lbVQ font=red"));
+        EXPECT_TRUE(sink.Has("sound abgw.wav"));
+        EXPECT_TRUE(sink.Has("btnQuit enabled=1"));
+        EXPECT_TRUE(sink.Has("run btnNotHaltClick"));
+        // the next cycle runs through
+        events.clear();
+        clock.Advance(1000);
+        t.Cycle();
+        EXPECT_EQ(events.back(), "Fahren - Ende");
+        CloseCommandLists();
+    }
+}
+
+TEST_F(CycleTest, ErrorReportNamesTheElement) {
+    trdAction t;
+    Observe(t);
+    onEvent = [](const std::string& e) {
+        if (e == "ScanRoutes") {
+            TraceNummer = 12;
+            throw RangeError();
+        }
+    };
+    t.Cycle();
+    EXPECT_EQ(sink.Text(PanelControl::lbVQ), "Fehler: Belegmelderabfrage / Fahrstrassen Nummer 12");
+    // the report does not stick to a later error
+    onEvent = [](const std::string& e) {
+        if (e == "KeyStage") {
+            throw VarexError("x");
+        }
+    };
+    clock.Advance(1000);
+    t.Cycle();
+    EXPECT_EQ(sink.Text(PanelControl::lbVQ), "Fehler: Tasten Nummer 0");
+}
+
+TEST_F(CycleTest, InvalidOperationShowsThreadErrorOnly) {
+    trdAction t;
+    Observe(t);
+    onEvent = [](const std::string& e) {
+        if (e == "KeyStage") {
+            throw EInvalidOperation("Steuerelement hat kein übergeordnetes Fenster");
+        }
+    };
+    t.Cycle();
+    EXPECT_EQ(sink.Calls().back(), "error Threadfehler: Tasten");
+    EXPECT_FALSE(sink.Has("sound abgw.wav"));
+    EXPECT_EQ(sink.Text(PanelControl::lbVQ), "");
+}
+
+TEST_F(CycleTest, SimulationScanPausesForTheDetectorInterval) {
+    HardwareAktiv = 0;
+    MelderIntervall = 30;
+    trdAction t;
+    const std::int64_t before = clock.TimeOfDayMs();
+    t.Cycle();
+    EXPECT_EQ(clock.TimeOfDayMs() - before, 30);
+    t.Cycle(); // no scan due: no pause
+    EXPECT_EQ(clock.TimeOfDayMs() - before, 30);
+}
+
+TEST_F(CycleTest, StartAndEndOfTheBody) {
+    trdAction t;
+    PushCommand(1, 1, 5);
+    PushDeferred(2, 1, 3);
+    sink.Clear();
+    t.Begin();
+    EXPECT_TRUE(sink.Has("lbVQ font=white"));
+    EXPECT_TRUE(sink.Has("lbVQ text="));
+    EXPECT_TRUE(sink.Has("btnQuit enabled=0"));
+    const auto calls = sink.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "run mnuLedausClick");
+    EXPECT_EQ(calls.back(), "run mnuLedRefreshClick");
+    sink.Clear();
+    t.End();
+    EXPECT_EQ(sink.Calls(),
+              (std::vector<std::string>{"lbInfo text=Thread ok", "run btnHardwareOffClick",
+                                        "btnZugEdit enabled=1", "lBetrStd enabled=1"}));
+    EXPECT_EQ(RunCount.load(), 0);
+    EXPECT_EQ(CommandList.Count(), 0);
+    EXPECT_EQ(DeferredList.Count(), 0);
+    PushCommand(1, 1, 5);
+    EXPECT_EQ(CommandList.Count(), 0);
+}
+
+// The real thread against the simulation while this thread queues commands and reads the
+// tables under the layout lock, as the GUI thread does. Run under ThreadSanitizer in CI.
+TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
+    HardwareAktiv = 0;
+    ImpulsPause = 0;
+    ImpulsAktuell = 0;
+    StrassenTab.SetLength(4);
+    StrassenTab[2].VR = 1;
+    std::atomic<int> dispatched{0};
+    std::atomic<bool> done{false};
+    auto t = std::make_unique<trdAction>();
+    t->Probe = [&](const std::string& e) {
+        if (e == "ProcessCommands") {
+            int a, z, n;
+            PopCommand(a, z, n);
+            if (a != 0) {
+                dispatched += 1;
+            }
+        }
+    };
+    t->Start([&done] { done = true; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0;
+         i < 300 || (dispatched.load() < 20 && std::chrono::steady_clock::now() < deadline); ++i) {
+        QueueTurnout(1 + i % 2, 1 + i % 50);
+        QueueRoute(CmdSetRoute, 2);
+        {
+            LayoutGuard guard(LayoutLock());
+            WeichenTab[3].VrMa = static_cast<std::int16_t>(i % 2);
+            EXPECT_GE(CycleCount, 0);
+            EXPECT_LE(Modellzeit, 1e6);
+        }
+        (void)CommandList.Count();
+        std::this_thread::yield();
+    }
+    OperationSwitch = false;
+    t->Join();
+    EXPECT_TRUE(done.load());
+    EXPECT_TRUE(t->Finished());
+    EXPECT_GT(dispatched.load(), 0);
+    EXPECT_EQ(RunCount.load(), 0);
+    EXPECT_EQ(CommandList.Count(), 0);
+    StrassenTab.SetLength(0);
+    WeichenTab[3].VrMa = 0;
+}
+
+} // namespace
+} // namespace varex
