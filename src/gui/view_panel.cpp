@@ -1,0 +1,192 @@
+#include "gui/view_panel.h"
+
+#include "gui/qt_canvas.h"
+#include "gui/qt_menu.h"
+#include "platform/layout_lock.h"
+#include "platform/prompter.h"
+#include "symbols/framework.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <exception>
+
+namespace varex {
+
+namespace {
+
+std::vector<TViewPanel*>& Views() {
+    static std::vector<TViewPanel*> views;
+    return views;
+}
+
+QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+QRect ShownRect(const TGraphicControl& c) {
+    return c.Visible() ? ToQRect(c.BoundsRect()) : QRect();
+}
+
+template <typename F> void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        GetPrompter().ShowMessage(e.what());
+    }
+}
+
+} // namespace
+
+void InstallSymbolHooks() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    SetRefreshWakeHook([] {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app != nullptr) {
+            QMetaObject::invokeMethod(
+                app, [] { ProcessSymbolRefreshes(); }, Qt::QueuedConnection);
+        }
+    });
+    InstallQtPopupHook();
+}
+
+void ProcessSymbolRefreshes() {
+    TakeRefreshWake();
+    for (TViewPanel* view : Views()) {
+        view->RepaintMarked();
+    }
+}
+
+TViewPanel::TViewPanel(QWidget* parent) : QWidget(parent) {
+    InstallSymbolHooks();
+    Views().push_back(this);
+}
+
+TViewPanel::~TViewPanel() {
+    auto& views = Views();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    LayoutGuard guard(LayoutLock());
+    for (TGraphicControl* c : controls_) {
+        c->ParentDestroyed();
+    }
+}
+
+void TViewPanel::InsertControl(TGraphicControl& control) {
+    controls_.push_back(&control);
+    const QRect r = ShownRect(control);
+    shown_[&control] = r;
+    update(r);
+}
+
+void TViewPanel::RemoveControl(TGraphicControl& control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
+    auto it = shown_.find(&control);
+    if (it != shown_.end()) {
+        update(it->second);
+        shown_.erase(it);
+    }
+    if (pressed_ == &control) {
+        pressed_ = nullptr;
+    }
+}
+
+TGraphicControl* TViewPanel::ControlAt(int x, int y) const {
+    LayoutGuard guard(LayoutLock());
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TGraphicControl* c = *it;
+        const TRect r = c->BoundsRect();
+        if (c->Visible() && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void TViewPanel::RepaintMarked() {
+    LayoutGuard guard(LayoutLock());
+    for (TGraphicControl* c : controls_) {
+        if (!c->TakeRefreshMark()) {
+            continue;
+        }
+        QRect& shown = shown_[c];
+        update(shown);
+        shown = ShownRect(*c);
+        update(shown);
+    }
+}
+
+void TViewPanel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    LayoutGuard guard(LayoutLock());
+    painter.fillRect(event->rect(), ToQColor(FarbeHintergrund));
+    for (TGraphicControl* c : controls_) {
+        const QRect r = ShownRect(*c);
+        if (r.isEmpty() || !event->region().intersects(r)) {
+            continue;
+        }
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        painter.translate(r.topLeft());
+        Guarded([&] {
+            QtCanvas canvas(painter, c->CanvasState());
+            c->Paint(canvas);
+        });
+        painter.restore();
+    }
+}
+
+void TViewPanel::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    TGraphicControl* c = ControlAt(p.x(), p.y());
+    pressed_ = nullptr;
+    if (c == nullptr) {
+        return;
+    }
+    TMouseButton button = TMouseButton::mbLeft;
+    if (event->button() == Qt::RightButton) {
+        button = TMouseButton::mbRight;
+    } else if (event->button() == Qt::MiddleButton) {
+        button = TMouseButton::mbMiddle;
+    }
+    if (button == TMouseButton::mbLeft) {
+        pressed_ = c;
+    }
+    if (c->OnMouseDown) {
+        auto handler = c->OnMouseDown;
+        Guarded([&] { handler(button, p.x() - c->Left(), p.y() - c->Top()); });
+    }
+}
+
+void TViewPanel::mouseReleaseEvent(QMouseEvent* event) {
+    TGraphicControl* pressed = pressed_;
+    pressed_ = nullptr;
+    if (event->button() != Qt::LeftButton || pressed == nullptr) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    if (ControlAt(p.x(), p.y()) == pressed && pressed->OnClick) {
+        auto handler = pressed->OnClick;
+        Guarded([&] { handler(); });
+    }
+}
+
+void TViewPanel::contextMenuEvent(QContextMenuEvent* event) {
+    TGraphicControl* c = ControlAt(event->pos().x(), event->pos().y());
+    if (c == nullptr || c->PopupMenu == nullptr) {
+        return;
+    }
+    TPopupMenu* menu = c->PopupMenu;
+    menu->PopupComponent = c;
+    Guarded([&] { menu->Popup(event->globalPos().x(), event->globalPos().y()); });
+    event->accept();
+}
+
+} // namespace varex

@@ -1,0 +1,59 @@
+#pragma once
+// A view of the panel (detail view "Lupe" or area overview "Berü") hosting the windowless
+// symbols of that view.
+// - Background FarbeHintergrund, read at every paint.
+// - Symbols are painted in the order their parent was set to this view (creation order), each
+//   clipped to its bounds, with its own canvas state, under the layout lock.
+// - Mouse: the topmost visible symbol under the mouse gets the press (OnMouseDown), a left
+//   press and release on one symbol its OnClick; a right click opens its popup menu.
+// - Refresh(): the first Refresh() after a repaint posts one wake-up to the GUI thread (from
+//   any thread); the wake-up repaints, in every view, the old and new rectangles of the symbols
+//   marked since.
+// Errors of handlers and paints do not reach the event loop: they are shown through the
+// prompter.
+#include "platform/graphic_control.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <unordered_map>
+#include <vector>
+
+namespace varex {
+
+class TViewPanel : public QWidget, public TControlHost {
+    Q_OBJECT
+
+public:
+    explicit TViewPanel(QWidget* parent = nullptr);
+    ~TViewPanel() override;
+
+    void InsertControl(TGraphicControl& control) override;
+    void RemoveControl(TGraphicControl& control) override;
+
+    // In painting order, bottom first.
+    const std::vector<TGraphicControl*>& Controls() const { return controls_; }
+    // The topmost visible control whose bounds hold the point, or null.
+    TGraphicControl* ControlAt(int x, int y) const;
+    // Takes the refresh marks of this view's controls and schedules their repaint.
+    void RepaintMarked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    std::vector<TGraphicControl*> controls_;
+    std::unordered_map<const TGraphicControl*, QRect> shown_; // rectangle last scheduled
+    TGraphicControl* pressed_ = nullptr;
+};
+
+// The GUI thread's answer to a wake-up: takes the wake and repaints what every view's symbols
+// marked. Tests may call it directly.
+void ProcessSymbolRefreshes();
+// Installs the wake hook and the popup hook (done by the first view panel).
+void InstallSymbolHooks();
+
+} // namespace varex

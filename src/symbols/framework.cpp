@@ -1,0 +1,107 @@
+#include "symbols/framework.h"
+
+namespace varex {
+
+TColor FarbeHintergrund = clBlack;
+TColor FarbeGelb = clYellow;
+TColor FarbeBlau = clBlue;
+TColor FarbeGruen = clGreen;
+TColor FarbeRot = clRed;
+TColor FarbeText = clWhite;
+
+void SetDefaultPanelColours() {
+    FarbeHintergrund = clBlack;
+    FarbeGelb = clYellow;
+    FarbeBlau = clBlue;
+    FarbeGruen = clGreen;
+    FarbeRot = clRed;
+    FarbeText = clWhite;
+}
+
+TColor StatusColour(int status) {
+    if ((status & 8) != 0) {
+        return FarbeText;
+    }
+    return StatusColour124(status);
+}
+
+TColor StatusColour124(int status) {
+    if ((status & 1) != 0) {
+        return FarbeRot;
+    }
+    if ((status & 2) != 0) {
+        return FarbeGruen;
+    }
+    if ((status & 4) != 0) {
+        return FarbeBlau;
+    }
+    return FarbeGelb;
+}
+
+bool ShowBlock = false;
+bool ShowGleis = false;
+bool ShowWeiche = false;
+bool ShowSignal = false;
+bool ShowSonst = false;
+
+void FillOperatingArea(TCanvas& canvas, int width, int height, TColor fill, TColor outline) {
+    canvas.Pen.Color = outline;
+    canvas.Brush.Color = fill;
+    canvas.FillRect(Rect(0, 0, width, height));
+}
+
+namespace {
+MemoryCommandLine& DefaultCommandLine() {
+    static MemoryCommandLine line;
+    return line;
+}
+CommandLine* installedCommandLine = nullptr;
+} // namespace
+
+CommandLine& GetCommandLine() {
+    return installedCommandLine != nullptr ? *installedCommandLine : DefaultCommandLine();
+}
+
+void SetCommandLine(CommandLine* commandLine) {
+    installedCommandLine = commandLine;
+}
+
+void AppendCommand(const std::string& text, SetPromptMode prompt) {
+    CommandLine& line = GetCommandLine();
+    line.SetText(line.Text() + text);
+    line.SetVerarbEnabled(true);
+    line.SetCancelEnabled(true);
+    if (prompt == SetPromptMode::Verarbeiten) {
+        line.SetPrompt(kVerarbeitenBedienen);
+    }
+}
+
+std::int16_t InfoZaehler = 0;
+
+void ShowInfoLine(const std::string& line) {
+    GetCommandLine().SetInfo(line);
+    InfoZaehler = kInfoZaehlerSymbol;
+}
+
+void ClearInfoLine() {
+    GetCommandLine().SetInfo("");
+}
+
+std::uint8_t KfRequired = 0;
+std::uint8_t KfCounting = 0;
+std::int16_t FstEingabe = 0;
+std::uint8_t FstArt = 0;
+std::uint8_t FstStrich = 0;
+std::uint8_t LSEin = 0;
+
+void ResetSymbolPanelState() {
+    InfoZaehler = 0;
+    KfRequired = 0;
+    KfCounting = 0;
+    FstEingabe = 0;
+    FstArt = 0;
+    FstStrich = 0;
+    LSEin = 0;
+}
+
+} // namespace varex
