@@ -2,22 +2,6 @@
 
 namespace varex {
 
-TColor FarbeHintergrund = clBlack;
-TColor FarbeGelb = clYellow;
-TColor FarbeBlau = clBlue;
-TColor FarbeGruen = clGreen;
-TColor FarbeRot = clRed;
-TColor FarbeText = clWhite;
-
-void SetDefaultPanelColours() {
-    FarbeHintergrund = clBlack;
-    FarbeGelb = clYellow;
-    FarbeBlau = clBlue;
-    FarbeGruen = clGreen;
-    FarbeRot = clRed;
-    FarbeText = clWhite;
-}
-
 TColor StatusColour(int status) {
     if ((status & 8) != 0) {
         return FarbeText;
@@ -76,11 +60,9 @@ void AppendCommand(const std::string& text, SetPromptMode prompt) {
     }
 }
 
-std::int16_t InfoZaehler = 0;
-
 void ShowInfoLine(const std::string& line) {
     GetCommandLine().SetInfo(line);
-    InfoZaehler = kInfoZaehlerSymbol;
+    GetCommandLine().SetInfoCounter(kInfoZaehlerSymbol);
 }
 
 void ClearInfoLine() {
@@ -95,7 +77,6 @@ std::uint8_t FstStrich = 0;
 std::uint8_t LSEin = 0;
 
 void ResetSymbolPanelState() {
-    InfoZaehler = 0;
     KfRequired = 0;
     KfCounting = 0;
     FstEingabe = 0;

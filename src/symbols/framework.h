@@ -23,6 +23,7 @@
 // 5. Tests: drawing through the Qt canvas in tests/gui (tests/support/qt/render_symbol.h gives
 //    the image and its pixels as TColor), operation sequences with the recording canvas and
 //    menus through the menu model in tests/symbols.
+#include "data/config.h"
 #include "platform/canvas.h"
 
 #include <cstdint>
@@ -30,15 +31,8 @@
 
 namespace varex {
 
-// ---- panel colours, read by every symbol at each paint (edited in the colour dialog)
-extern TColor FarbeHintergrund;
-extern TColor FarbeGelb;
-extern TColor FarbeBlau;
-extern TColor FarbeGruen;
-extern TColor FarbeRot;
-extern TColor FarbeText;
-// Black, yellow, blue, green, red and white.
-void SetDefaultPanelColours();
+// ---- panel colours FarbeHintergrund, FarbeGelb, FarbeBlau, FarbeGruen, FarbeRot, FarbeText
+// (data/config.h), read by every symbol at each paint.
 
 // The state colour of a status word: bit value 8 FarbeText, 1 FarbeRot, 2 FarbeGruen,
 // 4 FarbeBlau, else FarbeGelb; the first hit in that order wins.
@@ -80,6 +74,8 @@ public:
     virtual void SetPrompt(const std::string& text) = 0;
     virtual std::string Info() const = 0;
     virtual void SetInfo(const std::string& text) = 0;
+    // Sets InfoZaehler, the seconds until the control thread empties the info line.
+    virtual void SetInfoCounter(int seconds) = 0;
 };
 
 class MemoryCommandLine : public CommandLine {
@@ -89,6 +85,7 @@ public:
     std::string info;
     bool verarbEnabled = false;
     bool cancelEnabled = false;
+    int infoCounter = 0;
 
     std::string Text() const override { return text; }
     void SetText(const std::string& t) override { text = t; }
@@ -98,6 +95,7 @@ public:
     void SetPrompt(const std::string& t) override { prompt = t; }
     std::string Info() const override { return info; }
     void SetInfo(const std::string& t) override { info = t; }
+    void SetInfoCounter(int seconds) override { infoCounter = seconds; }
 };
 
 CommandLine& GetCommandLine();
@@ -121,11 +119,9 @@ inline std::string Designation(const std::string& area, const std::string& kind,
 }
 
 // ---- info line
-// Seconds the info line stays: 8 after a symbol's info item, 3 after an engine message; the
-// control thread counts it down once a second and empties lbInfo at 0.
-extern std::int16_t InfoZaehler;
-constexpr std::int16_t kInfoZaehlerSymbol = 8;
-constexpr std::int16_t kInfoZaehlerEngine = 3;
+// Seconds the info line stays after a symbol's info item (InfoZaehler, kept by the engine;
+// the control thread counts it down once a second and empties lbInfo at 0).
+constexpr int kInfoZaehlerSymbol = 8;
 // A symbol's info item: writes the line into lbInfo and sets InfoZaehler to 8.
 void ShowInfoLine(const std::string& line);
 // The info item of the other-element and single-track line symbols: empties lbInfo.
@@ -143,7 +139,8 @@ extern std::uint8_t FstStrich;
 // Light-signal operation switched on ("LSE"), off ("LSA").
 extern std::uint8_t LSEin;
 
-// The panel state above back to its values at the main window's creation (tests, start).
+// The route-entry and KF state above back to its values at the main window's creation (tests,
+// start).
 void ResetSymbolPanelState();
 
 // Blink phases: the panel's blink timer (500 ms) writes the blink fields of the signal and

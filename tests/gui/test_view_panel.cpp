@@ -39,7 +39,7 @@ class ViewPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::EnsureQApplication();
-        SetDefaultPanelColours();
+        SetDefaultColours();
         view = std::make_unique<TViewPanel>();
         view->resize(100, 60);
         a.SetBounds(10, 10, 30, 20);

@@ -18,13 +18,13 @@ using test::RecordingCanvas;
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDefaultPanelColours();
+        SetDefaultColours();
         ResetSymbolPanelState();
         SetCommandLine(&line);
     }
     void TearDown() override {
         SetCommandLine(nullptr);
-        SetDefaultPanelColours();
+        SetDefaultColours();
     }
     MemoryCommandLine line;
 };
@@ -56,13 +56,13 @@ TEST_F(FrameworkTest, ColourRuleReadsThePanelColoursAtEachCall) {
     FarbeText = RGB(1, 2, 3);
     EXPECT_EQ(StatusColour(1), RGB(200, 10, 10));
     EXPECT_EQ(StatusColour(9), RGB(1, 2, 3));
-    SetDefaultPanelColours();
+    SetDefaultColours();
     EXPECT_EQ(StatusColour(1), clRed);
 }
 
 TEST_F(FrameworkTest, PanelColourDefaults) {
     FarbeHintergrund = clWhite;
-    SetDefaultPanelColours();
+    SetDefaultColours();
     EXPECT_EQ(FarbeHintergrund, clBlack);
     EXPECT_EQ(FarbeGelb, clYellow);
     EXPECT_EQ(FarbeBlau, clBlue);
@@ -88,14 +88,13 @@ TEST_F(FrameworkTest, CommandItemAppendsEnablesAndPrompts) {
 }
 
 TEST_F(FrameworkTest, InfoLineSetsCounterToEightAndClearLeavesIt) {
-    InfoZaehler = 0;
     ShowInfoLine("Block 30B1");
     EXPECT_EQ(line.info, "Block 30B1");
-    EXPECT_EQ(InfoZaehler, 8);
-    InfoZaehler = 2;
+    EXPECT_EQ(line.infoCounter, 8);
+    line.infoCounter = 2;
     ClearInfoLine();
     EXPECT_EQ(line.info, "");
-    EXPECT_EQ(InfoZaehler, 2);
+    EXPECT_EQ(line.infoCounter, 2);
 }
 
 TEST_F(FrameworkTest, OperatingAreaFillSetsPenAndBrushAndFillsTheWholeSymbol) {
