@@ -50,8 +50,6 @@ public:
     virtual void ClearEditChanged() = 0;
     // The main window's caption.
     virtual void SetMainCaption(const std::string& caption) = 0;
-    // The current layout file DatenDatei (full path).
-    virtual void SetDatenDatei(const std::string& path) = 0;
 };
 
 // A stand-in that does nothing and holds no rows; used until the windows install theirs.
@@ -73,7 +71,6 @@ public:
     void SetSbIndicator(bool) override {}
     void ClearEditChanged() override {}
     void SetMainCaption(const std::string&) override {}
-    void SetDatenDatei(const std::string&) override {}
 };
 
 // The installed windows; without any, a NoLayoutWindows.

@@ -1,0 +1,277 @@
+#include "data/datafile.h"
+
+#include "data/config.h"
+#include "data/layoutdefaults.h"
+#include "data/varexallg.h"
+#include "platform/checked.h"
+#include "platform/convert.h"
+#include "platform/filereplace.h"
+#include "platform/layout_lock.h"
+#include "platform/prompter.h"
+#include "platform/win1252.h"
+
+#include <cstring>
+#include <limits>
+
+namespace varex {
+
+namespace {
+
+const std::string kWrongVersion = "Datendatei: Falsche Dateiversion";
+
+// Record size of each section; for fixed sections the number of records.
+struct SectionShape {
+    std::size_t recordSize;
+    std::size_t fixedRecords; // 0: a growable section with its int32 count
+};
+
+constexpr std::array<SectionShape, kDataFileSections + 1> kShapes = {{
+    {0, 0},                                         // unused
+    {kHeaderBytes, 1},                              // 1 header
+    {sizeof(TvarexBlock), TBlockTab::length},       // 2
+    {sizeof(TvarexMelder), TMelderTab::length},     // 3
+    {sizeof(TvarexWeiche), TWeichenTab::length},    // 4
+    {sizeof(TvarexStrecke), TStreckenTab::length},  // 5
+    {sizeof(TvarexZug), TZugTab::length},           // 6
+    {sizeof(TvarexSignal), 0},                      // 7
+    {sizeof(TvarexStrasse), 0},                     // 8
+    {sizeof(TvarexSonst), 0},                       // 9
+    {sizeof(TvarexBahnUG), 0},                      // 10
+    {sizeof(TvarexGleis), 0},                       // 11
+    {sizeof(TvarexTrenn), TTrennTab::length},       // 12
+    {sizeof(TvarexTastenBefehl), 0},                // 13
+    {sizeof(TvarexSondertaste), 0},                 // 14
+    {sizeof(TvarexPult), 1},                        // 15
+    {sizeof(TvarexZugSpeicher), 1},                 // 16
+    {sizeof(TvarexSchalter), TSchalterTab::length}, // 17
+}};
+
+constexpr std::size_t EmptyFileSize() {
+    std::size_t n = 0;
+    for (int s = 1; s <= kDataFileSections; ++s) {
+        n += kShapes[s].fixedRecords == 0 ? 4 : kShapes[s].recordSize * kShapes[s].fixedRecords;
+    }
+    return n;
+}
+static_assert(EmptyFileSize() == kEmptyLayoutFileBytes);
+
+std::string HeaderBytes() {
+    std::string h(1, static_cast<char>(BetriebsVersion.size()));
+    h += BetriebsVersion;
+    return h;
+}
+
+std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
+    std::int32_t v;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+}
+
+[[noreturn]] void Damaged(const std::string& why) {
+    throw DataFileError("Datendatei ist beschädigt: " + why);
+}
+
+template <typename T> void CopyIn(T* dest, std::string_view bytes, std::size_t at, std::size_t n) {
+    if (n > 0) {
+        std::memcpy(static_cast<void*>(dest), bytes.data() + at, n * sizeof(T));
+    }
+}
+
+template <typename T> void AppendOut(std::string& out, const T* src, std::size_t n) {
+    if (n > 0) {
+        out.append(reinterpret_cast<const char*>(src), n * sizeof(T));
+    }
+}
+
+template <typename T> void AppendTable(std::string& out, const GrowTable<T>& t) {
+    const std::int32_t n = t.Length();
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    AppendOut(out, t.data(), static_cast<std::size_t>(n));
+}
+
+// A growable section: with a count above 0 the table takes its length and records.
+template <typename T>
+void LoadTable(GrowTable<T>& t, std::int16_t& count, std::string_view bytes,
+               const LayoutFileSections& s, int section) {
+    const std::int32_t n = s.count[section];
+    if (n <= 0) {
+        return;
+    }
+    t.SetLength(n);
+    CopyIn(t.data(), bytes, s.offset[section] + 4, static_cast<std::size_t>(n));
+    count = ToInt16(n);
+}
+
+} // namespace
+
+LayoutFileSections CheckLayoutFile(std::string_view bytes) {
+    if (bytes.size() < kHeaderBytes || bytes.substr(0, kHeaderBytes) != HeaderBytes()) {
+        throw DataFileError(kWrongVersion);
+    }
+    LayoutFileSections s;
+    std::size_t at = 0;
+    for (int section = 1; section <= kDataFileSections; ++section) {
+        const SectionShape& shape = kShapes[section];
+        s.offset[section] = at;
+        std::size_t need;
+        if (shape.fixedRecords > 0) {
+            need = shape.recordSize * shape.fixedRecords;
+        } else {
+            if (bytes.size() - at < 4) {
+                Damaged("Die Datei endet vor Abschnitt " + IntToStr(section) + ".");
+            }
+            const std::int32_t n = ReadInt32(bytes, at);
+            if (n < 0 || n > std::numeric_limits<std::int16_t>::max()) {
+                Damaged("ungültige Anzahl " + IntToStr(n) + " in Abschnitt " + IntToStr(section) +
+                        ".");
+            }
+            s.count[section] = n;
+            need = 4 + static_cast<std::size_t>(n) * shape.recordSize;
+        }
+        if (bytes.size() - at < need) {
+            if (shape.fixedRecords > 0) {
+                Damaged("Die Datei endet in Abschnitt " + IntToStr(section) + ".");
+            }
+            Damaged("Die Anzahl " + IntToStr(s.count[section]) + " in Abschnitt " +
+                    IntToStr(section) + " passt nicht zur Dateilänge.");
+        }
+        at += need;
+    }
+    if (at != bytes.size()) {
+        Damaged("Die Datei ist um " + IntToStr(static_cast<long long>(bytes.size() - at)) +
+                " Bytes zu lang.");
+    }
+    s.size = at;
+    return s;
+}
+
+std::string BuildLayoutFile() {
+    std::string out;
+    out.reserve(
+        kEmptyLayoutFileBytes + SignalTab.Length() * sizeof(TvarexSignal) +
+        StrassenTab.Length() * sizeof(TvarexStrasse) + SonstTab.Length() * sizeof(TvarexSonst) +
+        BahnUGTab.Length() * sizeof(TvarexBahnUG) + GleisTab.Length() * sizeof(TvarexGleis) +
+        TastenBefehlTab.Length() * sizeof(TvarexTastenBefehl) +
+        SondertastenTab.Length() * sizeof(TvarexSondertaste));
+    out += HeaderBytes();
+    AppendOut(out, BlockTab.data(), TBlockTab::length);
+    AppendOut(out, MelderTab.data(), TMelderTab::length);
+    AppendOut(out, WeichenTab.data(), TWeichenTab::length);
+    AppendOut(out, StreckenTab.data(), TStreckenTab::length);
+    AppendOut(out, ZugTab.data(), TZugTab::length);
+    AppendTable(out, SignalTab);
+    AppendTable(out, StrassenTab);
+    AppendTable(out, SonstTab);
+    AppendTable(out, BahnUGTab);
+    AppendTable(out, GleisTab);
+    AppendOut(out, TrennTab.data(), TTrennTab::length);
+    AppendTable(out, TastenBefehlTab);
+    AppendTable(out, SondertastenTab);
+    AppendOut(out, &Stellpult, 1);
+    AppendOut(out, &ZugSpeicherPos, 1);
+    AppendOut(out, SchalterTab.data(), TSchalterTab::length);
+    return out;
+}
+
+void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows) {
+    CopyIn(BlockTab.data(), bytes, s.offset[2], TBlockTab::length);
+    CopyIn(MelderTab.data(), bytes, s.offset[3], TMelderTab::length);
+    CopyIn(WeichenTab.data(), bytes, s.offset[4], TWeichenTab::length);
+    CopyIn(StreckenTab.data(), bytes, s.offset[5], TStreckenTab::length);
+    CopyIn(ZugTab.data(), bytes, s.offset[6], TZugTab::length);
+    LoadTable(SignalTab, AnzSignale, bytes, s, 7);
+    LoadTable(StrassenTab, AnzStrassen, bytes, s, 8);
+    LoadTable(SonstTab, AnzSonstige, bytes, s, 9);
+    LoadTable(BahnUGTab, AnzBahnUG, bytes, s, 10);
+    LoadTable(GleisTab, AnzGleise, bytes, s, 11);
+
+    // Separation points in use: slots 1.. up to the first free one, counted afresh.
+    CopyIn(TrennTab.data(), bytes, s.offset[12], TTrennTab::length);
+    AnzTrenn = 0;
+    windows.ClearTrennList();
+    for (int n = 1; n <= MaxTrenn && TrennTab[n].VBlock != 0; ++n) {
+        AnzTrenn = static_cast<std::int16_t>(n);
+        windows.AddTrennEntry(IntToStrZero(n, 2));
+    }
+
+    // Push-button command rows: row 0 holds the column titles and is not listed.
+    LoadTable(TastenBefehlTab, AnzTastenBefehle, bytes, s, 13);
+    if (s.count[13] > 0) {
+        for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
+            const TvarexTastenBefehl& row = TastenBefehlTab[i];
+            windows.AddTasterRow(Win1252ToUtf8(row.Taste.view()), Win1252ToUtf8(row.Befehl.view()));
+        }
+    }
+    // Special buttons: row 0 is the header row.
+    LoadTable(SondertastenTab, AnzSondertasten, bytes, s, 14);
+    if (s.count[14] > 0) {
+        windows.SetSoTastRowCount(SondertastenTab.Length());
+        for (int i = 1; i < SondertastenTab.Length(); ++i) {
+            const TvarexSondertaste& row = SondertastenTab[i];
+            windows.SetSoTastRow(i, Win1252ToUtf8(row.Bez.view()), IntToStr(row.Num));
+        }
+    }
+
+    CopyIn(&Stellpult, bytes, s.offset[15], 1);
+    CopyIn(&ZugSpeicherPos, bytes, s.offset[16], 1);
+    CopyIn(SchalterTab.data(), bytes, s.offset[17], TSchalterTab::length);
+}
+
+bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows) {
+    windows.SetLoadCommandsEnabled(false);
+    std::string bytes;
+    LayoutFileSections sections;
+    try {
+        bytes = ReadWholeFile(path);
+        sections = CheckLayoutFile(bytes);
+    } catch (const VarexError& e) {
+        GetPrompter().ShowMessage(e.what());
+        windows.SetLoadCommandsEnabled(true);
+        return false;
+    }
+    {
+        LayoutGuard guard(LayoutLock());
+        ApplyLayoutFile(bytes, sections, windows);
+        ApplyLoadResets(keepRunState);
+        windows.CreateSymbols(keepRunState);
+        windows.CreateTrainStorageList();
+        windows.CreateSwitchList();
+        windows.SetSbIndicator(SBZaehler > 0);
+    }
+    windows.ClearEditChanged();
+    windows.SetSaveCommandsEnabled(true);
+    windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
+    DatenDatei = path;
+    return true;
+}
+
+bool LoadData(const std::string& path, bool keepRunState) {
+    return LoadData(path, keepRunState, GetLayoutWindows());
+}
+
+void SaveData(const std::string& path, LayoutWindows& windows) {
+    std::string image;
+    {
+        LayoutGuard guard(LayoutLock());
+        const int rows = windows.TasterRowCount();
+        if (rows > 0) {
+            const std::int16_t n = ToInt16(rows);
+            TastenBefehlTab.SetLength(n);
+            for (int i = 0; i < n; ++i) {
+                TvarexTastenBefehl& row = TastenBefehlTab[i];
+                row.Taste = Utf8ToWin1252(windows.TasterKey(i));
+                row.Befehl = Utf8ToWin1252(windows.TasterCommand(i));
+            }
+            AnzTastenBefehle = n;
+        }
+        image = BuildLayoutFile();
+    }
+    CheckLayoutFile(image); // the image reads back as written
+    ReplaceFile(path, image, ".BAK");
+}
+
+void SaveData(const std::string& path) {
+    SaveData(path, GetLayoutWindows());
+}
+
+} // namespace varex

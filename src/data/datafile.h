@@ -1,0 +1,77 @@
+#pragma once
+// The layout data file ("*.dat"): the version header, then every layout table in a fixed
+// order, each record as its byte image (pad bytes included, little-endian, no trailer).
+//
+//  section  content
+//   1       header: length byte 22 and "Ver. 1.2 vom 14.09.15 " (23 bytes)
+//   2..6    BlockTab, MelderTab, WeichenTab, StreckenTab, ZugTab (whole fixed tables)
+//   7..11   SignalTab, StrassenTab, SonstTab, BahnUGTab, GleisTab (int32 count, records)
+//   12      TrennTab
+//   13, 14  TastenBefehlTab, SondertastenTab (int32 count, records, row 0 included)
+//   15..17  Stellpult, ZugSpeicherPos, SchalterTab
+//
+// The reader checks the whole file (header, every count, the length) before it changes any
+// table; a refused file leaves the tables as they were. The writer builds the whole image
+// under the layout lock and replaces the file through a checked temporary file, keeping the
+// previous file as backup (its name with ".BAK", in the current folder).
+#include "data/layoutwindows.h"
+#include "platform/errors.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varex {
+
+inline constexpr std::size_t kHeaderBytes = 23;
+// Sections 1 to 17, numbered as above (index 0 unused).
+inline constexpr int kDataFileSections = 17;
+// The size of a file whose growable sections are all empty (their four count bytes only).
+inline constexpr std::size_t kEmptyLayoutFileBytes = 231945;
+
+// A file that is not a layout data file of this version, or is damaged.
+class DataFileError : public VarexError {
+public:
+    using VarexError::VarexError;
+};
+
+// Where the sections of a checked file lie.
+struct LayoutFileSections {
+    std::array<std::size_t, kDataFileSections + 1> offset{}; // first byte of each section
+    std::array<std::int32_t, kDataFileSections + 1> count{}; // stored count, growable ones
+    std::size_t size = 0;                                    // total length
+};
+
+// Checks a whole file image: the header ("Datendatei: Falsche Dateiversion"), every count
+// within 0..32767 and the length equal to what the counts need. DataFileError otherwise.
+LayoutFileSections CheckLayoutFile(std::string_view bytes);
+
+// The file image of the current tables, as they are (run-time fields included).
+std::string BuildLayoutFile();
+
+// Fills the tables from a checked image and the editor's lists through windows; no resets.
+// A growable section with count 0 leaves its table and count as they were. AnzTrenn is
+// counted afresh.
+void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& sections,
+                     LayoutWindows& windows);
+
+// Loads a layout: reads and checks the file, fills the tables, applies the load resets
+// (keepRunState false: run-time fields reset as a load without the operating state), has the
+// symbols, the storage list and the switch list created, enables the save commands and sets
+// the caption and DatenDatei. A file that cannot be read, has another version or is damaged
+// is refused with a message; the tables stay as they were, the load commands usable again,
+// and the result is false.
+bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows);
+bool LoadData(const std::string& path, bool keepRunState);
+
+// Saves the layout: rebuilds the push-button command rows from the editor's list (when it
+// holds any rows; otherwise the table is written as it stands), builds the image under the
+// layout lock and replaces the file, moving the previous file to its backup. Every failure
+// raises FileError ("Sicherungsdatei kann nicht angelegt werden." when the backup cannot be
+// made); then the previous file is left intact.
+void SaveData(const std::string& path, LayoutWindows& windows);
+void SaveData(const std::string& path);
+
+} // namespace varex

@@ -1,0 +1,543 @@
+#include "data/config.h"
+#include "data/datafile.h"
+#include "data/layoutdefaults.h"
+#include "data/varexallg.h"
+#include "platform/filereplace.h"
+#include "platform/prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+using namespace varex;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the loader and the saver ask of the windows; holds the editor's lists.
+class FakeWindows : public LayoutWindows {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string> trenn;
+    std::vector<std::pair<std::string, std::string>> taster{{"Taste", "Befehl"}};
+    std::vector<std::pair<std::string, std::string>> soTast;
+    std::string caption;
+
+    void SetLoadCommandsEnabled(bool e) override { calls.push_back(e ? "load on" : "load off"); }
+    void SetSaveCommandsEnabled(bool e) override { calls.push_back(e ? "save on" : "save off"); }
+    void ClearTrennList() override { trenn.clear(); }
+    void AddTrennEntry(const std::string& slot) override { trenn.push_back(slot); }
+    void AddTasterRow(const std::string& key, const std::string& command) override {
+        taster.emplace_back(key, command);
+    }
+    int TasterRowCount() const override { return static_cast<int>(taster.size()); }
+    std::string TasterKey(int row) const override { return taster.at(row).first; }
+    std::string TasterCommand(int row) const override { return taster.at(row).second; }
+    void SetSoTastRowCount(int rows) override { soTast.resize(rows); }
+    void SetSoTastRow(int row, const std::string& name, const std::string& number) override {
+        soTast.at(row) = {name, number};
+    }
+    void CreateSymbols(bool keep) override { calls.push_back(keep ? "symbols keep" : "symbols"); }
+    void CreateTrainStorageList() override { calls.push_back("storage list"); }
+    void CreateSwitchList() override { calls.push_back("switch list"); }
+    void SetSbIndicator(bool active) override { calls.push_back(active ? "SB green" : "SB gray"); }
+    void ClearEditChanged() override { calls.push_back("edit cleared"); }
+    void SetMainCaption(const std::string& c) override { caption = c; }
+};
+
+class RecordingPrompter : public Prompter {
+public:
+    std::vector<std::string> messages;
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    MsgResult MessageDlg(const std::string& text, MsgKind, MsgButtons) override {
+        messages.push_back(text);
+        return MsgResult::No;
+    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    bool OpenFileName(const FileDialogSpec&, std::string&) override { return false; }
+    bool SaveFileName(const FileDialogSpec&, std::string&) override { return false; }
+};
+
+void EmptyLayout() {
+    SignalTab.Clear();
+    StrassenTab.Clear();
+    SonstTab.Clear();
+    BahnUGTab.Clear();
+    GleisTab.Clear();
+    TastenBefehlTab.Clear();
+    SondertastenTab.Clear();
+    AnzSignale = AnzStrassen = AnzSonstige = AnzBahnUG = AnzGleise = 0;
+    AnzTrenn = AnzTastenBefehle = AnzSondertasten = AnzHGleise = 0;
+    SBZaehler = 0;
+    std::memset(static_cast<void*>(SchalterTab.data()), 0, sizeof(TvarexSchalter));
+    ClearLayoutData();
+}
+
+template <typename T> void Scramble(T* p, std::size_t n, std::mt19937& rng) {
+    auto* b = reinterpret_cast<unsigned char*>(p);
+    for (std::size_t i = 0; i < n * sizeof(T); ++i) {
+        b[i] = static_cast<unsigned char>(rng());
+    }
+}
+
+// A layout of every kind whose every byte (pad and string tails included) is arbitrary,
+// but consistent with the rules that every load applies.
+void ArbitraryLayout(FakeWindows& w) {
+    std::mt19937 rng(4711);
+    EmptyLayout();
+    Scramble(BlockTab.data(), TBlockTab::length, rng);
+    Scramble(MelderTab.data(), TMelderTab::length, rng);
+    Scramble(WeichenTab.data(), TWeichenTab::length, rng);
+    Scramble(StreckenTab.data(), TStreckenTab::length, rng);
+    Scramble(ZugTab.data(), TZugTab::length, rng);
+    Scramble(TrennTab.data(), TTrennTab::length, rng);
+    Scramble(&Stellpult, 1, rng);
+    Scramble(&ZugSpeicherPos, 1, rng);
+    Scramble(SchalterTab.data(), TSchalterTab::length, rng);
+    SignalTab.SetLength(3);
+    StrassenTab.SetLength(2);
+    SonstTab.SetLength(2);
+    BahnUGTab.SetLength(1);
+    GleisTab.SetLength(4);
+    SondertastenTab.SetLength(3);
+    TastenBefehlTab.SetLength(3);
+    Scramble(SignalTab.data(), 3, rng);
+    Scramble(StrassenTab.data(), 2, rng);
+    Scramble(SonstTab.data(), 2, rng);
+    Scramble(BahnUGTab.data(), 1, rng);
+    Scramble(GleisTab.data(), 4, rng);
+    Scramble(SondertastenTab.data(), 3, rng);
+    Scramble(TastenBefehlTab.data(), 3, rng);
+    AnzSignale = 3, AnzStrassen = 2, AnzSonstige = 2, AnzBahnUG = 1, AnzGleise = 4;
+    AnzSondertasten = 3;
+    for (auto& t : WeichenTab) {
+        t.Liegt = 0;
+    }
+    for (auto& z : ZugTab) {
+        z.bRng = 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        SignalTab[i].Index = static_cast<std::int16_t>(i);
+        SignalTab[i].Marke = 0;
+    }
+    for (int i = 0; i < 2; ++i) {
+        SonstTab[i].Index = static_cast<std::int16_t>(i);
+    }
+    BahnUGTab[0].Index = 0;
+    for (int i = 0; i < 4; ++i) {
+        GleisTab[i].Index = static_cast<std::int16_t>(i);
+    }
+    SchalterTab[0].bEin = 0;
+    SchalterTab[1000].bEin = 1;
+    // The command rows come from the editor's list when saving.
+    w.taster = {{"Taste", "Befehl"}, {"00120345", "F,20A-20B"}, {"00130001", "WU,10W7"}};
+    for (int i = 0; i < 3; ++i) {
+        TastenBefehlTab[i].Taste = w.taster[i].first;
+        TastenBefehlTab[i].Befehl = w.taster[i].second;
+    }
+}
+
+std::string SavedBytes(const std::string& path) {
+    return ReadWholeFile(path);
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("varex_df_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "daten");
+        fs::current_path(dir_);
+        SetPrompter(&prompter_);
+        EmptyLayout();
+    }
+    void TearDown() override {
+        SetPrompter(nullptr);
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+        EmptyLayout();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / "daten" / name).string(); }
+    void Write(const std::string& path, const std::string& bytes) { ReplaceFile(path, bytes); }
+
+    fs::path old_, dir_;
+    RecordingPrompter prompter_;
+};
+
+std::int16_t I16At(const std::string& b, std::size_t off) {
+    std::int16_t v;
+    std::memcpy(&v, b.data() + off, 2);
+    return v;
+}
+std::int32_t I32At(const std::string& b, std::size_t off) {
+    std::int32_t v;
+    std::memcpy(&v, b.data() + off, 4);
+    return v;
+}
+
+} // namespace
+
+TEST_F(DataFileTest, EmptyLayoutSizeHeaderAndSectionOffsets) {
+    const std::string img = BuildLayoutFile();
+    EXPECT_EQ(img.size(), 231945u);
+    EXPECT_EQ(img.substr(0, 23), std::string("\x16Ver. 1.2 vom 14.09.15 "));
+    const LayoutFileSections s = CheckLayoutFile(img);
+    const std::vector<std::size_t> expected = {0,      0,      23,     80423,  84519,  109607,
+                                               111271, 196071, 196075, 196079, 196083, 196087,
+                                               196091, 196511, 196515, 196519, 196747, 196763};
+    for (int k = 1; k <= kDataFileSections; ++k) {
+        EXPECT_EQ(s.offset[k], expected[k]) << "section " << k;
+    }
+    for (int k : {7, 8, 9, 10, 11, 13, 14}) {
+        EXPECT_EQ(I32At(img, expected[k]), 0) << "section " << k;
+    }
+    // With the title rows of sections 13 and 14.
+    TastenBefehlTab.SetLength(1);
+    SondertastenTab.SetLength(1);
+    EXPECT_EQ(BuildLayoutFile().size(), 231945u + 37 + 14);
+}
+
+TEST_F(DataFileTest, OneRecordOfEachKindAtItsOffset) {
+    BlockTab[17].GLen = 0x1234;
+    MelderTab[5].Ledaus = 0x0102;
+    WeichenTab[7].Weiche = "W7a";
+    StreckenTab[16].LSpM = 777;
+    ZugTab[400].Betr = 0x01020304;
+    SignalTab.SetLength(2);
+    SignalTab[1].VLink = 0x0A0B;
+    StrassenTab.SetLength(1);
+    StrassenTab[0].Led[19] = 0x0C0D;
+    SonstTab.SetLength(1);
+    SonstTab[0].Text2 = "Nord";
+    BahnUGTab.SetLength(1);
+    BahnUGTab[0].km = "2,50";
+    GleisTab.SetLength(1);
+    GleisTab[0].VsM = 1;
+    TrennTab[30].Status = 2;
+    TastenBefehlTab.SetLength(2);
+    TastenBefehlTab[1].Befehl = "#STEIN";
+    SondertastenTab.SetLength(2);
+    SondertastenTab[1].Num = 1005;
+    Stellpult.SigAnz = 1;
+    ZugSpeicherPos.H = 0x00010203;
+    SchalterTab[2512].bEin = 1;
+
+    const std::string img = BuildLayoutFile();
+    EXPECT_EQ(I16At(img, 23 + 16 * 134 + 14), 0x1234);
+    EXPECT_EQ(I16At(img, 80423 + 4 * 8 + 4), 0x0102);
+    EXPECT_EQ(img.substr(84519 + 6 * 98 + 90, 4), "\x03W7a");
+    EXPECT_EQ(I16At(img, 109607 + 15 * 104 + 88), 777);
+    EXPECT_EQ(img.substr(111271 + 399 * 212 + 208, 4), "\x04\x03\x02\x01");
+    std::size_t at = 196071;
+    EXPECT_EQ(I32At(img, at), 2);
+    EXPECT_EQ(I16At(img, at + 4 + 140 + 116), 0x0A0B);
+    at += 4 + 2 * 140;
+    EXPECT_EQ(I32At(img, at), 1);
+    EXPECT_EQ(I16At(img, at + 4 + 308 + 38), 0x0C0D);
+    at += 4 + 350;
+    EXPECT_EQ(img.substr(at + 4 + 62, 5), "\x04Nord");
+    at += 4 + 80;
+    EXPECT_EQ(img.substr(at + 4 + 114, 5), "\x04"
+                                           "2,50");
+    at += 4 + 122;
+    EXPECT_EQ(img[at + 4 + 44], 1);
+    at += 4 + 46;
+    EXPECT_EQ(I16At(img, at + 29 * 14 + 12), 2);
+    at += 420;
+    EXPECT_EQ(I32At(img, at), 2);
+    EXPECT_EQ(img.substr(at + 4 + 37 + 11, 7), "\x06#STEIN");
+    at += 4 + 2 * 37;
+    EXPECT_EQ(I16At(img, at + 4 + 14 + 12), 1005);
+    at += 4 + 2 * 14;
+    EXPECT_EQ(img[at + 226], 1);
+    at += 228;
+    EXPECT_EQ(I32At(img, at + 12), 0x00010203);
+    at += 16;
+    EXPECT_EQ(img[at + 2512 * 14 + 12], 1);
+    EXPECT_EQ(at + 2513 * 14, img.size());
+}
+
+TEST_F(DataFileTest, RoundTripKeepingRunStateGivesIdenticalBytes) {
+    FakeWindows w1;
+    ArbitraryLayout(w1);
+    const std::string path = Path("anlage.dat");
+    SaveData(path, w1);
+    const std::string first = SavedBytes(path);
+
+    EmptyLayout();
+    FakeWindows w2;
+    ASSERT_TRUE(LoadData(path, true, w2));
+    EXPECT_EQ(w2.taster, w1.taster);
+    SaveData(path, w2);
+    EXPECT_EQ(SavedBytes(path), first);
+    EXPECT_EQ(ReadWholeFile("anlage.BAK"), first);
+}
+
+TEST_F(DataFileTest, LoadFillsCountsListsAndWindowsInOrder) {
+    FakeWindows w1;
+    TrennTab[1].VBlock = 3;
+    TrennTab[2].VBlock = 4;
+    TrennTab[4].VBlock = 5; // behind a free slot: never used
+    SignalTab.SetLength(2);
+    SignalTab[0].Auto = 2;
+    SondertastenTab.SetLength(2);
+    SondertastenTab[0].Bez = "0";
+    SondertastenTab[1].Bez = "HaGT";
+    SondertastenTab[1].Num = 1017;
+    w1.taster.emplace_back("00010002", "WU,10W1");
+    SaveData(Path("a.dat"), w1);
+
+    EmptyLayout();
+    AnzTrenn = 9; // a previous layout's count does not survive
+    FakeWindows w;
+    w.trenn = {"01", "02", "03"};
+    ASSERT_TRUE(LoadData(Path("a.dat"), false, w));
+    EXPECT_EQ(AnzTrenn, 2);
+    EXPECT_EQ(w.trenn, (std::vector<std::string>{"01", "02"}));
+    EXPECT_EQ(AnzSignale, 2);
+    EXPECT_EQ(SBZaehler, 1);
+    EXPECT_EQ(AnzTastenBefehle, 2);
+    ASSERT_EQ(w.taster.size(), 2u);
+    EXPECT_EQ(w.taster[1], (std::pair<std::string, std::string>{"00010002", "WU,10W1"}));
+    EXPECT_EQ(AnzSondertasten, 2);
+    ASSERT_EQ(w.soTast.size(), 2u);
+    EXPECT_EQ(w.soTast[1], (std::pair<std::string, std::string>{"HaGT", "1017"}));
+    EXPECT_EQ(AnzBahnUG, 0);
+    EXPECT_EQ(BahnUGTab.Length(), 0);
+    EXPECT_EQ(w.calls,
+              (std::vector<std::string>{"load off", "symbols", "storage list", "switch list",
+                                        "SB green", "edit cleared", "save on"}));
+    EXPECT_EQ(w.caption, "Varex-Rudova - a.dat");
+    EXPECT_EQ(DatenDatei, Path("a.dat"));
+    EXPECT_EQ(SchalterTab[1000].bEin, 1);
+}
+
+TEST_F(DataFileTest, EmptySectionLeavesTableFromTheEditor) {
+    FakeWindows w0;
+    SaveData(Path("leer.dat"), w0);
+    BahnUGTab.SetLength(1); // created in the editor before the load
+    AnzBahnUG = 1;
+    FakeWindows w;
+    ASSERT_TRUE(LoadData(Path("leer.dat"), false, w));
+    EXPECT_EQ(BahnUGTab.Length(), 1);
+    EXPECT_EQ(AnzBahnUG, 1);
+}
+
+// A load without the run state changes only the run-time fields (and those set on every
+// load); every other byte of the file comes back as it was.
+TEST_F(DataFileTest, LoadWithoutRunStateChangesOnlyRunTimeFields) {
+    FakeWindows w1;
+    ArbitraryLayout(w1);
+    SaveData(Path("b.dat"), w1);
+    const std::string saved = SavedBytes(Path("b.dat"));
+    const LayoutFileSections s = CheckLayoutFile(saved);
+
+    EmptyLayout();
+    FakeWindows w2;
+    ASSERT_TRUE(LoadData(Path("b.dat"), false, w2));
+    const std::string loaded = BuildLayoutFile();
+    ASSERT_EQ(loaded.size(), saved.size());
+
+    // Run-time fields per section: (offset in record, width).
+    using Fields = std::vector<std::pair<int, int>>;
+    const Fields block = {{24, 2},  {46, 4},  {54, 6},  {68, 6}, {98, 2},
+                          {113, 7}, {121, 1}, {123, 2}, {131, 1}};
+    const Fields weiche = {{72, 8}, {82, 4}};
+    const Fields strecke = {{22, 2}};
+    const Fields zug = {{54, 2}, {64, 1}, {66, 26}, {110, 94}};
+    const Fields signal = {{0, 2}, {90, 4}, {100, 8}, {135, 3}, {139, 1}};
+    const Fields strasse = {{44, 2}, {348, 1}};
+    const Fields bahnug = {{70, 2}, {92, 4}};
+    const Fields gleis = {{4, 2}, {32, 2}, {44, 1}};
+    const Fields trenn = {{12, 2}};
+    const Fields schalter = {{12, 1}};
+    struct Sec {
+        int section;
+        std::size_t first; // first record byte
+        int size;
+        int count;
+        const Fields* fields;
+    };
+    const std::vector<Sec> secs = {
+        {2, s.offset[2], 134, 600, &block},      {4, s.offset[4], 98, 256, &weiche},
+        {5, s.offset[5], 104, 16, &strecke},     {6, s.offset[6], 212, 400, &zug},
+        {7, s.offset[7] + 4, 140, 3, &signal},   {8, s.offset[8] + 4, 350, 2, &strasse},
+        {10, s.offset[10] + 4, 122, 1, &bahnug}, {11, s.offset[11] + 4, 46, 4, &gleis},
+        {12, s.offset[12], 14, 30, &trenn},      {17, s.offset[17], 14, 2513, &schalter},
+    };
+    std::vector<bool> allowed(saved.size(), false);
+    for (const Sec& sec : secs) {
+        for (int r = 0; r < sec.count; ++r) {
+            for (auto [off, width] : *sec.fields) {
+                for (int k = 0; k < width; ++k) {
+                    allowed[sec.first + r * sec.size + off + k] = true;
+                }
+            }
+        }
+    }
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i] != loaded[i]) {
+            ++changed;
+            EXPECT_TRUE(allowed[i]) << "byte " << i << " changed outside the run-time fields";
+        }
+    }
+    EXPECT_GT(changed, 1000u);
+}
+
+TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
+    FakeWindows w0;
+    ArbitraryLayout(w0);
+    SaveData(Path("gut.dat"), w0);
+    const std::string good = SavedBytes(Path("gut.dat"));
+    const LayoutFileSections s = CheckLayoutFile(good);
+
+    auto withCount = [&](int section, std::int32_t n) {
+        std::string b = good;
+        std::memcpy(b.data() + s.offset[section], &n, 4);
+        return b;
+    };
+    std::string oldVersion = good;
+    oldVersion.replace(1, 22, "Ver. 1.2 vom 20.06.15 ");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    };
+    const std::string damaged = "Datendatei ist beschädigt: ";
+    const std::vector<Case> cases = {
+        {"previous version", oldVersion, "Datendatei: Falsche Dateiversion"},
+        {"shorter than the header", good.substr(0, 10), "Datendatei: Falsche Dateiversion"},
+        {"empty", "", "Datendatei: Falsche Dateiversion"},
+        {"ends in the block table", good.substr(0, 5000),
+         damaged + "Die Datei endet in Abschnitt 2."},
+        {"ends inside the routes", good.substr(0, s.offset[8] + 100),
+         damaged + "Die Anzahl 2 in Abschnitt 8 passt nicht zur Dateilänge."},
+        {"ends before a count", good.substr(0, s.offset[13] + 2),
+         damaged + "Die Datei endet vor Abschnitt 13."},
+        {"truncated at the end", good.substr(0, good.size() - 1),
+         damaged + "Die Datei endet in Abschnitt 17."},
+        {"one byte too long", good + "x", damaged + "Die Datei ist um 1 Bytes zu lang."},
+        {"last count one too high", withCount(14, 4), damaged + "Die Datei endet in Abschnitt 17."},
+        {"last count one too low", withCount(14, 2),
+         damaged + "Die Datei ist um 14 Bytes zu lang."},
+        // a wrong count inside the file shifts every later section: some check fails
+        {"count one too high", withCount(9, 3), damaged},
+        {"count one too low", withCount(7, 2), damaged},
+        {"huge count", withCount(11, 0x7FFFFFFF),
+         damaged + "ungültige Anzahl 2147483647 in Abschnitt 11."},
+        {"count beyond a 16-bit table", withCount(13, 40000),
+         damaged + "ungültige Anzahl 40000 in Abschnitt 13."},
+        {"negative count", withCount(14, -1), damaged + "ungültige Anzahl -1 in Abschnitt 14."},
+    };
+    EmptyLayout();
+    SignalTab.SetLength(1); // a table the editor filled before
+    AnzSignale = 1;
+    AnzTrenn = 0;
+    const std::string before = BuildLayoutFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(Path("kaputt.dat"), c.bytes);
+        FakeWindows w;
+        prompter_.messages.clear();
+        EXPECT_FALSE(LoadData(Path("kaputt.dat"), true, w));
+        ASSERT_EQ(prompter_.messages.size(), 1u);
+        if (c.message == damaged) {
+            EXPECT_EQ(prompter_.messages[0].rfind(damaged, 0), 0u) << prompter_.messages[0];
+        } else {
+            EXPECT_EQ(prompter_.messages[0], c.message);
+        }
+        EXPECT_EQ(w.calls, (std::vector<std::string>{"load off", "load on"}));
+        EXPECT_EQ(BuildLayoutFile(), before);
+        EXPECT_EQ(AnzSignale, 1);
+        EXPECT_EQ(AnzTrenn, 0);
+    }
+    // A file that cannot be read at all.
+    FakeWindows w;
+    prompter_.messages.clear();
+    EXPECT_FALSE(LoadData(Path("fehlt.dat"), false, w));
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_NE(prompter_.messages[0].find("fehlt.dat"), std::string::npos);
+    EXPECT_EQ(w.calls.back(), "load on");
+    // The load commands work again: a good file loads.
+    EXPECT_TRUE(LoadData(Path("gut.dat"), true, w));
+}
+
+TEST_F(DataFileTest, BackupInCurrentFolderOlderBackupReplaced) {
+    FakeWindows w;
+    const std::string target = Path("test.dat");
+    Write("test.BAK", "older backup");
+    Write(target, "previous layout");
+    SaveData(target, w);
+    EXPECT_EQ(ReadWholeFile("test.BAK"), "previous layout");
+    EXPECT_FALSE(fs::exists(dir_ / "daten" / "test.BAK"));
+    EXPECT_EQ(ReadWholeFile(target), BuildLayoutFile());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "daten"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(DataFileTest, RefusedBackupMoveLeavesTargetUntouched) {
+    FakeWindows w;
+    const std::string target = Path("test.dat");
+    Write(target, "previous layout");
+    fs::create_directories(dir_ / "test.BAK" / "inhalt"); // cannot be deleted as a file
+    try {
+        SaveData(target, w);
+        FAIL() << "the save must fail";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
+    }
+    EXPECT_EQ(ReadWholeFile(target), "previous layout");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "daten"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(DataFileTest, FailedWriteLeavesOldFileIntact) {
+    FakeWindows w;
+    const std::string target = Path("test.dat");
+    Write(target, "previous layout");
+    // A file-size limit below the layout's size makes the write fail.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        SaveData(target, w);
+    } catch (const FileError&) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ReadWholeFile(target), "previous layout");
+    EXPECT_FALSE(fs::exists("test.BAK"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "daten"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(DataFileTest, SaveRebuildsCommandRowsFromTheList) {
+    FakeWindows w;
+    w.taster = {{"Taste", "Befehl"},
+                {"00010002", "a command longer than twenty-five characters"},
+                {"000300041234", "x"}};
+    TastenBefehlTab.SetLength(5);
+    AnzTastenBefehle = 5;
+    SaveData(Path("t.dat"), w);
+    EXPECT_EQ(AnzTastenBefehle, 3);
+    ASSERT_EQ(TastenBefehlTab.Length(), 3);
+    EXPECT_EQ(TastenBefehlTab[1].Befehl.str(), "a command longer than twe");
+    EXPECT_EQ(TastenBefehlTab[2].Taste.str(), "0003000412");
+    EXPECT_EQ(TastenBefehlTab[0].Taste.str(), "Taste");
+    const std::string img = SavedBytes(Path("t.dat"));
+    EXPECT_EQ(I32At(img, CheckLayoutFile(img).offset[13]), 3);
+}
