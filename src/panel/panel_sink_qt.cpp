@@ -1,0 +1,157 @@
+#include "panel/panel_sink_qt.h"
+
+#include "platform/prompter.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPalette>
+#include <QThread>
+
+namespace varex {
+
+QColor ToQColor(PanelColor color) {
+    switch (color) {
+    case PanelColor::Black:
+        return QColor(Qt::black);
+    case PanelColor::White:
+        return QColor(Qt::white);
+    case PanelColor::Red:
+        return QColor(Qt::red);
+    case PanelColor::Yellow:
+        return QColor(Qt::yellow);
+    case PanelColor::Green:
+        return QColor(0, 128, 0);
+    }
+    return QColor(Qt::black);
+}
+
+QtPanelSink::QtPanelSink(QObject* context) : context_(context) {}
+
+void QtPanelSink::Register(PanelControl control, QWidget* widget) {
+    std::lock_guard lock(mutex_);
+    widgets_[control] = widget;
+}
+
+void QtPanelSink::RegisterHandler(PanelHandler handler, std::function<void()> run) {
+    std::lock_guard lock(mutex_);
+    handlers_[handler] = std::move(run);
+}
+
+void QtPanelSink::SetStatusBar(std::function<void(int, const QString&)> write) {
+    std::lock_guard lock(mutex_);
+    statusBar_ = std::move(write);
+}
+
+QWidget* QtPanelSink::Widget(PanelControl control) const {
+    std::lock_guard lock(mutex_);
+    auto it = widgets_.find(control);
+    return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+void QtPanelSink::OnGui(std::function<void()> f) {
+    QObject* context = context_.data();
+    if (context == nullptr) {
+        return;
+    }
+    if (QThread::currentThread() == context->thread()) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+}
+
+void QtPanelSink::SetText(PanelControl control, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    OnGui([this, control, value] {
+        QWidget* w = Widget(control);
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setText(value);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->setText(value);
+        }
+    });
+}
+
+void QtPanelSink::SetFontColor(PanelControl control, PanelColor color) {
+    OnGui([this, control, color] {
+        if (QWidget* w = Widget(control)) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::WindowText, ToQColor(color));
+            palette.setColor(QPalette::ButtonText, ToQColor(color));
+            w->setPalette(palette);
+        }
+    });
+}
+
+void QtPanelSink::SetEnabled(PanelControl control, bool enabled) {
+    OnGui([this, control, enabled] {
+        if (QWidget* w = Widget(control)) {
+            w->setEnabled(enabled);
+        }
+    });
+}
+
+void QtPanelSink::SetVisible(PanelControl control, bool visible) {
+    OnGui([this, control, visible] {
+        if (QWidget* w = Widget(control)) {
+            w->setVisible(visible);
+        }
+    });
+}
+
+void QtPanelSink::SetHeight(PanelControl control, int height) {
+    OnGui([this, control, height] {
+        if (QWidget* w = Widget(control)) {
+            w->setFixedHeight(height);
+        }
+    });
+}
+
+void QtPanelSink::SetStatusPanel(int panel, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    OnGui([this, panel, value] {
+        std::function<void(int, const QString&)> write;
+        {
+            std::lock_guard lock(mutex_);
+            write = statusBar_;
+        }
+        if (write) {
+            write(panel, value);
+        }
+    });
+}
+
+void QtPanelSink::RunHandler(PanelHandler handler) {
+    OnGui([this, handler] {
+        std::function<void()> run;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = handlers_.find(handler);
+            if (it != handlers_.end()) {
+                run = it->second;
+            }
+        }
+        if (run) {
+            run();
+        }
+    });
+}
+
+void QtPanelSink::ShowError(const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    OnGui([this, value] {
+        // Opened without a local event loop: neither thread waits for it.
+        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Fehler"), value,
+                                    QMessageBox::Ok, qobject_cast<QWidget*>(context_.data()));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+}
+
+void QtPanelSink::PlaySound(const std::string& fileName) {
+    OnGui([fileName] { GetSoundPlayer().Play(fileName); });
+}
+
+} // namespace varex

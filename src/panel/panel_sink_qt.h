@@ -1,0 +1,56 @@
+#pragma once
+// The main window's PanelSink: every effect the engine asks for is applied to the widgets on
+// the GUI thread. A call made on the GUI thread is applied at once; a call from the control
+// thread is posted to the GUI thread and applied there, in the order of the calls.
+#include "engine/panel_sink.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace varex {
+
+class QtPanelSink : public PanelSink {
+public:
+    // context: the object whose thread (the GUI thread) applies the effects; usually the main
+    // window.
+    explicit QtPanelSink(QObject* context);
+
+    // The widget that stands for a control (a QLabel or a button for texts).
+    void Register(PanelControl control, QWidget* widget);
+    // Runs a panel handler; the handler runs on the GUI thread.
+    void RegisterHandler(PanelHandler handler, std::function<void()> run);
+    // Writes a panel of the editor's status bar.
+    void SetStatusBar(std::function<void(int, const QString&)> write);
+
+    void SetText(PanelControl control, const std::string& text) override;
+    void SetFontColor(PanelControl control, PanelColor color) override;
+    void SetEnabled(PanelControl control, bool enabled) override;
+    void SetVisible(PanelControl control, bool visible) override;
+    void SetHeight(PanelControl control, int height) override;
+    void SetStatusPanel(int panel, const std::string& text) override;
+    void RunHandler(PanelHandler handler) override;
+    void ShowError(const std::string& text) override;
+    void PlaySound(const std::string& fileName) override;
+
+private:
+    // Runs f on the GUI thread: at once when called there, else posted in order.
+    void OnGui(std::function<void()> f);
+    QWidget* Widget(PanelControl control) const;
+
+    QPointer<QObject> context_;
+    mutable std::mutex mutex_;
+    std::map<PanelControl, QPointer<QWidget>> widgets_;
+    std::map<PanelHandler, std::function<void()>> handlers_;
+    std::function<void(int, const QString&)> statusBar_;
+};
+
+// The colour of a PanelColor.
+QColor ToQColor(PanelColor color);
+
+} // namespace varex
