@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <exception>
@@ -135,10 +136,13 @@ void TViewPanel::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
         painter.translate(r.topLeft());
-        Guarded([&] {
+        try {
             QtCanvas canvas(painter, c->CanvasState());
             c->Paint(canvas);
-        });
+        } catch (const std::exception& e) {
+            // No dialog from inside a paint: the next refresh draws again.
+            qWarning("Symbol paint failed: %s", e.what());
+        }
         painter.restore();
     }
 }

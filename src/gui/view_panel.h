@@ -9,8 +9,8 @@
 // - Refresh(): the first Refresh() after a repaint posts one wake-up to the GUI thread (from
 //   any thread); the wake-up repaints, in every view, the old and new rectangles of the symbols
 //   marked since.
-// Errors of handlers and paints do not reach the event loop: they are shown through the
-// prompter.
+// Errors of mouse and menu handlers do not reach the event loop: they are shown through the
+// prompter; an error inside a paint is logged and the other symbols are still drawn.
 #include "platform/graphic_control.h"
 
 #include <QRect>

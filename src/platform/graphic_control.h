@@ -110,6 +110,7 @@ public:
 
     TControlHost* Parent() const { return parent_; }
     // Moves the control to another view (on top of its controls), or off any view (null).
+    // GUI thread only (the views repaint at once).
     void SetParent(TControlHost* parent);
     // For a view that goes away before its controls.
     void ParentDestroyed() { parent_ = nullptr; }

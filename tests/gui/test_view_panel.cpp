@@ -2,6 +2,7 @@
 #include "gui/qt_canvas.h"
 #include "gui/qt_menu.h"
 #include "gui/view_panel.h"
+#include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "support/qt/qt_app.h"
 #include "support/qt/render_symbol.h"
@@ -86,6 +87,12 @@ TEST_F(ViewPanelTest, SymbolsAreClippedToTheirBounds) {
     EXPECT_EQ(Grabbed(39, 29), clLime);
     EXPECT_EQ(Grabbed(40, 20), clBlack);
     EXPECT_EQ(Grabbed(9, 10), clBlack);
+}
+
+TEST_F(ViewPanelTest, AFailingPaintLeavesTheOtherSymbolsDrawn) {
+    a.draw = [](TCanvas&) { throw RangeError(); };
+    EXPECT_EQ(Grabbed(35, 20), clBlue);
+    EXPECT_EQ(Grabbed(15, 15), clBlack);
 }
 
 TEST_F(ViewPanelTest, HitTestFindsTheTopmostVisibleSymbol) {
