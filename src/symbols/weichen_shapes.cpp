@@ -593,19 +593,6 @@ WeicheDetailPicture CrossingPicture(const WeicheLook& look, const Detail& d,
 
 } // namespace
 
-WeicheStateColour WeicheStateInk(int status) {
-    if (status & 1) {
-        return WeicheStateColour::Rot;
-    }
-    if (status & 2) {
-        return WeicheStateColour::Gruen;
-    }
-    if (status & 4) {
-        return WeicheStateColour::Blau;
-    }
-    return WeicheStateColour::Gelb;
-}
-
 WeicheDetailPicture WeicheDetail(const WeicheLook& look, const std::string& bezeichnung,
                                  int textWidth) {
     const Detail d{look.LenM, look.LenG, look.LenA,        look.PosH,

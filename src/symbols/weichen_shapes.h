@@ -22,7 +22,7 @@ struct WeichePoint {
 
 // Colour roles of a turnout picture; the paint maps them to the panel colours.
 enum class WeicheInk : std::uint8_t {
-    State,  // the state colour from the status bits (see WeicheStateInk)
+    State,  // the state colour: bit values 1, 2, 4 of the status (StatusColour124)
     Text,   // FarbeText
     Green,  // FarbeGruen
     Yellow, // FarbeGelb
@@ -35,11 +35,6 @@ struct WeicheShape {
     std::vector<WeichePoint> pts; // Rect: two corners
     friend bool operator==(const WeicheShape&, const WeicheShape&) = default;
 };
-
-// The turnout variant of the colour rule: bit values 1, 2 and 4 of the status, first hit
-// wins; bit value 8 has no colour of its own.
-enum class WeicheStateColour : std::uint8_t { Rot, Gruen, Blau, Gelb };
-WeicheStateColour WeicheStateInk(int status);
 
 // Fields of TWeiche that decide its picture, plus the symbol's size.
 struct WeicheLook {

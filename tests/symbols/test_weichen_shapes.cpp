@@ -154,18 +154,6 @@ TEST(WeicheBoundsTest, FarOffFieldsStayWithinIntegers) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Colour rule
-
-TEST(WeicheStateInkTest, BitsOneTwoFourFirstHitWinsEightHasNoColour) {
-    EXPECT_EQ(WeicheStateInk(0), WeicheStateColour::Gelb);
-    EXPECT_EQ(WeicheStateInk(8), WeicheStateColour::Gelb);
-    EXPECT_EQ(WeicheStateInk(9), WeicheStateColour::Rot);
-    EXPECT_EQ(WeicheStateInk(6), WeicheStateColour::Gruen);
-    EXPECT_EQ(WeicheStateInk(4 | 8), WeicheStateColour::Blau);
-    EXPECT_EQ(WeicheStateInk(-1), WeicheStateColour::Rot);
-}
-
-// ---------------------------------------------------------------------------------------
 // Detail pictures
 
 TEST(WeicheDetailTest, Kind0LeftAndLyingDrawsStraightJoinedAndDivergingParted) {
