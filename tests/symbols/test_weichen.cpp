@@ -323,6 +323,34 @@ TEST_F(WeicheTest, CouplingMarkIsDrawnAfterTheText) {
     EXPECT_NE(canvas.ops.back().find("pen=00FFFF/1 brush=00FFFF"), std::string::npos);
 }
 
+TEST_F(WeicheTest, DrawingNeverFailsOnFieldValues) {
+    const int extremes[] = {0, -1, 11, 32767, -32768, 2147483647, -2147483647 - 1};
+    for (int typ : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 99, -5}) {
+        for (int v : extremes) {
+            const int neg = v == extremes[6] ? extremes[5] : -v;
+            TWeiche w;
+            w.Typ = typ;
+            w.PosH = v;
+            w.LenM = v;
+            w.LenA = neg;
+            w.Status = v;
+            w.Bezeichnung = v < 0 ? "-" : "";
+            w.SetBounds(0, 0, v, v);
+            RecordingCanvas canvas;
+            w.Paint(canvas);
+            EXPECT_FALSE(canvas.ops.empty());
+            TWeicheB b;
+            b.Typ = typ;
+            b.PosH = v;
+            b.LenG = v;
+            b.SetBounds(0, 0, neg, v);
+            RecordingCanvas canvasB;
+            b.Paint(canvasB); // no overflow on the way (the sanitizers stop the test)
+            EXPECT_EQ(b.miInfo->Caption, "30W1");
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Placement
 
