@@ -67,6 +67,26 @@ std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
     return v;
 }
 
+// Record text to UTF-8; plain ASCII, the usual case, needs no conversion.
+std::string TextOf(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return Win1252ToUtf8(bytes);
+        }
+    }
+    return std::string(bytes);
+}
+
+// UTF-8 to record text, likewise.
+std::string RecordText(const std::string& utf8) {
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return Utf8ToWin1252(utf8);
+        }
+    }
+    return utf8;
+}
+
 [[noreturn]] void Damaged(const std::string& why) {
     throw DataFileError("Datendatei ist beschädigt: " + why);
 }
@@ -199,7 +219,7 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
     if (s.count[13] > 0) {
         for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
             const TvarexTastenBefehl& row = TastenBefehlTab[i];
-            windows.AddTasterRow(Win1252ToUtf8(row.Taste.view()), Win1252ToUtf8(row.Befehl.view()));
+            windows.AddTasterRow(TextOf(row.Taste.view()), TextOf(row.Befehl.view()));
         }
     }
     // Special buttons: row 0 is the header row.
@@ -208,7 +228,7 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
         windows.SetSoTastRowCount(SondertastenTab.Length());
         for (int i = 1; i < SondertastenTab.Length(); ++i) {
             const TvarexSondertaste& row = SondertastenTab[i];
-            windows.SetSoTastRow(i, Win1252ToUtf8(row.Bez.view()), IntToStr(row.Num));
+            windows.SetSoTastRow(i, TextOf(row.Bez.view()), IntToStr(row.Num));
         }
     }
 
@@ -259,8 +279,8 @@ void SaveData(const std::string& path, LayoutWindows& windows) {
             TastenBefehlTab.SetLength(n);
             for (int i = 0; i < n; ++i) {
                 TvarexTastenBefehl& row = TastenBefehlTab[i];
-                row.Taste = Utf8ToWin1252(windows.TasterKey(i));
-                row.Befehl = Utf8ToWin1252(windows.TasterCommand(i));
+                row.Taste = RecordText(windows.TasterKey(i));
+                row.Befehl = RecordText(windows.TasterCommand(i));
             }
             AnzTastenBefehle = n;
         }

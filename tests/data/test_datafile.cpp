@@ -139,7 +139,7 @@ void ArbitraryLayout(FakeWindows& w) {
     SchalterTab[0].bEin = 0;
     SchalterTab[1000].bEin = 1;
     // The command rows come from the editor's list when saving.
-    w.taster = {{"Taste", "Befehl"}, {"00120345", "F,20A-20B"}, {"00130001", "WU,10W7"}};
+    w.taster = {{"Taste", "Befehl"}, {"00120345", "F,20A-20B"}, {"00130001", "WU,10W\xC3\xA4"}};
     for (int i = 0; i < 3; ++i) {
         TastenBefehlTab[i].Taste = w.taster[i].first;
         TastenBefehlTab[i].Befehl = w.taster[i].second;
@@ -277,7 +277,8 @@ TEST_F(DataFileTest, RoundTripKeepingRunStateGivesIdenticalBytes) {
     EmptyLayout();
     FakeWindows w2;
     ASSERT_TRUE(LoadData(path, true, w2));
-    EXPECT_EQ(w2.taster, w1.taster);
+    EXPECT_EQ(w2.taster, w1.taster); // UTF-8 in the list, Windows-1252 in the file
+    EXPECT_EQ(TastenBefehlTab[2].Befehl.str(), "WU,10W\xE4");
     SaveData(path, w2);
     EXPECT_EQ(SavedBytes(path), first);
     EXPECT_EQ(ReadWholeFile("anlage.BAK"), first);
