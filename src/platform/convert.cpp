@@ -419,15 +419,14 @@ std::string FormatFloat(std::string_view pattern, double value) {
         }
         ip = g;
     }
-    std::string out = prefix + ip;
+    std::string out = value < 0 && !isZero ? std::string("-") : std::string();
+    out += prefix;
+    out += ip;
     if (!fp.empty()) {
         out += ',';
         out += fp;
     }
     out += suffix;
-    if (value < 0 && !isZero) {
-        out.insert(0, "-");
-    }
     return out;
 }
 
