@@ -1,0 +1,656 @@
+#include "data/varexhard.h"
+
+#include "platform/prompter.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace varex {
+
+namespace {
+
+std::atomic<TvarexHard*> installed{nullptr};
+
+// A chain length above the bound of the image it indexes.
+void RequireLength(long long length, long long bound) {
+    if (length > bound) {
+        throw RangeError();
+    }
+}
+
+// Input positions of the decoders (card c counted from 0).
+int BlockShortPos(int block) {
+    const int c = (block - 1) / 2;
+    return 8 * c + (block % 2 == 1 ? 2 : 1);
+}
+int BlockOccPos(int block) {
+    const int c = (block - 1) / 2;
+    return 8 * c + (block % 2 == 1 ? 4 : 3);
+}
+// Button k (1-based) of a card chain: four buttons per card behind its four status positions.
+int CardButtonPos(int k) {
+    const int c = (k - 1) / 4;
+    return 8 * c + 5 + (k - 1) % 4;
+}
+int AuxOccPos(int aux) {
+    const int c = (aux - 1) / 4;
+    return 8 * c + 1 + (aux - 1) % 4;
+}
+
+constexpr std::uint8_t kInBlockCards = 0x01;
+constexpr std::uint8_t kInButtons1 = 0x02;
+constexpr std::uint8_t kInAuxCards = 0x08;
+constexpr std::uint8_t kInDetectors = 0x10;
+constexpr std::uint8_t kInButtons2 = 0x20;
+
+} // namespace
+
+std::uint8_t AdapterAddress(std::uint16_t reg) {
+    const auto low = static_cast<std::uint8_t>(reg & 7);
+    return static_cast<std::uint8_t>((reg & 4) == 0 ? (low | 0xF8) : (low | 0xF0));
+}
+
+TvarexHard::TvarexHard(PortIo* io) : io_(io) {
+    OpenPorts();
+}
+
+PortIo& TvarexHard::Io() const {
+    return io_ != nullptr ? *io_ : GetPortIo();
+}
+
+void TvarexHard::SetLptBasis(std::uint16_t base) {
+    LptDatenPort = base;
+    LptStatusPort = static_cast<std::uint16_t>(base + 1);
+    LptSteuerPort = static_cast<std::uint16_t>(base + 2);
+}
+
+// ---- port access --------------------------------------------------------------------------
+
+void TvarexHard::PortOutLocked(std::uint16_t reg, std::uint8_t value) {
+    PortIo& io = Io();
+    if (LptModus.load() == 0) {
+        io.Out(reg, value);
+        return;
+    }
+    const std::uint16_t data = LptDatenPort.load();
+    const std::uint16_t control = LptSteuerPort.load();
+    io.Out(data, AdapterAddress(reg));
+    io.Out(control, 0x08); // SELECT IN: address strobe
+    io.Out(control, 0x00);
+    io.Out(data, value);
+    io.Out(control, 0x01); // STROBE: data strobe
+    io.Out(control, 0x00);
+}
+
+std::uint8_t TvarexHard::PortInLocked(std::uint16_t reg) {
+    PortIo& io = Io();
+    if (LptModus.load() == 0) {
+        return io.In(reg);
+    }
+    const std::uint16_t data = LptDatenPort.load();
+    const std::uint16_t control = LptSteuerPort.load();
+    io.Out(data, AdapterAddress(reg));
+    io.Out(control, 0x08);
+    io.Out(control, 0x2A); // data direction in, SELECT IN, AUTOFEED
+    const std::uint8_t value = io.In(data);
+    io.Out(control, 0x00);
+    return value;
+}
+
+std::uint8_t TvarexHard::PortIn(std::uint16_t reg) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return PortInLocked(reg);
+}
+
+void TvarexHard::PortOut(std::uint16_t reg, std::uint8_t value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    PortOutLocked(reg, value);
+}
+
+void TvarexHard::OpenPorts() {
+    PortIo& io = Io();
+    auto grant = [&io](unsigned first, unsigned last) {
+        for (unsigned p = first; p <= last; ++p) {
+            io.EnablePorts(static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(p));
+        }
+    };
+    grant(0x300, 0x31F);
+    grant(0x330, 0x333);
+    grant(LptDatenPort.load(), LptSteuerPort.load());
+}
+
+void TvarexHard::InitHardware() {
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        try {
+            PortOutLocked(kRegCtrl1, kModeChip1);
+            PortOutLocked(kRegCtrl2, kModeChip2);
+            portSimulation_ = 0;
+            ok = true;
+        } catch (const std::exception&) {
+            portSimulation_ = 1;
+        }
+    }
+    // The message box is shown outside the lock, so that the other thread's transfers are
+    // not held up while it is open.
+    if (!ok) {
+        GetPrompter().ShowMessage(kNoPortDriverText);
+    }
+}
+
+// ---- images -------------------------------------------------------------------------------
+
+void TvarexHard::ClearImages() {
+    const int blocks = BlockAnzahl;
+    const int hblocks = HBlockAnzahl;
+    const int melder = MelderAnzahl;
+    const int bytes = EinDatenBytes;
+    const int weichen = WeichenAnzahl;
+    const int signale = SignalAnzahl;
+    RequireLength(blocks, BlockDat.high);
+    RequireLength(2 * blocks, HBlockEin.high);
+    RequireLength(hblocks, HBlockMel.high);
+    RequireLength(melder, MelderBelegt.high);
+    RequireLength(bytes, EinDat.high);
+    RequireLength(weichen, WeichenLage.high);
+    RequireLength(signale, SignalDat.high);
+    for (int n = 1; n <= blocks; ++n) {
+        BlockDat[n] = 0;
+        BlockKZ[n] = 0;
+        BlockEin[n] = 0;
+        BlockMel[n] = 0;
+    }
+    for (int n = 1; n <= 2 * blocks; ++n) {
+        HBlockEin[n] = 0;
+    }
+    for (int n = 1; n <= hblocks; ++n) {
+        HBlockMel[n] = 0;
+    }
+    for (int n = 0; n <= melder; ++n) {
+        MelderBelegt[n] = 0;
+    }
+    for (int n = 1; n <= bytes; ++n) {
+        EinDat[n] = 0;
+    }
+    for (int n = 1; n <= weichen; ++n) {
+        WeichenLage[n] = 0;
+    }
+    for (int n = 1; n <= signale; ++n) {
+        SignalDat[n] = 0;
+    }
+    for (int n = 1; n <= 800; ++n) {
+        Led1Dat[n] = 0;
+        Led2Dat[n] = 0;
+        Led3Dat[n] = 0;
+    }
+    for (int n = 1; n <= 1536; ++n) {
+        TasterEin[n] = 0;
+    }
+}
+
+void TvarexHard::SetBlockDrive(int block, bool ein, int richtung, int fahrstufe) {
+    if (!BlockDat.InRange(block) || !BlockEin.InRange(block) || fahrstufe < 0 || fahrstufe > 15) {
+        throw RangeError();
+    }
+    BlockEin[block] = ein ? 1 : 0;
+    int v = (BlockDat[block] & 3) | (fahrstufe << 4);
+    v = ein ? (v | 0x08) : (v & ~0x08);
+    v = richtung == 0 ? (v & ~0x04) : (v | 0x04);
+    BlockDat[block] = static_cast<std::uint8_t>(v);
+}
+
+void TvarexHard::SetBlockSection(int hblock, bool ein) {
+    const int block = (hblock + 1) / 2;
+    if (!HBlockEin.InRange(hblock) || !BlockDat.InRange(block)) {
+        throw RangeError();
+    }
+    HBlockEin[hblock] = ein ? 1 : 0;
+    const int bit = hblock % 2 == 1 ? 0x01 : 0x02;
+    const int v = BlockDat[block];
+    BlockDat[block] = static_cast<std::uint8_t>(ein ? (v | bit) : (v & ~bit));
+}
+
+void TvarexHard::ClearBlocks() {
+    const int blocks = BlockAnzahl;
+    RequireLength(blocks, BlockDat.high);
+    for (int b = 1; b <= blocks; ++b) {
+        SetBlockDrive(b, false, 0, 0);
+        BlockEin[b] = 0;
+    }
+    for (int n = 1; n <= 2 * blocks; ++n) {
+        SetBlockSection(n, false);
+        HBlockEin[n] = 0;
+    }
+}
+
+void TvarexHard::SetLed(int nummer, std::uint8_t wert) {
+    if (nummer < 1) {
+        return;
+    }
+    const int chain = nummer / 1000;
+    const int led = nummer % 1000;
+    if (chain > 2) {
+        return;
+    }
+    if (led < 1 || led > 800) {
+        throw RangeError();
+    }
+    switch (chain) {
+    case 0:
+        Led1Dat[led] = wert;
+        break;
+    case 1:
+        Led2Dat[led] = wert;
+        break;
+    default:
+        Led3Dat[led] = wert;
+        break;
+    }
+}
+
+// ---- coil pulses --------------------------------------------------------------------------
+
+void TvarexHard::StartTurnoutPulse(int weiche, int lage) {
+    if (!WeichenLage.InRange(weiche) || (lage != 1 && lage != 2)) {
+        throw RangeError();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool simulation = PortSimulation() != 0;
+    // Only one coil may have power: a pulse still running is ended first, so that its bit
+    // leaves its chain before the new one is clocked in.
+    if (!simulation && pulse_.load() != Pulse::None) {
+        EndRunningPulseLocked();
+    }
+    const int pos = lage == 1 ? 2 * weiche - 2 : 2 * weiche - 1;
+    pulsPos_ = pos;
+    WeichenLage[weiche] = static_cast<std::uint8_t>(lage);
+    if (simulation) {
+        return;
+    }
+    PortOutLocked(kRegPortA1, 0x01);
+    PortOutLocked(kRegPortA1, 0x03);
+    PortOutLocked(kRegPortA1, 0x00);
+    for (int i = 0; i < pos; ++i) {
+        PortOutLocked(kRegPortA1, 0x02);
+        PortOutLocked(kRegPortA1, 0x00);
+    }
+    pulse_ = Pulse::Turnout;
+    PortOutLocked(kRegPortA1, 0x04);
+    portAWert_ = 4;
+}
+
+void TvarexHard::EndTurnoutPulseLocked() {
+    PortOutLocked(kRegPortA1, 0x00);
+    portAWert_ = 0;
+    const int clocks = 2 * WeichenAnzahl - pulsPos_ + 1;
+    for (int i = 0; i < clocks; ++i) {
+        PortOutLocked(kRegPortA1, 0x02);
+        PortOutLocked(kRegPortA1, 0x00);
+    }
+    pulse_ = Pulse::None;
+}
+
+void TvarexHard::EndSignalPulseLocked() {
+    PortOutLocked(kRegPortA1, 0x00);
+    portAWert_ = 0;
+    PortOutLocked(kRegPortB1, 0x00);
+    const int clocks = SignalAnzahl - pulsPos_ + 1;
+    for (int i = 0; i < clocks; ++i) {
+        PortOutLocked(kRegPortB1, 0x04);
+        PortOutLocked(kRegPortB1, 0x00);
+    }
+    pulse_ = Pulse::None;
+}
+
+void TvarexHard::EndRunningPulseLocked() {
+    if (pulse_.load() == Pulse::Signal) {
+        EndSignalPulseLocked();
+    } else {
+        EndTurnoutPulseLocked();
+    }
+}
+
+void TvarexHard::EndTurnoutPulse() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    // The bit of a running signal pulse is pushed out of the signal chain, not left there.
+    if (pulse_.load() == Pulse::Signal) {
+        EndSignalPulseLocked();
+    } else {
+        EndTurnoutPulseLocked();
+    }
+}
+
+void TvarexHard::StartSignalPulse(int ausgang) {
+    if (!SignalDat.InRange(static_cast<long long>(ausgang) + 1)) {
+        throw RangeError();
+    }
+    if (PortSimulation() != 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pulse_.load() != Pulse::None) {
+        EndRunningPulseLocked();
+    }
+    pulsPos_ = ausgang;
+    PortOutLocked(kRegPortB1, 0x01);
+    PortOutLocked(kRegPortB1, 0x05);
+    PortOutLocked(kRegPortB1, 0x00);
+    for (int i = 0; i < ausgang; ++i) {
+        PortOutLocked(kRegPortB1, 0x04);
+        PortOutLocked(kRegPortB1, 0x00);
+    }
+    pulse_ = Pulse::Signal;
+    PortOutLocked(kRegPortA1, 0x04);
+    portAWert_ = 4;
+}
+
+void TvarexHard::EndSignalPulse() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pulse_.load() == Pulse::Turnout) {
+        EndTurnoutPulseLocked();
+    } else {
+        EndSignalPulseLocked();
+    }
+}
+
+// ---- chains -------------------------------------------------------------------------------
+
+void TvarexHard::ResetChains() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    PortOutLocked(kRegCtrl1, kModeChip1);
+    PortOutLocked(kRegCtrl2, kModeChip2);
+    for (int i = 0; i < 800; ++i) {
+        PortOutLocked(kRegPortA1, 0x00);
+        PortOutLocked(kRegPortA1, 0xA2);
+        PortOutLocked(kRegPortA1, 0x00);
+        PortOutLocked(kRegPortB1, 0x0C);
+        PortOutLocked(kRegPortB1, 0x00);
+        PortOutLocked(kRegPortB1, 0x00);
+        PortOutLocked(kRegPortC2, 0x00);
+        PortOutLocked(kRegPortC2, 0x24);
+        PortOutLocked(kRegPortC2, 0x00);
+    }
+    // The block chain has eight stages per block: with more than 100 blocks it is longer than
+    // 800 stages, and its far end is cleared with further block clocks before the latch.
+    const int blockStages = 8 * std::min<int>(BlockAnzahl, BlockDat.high);
+    for (int i = 800; i < blockStages; ++i) {
+        PortOutLocked(kRegPortB1, 0x08);
+        PortOutLocked(kRegPortB1, 0x00);
+    }
+    PortOutLocked(kRegPortB1, 0x70);
+    PortOutLocked(kRegPortB1, 0x00);
+    PortOutLocked(kRegPortC2, 0x48);
+    PortOutLocked(kRegPortC2, 0x00);
+    // Both coil chains hold zeros now; no pulse bit is left to push out.
+    pulse_ = Pulse::None;
+}
+
+void TvarexHard::WriteBlocks() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    const int blocks = BlockAnzahl;
+    RequireLength(blocks, BlockDat.high);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int b = blocks; b >= 1; --b) {
+        const int v = BlockDat[b];
+        for (int j = 7; j >= 0; --j) {
+            const std::uint8_t d = (v & (1 << j)) != 0 ? 0x80 : 0x00;
+            PortOutLocked(kRegPortB1, d);
+            PortOutLocked(kRegPortB1, static_cast<std::uint8_t>(d + 0x08));
+            PortOutLocked(kRegPortB1, 0x00);
+        }
+    }
+    PortOutLocked(kRegPortB1, 0x10);
+    PortOutLocked(kRegPortB1, 0x00);
+}
+
+void TvarexHard::ReadInputsLocked() {
+    const int bytes = EinDatenBytes;
+    RequireLength(bytes, EinDat.high);
+    const std::uint8_t pa = portAWert_;
+    PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | 0x08));
+    PortOutLocked(kRegPortA1, pa);
+    for (int i = 1; i <= bytes; ++i) {
+        EinDat[i] = PortInLocked(kRegPortC1);
+        PortOutLocked(kRegPortB1, 0x02);
+        PortOutLocked(kRegPortB1, 0x00);
+    }
+}
+
+void TvarexHard::ReadInputs() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    RequireLength(EinDatenBytes, EinDat.high);
+    std::lock_guard<std::mutex> lock(mutex_);
+    ReadInputsLocked();
+}
+
+void TvarexHard::ClearLeds() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::uint8_t pa = portAWert_;
+    PortOutLocked(kRegPortA1, pa);
+    for (int i = 0; i < 800; ++i) {
+        PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | 0x80));
+        PortOutLocked(kRegPortA1, pa);
+    }
+    PortOutLocked(kRegPortB1, 0x20);
+    PortOutLocked(kRegPortB1, 0x00);
+    PortOutLocked(kRegPortA1, pa);
+    for (int i = 0; i < 800; ++i) {
+        PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | 0x20));
+        PortOutLocked(kRegPortA1, pa);
+    }
+    PortOutLocked(kRegPortB1, 0x40);
+    PortOutLocked(kRegPortB1, 0x00);
+    PortOutLocked(kRegPortC2, 0x00);
+    for (int i = 0; i < 800; ++i) {
+        PortOutLocked(kRegPortC2, 0x20);
+        PortOutLocked(kRegPortC2, 0x00);
+    }
+    PortOutLocked(kRegPortC2, 0x40);
+    PortOutLocked(kRegPortC2, 0x00);
+}
+
+void TvarexHard::WriteLedChain(const CheckedArray<ImageByte, 1, 800>& image, int count, int chain) {
+    if (chain == 3) {
+        for (int k = count; k >= 1; --k) {
+            if (image[k] != 0) {
+                PortOutLocked(kRegPortC2, 0x10);
+                PortOutLocked(kRegPortC2, 0x30);
+                PortOutLocked(kRegPortC2, 0x00);
+            } else {
+                PortOutLocked(kRegPortC2, 0x20);
+                PortOutLocked(kRegPortC2, 0x00);
+            }
+        }
+        PortOutLocked(kRegPortC2, 0x40);
+        PortOutLocked(kRegPortC2, 0x00);
+        return;
+    }
+    const std::uint8_t data = chain == 1 ? 0x40 : 0x10;
+    const std::uint8_t clock = chain == 1 ? 0x80 : 0x20;
+    const std::uint8_t latch = chain == 1 ? 0x20 : 0x40;
+    // Coil power stays as it is (PortAWert) in every write.
+    const std::uint8_t pa = portAWert_;
+    for (int k = count; k >= 1; --k) {
+        if (image[k] != 0) {
+            PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | data));
+            PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | data | clock));
+            PortOutLocked(kRegPortA1, pa);
+        } else {
+            PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | clock));
+            PortOutLocked(kRegPortA1, pa);
+        }
+    }
+    PortOutLocked(kRegPortB1, latch);
+    PortOutLocked(kRegPortB1, 0x00);
+}
+
+void TvarexHard::WriteLeds() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    const int n1 = Led1Anzahl;
+    const int n2 = Led2Anzahl;
+    const int n3 = Led3Anzahl;
+    RequireLength(n1, Led1Dat.high);
+    RequireLength(n2, Led2Dat.high);
+    RequireLength(n3, Led3Dat.high);
+    std::lock_guard<std::mutex> lock(mutex_);
+    WriteLedChain(Led1Dat, n1, 1);
+    WriteLedChain(Led2Dat, n2, 2);
+    WriteLedChain(Led3Dat, n3, 3);
+}
+
+void TvarexHard::WatchdogHigh() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    PortOutLocked(kRegPortC2, 0x01);
+}
+
+void TvarexHard::WatchdogLow() {
+    if (PortSimulation() != 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    PortOutLocked(kRegPortC2, 0x00);
+}
+
+// ---- decoders -----------------------------------------------------------------------------
+
+bool TvarexHard::ScanShortCircuits() {
+    const int blocks = BlockAnzahl;
+    RequireLength(blocks, BlockKZ.high);
+    for (int n = 1; n <= blocks; ++n) {
+        RequireLength(BlockShortPos(n), EinDat.high);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (PortSimulation() == 0) {
+        ReadInputsLocked();
+    }
+    bool any = false;
+    for (int n = 1; n <= blocks; ++n) {
+        const bool kz = (EinDat[BlockShortPos(n)] & kInBlockCards) != 0;
+        BlockKZ[n] = kz ? 1 : 0;
+        any = any || kz;
+    }
+    return any;
+}
+
+void TvarexHard::ScanOccupancy(std::int32_t& block, std::int32_t& hblock, std::int32_t& melder,
+                               std::int32_t& kz) {
+    const int blocks = BlockAnzahl;
+    const int hblocks = HBlockAnzahl;
+    const int detectors = MelderAnzahl;
+    RequireLength(blocks, BlockMel.high);
+    RequireLength(hblocks, HBlockMel.high);
+    RequireLength(detectors, MelderBelegt.high);
+    RequireLength(detectors, EinDat.high);
+    for (int n = 1; n <= blocks; ++n) {
+        RequireLength(BlockOccPos(n), EinDat.high);
+        RequireLength(BlockShortPos(n), EinDat.high);
+    }
+    for (int n = 1; n <= hblocks; ++n) {
+        RequireLength(AuxOccPos(n), EinDat.high);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (PortSimulation() == 0) {
+        ReadInputsLocked();
+    }
+    auto decode = [](ImageByte& entry, bool on, int number, std::int32_t& changed) {
+        const std::uint8_t v = on ? 1 : 0;
+        if (entry.exchange(v) != v) {
+            changed = number;
+        }
+    };
+    for (int n = 1; n <= blocks; ++n) {
+        decode(BlockMel[n], (EinDat[BlockOccPos(n)] & kInBlockCards) != 0, n, block);
+    }
+    for (int n = 1; n <= hblocks; ++n) {
+        decode(HBlockMel[n], (EinDat[AuxOccPos(n)] & kInAuxCards) != 0, n, hblock);
+    }
+    for (int n = 1; n <= detectors; ++n) {
+        decode(MelderBelegt[n], (EinDat[n] & kInDetectors) != 0, n, melder);
+    }
+    for (int n = 1; n <= blocks; ++n) {
+        decode(BlockKZ[n], (EinDat[BlockShortPos(n)] & kInBlockCards) != 0, n, kz);
+    }
+}
+
+void TvarexHard::ScanButtons(std::int32_t& taster, std::int32_t& htaster, std::int32_t& taster1,
+                             std::int32_t& taster2) {
+    const int cardButtons = 2 * BlockAnzahl;
+    const int auxButtons = HBlockAnzahl;
+    const int chain1 = Taster1Anzahl;
+    const int chain2 = Taster2Anzahl;
+    // Each group keeps to its own part of TasterEin.
+    RequireLength(cardButtons, 512);
+    RequireLength(auxButtons, 256);
+    RequireLength(chain1, 512);
+    RequireLength(chain2, 512);
+    RequireLength(chain1, EinDat.high);
+    RequireLength(chain2, EinDat.high);
+    for (int k = 1; k <= std::max(cardButtons, auxButtons); ++k) {
+        RequireLength(CardButtonPos(k), EinDat.high);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (PortSimulation() == 0) {
+        ReadInputsLocked();
+    }
+    auto decode = [](ImageByte& entry, bool on, int number, std::int32_t& changed) {
+        const std::uint8_t v = on ? 1 : 0;
+        if (entry.exchange(v) != v) {
+            changed = number;
+        }
+    };
+    for (int k = 1; k <= cardButtons; ++k) {
+        decode(TasterEin[k], (EinDat[CardButtonPos(k)] & kInBlockCards) != 0, k, taster);
+    }
+    for (int k = 1; k <= auxButtons; ++k) {
+        decode(TasterEin[256 + k], (EinDat[CardButtonPos(k)] & kInAuxCards) != 0, k, htaster);
+    }
+    for (int i = 1; i <= chain1; ++i) {
+        decode(TasterEin[512 + i], (EinDat[i] & kInButtons1) != 0, i, taster1);
+    }
+    for (int i = 1; i <= chain2; ++i) {
+        decode(TasterEin[1024 + i], (EinDat[i] & kInButtons2) != 0, i, taster2);
+    }
+}
+
+// ---- the program's component --------------------------------------------------------------
+
+TvarexHard& Varex() {
+    TvarexHard* hard = installed.load();
+    if (hard != nullptr) {
+        return *hard;
+    }
+    static TvarexHard own;
+    return own;
+}
+
+void SetVarex(TvarexHard* hard) {
+    installed.store(hard);
+}
+
+void SetLed(int nummer, std::uint8_t wert) {
+    Varex().SetLed(nummer, wert);
+}
+
+} // namespace varex

@@ -1,0 +1,171 @@
+#pragma once
+// The hardware component: the program's model of the Varex interface. It reaches the eight
+// registers 0x300 .. 0x307 of the interface's two 8255 chips either as an ISA card or through
+// the parallel-port adapter, holds the configured length of every shift-register chain and one
+// byte image per input and output point, and moves the images through the chains, pulses one
+// coil at a time and drives the watchdog bit.
+//
+// Threads: the GUI thread and the control thread both use the one instance. One mutex makes
+// every register transfer and every chain sequence run whole, one at a time. Image entries are
+// single bytes, each read and written whole (atomically); the images are otherwise guarded by
+// the layout lock, as the tables are.
+//
+// While `PortSimulation` is set, the port operations return at once, before any register
+// access; the image operations act in either state.
+#include "platform/checked.h"
+#include "platform/portio.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace varex {
+
+using ImageByte = std::atomic<std::uint8_t>;
+
+// Registers of the interface.
+inline constexpr std::uint16_t kRegPortA1 = 0x300; // chip 1 port A: coils, input load, LEDs 1, 2
+inline constexpr std::uint16_t kRegPortB1 = 0x301; // chip 1 port B: signal coils, clocks, latches
+inline constexpr std::uint16_t kRegPortC1 = 0x302; // chip 1 port C: input chains
+inline constexpr std::uint16_t kRegCtrl1 = 0x303;  // chip 1 mode word
+inline constexpr std::uint16_t kRegPortC2 = 0x306; // chip 2 port C: watchdog, LED chain 3
+inline constexpr std::uint16_t kRegCtrl2 = 0x307;  // chip 2 mode word
+inline constexpr std::uint8_t kModeChip1 = 0x89;   // A, B out; C in
+inline constexpr std::uint8_t kModeChip2 = 0x82;   // A out, B in, C out
+
+// The message shown when the interface cannot be reached.
+inline constexpr const char* kNoPortDriverText =
+    "Kein Porttreiber installiert, Programm läuft als Simulation!";
+
+// The address byte the parallel-port adapter receives for register reg: bits 7..4 set, bit 3
+// chip 1 or bit 2 chip 2, bits 1..0 the chip's register; only bits 0..2 of reg count.
+std::uint8_t AdapterAddress(std::uint16_t reg);
+
+class TvarexHard {
+public:
+    // Created with the creation lengths, in simulation, ISA, default parallel-port registers;
+    // grants the ports (OpenPorts). io: the port backend (nullptr: the program's, GetPortIo()).
+    explicit TvarexHard(PortIo* io = nullptr);
+    TvarexHard(const TvarexHard&) = delete;
+    TvarexHard& operator=(const TvarexHard&) = delete;
+
+    // ---- chain lengths (set from the card counts of the configuration)
+    std::atomic<std::uint16_t> BlockAnzahl{5};    // blocks on block cards, at most 200
+    std::atomic<std::uint16_t> HBlockAnzahl{10};  // auxiliary blocks, at most 256
+    std::atomic<std::uint16_t> MelderAnzahl{10};  // detectors, at most 512
+    std::atomic<std::uint16_t> WeichenAnzahl{10}; // turnouts (two coils each), at most 256
+    std::atomic<std::uint16_t> SignalAnzahl{10};  // signal coil outputs, at most 512
+    std::atomic<std::uint16_t> EinDatenBytes{10}; // input positions per scan, at most 512
+    std::atomic<std::uint16_t> Taster1Anzahl{0};  // buttons of button chain 1, at most 512
+    std::atomic<std::uint16_t> Taster2Anzahl{0};  // buttons of button chain 2, at most 512
+    std::atomic<std::uint16_t> Led1Anzahl{0};     // LEDs of LED chain 1, at most 800
+    std::atomic<std::uint16_t> Led2Anzahl{0};
+    std::atomic<std::uint16_t> Led3Anzahl{0};
+
+    // ---- the interface port
+    std::atomic<std::uint8_t> LptModus{0};          // 0 ISA card, 1 parallel-port adapter
+    std::atomic<std::uint16_t> LptDatenPort{0x278}; // parallel port data register
+    std::atomic<std::uint16_t> LptStatusPort{0x279};
+    std::atomic<std::uint16_t> LptSteuerPort{0x27A}; // control register
+    // Sets the parallel port's data, status and control registers to base, base + 1, base + 2.
+    void SetLptBasis(std::uint16_t base);
+
+    // 1: no port access; the port operations return at once.
+    std::uint8_t PortSimulation() const { return portSimulation_.load(); }
+    // Position of the pulse bit in its coil chain (it stands on stage PulsPos + 1).
+    int PulsPos() const { return pulsPos_.load(); }
+    // The coil-power part of register 0x300: 4 while a coil pulse runs, else 0.
+    std::uint8_t PortAWert() const { return portAWert_.load(); }
+
+    // ---- images
+    CheckedArray<ImageByte, 1, 200> BlockDat;     // per block: speed, drive, direction, aux power
+    CheckedArray<ImageByte, 1, 200> BlockKZ;      // 1 = short circuit in block n
+    CheckedArray<ImageByte, 1, 256> WeichenLage;  // coil last pulsed per turnout (1, 2; 0 none)
+    CheckedArray<ImageByte, 1, 512> SignalDat;    // signal output image (shown by the monitor)
+    CheckedArray<ImageByte, 1, 512> EinDat;       // raw input byte per position
+    CheckedArray<ImageByte, 1, 456> BlockEin;     // 1 = drive power of block n on
+    CheckedArray<ImageByte, 1, 512> HBlockEin;    // 1 = power of auxiliary block n on
+    CheckedArray<ImageByte, 1, 200> BlockMel;     // 1 = block n occupied
+    CheckedArray<ImageByte, 1, 256> HBlockMel;    // 1 = auxiliary block n occupied
+    CheckedArray<ImageByte, 0, 512> MelderBelegt; // 1 = detector n occupied (entry 0 stays 0)
+    CheckedArray<ImageByte, 1, 1536> TasterEin;   // 1 = button pressed
+    CheckedArray<ImageByte, 1, 800> Led1Dat;
+    CheckedArray<ImageByte, 1, 800> Led2Dat;
+    CheckedArray<ImageByte, 1, 800> Led3Dat;
+
+    // ---- port access
+    // One register transfer (ISA or adapter by LptModus); raises the backend's error when the
+    // port may not be accessed. They act in simulation too.
+    std::uint8_t PortIn(std::uint16_t reg);
+    void PortOut(std::uint16_t reg, std::uint8_t value);
+    // Grants 0x300 .. 0x31F, 0x330 .. 0x333 and the parallel port's registers, one port at a
+    // time; the results are not examined.
+    void OpenPorts();
+    // Programs the two mode words and leaves simulation; when that fails, enters simulation
+    // and tells the user (kNoPortDriverText). Never raises.
+    void InitHardware();
+
+    // ---- images only
+    void ClearImages();
+    void SetBlockDrive(int block, bool ein, int richtung, int fahrstufe);
+    void SetBlockSection(int hblock, bool ein);
+    void ClearBlocks();
+    // Switches one LED by its layout number (chain 1: 1..800, chain 2: 1001..1800, chain 3:
+    // 2001..2800); numbers below 1 and above the third chain are ignored, LED parts 0 and
+    // 801..999 raise RangeError.
+    void SetLed(int nummer, std::uint8_t wert);
+
+    // ---- port operations (nothing while PortSimulation is set)
+    void ResetChains();
+    // Records the coil (also in simulation), then pulses coil 2 weiche - 1 (lage 1) or
+    // 2 weiche (lage 2) of the turnout chain.
+    void StartTurnoutPulse(int weiche, int lage);
+    void EndTurnoutPulse();
+    // Pulses signal coil output ausgang + 1.
+    void StartSignalPulse(int ausgang);
+    void EndSignalPulse();
+    void WriteBlocks();
+    void ReadInputs();
+    void ClearLeds();
+    void WriteLeds();
+    void WatchdogHigh();
+    void WatchdogLow();
+
+    // ---- decoders: ReadInputs, then the images from EinDat
+    bool ScanShortCircuits();
+    void ScanOccupancy(std::int32_t& block, std::int32_t& hblock, std::int32_t& melder,
+                       std::int32_t& kz);
+    void ScanButtons(std::int32_t& taster, std::int32_t& htaster, std::int32_t& taster1,
+                     std::int32_t& taster2);
+
+private:
+    enum class Pulse : std::uint8_t { None, Turnout, Signal };
+    PortIo& Io() const;
+    std::uint8_t PortInLocked(std::uint16_t reg);
+    void PortOutLocked(std::uint16_t reg, std::uint8_t value);
+    void ReadInputsLocked();
+    void EndTurnoutPulseLocked();
+    void EndSignalPulseLocked();
+    void EndRunningPulseLocked();
+    void WriteLedChain(const CheckedArray<ImageByte, 1, 800>& image, int count, int chain);
+
+    PortIo* io_;
+    std::mutex mutex_; // one register transfer or chain sequence at a time
+    std::atomic<std::uint8_t> portSimulation_{1};
+    std::atomic<int> pulsPos_{0};
+    std::atomic<std::uint8_t> portAWert_{0};
+    std::atomic<Pulse> pulse_{Pulse::None}; // which coil chain holds the pulse bit
+};
+
+// The one component of the program (the main window's `varex`), unless one was installed.
+TvarexHard& Varex();
+// Installs a component (nullptr: back to the program's own). The caller keeps it alive.
+void SetVarex(TvarexHard* hard);
+// Whether the program's component runs without ports.
+inline std::uint8_t PortSimulation() {
+    return Varex().PortSimulation();
+}
+// SetLed on the program's component.
+void SetLed(int nummer, std::uint8_t wert);
+
+} // namespace varex
