@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iostream>
+#include <thread>
 
 namespace varex::test {
 namespace {
@@ -357,6 +358,62 @@ TEST(HardBoardPaths, AdapterRegisterNumbersAliasAboveTheEight) {
     EXPECT_EQ(f.board.Latch(0x300), 0x04);
     f.hard.PortOut(0x30E, 0x01);
     EXPECT_EQ(f.board.Latch(0x306), 0x01);
+}
+
+TEST(HardBoardPaths, TwoThreadsNeverInterleaveTheirTransfers) {
+    // Through the adapter a transfer is six port accesses: interleaved transfers would reach
+    // wrong registers. The GUI thread refreshes LEDs while the control thread pulses coils and
+    // scans the inputs.
+    BoardFixture f;
+    f.UseAdapter();
+    SetMaximumCounts(f.hard);
+    f.hard.Led1Anzahl = 64;
+    f.hard.Led3Anzahl = 64;
+    f.hard.EinDatenBytes = 16;
+    f.hard.InitHardware();
+    for (int k = 1; k <= 64; k += 3) {
+        f.hard.SetLed(k, 1);
+        f.hard.SetLed(2000 + k, 1);
+    }
+    f.board.SetDetector(9);
+    constexpr int rounds = 40;
+    std::thread gui([&] {
+        for (int i = 0; i < rounds; ++i) {
+            f.hard.WriteLeds();
+        }
+    });
+    std::thread control([&] {
+        for (int i = 0; i < rounds; ++i) {
+            f.hard.StartTurnoutPulse(1 + i, 1 + i % 2);
+            f.hard.ReadInputs();
+            f.hard.WatchdogHigh();
+            f.hard.EndTurnoutPulse();
+            f.hard.WatchdogLow();
+        }
+    });
+    gui.join();
+    control.join();
+    EXPECT_TRUE(f.board.Faults().empty());
+    EXPECT_FALSE(f.board.TwoCoilsEverPowered());
+    EXPECT_EQ(f.board.CoilHistory().size(), static_cast<std::size_t>(rounds));
+    EXPECT_EQ(f.board.WatchdogRises(), rounds);
+    EXPECT_EQ(f.board.AdapterControl(), 0x00);
+    for (int k = 1; k <= 64; ++k) {
+        ASSERT_EQ(f.board.Led(1, k), (k - 1) % 3 == 0) << k;
+        ASSERT_EQ(f.board.Led(3, k), (k - 1) % 3 == 0) << k;
+    }
+    EXPECT_EQ(f.hard.EinDat[9], 0x10);
+}
+
+TEST(HardBoardPaths, TheInstalledComponentIsTheProgramsOne) {
+    BoardFixture f;
+    EXPECT_EQ(&Varex(), &f.hard);
+    EXPECT_EQ(&GetPortIo(), &f.port);
+    f.hard.InitHardware();
+    f.hard.Led2Anzahl = 10;
+    SetLed(1010, 1);
+    Varex().WriteLeds();
+    EXPECT_TRUE(f.board.Led(2, 10));
 }
 
 // ---- port accesses of full transfers at the largest configuration -------------------------

@@ -65,23 +65,14 @@ inline void SetMaximumCounts(TvarexHard& hard) {
     hard.EinDatenBytes = 512;
 }
 
-// A component on a recording port in front of an emulated board; the board's coil chains are
-// as long as the component's configured chains.
-class BoardFixture {
+// The installed emulated hardware, with the board's coil chains as long as the given turnout
+// and signal counts make them, and a prompter that records the component's notices.
+class BoardFixture : public EmulatedHardware {
 public:
     explicit BoardFixture(int turnouts = 256, int signals = 512)
-        : board(BoardShape{2 * turnouts, signals, 1600, 800, 800, 1024}), port(&board), hard(&port),
+        : EmulatedHardware(BoardShape{2 * turnouts, signals, 1600, 800, 800, 1024}),
           prompter(notices) {}
 
-    void UseAdapter(std::uint16_t base = 0x278) {
-        board.UseAdapter(base);
-        hard.LptModus = 1;
-        hard.SetLptBasis(base);
-    }
-
-    EmulatedBoard board;
-    RecordingPort port;
-    TvarexHard hard;
     NoticePrompter notices;
     ScopedPrompter prompter;
 };

@@ -507,4 +507,22 @@ int EmulatedBoard::InputShifts() const {
     return shifts_;
 }
 
+// ---- the installed component -------------------------------------------------------------
+
+EmulatedHardware::EmulatedHardware(BoardShape shape) : board(shape), port(&board), hard(&port) {
+    SetPortIo(&port);
+    SetVarex(&hard);
+}
+
+EmulatedHardware::~EmulatedHardware() {
+    SetVarex(nullptr);
+    SetPortIo(nullptr);
+}
+
+void EmulatedHardware::UseAdapter(std::uint16_t base) {
+    board.UseAdapter(base);
+    hard.LptModus = 1;
+    hard.SetLptBasis(base);
+}
+
 } // namespace varex::test

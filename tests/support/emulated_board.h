@@ -11,7 +11,9 @@
 // - the input chains, loaded in parallel and shifted in, one bit per chain on 0x302;
 // - the watchdog bit.
 // Stage 1 of a chain is the one next to the interface.
+#include "data/varexhard.h"
 #include "platform/portio.h"
+#include "support/recording_port.h"
 
 #include <cstdint>
 #include <mutex>
@@ -161,6 +163,25 @@ private:
     bool twoCoils_ = false;
     int watchdogRises_ = 0;
     int extraLatches_ = 0;
+};
+
+// A hardware component on a recording port in front of an emulated board, installed as the
+// program's component (Varex()) and port backend (GetPortIo()) for its life, so that code under
+// test never reaches the machine's real ports. The board's coil chains are as long as the
+// component's largest chains; set the component's lengths to match where coils are checked.
+class EmulatedHardware {
+public:
+    explicit EmulatedHardware(BoardShape shape = {});
+    ~EmulatedHardware();
+    EmulatedHardware(const EmulatedHardware&) = delete;
+    EmulatedHardware& operator=(const EmulatedHardware&) = delete;
+
+    // Reach the board through the parallel-port adapter at base.
+    void UseAdapter(std::uint16_t base = 0x278);
+
+    EmulatedBoard board;
+    RecordingPort port;
+    TvarexHard hard;
 };
 
 } // namespace varex::test
