@@ -1,12 +1,57 @@
-// Tolvane0: the control program.
+// Tolvane0: the control program. Creates the fourteen windows in their order, each kept for
+// the whole run, and runs the message loop.
+#include "gui/qt_prompter.h"
+#include "gui/qt_sound.h"
+#include "panel/tolvane0.h"
+#include "platform/prompter.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QWidget>
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+// The application's handler: an error that escapes a window's handler is shown, and the
+// program carries on.
+class VarexApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            varex::GetPrompter().ShowMessage(e.what());
+        } catch (...) {
+            varex::GetPrompter().ShowMessage("Unbekannter Fehler");
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    VarexApplication app(argc, argv);
     QApplication::setApplicationName("Varex-Rudova");
-    QMainWindow window;
-    window.setWindowTitle("Varex-Rudova");
-    window.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName("Varex-Rudova");
+
+    varex::QtPrompter prompter;
+    varex::QtSoundPlayer sound;
+    varex::SetPrompter(&prompter);
+    varex::SetSoundPlayer(&sound);
+
+    int rc = 0;
+    {
+        std::vector<QWidget*> windows = varex::CreateProgramWindows();
+        QWidget* tolvane = windows.front();
+        prompter.SetParentWindow(tolvane);
+        tolvane->setAttribute(Qt::WA_QuitOnClose);
+        tolvane->show();
+        rc = app.exec();
+    }
+    varex::SetSoundPlayer(nullptr);
+    varex::SetPrompter(nullptr);
+    return rc;
 }

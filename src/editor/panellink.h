@@ -1,0 +1,32 @@
+#pragma once
+// What the editor window's start-up and configuration page do on the main window. The main
+// window implements it; the editor reaches it through the pointer installed at start.
+#include <string>
+
+namespace varex {
+
+class TvarexHard;
+
+class PanelLink {
+public:
+    virtual ~PanelLink() = default;
+    // Maximises the main window, or places it.
+    virtual void PlaceWindow(bool maximised, int left, int top, int width, int height) = 0;
+    // The short name of the shown view (lbBhf).
+    virtual void SetViewLabel(const std::string& name) = 0;
+    // Enables the view menu items "Lupe&2".."Lupe&8" for the views within anzLupen and
+    // "Berü&2".."Berü5" within anzBerue, disabling the others; with secondMonitorToo also their
+    // second-monitor copies.
+    virtual void EnableViewItems(int anzLupen, int anzBerue, bool secondMonitorToo) = 0;
+    // The grid overlays of the views.
+    virtual void CreateRaster() = 0;
+    // The "Simu" label.
+    virtual void SetSimuVisible(bool visible) = 0;
+    // The hardware component of the main window (null when there is none).
+    virtual TvarexHard* Hardware() = 0;
+};
+
+// The main window's link, installed when the main window is created.
+inline PanelLink* MainLink = nullptr;
+
+} // namespace varex

@@ -1,0 +1,657 @@
+#include "panel/tolvane.h"
+
+#include "data/config.h"
+#include "data/varexallg.h"
+#include "editor/vedit.h"
+#include "engine/engine_state.h"
+#include "panel/panelstate.h"
+#include "panel/vinfo.h"
+#include "platform/clock.h"
+#include "platform/datetime.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace varex {
+
+namespace {
+
+QColor ToQColor(TColor c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kLime(0, 255, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGray(128, 128, 128);
+const QColor kSilver(192, 192, 192);
+const QColor kTeal(0, 128, 128);
+const QColor kInfoBk(255, 255, 225);
+
+enum Face { Arial, MSSans };
+
+QFont MakeFont(Face face, int pixelHeight, bool bold, bool underline = false) {
+    QFont f(face == Arial ? "Arial" : "MS Sans Serif");
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+void SetColors(QWidget* w, const QColor& text, const QColor& back) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Window, back);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// A label at left/top; width 0: it takes the size of its caption.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                  int width, const QFont& font, const QColor& text,
+                  const QColor& back = QColor(0, 0, 0)) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    SetColors(l, text, back);
+    int h = QFontMetrics(font).height();
+    if (width > 0) {
+        l->setGeometry(left, top, width, h);
+    } else {
+        l->move(left, top);
+        l->adjustSize();
+    }
+    return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height, bool bold = false) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(left, top, width, height);
+    QFont f = MakeFont(MSSans, 11, bold);
+    b->setFont(f);
+    return b;
+}
+
+QFrame* MakeBar(QWidget* parent, const char* name, int left, const QColor& color) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setGeometry(left, 0, 17, 7);
+    SetColors(f, color, color);
+    return f;
+}
+
+QPixmap Heartbeat(int phase) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setPen(Qt::NoPen);
+    p.setBrush(phase % 2 == 0 ? QColor(0, 255, 0) : QColor(0, 128, 0));
+    int r = 4 + 2 * (phase % 2);
+    p.drawEllipse(QPoint(8, 8), r, r);
+    return pm;
+}
+
+// The bottom panel: places the cab and the regulator panel at its right edge.
+class BottomPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+    QWidget* cab = nullptr;
+    QWidget* regler = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        int w = width();
+        if (cab != nullptr) {
+            cab->setGeometry(w - 252, 0, 252, height());
+        }
+        if (regler != nullptr) {
+            regler->setGeometry(w - 252 - 42, 0, 42, height());
+        }
+    }
+};
+
+} // namespace
+
+void GuiSleepMs(int ms) {
+    Clock& clock = GetClock();
+    std::int64_t start = clock.TimeOfDayMs();
+    while (ElapsedMs(start, clock.TimeOfDayMs()) < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::int64_t left = ms - ElapsedMs(start, clock.TimeOfDayMs());
+        clock.Sleep(std::min<std::int64_t>(left, 10));
+    }
+}
+
+TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("fTolvane");
+    setWindowTitle("Varex-Rudova");
+    fTolvane = this;
+    MainLink = this;
+
+    QFont form = MakeFont(MSSans, 13, false);
+    setFont(form);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBlack);
+    pal.setColor(QPalette::WindowText, kTeal);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    BuildMenus();
+
+    auto* central = new QWidget(this);
+    central->setObjectName("client");
+    setCentralWidget(central);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    viewArea = new QWidget(central);
+    viewArea->setObjectName("viewArea");
+    SetColors(viewArea, kWhite, kBlack);
+    auto* viewGrid = new QGridLayout(viewArea);
+    viewGrid->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(viewArea, 1);
+
+    Panel3 = new QFrame(central);
+    Panel3->setObjectName("Panel3");
+    Panel3->setFixedWidth(97);
+    auto* p3 = new QVBoxLayout(Panel3);
+    p3->setContentsMargins(0, 0, 0, 0);
+    grdZug = new QTableWidget(2, 3, Panel3);
+    grdZug->setObjectName("grdZug");
+    grdZug->horizontalHeader()->hide();
+    grdZug->horizontalHeader()->setMinimumSectionSize(0);
+    grdZug->verticalHeader()->hide();
+    grdZug->verticalHeader()->setDefaultSectionSize(18);
+    grdZug->setColumnWidth(0, 38);
+    grdZug->setColumnWidth(1, 38);
+    grdZug->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdZug->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdZug->setFont(MakeFont(MSSans, 11, false));
+    p3->addWidget(grdZug);
+    top->addWidget(Panel3);
+    outer->addLayout(top, 1);
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(3);
+    Panel1->setFrameShape(QFrame::HLine);
+    SetColors(Panel1, kGray, kSilver);
+    outer->addWidget(Panel1);
+
+    auto* bottom = new BottomPanel(central);
+    pAll = bottom;
+    pAll->setObjectName("pAll");
+    pAll->setFixedHeight(130);
+    SetColors(pAll, kWhite, kBlack);
+    outer->addWidget(pAll);
+
+    BuildBottom();
+    bottom->cab = Panel2;
+    bottom->regler = pRegler;
+
+    Blinker = new QTimer(this);
+    Blinker->setObjectName("Blinker");
+    Blinker->setInterval(500);
+    TimerEK = new QTimer(this);
+    TimerEK->setObjectName("TimerEK");
+    TimerEK->setSingleShot(true);
+    TimerEK->setInterval(2000);
+
+    resize(1024, 711 + menuBar()->sizeHint().height());
+    FormCreate();
+}
+
+TfTolvane::~TfTolvane() {
+    if (fTolvane == this) {
+        fTolvane = nullptr;
+    }
+    if (MainLink == this) {
+        MainLink = nullptr;
+    }
+}
+
+void TfTolvane::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    auto add = [this](QMenu* m, const char* name, const QString& caption, bool enabled = true) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        a->setEnabled(enabled);
+        (void)this;
+        return a;
+    };
+
+    QMenu* datei = bar->addMenu("&Datei");
+    mnuLoadAll = add(datei, "mnuLoadAll", "A&lles laden");
+    mnuSaveAll = add(datei, "mnuSaveAll", "&Alles sichern", false);
+    mnuDLoad = add(datei, "mnuDLoad", "Laden &direkt");
+    mnuDSave = add(datei, "mnuDSave", "&Sichern direkt", false);
+    mnuLoad = add(datei, "mnuLoad", "Daten &laden");
+    mnuSave = add(datei, "mnuSave", "Daten &sichern", false);
+    mnuBLoad = add(datei, "mnuBLoad", "Betrieb l&aden");
+    mnuBSave = add(datei, "mnuBSave", "Betrieb s&ichern", false);
+    mnuAllClose = add(datei, "mnuAllClose", "Alles schliessen", false);
+    datei->addSeparator();
+    mnuClose = add(datei, "mnuClose", "&Beenden");
+    connect(mnuClose, &QAction::triggered, this, [this] { close(); });
+
+    QMenu* reset = bar->addMenu("&Reset");
+    mnuZugstop = add(reset, "mnuZugstop", "&Züge Stop");
+    mnuLedaus = add(reset, "mnuLedaus", "&Led aus");
+    mnuLedRefresh = add(reset, "mnuLedRefresh", "Led Re&fresh");
+    mnuFormSigHalt = add(reset, "mnuFormSigHalt", "&Formsignale Halt");
+    mnuResetHW = add(reset, "mnuResetHW", "&Reset HW");
+    connect(mnuResetHW, &QAction::triggered, this, [this] { ResetHardware(); });
+    mnuGrundstellen = add(reset, "mnuGrundstellen", "&Grundstellen");
+    mnuZugReset = add(reset, "mnuZugReset", "akt. &Zug bereinigen");
+    mnuWarteliste = add(reset, "mnuWarteliste", "Warteliste leeren");
+    mnuPater = add(reset, "mnuPater", "Paternoster");
+
+    QMenu* anzeige = bar->addMenu("&Anzeige");
+    QMenu* lupen = anzeige->addMenu("&Lupen");
+    for (int i = 1; i <= 8; ++i) {
+        mnuLupe[i] =
+            add(lupen, ("mnuLupe" + std::to_string(i)).c_str(), QString("Lupe&%1").arg(i), i == 1);
+    }
+    QMenu* berue = anzeige->addMenu("&Bereichsübersichten");
+    for (int i = 1; i <= 5; ++i) {
+        QString caption = i <= 2 ? QString("Berü&%1").arg(i) : QString("Berü%1").arg(i);
+        mnuBeru[i] = add(berue, ("mnuBeru" + std::to_string(i)).c_str(), caption, i == 1);
+    }
+    mnuRegler = add(anzeige, "mnuRegler", "Fahreglereinstellungen");
+    mnuMon2 = add(anzeige, "mnuMon2", "2. Monitor aktivieren", false);
+    mnuLupenauswahl = anzeige->addMenu("Lupenauswahl");
+    for (int i = 1; i <= 8; ++i) {
+        mnuLupe2nd[i] = add(mnuLupenauswahl, ("mnuLupe" + std::to_string(i) + "1").c_str(),
+                            QString("Lupe&%1").arg(i), i == 1);
+    }
+    mnuLupenauswahl->menuAction()->setVisible(false);
+    mnuBerichsauswahl = anzeige->addMenu("Berichsauswahl");
+    for (int i = 1; i <= 5; ++i) {
+        mnuBeru2nd[i] = add(mnuBerichsauswahl, ("mnuBeru" + std::to_string(i) + "1").c_str(),
+                            QString("Beru&%1").arg(i), i == 1);
+    }
+    mnuBerichsauswahl->menuAction()->setVisible(false);
+    mnuMon2aus = add(anzeige, "mnuMon2aus", "2. Monitor deaktivieren");
+    mnuMon2aus->setVisible(false);
+
+    mnuConf = bar->addAction("&Konfiguration");
+    mnuConf->setObjectName("mnuConf");
+    connect(mnuConf, &QAction::triggered, this, [this] { mnuConfClick(); });
+
+    QMenu* fahrplan = bar->addMenu("&Fahrplan");
+    QMenu* zeit = fahrplan->addMenu("&Zeit");
+    mnuUhr = add(zeit, "mnuUhr", "&Uhr stellen");
+    const char* rates[5] = {"Modellzeit &1:1", "Modellzeit &2:1", "Modellzeit &3:1",
+                            "Modellzeit 4:1", "Modellzeit &5:1"};
+    for (int i = 0; i < 5; ++i) {
+        mnuZeit[static_cast<std::size_t>(i)] =
+            add(zeit, ("mnuZeit" + std::to_string(i + 1)).c_str(), rates[i]);
+    }
+    mnuZugLauf = add(fahrplan, "mnuZugLauf", "&Zuglauf");
+    mnuBildFpl = add(fahrplan, "mnuBildFpl", "&Bildfahrplan");
+    mnuAutoRte = add(fahrplan, "mnuAutoRte", "&Autoroute");
+    mnuSBaus = add(fahrplan, "mnuSBaus", "SB ausschalten (alle)");
+    mnuDelZN = add(fahrplan, "mnuDelZN", "Alle ZN &löschen");
+    mnuSetZN = add(fahrplan, "mnuSetZN", "ZN aus Datei &setzten");
+
+    QMenu* hilfe = bar->addMenu("&Hilfe");
+    mnuHilfe = add(hilfe, "mnuHilfe", "&Hilfe");
+    mnuInfo = add(hilfe, "mnuInfo", "&Info");
+    connect(mnuInfo, &QAction::triggered, this, [] {
+        if (fInfo != nullptr) {
+            fInfo->exec();
+        }
+    });
+}
+
+void TfTolvane::BuildBottom() {
+    QWidget* p = pAll;
+    const QFont a11b = MakeFont(Arial, 11, true);
+    const QFont a13b = MakeFont(Arial, 13, true);
+    const QFont ms11 = MakeFont(MSSans, 11, false);
+    const QFont ms11b = MakeFont(MSSans, 11, true);
+
+    btnVerarb = MakeButton(p, "btnVerarb", "Verarbeiten", 11, 8, 105, 25);
+    btnKF1 = MakeButton(p, "btnKF1", "KF1", 126, 8, 105, 25, true);
+    btnKF2 = MakeButton(p, "btnKF2", "KF2", 11, 38, 105, 25, true);
+    btnQuit = MakeButton(p, "btnQuit", "Quittieren", 241, 8, 105, 25);
+    btnRueck = MakeButton(p, "btnRueck", "Rücknehmen", 472, 8, 105, 25);
+    btnCancel = MakeButton(p, "btnCancel", "Abbrechen", 585, 8, 105, 25);
+    for (QPushButton* b : {btnVerarb, btnKF1, btnKF2, btnQuit, btnRueck, btnCancel}) {
+        b->setEnabled(false);
+    }
+
+    lbBhf = MakeLabel(p, "lbBhf", "BDG:", 128, 36, 0, a13b, kWhite);
+    lbZW0 = MakeLabel(p, "lbZW0", "ZW:", 128, 52, 0, a11b, kWhite);
+    lbZW = MakeLabel(p, "lbZW", "0000", 172, 52, 0, a11b, kWhite);
+    Label3 = MakeLabel(p, "Label3", "EIN:", 128, 68, 0, a11b, kWhite);
+    lbEin = MakeLabel(p, "lbEin", "", 167, 68, 294, a13b, kWhite);
+    Label4 = MakeLabel(p, "Label4", "VQ:", 128, 84, 0, a11b, kWhite);
+    lbVQ = MakeLabel(p, "lbVQ", "", 167, 84, 505, MakeFont(Arial, 12, true), kWhite);
+    Label1 = MakeLabel(p, "Label1", "ST:", 472, 68, 0, a11b, kWhite);
+    lbErr = MakeLabel(p, "lbErr", "", 496, 68, 233, a11b, kRed);
+    lbInfo = MakeLabel(p, "lbInfo", "", 127, 108, 228, MakeFont(Arial, 12, false), kYellow);
+    lbDatum = MakeLabel(p, "lbDatum", "Datum", 472, 36, 0, a11b, kWhite);
+    lbWindow = MakeLabel(p, "lbWindow", "LUPE 1", 472, 52, 0, a11b, kWhite);
+    lbZeit = MakeLabel(p, "lbZeit", "Zeit", 588, 38, 0, a11b, kGray);
+    lbTest = MakeLabel(p, "lbTest", "Test", 368, 12, 73, ms11, kSilver);
+    lbTest->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbTA = MakeLabel(p, "lbTA", "TA", 172, 36, 0, a11b, kGreen);
+    lbNA = MakeLabel(p, "lbNA", "NA", 196, 36, 0, a11b, kGreen);
+    lbEV = MakeLabel(p, "lbEV", "EV", 220, 36, 0, a11b, kYellow);
+    lbSB = MakeLabel(p, "lbSB", "SB", 244, 36, 0, a11b, kGreen);
+    lbZL = MakeLabel(p, "lbZL", "ZL", 268, 36, 0, a11b, kGreen);
+    lbZL->hide();
+    lbWL = MakeLabel(p, "lbWL", "WL", 292, 36, 0, a11b, kYellow);
+    lbSS = MakeLabel(p, "lbSS", "SS", 316, 36, 0, a11b, kRed);
+    lbBU = MakeLabel(p, "lbBU", "BÜ", 340, 36, 0, a11b, kRed);
+    lbVA = MakeLabel(p, "lbVA", "VA", 364, 36, 0, a11b, kYellow);
+    lbAListe = MakeLabel(p, "lbAListe", "0", 390, 36, 29, a11b, kYellow);
+    lbFplEin = MakeLabel(p, "lbFplEin", " F ", 693, 38, 0, ms11b, kBlack, kLime);
+    lbRteEin = MakeLabel(p, "lbRteEin", " R ", 711, 38, 0, ms11b, kBlack, kLime);
+    lbSimu = MakeLabel(p, "lbSimu", "Simu", 694, 11, 0, ms11b, kYellow);
+    lbSimu->hide();
+    Label5 =
+        MakeLabel(p, "Label5", "Varex-Rudova", 14, 107, 0, MakeFont(Arial, 16, true, true), kBlue);
+
+    Bevel1 = new QFrame(p);
+    Bevel1->setObjectName("Bevel1");
+    Bevel1->setGeometry(358, 102, 371, 31);
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setStyleSheet("QFrame#Bevel1 { border: 1px solid gray; }");
+    Label9 = MakeLabel(p, "Label9", "Varex-Hardware:", 367, 108, 0, ms11, kSilver);
+
+    btnNotHalt = MakeButton(p, "btnNotHalt", "Stop", 472, 106, 65, 22, true);
+    btnNotHalt->setCheckable(true);
+    btnNotHalt->setChecked(true);
+    lUmlauf = MakeLabel(p, "lUmlauf", "AUS", 544, 110, 39, ms11, kSilver);
+    lUmlauf->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    btnHardwareOn = MakeButton(p, "btnHardwareOn", "Varex ein", 590, 107, 65, 22);
+    btnHardwareOff = MakeButton(p, "btnHardwareOff", "Varex aus", 661, 106, 65, 22);
+    btnHardwareOn->setCheckable(true);
+    btnHardwareOff->setCheckable(true);
+    auto* group1 = new QButtonGroup(this);
+    group1->setObjectName("group1");
+    group1->setExclusive(true);
+    group1->addButton(btnHardwareOn);
+    group1->addButton(btnHardwareOff);
+    btnHardwareOff->setChecked(true);
+    SetColors(btnNotHalt, kRed, kSilver);
+    SetColors(btnHardwareOn, kGreen, kSilver);
+    SetColors(btnHardwareOff, kRed, kSilver);
+
+    for (int i = 0; i < 4; ++i) {
+        auto* img = new QLabel(p);
+        img->setObjectName(QString("Image%1").arg(i + 1));
+        img->setGeometry(8, 75, 16, 16);
+        img->setPixmap(Heartbeat(i));
+        img->setVisible(i == 0);
+        Images[static_cast<std::size_t>(i)] = img;
+    }
+
+    pColor = new QFrame(p);
+    pColor->setObjectName("pColor");
+    pColor->setGeometry(31, 83, 85, 14);
+    SetColors(pColor, kBlack, kBlack);
+    pBlue = MakeBar(pColor, "pBlue", 0, kBlue);
+    pYellow = MakeBar(pColor, "pYellow", 17, kYellow);
+    pRed = MakeBar(pColor, "pRed", 34, kRed);
+    pWhite = MakeBar(pColor, "pWhite", 51, kWhite);
+    pGreen = MakeBar(pColor, "pGreen", 68, kLime);
+    Label2 = MakeLabel(p, "Label2", "GN WS RT GE BL", 32, 67, 0, a11b, kWhite);
+
+    iFoto = new QLabel(p);
+    iFoto->setObjectName("iFoto");
+    iFoto->setGeometry(735, 6, 300, 127);
+    iFoto->setScaledContents(true);
+    iFoto->hide();
+
+    Panel2 = new QFrame(p);
+    Panel2->setObjectName("Panel2");
+    Panel2->setFrameShape(QFrame::Panel);
+    Panel2->setFrameShadow(QFrame::Raised);
+    SetColors(Panel2, kBlack, kSilver);
+    pRegler = new QFrame(p);
+    pRegler->setObjectName("pRegler");
+    pRegler->setFrameShape(QFrame::Panel);
+    pRegler->setFrameShadow(QFrame::Raised);
+    SetColors(pRegler, kBlack, kSilver);
+}
+
+void TfTolvane::BuildViews() {
+    auto* grid = static_cast<QGridLayout*>(viewArea->layout());
+    auto make = [&](const QString& name) {
+        QWidget* w = new QWidget(viewArea);
+        w->setObjectName(name);
+        SetColors(w, kWhite, ToQColor(FarbeHintergrund));
+        w->hide();
+        grid->addWidget(w, 0, 0);
+        return w;
+    };
+    for (int i = 0; i <= 8; ++i) {
+        LupenFlaechen[i] = make(QString("Lupe%1").arg(i));
+        LupenNamen[i] = "LU";
+    }
+    for (int i = 0; i <= 5; ++i) {
+        BeruFlaechen[i] = make(QString("Beru%1").arg(i));
+        BerueNamen[i] = "BE";
+    }
+}
+
+void TfTolvane::FormCreate() {
+    move(0, 0);
+
+    // Element counts, views and flags.
+    AnzHGleise = AnzGleise = AnzWeichen = AnzSignale = AnzStrassen = AnzBahnUG = 0;
+    AnzSonstige = AnzStrecken = AnzTrenn = AnzTastenBefehle = AnzZugLaeufe = 0;
+    AnzBildfplZeilen = 0;
+    AnzSondertasten = 2;
+    AnsichtMonitor1 = 1;
+    AnsichtMonitor2 = 0;
+    ArmedRounds = 0;
+    for (TCrossingJob& job : CrossingJobs) {
+        job = TCrossingJob{};
+    }
+    InfoZaehler = 0;
+    STEin = 0;
+    VarexOption = 0;
+    FotosEin = 0;
+    BetriebGeaendert = 0;
+    HardwareAktiv = 1;
+
+    TDateTime now = GetClock().Now();
+    lbDatum->setText(QString::fromStdString(DateToStr(now)));
+    lbDatum->adjustSize();
+    Modellzeit = now;
+    lbZeit->setText(QString::fromStdString(FormatTimeHMS(now)));
+    lbZeit->adjustSize();
+    lbTest->clear();
+
+    Zeitfaktor = 1;
+    SekundeVorbei = 0;
+    lbFplEin->hide();
+    lbRteEin->hide();
+    TraceText.clear();
+    TraceSubText.clear();
+    TraceNummer = 0;
+
+    SetDefaultColours();
+
+    BuildViews();
+
+    lbWindow->setText("Lupe 1");
+    lbWindow->adjustSize();
+    lbBhf->setText("LU1");
+    lbBhf->adjustSize();
+    LupenFlaechen[1]->show();
+    PfeilLupen = 1;
+    LupeIndex = 1;
+    AnzLupen = 1;
+    BerueIndex = 1;
+    AnzBerue = 1;
+
+    lbNA->hide();
+    lbWL->hide();
+    lbSS->hide();
+    lbBU->hide();
+    lbVA->hide();
+    lbAListe->clear();
+
+    KfClassified = 0;
+    FaeStrasse = -1;
+    FaeElement = -1;
+
+    for (int j = 0; j <= 6; ++j) {
+        auto* l = new QLabel(Panel2);
+        l->setObjectName(QString("FstFolge%1").arg(j));
+        l->setGeometry(23 + 32 * j, 46, 31, 15);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(MakeFont(MSSans, 11, true));
+        SetColors(l, kBlue, kInfoBk);
+        FstFolgeLabels[j] = l;
+    }
+
+    GridSortOptions = TSortOptions{1, 0, 0};
+
+    grdZug->setColumnWidth(2, 10);
+    grdZug->setItem(0, 0, new QTableWidgetItem("Zug"));
+    grdZug->setItem(0, 1, new QTableWidgetItem("Block"));
+
+    ResetHardware();
+
+    mnuMon2->setEnabled(QGuiApplication::screens().size() > 1);
+}
+
+void TfTolvane::ResetHardware() {
+    GuiSleepMs(200);
+    btnNotHalt->setChecked(true);
+    QPalette p = btnNotHalt->palette();
+    p.setColor(QPalette::ButtonText, kRed);
+    btnNotHalt->setPalette(p);
+    GuiSleepMs(200);
+}
+
+void TfTolvane::CreateRaster() {
+    for (int i = 1; i <= 8; ++i) {
+        if (LupenRaster[i] == nullptr) {
+            auto* r = new QWidget(LupenFlaechen[i]);
+            r->setObjectName(QString("LupenRaster%1").arg(i));
+            r->setAttribute(Qt::WA_TransparentForMouseEvents);
+            LupenRaster[i] = r;
+        }
+    }
+    for (int i = 1; i <= 5; ++i) {
+        if (BeruRaster[i] == nullptr) {
+            auto* r = new QWidget(BeruFlaechen[i]);
+            r->setObjectName(QString("BeruRaster%1").arg(i));
+            r->setAttribute(Qt::WA_TransparentForMouseEvents);
+            BeruRaster[i] = r;
+        }
+    }
+}
+
+void TfTolvane::FormShow() {
+    shown = true;
+    if (fVedit != nullptr && fVedit->PortsSimulated()) {
+        fVedit->LockHardwareToSimulation();
+        HardwareAktiv = 0;
+        lbSimu->show();
+    }
+}
+
+void TfTolvane::FormResize() {
+    if (width() > 1200 && FotosEin != 0) {
+        iFoto->setGeometry(735, 6, pAll->width() - 1032, pAll->height() - 9);
+        iFoto->show();
+    } else {
+        iFoto->hide();
+    }
+}
+
+void TfTolvane::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown) {
+        FormShow();
+    }
+}
+
+void TfTolvane::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfTolvane::PlaceWindow(bool maximised, int left, int top, int width, int height) {
+    if (maximised) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        setGeometry(left, top, width, height);
+    }
+}
+
+void TfTolvane::SetViewLabel(const std::string& name) {
+    lbBhf->setText(QString::fromStdString(name));
+    lbBhf->adjustSize();
+}
+
+void TfTolvane::EnableViewItems(int anzLupen, int anzBerue, bool secondMonitorToo) {
+    for (int i = 2; i <= 8; ++i) {
+        mnuLupe[i]->setEnabled(i <= anzLupen);
+        if (secondMonitorToo) {
+            mnuLupe2nd[i]->setEnabled(i <= anzLupen);
+        }
+    }
+    for (int i = 2; i <= 5; ++i) {
+        mnuBeru[i]->setEnabled(i <= anzBerue);
+        if (secondMonitorToo) {
+            mnuBeru2nd[i]->setEnabled(i <= anzBerue);
+        }
+    }
+}
+
+void TfTolvane::SetSimuVisible(bool visible) {
+    lbSimu->setVisible(visible);
+}
+
+TvarexHard* TfTolvane::Hardware() {
+    return varex;
+}
+
+void TfTolvane::mnuConfClick() {
+    BetriebGeaendert = 1;
+    if (fVedit != nullptr) {
+        fVedit->show();
+        fVedit->raise();
+    }
+}
+
+} // namespace varex

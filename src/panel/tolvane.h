@@ -1,0 +1,193 @@
+#pragma once
+// The main window: the track views, the train list column, the command-line strip with its
+// indicators and operation buttons, the cab, the menus; the reset of the panel's operating
+// state at creation and the hardware reset.
+#include "editor/panellink.h"
+#include "platform/checked.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+
+class QAction;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class QWidget;
+
+namespace varex {
+
+class TvarexHard;
+
+class TfTolvane : public QMainWindow, public PanelLink {
+    Q_OBJECT
+
+public:
+    explicit TfTolvane(QWidget* parent = nullptr);
+    ~TfTolvane() override;
+
+    // Creation: resets the operating state and builds the views, then ResetHardware.
+    void FormCreate();
+    // First showing: marks simulation mode when the hardware runs without ports.
+    void FormShow();
+    void FormResize();
+    // Resets the hardware (chains, block outputs, LEDs) and engages the general stop; also the
+    // menu item "&Reset HW".
+    void ResetHardware();
+    // The grid overlays of the eight detail views and five overviews.
+    void CreateRaster() override;
+
+    // PanelLink, for the editor window's start-up.
+    void PlaceWindow(bool maximised, int left, int top, int width, int height) override;
+    void SetViewLabel(const std::string& name) override;
+    void EnableViewItems(int anzLupen, int anzBerue, bool secondMonitorToo) override;
+    void SetSimuVisible(bool visible) override;
+    TvarexHard* Hardware() override;
+
+    // The hardware component (owned by the main window).
+    TvarexHard* varex = nullptr;
+    // Set once FormShow has run.
+    bool shown = false;
+
+    // The view panels: detail views 0..8 and area overviews 0..5.
+    CheckedArray<QWidget*, 0, 8> LupenFlaechen{};
+    CheckedArray<QWidget*, 0, 5> BeruFlaechen{};
+    // The grid overlays (created only by CreateRaster).
+    CheckedArray<QWidget*, 1, 8> LupenRaster{};
+    CheckedArray<QWidget*, 1, 5> BeruRaster{};
+    // The block-sequence boxes of the cab.
+    CheckedArray<QLabel*, 0, 6> FstFolgeLabels{};
+
+    // Areas of the client area.
+    QWidget* viewArea = nullptr;
+    QFrame* pAll = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QFrame* pRegler = nullptr;
+    QFrame* Panel3 = nullptr;
+    QTableWidget* grdZug = nullptr;
+
+    // Fixed parts of pAll.
+    QPushButton* btnVerarb = nullptr;
+    QPushButton* btnKF1 = nullptr;
+    QPushButton* btnKF2 = nullptr;
+    QPushButton* btnQuit = nullptr;
+    QPushButton* btnRueck = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QLabel* lbBhf = nullptr;
+    QLabel* lbZW0 = nullptr;
+    QLabel* lbZW = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* lbEin = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lbVQ = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lbErr = nullptr;
+    QLabel* lbInfo = nullptr;
+    QLabel* lbDatum = nullptr;
+    QLabel* lbWindow = nullptr;
+    QLabel* lbZeit = nullptr;
+    QLabel* lbTest = nullptr;
+    QLabel* lbTA = nullptr;
+    QLabel* lbNA = nullptr;
+    QLabel* lbEV = nullptr;
+    QLabel* lbSB = nullptr;
+    QLabel* lbZL = nullptr;
+    QLabel* lbWL = nullptr;
+    QLabel* lbSS = nullptr;
+    QLabel* lbBU = nullptr;
+    QLabel* lbVA = nullptr;
+    QLabel* lbAListe = nullptr;
+    QLabel* lbFplEin = nullptr;
+    QLabel* lbRteEin = nullptr;
+    QLabel* lbSimu = nullptr;
+    QLabel* Label5 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label9 = nullptr;
+    QPushButton* btnNotHalt = nullptr;
+    QLabel* lUmlauf = nullptr;
+    QPushButton* btnHardwareOn = nullptr;
+    QPushButton* btnHardwareOff = nullptr;
+    std::array<QLabel*, 4> Images{}; // Image1 .. Image4
+    QFrame* pColor = nullptr;
+    QFrame* pBlue = nullptr;
+    QFrame* pYellow = nullptr;
+    QFrame* pRed = nullptr;
+    QFrame* pWhite = nullptr;
+    QFrame* pGreen = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* iFoto = nullptr;
+
+    // Menu "&Datei".
+    QAction* mnuLoadAll = nullptr;
+    QAction* mnuSaveAll = nullptr;
+    QAction* mnuDLoad = nullptr;
+    QAction* mnuDSave = nullptr;
+    QAction* mnuLoad = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuBLoad = nullptr;
+    QAction* mnuBSave = nullptr;
+    QAction* mnuAllClose = nullptr;
+    QAction* mnuClose = nullptr;
+    // Menu "&Reset".
+    QAction* mnuZugstop = nullptr;
+    QAction* mnuLedaus = nullptr;
+    QAction* mnuLedRefresh = nullptr;
+    QAction* mnuFormSigHalt = nullptr;
+    QAction* mnuResetHW = nullptr;
+    QAction* mnuGrundstellen = nullptr;
+    QAction* mnuZugReset = nullptr;
+    QAction* mnuWarteliste = nullptr;
+    QAction* mnuPater = nullptr;
+    // Menu "&Anzeige".
+    CheckedArray<QAction*, 1, 8> mnuLupe{};
+    CheckedArray<QAction*, 1, 5> mnuBeru{};
+    QAction* mnuRegler = nullptr;
+    QAction* mnuMon2 = nullptr;
+    QMenu* mnuLupenauswahl = nullptr;
+    QMenu* mnuBerichsauswahl = nullptr;
+    CheckedArray<QAction*, 1, 8> mnuLupe2nd{}; // "Lupenauswahl": mnuLupe11 .. mnuLupe81
+    CheckedArray<QAction*, 1, 5> mnuBeru2nd{}; // "Berichsauswahl": mnuBeru11 .. mnuBeru51
+    QAction* mnuMon2aus = nullptr;
+    // "&Konfiguration".
+    QAction* mnuConf = nullptr;
+    // Menu "&Fahrplan".
+    QAction* mnuUhr = nullptr;
+    std::array<QAction*, 5> mnuZeit{};
+    QAction* mnuZugLauf = nullptr;
+    QAction* mnuBildFpl = nullptr;
+    QAction* mnuAutoRte = nullptr;
+    QAction* mnuSBaus = nullptr;
+    QAction* mnuDelZN = nullptr;
+    QAction* mnuSetZN = nullptr;
+    // Menu "&Hilfe".
+    QAction* mnuHilfe = nullptr;
+    QAction* mnuInfo = nullptr;
+
+    QTimer* Blinker = nullptr;
+    QTimer* TimerEK = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildBottom();
+    void BuildViews();
+    void mnuConfClick();
+};
+
+// The main window, created first at start.
+inline TfTolvane* fTolvane = nullptr;
+
+// Waits on the program's clock while the GUI keeps handling its events (the main window's
+// wait component).
+void GuiSleepMs(int ms);
+
+} // namespace varex

@@ -1,0 +1,242 @@
+// Program start and the main window: the fourteen windows, the reset state, simulation marks.
+#include "data/config.h"
+#include "data/varexallg.h"
+#include "editor/vedit.h"
+#include "engine/engine_state.h"
+#include "panel/panelstate.h"
+#include "panel/scripted_prompter.h"
+#include "panel/tolvane.h"
+#include "panel/tolvane0.h"
+#include "support/manual_clock.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace varex {
+namespace {
+
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("varex_start_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ProgrammPfadVorgabe = dir_.string() + "/";
+    }
+    void TearDown() override {
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            delete *it;
+        }
+        ProgrammPfadVorgabe.clear();
+        std::filesystem::remove_all(dir_);
+    }
+    void WriteIni(const std::string& text) {
+        std::ofstream(dir_ / "Tolvane0.ini", std::ios::binary) << text;
+    }
+    void Start() { windows_ = CreateProgramWindows(); }
+
+    std::filesystem::path dir_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    std::vector<QWidget*> windows_;
+};
+
+TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
+    Start();
+    const std::vector<std::pair<const char*, std::string>> want{
+        {"varex::TfTolvane", "Varex-Rudova"},
+        {"varex::TfMonitor2", "Varex-Rudova"},
+        {"varex::TfVedit", "Daten bearbeiten - Konfiguration - Details anzeigen"},
+        {"varex::TfInfo", "Info"},
+        {"varex::TfLinks", "Aktuelle Verbindungen"},
+        {"varex::TfZug", "Zug einsetzten"},
+        {"varex::TfErrFinder", "Fehler suchen"},
+        {"varex::TfZugLauf", "Zuglauf"},
+        {"varex::TfBildfpl", "Bildfahrplan"},
+        {"varex::TfFarbDef", "Farben definieren"},
+        {"varex::TfBfpl", "Bildfahrplaneditor"},
+        {"varex::TfFplZuege", "Züge im Fahrplan initialisieren"},
+        {"varex::TfAutoRoute", "Automatische Routenfindung"},
+        {"varex::TfBetrStd", "Betriebsstunden"}};
+    ASSERT_EQ(windows_.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_STREQ(windows_[i]->metaObject()->className(), want[i].first) << i;
+        EXPECT_EQ(windows_[i]->windowTitle().toStdString(), want[i].second) << i;
+    }
+    EXPECT_EQ(windows_[0], fTolvane);
+    EXPECT_EQ(windows_[2], fVedit);
+}
+
+TEST_F(ProgramStart, EditorStartUpFollowsTheMainWindowsCreation) {
+    // The editor reads the ini file after the main window has reset its names and colours.
+    WriteIni("[Lupen]\nLu1=Nord\n[Color]\nBack=255\n[Screen]\nLupen=3\nBerue=2\n");
+    Start();
+    EXPECT_EQ(fTolvane->lbBhf->text(), "Nord");
+    EXPECT_EQ(LupenNamen[0], "LU");
+    EXPECT_EQ(LupenNamen[1], "Nord");
+    EXPECT_EQ(BerueNamen[0], "BE");
+    EXPECT_EQ(FarbeHintergrund, 255);
+    EXPECT_TRUE(fTolvane->mnuLupe[3]->isEnabled());
+    EXPECT_FALSE(fTolvane->mnuLupe[4]->isEnabled());
+    EXPECT_TRUE(fTolvane->mnuBeru[2]->isEnabled());
+    EXPECT_FALSE(fTolvane->mnuBeru[3]->isEnabled());
+    EXPECT_TRUE(fTolvane->mnuLupe2nd[3]->isEnabled());
+    EXPECT_FALSE(fTolvane->mnuLupe2nd[4]->isEnabled());
+    EXPECT_EQ(fTolvane->LupenRaster[1], nullptr);
+}
+
+TEST_F(ProgramStart, GridOptionCreatesTheOverlays) {
+    WriteIni("[Optionen]\nRaster=1\n");
+    Start();
+    for (int i = 1; i <= 8; ++i) {
+        ASSERT_NE(fTolvane->LupenRaster[i], nullptr);
+        EXPECT_EQ(fTolvane->LupenRaster[i]->parentWidget(), fTolvane->LupenFlaechen[i]);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_NE(fTolvane->BeruRaster[i], nullptr);
+        EXPECT_EQ(fTolvane->BeruRaster[i]->parentWidget(), fTolvane->BeruFlaechen[i]);
+    }
+}
+
+TEST_F(ProgramStart, MainWindowResetState) {
+    // Leave traces that the creation must reset.
+    AnzSondertasten = 0;
+    AnzSignale = 5;
+    BetriebGeaendert = 1;
+    FaeStrasse = 3;
+    KfClassified = 1;
+    Zeitfaktor = 4;
+    TraceText = "alt";
+    ArmedRounds = 7;
+    CrossingJobs[2] = TCrossingJob{4, 9};
+    std::int64_t before = clock_.TimeOfDayMs();
+    auto main = std::make_unique<TfTolvane>();
+    TfTolvane& w = *main;
+
+    EXPECT_EQ(AnzSondertasten, 2);
+    EXPECT_EQ(AnzSignale, 0);
+    EXPECT_EQ(BetriebGeaendert, 0);
+    EXPECT_EQ(FaeStrasse, -1);
+    EXPECT_EQ(FaeElement, -1);
+    EXPECT_EQ(KfClassified, 0);
+    EXPECT_EQ(Zeitfaktor, 1);
+    EXPECT_EQ(TraceText, "");
+    EXPECT_EQ(ArmedRounds, 0);
+    EXPECT_EQ(CrossingJobs[2].BahnUG, -1);
+    EXPECT_EQ(CrossingJobs[2].State, 0);
+    EXPECT_EQ(HardwareAktiv.load(), 1);
+    EXPECT_EQ(AnsichtMonitor1, 1);
+    EXPECT_EQ(AnsichtMonitor2, 0);
+    EXPECT_EQ(AnzLupen.load(), 1);
+    EXPECT_EQ(GridSortOptions.Style, 1);
+    EXPECT_EQ(FarbeText, 0xFFFFFF);
+    // The model clock starts now; the hardware reset waits twice 200 ms.
+    EXPECT_DOUBLE_EQ(Modellzeit, EncodeDate(2026, 1, 5) + EncodeTime(10, 0, 0, 0));
+    EXPECT_EQ(clock_.TimeOfDayMs() - before, 400);
+    EXPECT_EQ(w.lbDatum->text(), "05.01.2026");
+    EXPECT_EQ(w.lbZeit->text(), "10:00:00");
+    EXPECT_EQ(w.lbTest->text(), "");
+
+    // Views: nine detail views and six overviews, only detail view 1 shown.
+    for (int i = 0; i <= 8; ++i) {
+        ASSERT_NE(w.LupenFlaechen[i], nullptr);
+        EXPECT_EQ(w.LupenFlaechen[i]->isHidden(), i != 1) << i;
+    }
+    for (int i = 0; i <= 5; ++i) {
+        ASSERT_NE(w.BeruFlaechen[i], nullptr);
+        EXPECT_TRUE(w.BeruFlaechen[i]->isHidden());
+    }
+    EXPECT_EQ(w.lbWindow->text(), "Lupe 1");
+    EXPECT_EQ(w.lbBhf->text(), "LU1");
+
+    // Indicators.
+    for (QLabel* l :
+         {w.lbNA, w.lbWL, w.lbSS, w.lbBU, w.lbVA, w.lbFplEin, w.lbRteEin, w.lbSimu, w.lbZL}) {
+        EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
+    }
+    for (QLabel* l : {w.lbTA, w.lbEV, w.lbSB}) {
+        EXPECT_FALSE(l->isHidden()) << l->objectName().toStdString();
+    }
+    EXPECT_EQ(w.lbAListe->text(), "");
+    for (QPushButton* b : {w.btnVerarb, w.btnKF1, w.btnKF2, w.btnQuit, w.btnRueck, w.btnCancel}) {
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.btnNotHalt->isChecked());
+    EXPECT_TRUE(w.btnHardwareOff->isChecked());
+    EXPECT_FALSE(w.btnHardwareOn->isChecked());
+
+    // Block-sequence labels of the cab.
+    for (int j = 0; j <= 6; ++j) {
+        QLabel* l = w.FstFolgeLabels[j];
+        EXPECT_EQ(l->parentWidget(), w.Panel2);
+        EXPECT_EQ(l->geometry(), QRect(23 + 32 * j, 46, 31, 15));
+        EXPECT_EQ(l->text(), "");
+    }
+    EXPECT_EQ(w.grdZug->item(0, 0)->text(), "Zug");
+    EXPECT_EQ(w.grdZug->item(0, 1)->text(), "Block");
+    EXPECT_EQ(w.grdZug->columnWidth(2), 10);
+    // One screen: no second monitor.
+    EXPECT_FALSE(w.mnuMon2->isEnabled());
+    EXPECT_FALSE(w.mnuLupe[2]->isEnabled());
+    EXPECT_TRUE(w.mnuLupe[1]->isEnabled());
+}
+
+TEST_F(ProgramStart, FixedPartsInTheirPlaces) {
+    auto main = std::make_unique<TfTolvane>();
+    TfTolvane& w = *main;
+    w.show();
+    EXPECT_EQ(w.centralWidget()->size(), QSize(1024, 711));
+    EXPECT_EQ(w.pAll->height(), 130);
+    EXPECT_EQ(w.pAll->y() + w.pAll->height(), 711);
+    EXPECT_EQ(w.Panel3->width(), 97);
+    EXPECT_EQ(w.Panel2->geometry(), QRect(1024 - 252, 0, 252, 130));
+    EXPECT_EQ(w.pRegler->geometry(), QRect(1024 - 252 - 42, 0, 42, 130));
+    EXPECT_EQ(w.btnVerarb->geometry(), QRect(11, 8, 105, 25));
+    EXPECT_EQ(w.btnCancel->geometry().topLeft(), QPoint(585, 8));
+    EXPECT_EQ(w.lbEin->geometry().topLeft(), QPoint(167, 68));
+    EXPECT_EQ(w.lbEin->width(), 294);
+    EXPECT_EQ(w.lbVQ->width(), 505);
+    EXPECT_EQ(w.btnNotHalt->geometry().topLeft(), QPoint(472, 106));
+    EXPECT_EQ(w.LupenFlaechen[1]->size(), w.viewArea->size());
+    // The photo box stays hidden on a window not wider than 1200 pixels.
+    FotosEin = 1;
+    w.FormResize();
+    EXPECT_TRUE(w.iFoto->isHidden());
+    FotosEin = 0;
+}
+
+TEST_F(ProgramStart, SimulationIsMarkedAtTheFirstShowing) {
+    Start();
+    fTolvane->show();
+    EXPECT_FALSE(fTolvane->lbSimu->isHidden());
+    EXPECT_EQ(HardwareAktiv.load(), 0);
+    EXPECT_TRUE(fVedit->btnHard->isChecked());
+    EXPECT_FALSE(fVedit->btnHard->isEnabled());
+    EXPECT_EQ(fVedit->btnHard->text(), "Hardware = False");
+    EXPECT_TRUE(fVedit->btnAlleMelderAus->isEnabled());
+}
+
+TEST_F(ProgramStart, ResetHardwareFromTheMenuEngagesTheGeneralStop) {
+    auto main = std::make_unique<TfTolvane>();
+    main->btnNotHalt->setChecked(false);
+    std::int64_t before = clock_.TimeOfDayMs();
+    main->mnuResetHW->trigger();
+    EXPECT_TRUE(main->btnNotHalt->isChecked());
+    EXPECT_EQ(clock_.TimeOfDayMs() - before, 400);
+}
+
+} // namespace
+} // namespace varex
