@@ -5,8 +5,6 @@
 
 namespace varex {
 
-class TvarexHard;
-
 class PanelLink {
 public:
     virtual ~PanelLink() = default;
@@ -22,8 +20,6 @@ public:
     virtual void CreateRaster() = 0;
     // The "Simu" label.
     virtual void SetSimuVisible(bool visible) = 0;
-    // The hardware component of the main window (null when there is none).
-    virtual TvarexHard* Hardware() = 0;
 };
 
 // The main window's link, installed when the main window is created.

@@ -1,6 +1,7 @@
 #include "editor/vedit.h"
 
 #include "data/layoutdefaults.h"
+#include "data/varexhard.h"
 #include "editor/panellink.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -389,7 +390,7 @@ void TfVedit::BuildOtherPages() {
 }
 
 TvarexHard* TfVedit::Hard() const {
-    return MainLink != nullptr ? MainLink->Hardware() : nullptr;
+    return &Varex();
 }
 
 ConfigValues TfVedit::PageValues() const {
@@ -507,11 +508,16 @@ void TfVedit::FormCreate() {
         MainLink->PlaceWindow(v.state == 1, v.left, v.top, v.width, v.height);
         MainLink->SetViewLabel(LupenNamen[1]);
     }
+    // A selected parallel port or a base other than the default: the port variables from the
+    // base field, and access to that base.
     if (v.lpt || v.basis != "$278") {
-        aLPTClick();
+        TakeLptBase();
+        Hard()->OpenPorts();
     }
     // 6. Channel counts and input bytes.
     SetHardwareCounts();
+    // 7. The interface kind (the other globals were taken above).
+    Hard()->LptModus = aLPT->isChecked() ? 1 : 0;
     // 8. The grid overlays.
     if (aRaster->isChecked() && MainLink != nullptr) {
         MainLink->CreateRaster();
@@ -526,11 +532,15 @@ void TfVedit::FormCreate() {
     tSoTast->setItem(0, 0, new QTableWidgetItem("Bez."));
     tSoTast->setItem(0, 1, new QTableWidgetItem(" Num"));
     tSoTast->setColumnWidth(1, 36);
-    // 12. to 14.: the interface.
-    PortChoiceChanged();
+    // 12. The interface and its images.
+    Hard()->InitHardware();
+    Hard()->ClearImages();
+    // 13.
     btnConfigSave->setEnabled(false);
     EditGeaendert = 0;
     loading_ = false;
+    // 14.
+    TestHW();
 }
 
 void TfVedit::FillDetectorList() {
@@ -560,6 +570,17 @@ void TfVedit::SetHardwareCounts() {
     for (std::size_t i = 0; i < channelFields.size(); ++i) {
         channelFields[i]->setText(QString::number(counts[i]));
     }
+    TvarexHard* h = Hard();
+    h->BlockAnzahl = static_cast<std::uint16_t>(channels.blockAnzahl);
+    h->HBlockAnzahl = static_cast<std::uint16_t>(channels.hBlockAnzahl);
+    h->MelderAnzahl = static_cast<std::uint16_t>(channels.melderAnzahl);
+    h->WeichenAnzahl = static_cast<std::uint16_t>(channels.weichenAnzahl);
+    h->SignalAnzahl = static_cast<std::uint16_t>(channels.signalAnzahl);
+    h->Taster1Anzahl = static_cast<std::uint16_t>(channels.taster1Anzahl);
+    h->Taster2Anzahl = static_cast<std::uint16_t>(channels.taster2Anzahl);
+    h->Led1Anzahl = static_cast<std::uint16_t>(channels.led1Anzahl);
+    h->Led2Anzahl = static_cast<std::uint16_t>(channels.led2Anzahl);
+    h->Led3Anzahl = static_cast<std::uint16_t>(channels.led3Anzahl);
     EinDaten();
 }
 
@@ -569,6 +590,7 @@ void TfVedit::CardCountChanged() {
 
 void TfVedit::EinDaten() {
     einDatenBytes = channels.einDatenBytes;
+    Hard()->EinDatenBytes = static_cast<std::uint16_t>(einDatenBytes);
     aBytes->setText(QString::number(einDatenBytes));
     if (isVisible()) {
         EnableSave();
@@ -622,21 +644,28 @@ void TfVedit::aFotoClick() {
 }
 
 void TfVedit::aISAClick() {
+    Hard()->LptModus = 0;
     if (isVisible()) {
         EnableSave();
     }
     PortChoiceChanged();
 }
 
-void TfVedit::aLPTClick() {
-    aLPT->setChecked(true);
+void TfVedit::TakeLptBase() {
     std::string text = S(aLPTbas->text());
     bool refused = false;
-    LptBaseFromField(text, refused);
+    int base = LptBaseFromField(text, refused);
     if (refused) {
         GetPrompter().ShowMessage(LptBaseRefusedText(text));
         aLPTbas->setText("$278");
     }
+    Hard()->SetLptBasis(static_cast<std::uint16_t>(base));
+}
+
+void TfVedit::aLPTClick() {
+    aLPT->setChecked(true);
+    Hard()->LptModus = 1;
+    TakeLptBase();
     if (isVisible()) {
         EnableSave();
     }
@@ -732,18 +761,28 @@ void TfVedit::LockHardwareToSimulation() {
 namespace varex {
 
 bool TfVedit::PortsSimulated() const {
-    return Hard() == nullptr;
+    return Hard()->PortSimulation() != 0;
 }
 
 void TfVedit::PortChoiceChanged() {
+    Hard()->OpenPorts();
+    Hard()->InitHardware();
     TestHW();
 }
 
 void TfVedit::TestHW() {
-    // Without a hardware component nothing answers.
-    int count255 = Hard() == nullptr ? einDatenBytes : 0;
+    TvarexHard* h = Hard();
+    h->ReadInputs();
+    int count255 = 0;
+    int n = std::min<int>(h->EinDatenBytes, 512);
+    for (int i = 1; i <= n; ++i) {
+        if (h->EinDat[i] == 255) {
+            ++count255;
+        }
+    }
     QPalette p = lbHardware->palette();
-    if (count255 > 4 || Hard() == nullptr) {
+    // Without ports nothing was read: no hardware answered.
+    if (count255 > 4 || h->PortSimulation() != 0) {
         lbHardware->setText("keine Hardware gefunden");
         p.setColor(QPalette::WindowText, Qt::red);
         btnHard->setChecked(true);

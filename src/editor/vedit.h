@@ -155,6 +155,8 @@ private:
     TvarexHard* Hard() const;
     void SetHardwareCounts();
     void PortChoiceChanged();
+    // The parallel port's registers from the base field (a refused base: the default).
+    void TakeLptBase();
 
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;

@@ -2,12 +2,15 @@
 
 #include "data/config.h"
 #include "data/varexallg.h"
+#include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
 #include "panel/panelstate.h"
 #include "panel/vinfo.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
+#include "platform/errors.h"
+#include "platform/prompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +29,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace varex {
 
@@ -151,6 +156,9 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Varex-Rudova");
     fTolvane = this;
     MainLink = this;
+    varex = &Varex();
+    Wait.SetMessageWaiter([](std::int64_t ms) { GuiSleepMs(static_cast<int>(ms)); },
+                          std::this_thread::get_id());
 
     QFont form = MakeFont(MSSans, 13, false);
     setFont(form);
@@ -553,12 +561,23 @@ void TfTolvane::FormCreate() {
 }
 
 void TfTolvane::ResetHardware() {
-    GuiSleepMs(200);
-    btnNotHalt->setChecked(true);
-    QPalette p = btnNotHalt->palette();
-    p.setColor(QPalette::ButtonText, kRed);
-    btnNotHalt->setPalette(p);
-    GuiSleepMs(200);
+    try {
+        varex->ResetChains();
+        Wait.SleepMs(200);
+        varex->ClearBlocks();
+        varex->ClearLeds();
+        btnNotHalt->setChecked(true);
+        GeneralStop = true;
+        QPalette p = btnNotHalt->palette();
+        p.setColor(QPalette::ButtonText, kRed);
+        btnNotHalt->setPalette(p);
+        varex->SetLed(Stellpult.LGHalt, 1);
+        Wait.SleepMs(200);
+    } catch (const VarexError& e) {
+        // A desk LED number outside its chain: reported, and the reset is done as far as it
+        // got (the general stop is engaged before the LED is set).
+        GetPrompter().ShowMessage(e.what());
+    }
 }
 
 void TfTolvane::CreateRaster() {
@@ -640,10 +659,6 @@ void TfTolvane::EnableViewItems(int anzLupen, int anzBerue, bool secondMonitorTo
 
 void TfTolvane::SetSimuVisible(bool visible) {
     lbSimu->setVisible(visible);
-}
-
-TvarexHard* TfTolvane::Hardware() {
-    return varex;
 }
 
 void TfTolvane::mnuConfClick() {

@@ -2,6 +2,7 @@
 // The main window: the track views, the train list column, the command-line strip with its
 // indicators and operation buttons, the cab, the menus; the reset of the panel's operating
 // state at creation and the hardware reset.
+#include "data/sleeper.h"
 #include "editor/panellink.h"
 #include "platform/checked.h"
 
@@ -47,10 +48,11 @@ public:
     void SetViewLabel(const std::string& name) override;
     void EnableViewItems(int anzLupen, int anzBerue, bool secondMonitorToo) override;
     void SetSimuVisible(bool visible) override;
-    TvarexHard* Hardware() override;
 
-    // The hardware component (owned by the main window).
+    // The hardware component: the program's one component.
     TvarexHard* varex = nullptr;
+    // The wait component: waits while the window's events go on being handled.
+    TSleeper Wait{100};
     // Set once FormShow has run.
     bool shown = false;
 
