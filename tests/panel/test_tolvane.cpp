@@ -1,13 +1,16 @@
 // Program start and the main window: the fourteen windows, the reset state, simulation marks.
 #include "data/config.h"
 #include "data/varexallg.h"
+#include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
 #include "panel/panelstate.h"
 #include "panel/scripted_prompter.h"
 #include "panel/tolvane.h"
 #include "panel/tolvane0.h"
+#include "platform/portio.h"
 #include "support/manual_clock.h"
+#include "support/recording_port.h"
 
 #include <QAction>
 #include <QLabel>
@@ -34,12 +37,14 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         ProgrammPfadVorgabe = dir_.string() + "/";
+        SetVarex(&hard_);
     }
     void TearDown() override {
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;
         }
         ProgrammPfadVorgabe.clear();
+        SetVarex(nullptr);
         std::filesystem::remove_all(dir_);
     }
     void WriteIni(const std::string& text) {
@@ -51,6 +56,10 @@ protected:
     test::ManualClock clock_;
     test::ScopedClock scoped_{clock_};
     test::ScriptedPrompter prompter_;
+    // Without a port driver: the program runs in simulation and touches no port.
+    SimulatedPortIo sim_;
+    test::ScopedPortIo scopedIo_{sim_};
+    TvarexHard hard_{&sim_};
     std::vector<QWidget*> windows_;
 };
 
@@ -227,6 +236,21 @@ TEST_F(ProgramStart, SimulationIsMarkedAtTheFirstShowing) {
     EXPECT_FALSE(fVedit->btnHard->isEnabled());
     EXPECT_EQ(fVedit->btnHard->text(), "Hardware = False");
     EXPECT_TRUE(fVedit->btnAlleMelderAus->isEnabled());
+}
+
+TEST_F(ProgramStart, ResetHardwareLightsTheDeskStopLed) {
+    Stellpult.LGHalt = 1005; // chain 2, LED 5
+    hard_.BlockEin[3] = 1;
+    auto main = std::make_unique<TfTolvane>();
+    EXPECT_EQ(hard_.Led2Dat[5].load(), 1);
+    EXPECT_EQ(hard_.BlockEin[3].load(), 0);
+    EXPECT_TRUE(GeneralStop.load());
+    // A desk LED number outside its chain is reported; the start goes on.
+    Stellpult.LGHalt = 900;
+    auto second = std::make_unique<TfTolvane>();
+    EXPECT_TRUE(second->btnNotHalt->isChecked());
+    EXPECT_EQ(prompter_.messages.back(), "Fehler bei Bereichsprüfung");
+    Stellpult.LGHalt = 0;
 }
 
 TEST_F(ProgramStart, ResetHardwareFromTheMenuEngagesTheGeneralStop) {

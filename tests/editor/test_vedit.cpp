@@ -1,0 +1,255 @@
+// The editor window's start-up, its configuration page and the hardware test.
+#include "data/config.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "panel/scripted_prompter.h"
+#include "platform/filereplace.h"
+#include "platform/inifile.h"
+#include "platform/portio.h"
+#include "support/emulated_board.h"
+#include "support/manual_clock.h"
+#include "support/recording_port.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace varex {
+namespace {
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("varex_vedit_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ProgrammPfadVorgabe = dir_.string() + "/";
+    }
+    void TearDown() override {
+        editor_.reset();
+        ProgrammPfadVorgabe.clear();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string IniFile() const { return (dir_ / "Tolvane0.ini").string(); }
+    void WriteIni(const std::string& text) { std::ofstream(IniFile(), std::ios::binary) << text; }
+    TfVedit& Start() {
+        editor_ = std::make_unique<TfVedit>();
+        return *editor_;
+    }
+
+    std::filesystem::path dir_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    std::unique_ptr<TfVedit> editor_;
+};
+
+// In simulation (no port driver): nothing touches a port.
+class EditorSim : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        SetVarex(&hard_);
+    }
+    void TearDown() override {
+        EditorTest::TearDown();
+        SetVarex(nullptr);
+    }
+    SimulatedPortIo sim_;
+    test::ScopedPortIo scopedIo_{sim_};
+    TvarexHard hard_{&sim_};
+};
+
+TEST_F(EditorSim, StartUpShowsTheKeptValues) {
+    WriteIni("[Karten]\nBlock=150\nMelder=3\n[Timer]\nMelder=3\nDrehregler=100\n"
+             "[Optionen]\nRWPause=abc\nFotos=1\n");
+    TfVedit& e = Start();
+    EXPECT_EQ(e.aBlockK->value(), 64);
+    EXPECT_EQ(e.aTimeM->text(), "5");
+    EXPECT_EQ(e.aTimeD->text(), "50");
+    EXPECT_EQ(e.aRWpause->text(), "1");
+    EXPECT_EQ(RWPause.load(), 1);
+    EXPECT_EQ(FotosEin.load(), 1);
+    EXPECT_FALSE(e.btnConfigSave->isEnabled());
+    EXPECT_EQ(e.liMelder->count(), 24);
+    EXPECT_EQ(e.liMelder->item(0)->text(), "001");
+    EXPECT_EQ(e.liMelder->item(23)->text(), "024");
+    EXPECT_EQ(e.lbVersion->text(), "Ver. xxx");
+    // In simulation the test finds no hardware and the switch stays on simulation.
+    EXPECT_EQ(e.lbHardware->text(), "keine Hardware gefunden");
+    EXPECT_TRUE(e.btnHard->isChecked());
+    EXPECT_EQ(HardwareAktiv.load(), 0);
+}
+
+TEST_F(EditorSim, ChannelCountsAndInputBytesFromCardCounts) {
+    TfVedit& e = Start();
+    e.aMelK->setValue(3);
+    e.aBlockK->setValue(2);
+    e.aHBlockK->setValue(1);
+    EXPECT_EQ(e.channelFields[kMelK]->text(), "24");
+    EXPECT_EQ(e.channelFields[kBlockK]->text(), "4");
+    EXPECT_EQ(e.channelFields[kHBlockK]->text(), "4");
+    EXPECT_EQ(e.aBytes->text(), "24");
+    EXPECT_EQ(hard_.MelderAnzahl.load(), 24);
+    EXPECT_EQ(hard_.BlockAnzahl.load(), 4);
+    EXPECT_EQ(hard_.HBlockAnzahl.load(), 4);
+    EXPECT_EQ(hard_.EinDatenBytes.load(), 24);
+    e.aTas2K->setValue(2);
+    e.aLed3K->setValue(25);
+    e.aSigK->setValue(32);
+    EXPECT_EQ(hard_.Taster2Anzahl.load(), 64);
+    EXPECT_EQ(hard_.EinDatenBytes.load(), 64);
+    EXPECT_EQ(hard_.Led3Anzahl.load(), 800);
+    EXPECT_EQ(hard_.SignalAnzahl.load(), 512);
+    // The spin fields keep their ranges: block cards end at 64.
+    e.aBlockK->setValue(100);
+    EXPECT_EQ(e.aBlockK->value(), 64);
+    EXPECT_EQ(hard_.EinDatenBytes.load(), 512);
+}
+
+TEST_F(EditorSim, ConfigSichernWritesThePageAndKeepsOtherSections) {
+    WriteIni("[Aktuell]\nDatei=x.dat\n[Weichen]\nImpuls=150\n[Eigenes]\nA=1\n");
+    TfVedit& e = Start();
+    e.show();
+    e.aMelK->setValue(4);
+    e.aTimeD->setText("300");
+    e.Tlu[2]->setText("S\u00fcd");
+    EXPECT_TRUE(e.btnConfigSave->isEnabled());
+    QTest::mouseClick(e.btnConfigSave, Qt::LeftButton);
+    EXPECT_FALSE(e.btnConfigSave->isEnabled());
+    TIniFile ini(IniFile());
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{
+                                      "Aktuell", "Weichen", "Eigenes", "Karten", "Screen", "Timer",
+                                      "Optionen", "Ports", "Lupen", "Color", "Paternoster"}));
+    EXPECT_EQ(ini.ReadInteger("Karten", "Melder", 0), 4);
+    EXPECT_EQ(ini.ReadString("Timer", "Drehregler", ""), "300");
+    EXPECT_EQ(ini.ReadString("Lupen", "Lu2", ""), "S\u00fcd");
+    EXPECT_EQ(ini.ReadString("Aktuell", "Datei", ""), "x.dat");
+    EXPECT_EQ(ini.ReadInteger("Weichen", "Impuls", 0), 150);
+    EXPECT_EQ(ini.ReadString("Eigenes", "A", ""), "1");
+    // The detector list holds "001" to "032" once; the view names wait for the next start.
+    EXPECT_EQ(e.liMelder->count(), 32);
+    EXPECT_EQ(e.liMelder->item(31)->text(), "032");
+    EXPECT_EQ(LupenNamen[2], "LU2:");
+    // The interval typed beyond its range was kept within it at once.
+    EXPECT_EQ(DrehreglerIntervall.load(), 50);
+}
+
+TEST_F(EditorSim, LeavingTheChangedPageAsks) {
+    TfVedit& e = Start();
+    e.show();
+    e.aRWpause->setText("300");
+    EXPECT_EQ(RWPause.load(), 300);
+    prompter_.answers.push_back(MsgResult::No);
+    e.cPage->setCurrentIndex(1);
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages.back(), "ACHTUNG - Config wurde geändert, sichern?");
+    EXPECT_FALSE(FileExists(IniFile()));
+    EXPECT_TRUE(e.btnConfigSave->isEnabled());
+    // The element pages' modified flag keeps the page on No.
+    EditGeaendert = 1;
+    prompter_.answers.push_back(MsgResult::No);
+    e.cPage->setCurrentIndex(2);
+    EXPECT_EQ(e.cPage->currentIndex(), 1);
+    EXPECT_EQ(EditGeaendert, 1);
+    e.cPage->setCurrentIndex(2); // Yes
+    EXPECT_EQ(e.cPage->currentIndex(), 2);
+    EXPECT_EQ(EditGeaendert, 0);
+}
+
+TEST_F(EditorSim, TypingABaseSelectsTheParallelPort) {
+    TfVedit& e = Start();
+    e.show();
+    ASSERT_TRUE(e.aISA->isChecked());
+    e.aLPTbas->setFocus();
+    e.aLPTbas->selectAll();
+    QTest::keyClicks(e.aLPTbas, "$378");
+    EXPECT_TRUE(e.aLPT->isChecked());
+    EXPECT_TRUE(e.btnConfigSave->isEnabled());
+    QTest::keyClick(e.aLPTbas, Qt::Key_Return);
+    EXPECT_EQ(hard_.LptModus.load(), 1);
+    EXPECT_EQ(hard_.LptDatenPort.load(), 888);
+    EXPECT_EQ(hard_.LptSteuerPort.load(), 890);
+    e.btnConfigSaveClick();
+    TIniFile ini(IniFile());
+    EXPECT_EQ(ini.ReadInteger("Ports", "LPT", 0), 1);
+    EXPECT_EQ(ini.ReadString("Ports", "Basis", ""), "$378");
+    // Back to ISA.
+    QTest::mouseClick(e.aISA, Qt::LeftButton);
+    EXPECT_EQ(hard_.LptModus.load(), 0);
+}
+
+TEST_F(EditorSim, IniWithParallelPortAndBase) {
+    WriteIni("[Ports]\nLPT=1\nBasis=$378\n");
+    TfVedit& e = Start();
+    EXPECT_TRUE(e.aLPT->isChecked());
+    EXPECT_EQ(hard_.LptModus.load(), 1);
+    EXPECT_EQ(hard_.LptDatenPort.load(), 888);
+    EXPECT_EQ(hard_.LptStatusPort.load(), 889);
+    EXPECT_EQ(hard_.LptSteuerPort.load(), 890);
+}
+
+TEST_F(EditorSim, ABaseBelow100HexIsRefused) {
+    WriteIni("[Ports]\nLPT=1\nBasis=$80\n");
+    TfVedit& e = Start();
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_NE(prompter_.messages.front().find("$80"), std::string::npos);
+    EXPECT_EQ(e.aLPTbas->text(), "$278");
+    EXPECT_EQ(hard_.LptDatenPort.load(), 632);
+    EXPECT_EQ(hard_.LptModus.load(), 1);
+}
+
+// Against the emulated board: the hardware answers, the test counts the bytes that read 255.
+class EditorBoard : public EditorTest {
+protected:
+    test::EmulatedHardware hw_;
+};
+
+TEST_F(EditorBoard, HardwareTestThresholds) {
+    // Default cards: 8 input positions (8 detectors, 2 x 4 block bytes, 4 x 2 aux bytes).
+    TfVedit& e = Start();
+    ASSERT_EQ(hw_.hard.EinDatenBytes.load(), 8);
+    ASSERT_EQ(hw_.hard.PortSimulation(), 0);
+    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
+    EXPECT_FALSE(e.btnHard->isChecked());
+    EXPECT_EQ(HardwareAktiv.load(), 1);
+    struct Case {
+        int bytes255;
+        const char* text;
+        bool simulation;
+    } cases[] = {{4, "Hardware gefunden", false},
+                 {5, "keine Hardware gefunden", true},
+                 {8, "keine Hardware gefunden", true},
+                 {0, "Hardware gefunden", false}};
+    for (const Case& c : cases) {
+        hw_.board.ClearInputs();
+        for (int i = 1; i <= c.bytes255; ++i) {
+            hw_.board.SetRawInput(i, 0xFF);
+        }
+        // A byte that is not all ones does not count.
+        if (c.bytes255 < 8) {
+            hw_.board.SetRawInput(8, 0x7F);
+        }
+        e.TestHW();
+        EXPECT_EQ(e.lbHardware->text().toStdString(), c.text) << c.bytes255;
+        EXPECT_EQ(e.btnHard->isChecked(), c.simulation) << c.bytes255;
+        EXPECT_EQ(HardwareAktiv.load(), c.simulation ? 0 : 1) << c.bytes255;
+        EXPECT_EQ(e.btnHard->text(), c.simulation ? "Hardware = False" : "Hardware = True");
+    }
+}
+
+} // namespace
+} // namespace varex
