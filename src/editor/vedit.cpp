@@ -101,7 +101,7 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("fVedit");
     setWindowTitle("Daten bearbeiten - Konfiguration - Details anzeigen");
     fVedit = this;
-    resize(760, 640);
+    resize(790, 640);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +195,7 @@ void TfVedit::BuildConfigPage() {
     aBeru = new TArrowSpin(1, 5, 1, bild);
     aBeru->setObjectName("aBeru");
     aBeru->setGeometry(10, 50, 46, 22);
-    AddLabel(bild, "Bereichsübersichten", 64, 53);
+    AddLabel(bild, "Berüs", 64, 53);
     connect(aLupe, &QSpinBox::valueChanged, this, [this] { CardCountChanged(); });
     connect(aBeru, &QSpinBox::valueChanged, this, [this] { CardCountChanged(); });
 
@@ -217,7 +217,7 @@ void TfVedit::BuildConfigPage() {
 
     auto* opt = new QGroupBox("Optionen", p);
     opt->setObjectName("gbOptionen");
-    opt->setGeometry(568, 36, 180, 230);
+    opt->setGeometry(568, 36, 210, 230);
     auto addBox = [&](const char* name, const QString& caption, int row) {
         auto* b = new QCheckBox(caption, opt);
         b->setObjectName(name);
@@ -240,7 +240,7 @@ void TfVedit::BuildConfigPage() {
 
     auto* port = new QGroupBox("Interface", p);
     port->setObjectName("gbInterface");
-    port->setGeometry(568, 272, 180, 109);
+    port->setGeometry(568, 272, 210, 109);
     aISA = new QRadioButton("ISA", port);
     aISA->setObjectName("aISA");
     aISA->setGeometry(10, 20, 60, 22);
@@ -297,7 +297,7 @@ void TfVedit::BuildConfigPage() {
     pTexte = new QFrame(p);
     pTexte->setObjectName("pTexte");
     pTexte->setFrameShape(QFrame::StyledPanel);
-    pTexte->setGeometry(8, 426, 740, 70);
+    pTexte->setGeometry(8, 426, 770, 70);
     auto* names2 = new QGridLayout(pTexte);
     names2->setContentsMargins(6, 4, 6, 4);
     for (int i = 1; i <= 8; ++i) {

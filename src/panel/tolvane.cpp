@@ -55,7 +55,13 @@ const QColor kInfoBk(255, 255, 225);
 enum Face { Arial, MSSans };
 
 QFont MakeFont(Face face, int pixelHeight, bool bold, bool underline = false) {
-    QFont f(face == Arial ? "Arial" : "MS Sans Serif");
+    // Where the Windows faces are missing, narrow faces of similar width stand in.
+    QFont f;
+    if (face == Arial) {
+        f.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans Condensed"});
+    } else {
+        f.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"});
+    }
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
@@ -249,6 +255,14 @@ TfTolvane::~TfTolvane() {
 void TfTolvane::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
+    // The menu bar keeps the system's colours, not the window's black and teal.
+    QPalette menuPalette = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                                     QPalette::ButtonText, QPalette::Base, QPalette::Text}) {
+        menuPalette.setColor(role, QApplication::palette().color(role));
+    }
+    bar->setPalette(menuPalette);
+    bar->setAutoFillBackground(true);
     auto add = [this](QMenu* m, const char* name, const QString& caption, bool enabled = true) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
