@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "platform/win1252.h"
+#include "symbols/signal.h"
 
 #include <algorithm>
 #include <mutex>
@@ -299,6 +300,16 @@ void SignalsToStop(int Ri, int Block) {
     s.Wert = 0;
     if (s.Typ > 5) {
         return;
+    }
+    // The symbols show the stop aspect at once; a signal without symbols (none created yet)
+    // has nothing to redraw.
+    if (TSignal* d = SymSignale.InRange(sig) ? SymSignale[sig] : nullptr) {
+        d->Wert = 0;
+        d->Refresh();
+    }
+    if (TSignalB* o = SymSignaleB.InRange(sig) ? SymSignaleB[sig] : nullptr) {
+        o->Wert = 0;
+        o->Refresh();
     }
     if (s.Typ > 3) {
         QueueSignal(3, sig);

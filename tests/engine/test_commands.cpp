@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/win1252.h"
 #include "support/recording_sink.h"
+#include "symbols/signal.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,46 @@ TEST_F(SignalsToStopTest, DirectionSelectsTheSignalAndStopDoesNothing) {
     EXPECT_EQ(CommandList.Count(), 0);
     EXPECT_EQ(SignalTab[3].Wert, -1);
     EXPECT_THROW(SignalsToStop(1, 601), RangeError);
+}
+
+TEST_F(SignalsToStopTest, SymbolsShowTheStopAspect) {
+    SymSignale.SetLength(4);
+    SymSignaleB.SetLength(4);
+    TSignal& d = SymSignale.Emplace(2);
+    TSignalB& o = SymSignaleB.Emplace(2);
+    struct Case {
+        int typ;
+        int symbolWert; // after the call
+    };
+    // Types above 5 keep the symbols' aspect (only the record drops to 0).
+    for (const Case& c : std::vector<Case>{{0, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 1}, {9, 1}}) {
+        SCOPED_TRACE(testing::Message() << "Typ " << c.typ);
+        OpenCommandLists();
+        SignalTab[2].Typ = static_cast<std::int16_t>(c.typ);
+        SignalTab[2].Wert = 1;
+        d.Wert = 1;
+        o.Wert = 1;
+        d.TakeRefreshMark();
+        o.TakeRefreshMark();
+        SignalsToStop(1, 30);
+        EXPECT_EQ(d.Wert, c.symbolWert);
+        EXPECT_EQ(o.Wert, c.symbolWert);
+        EXPECT_EQ(d.RefreshMarked(), c.symbolWert == 0);
+        EXPECT_EQ(o.RefreshMarked(), c.symbolWert == 0);
+    }
+    // A signal already at stop: the symbols are left alone.
+    d.Wert = 2;
+    SignalsToStop(1, 30);
+    EXPECT_EQ(d.Wert, 2);
+    // Only the overview symbol exists: it still shows the stop.
+    SymSignale.Free(2);
+    SignalTab[2].Typ = 1;
+    SignalTab[2].Wert = 1;
+    o.Wert = 1;
+    SignalsToStop(1, 30);
+    EXPECT_EQ(o.Wert, 0);
+    SymSignale.Clear();
+    SymSignaleB.Clear();
 }
 
 } // namespace
