@@ -5,6 +5,7 @@
 #include "data/varexallg.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
+#include "support/recording_canvas.h"
 #include "symbols/framework.h"
 
 #include <gtest/gtest.h>
@@ -774,6 +775,44 @@ TEST_F(SignalTest, ArToSignalOutsideTheTablesWritesNothing) {
     EXPECT_THROW(ArToSignal(1), RangeError);
     EXPECT_EQ(SymSignale.At(1).PosX, 50);
     EXPECT_EQ(SymSignale.At(0).PosX, 50);
+}
+
+// The whole drawing of a chosen main signal with its second arm in variant 1, as the canvas
+// sees it: parts in order, colours, the frame with pen width 2 and the width back to 1.
+TEST_F(SignalTest, MainSignalDrawingSequence) {
+    TSignal s;
+    s.SetBounds(0, 0, 65, 34);
+    s.Typ = 1;
+    s.PosGl = 1;
+    s.Len = 30;
+    s.Status = 4;
+    s.Wert = 1;
+    s.Farbe = 1;
+    s.WertV = 0;
+    s.Blinkphase = 1;
+    s.Zs1M = 2;
+    s.Markiert = 1;
+    s.Bezeichnung = "A";
+    FstStrich = 1;
+    test::RecordingCanvas canvas(s.CanvasState());
+    s.Paint(canvas);
+    EXPECT_EQ(canvas.ops, (std::vector<std::string>{
+                              "Rectangle(10,24,39,28) pen=FF0000/1 brush=FF0000",
+                              "Rectangle(10,22,12,24) pen=FF0000/1 brush=FF0000",
+                              "Rectangle(24,22,31,30) pen=000000/1 brush=008000",
+                              "Rectangle(23,8,39,12) pen=00FFFF/1 brush=00FFFF",
+                              "Rectangle(39,5,41,15) pen=00FFFF/1 brush=00FFFF",
+                              "Polygon(21,8 21,5 24,5 30,11 30,14 27,14) pen=00FFFF/1 brush=00FFFF",
+                              "Ellipse(11,5,21,15) pen=008000/1 brush=008000",
+                              "Polygon(30,4 30,14 23,9) pen=FFFFFF/1 brush=FFFFFF",
+                              "TextOut(43,3,\"A\") font=0000FF brush=000000",
+                              "Line(11,1-41,1) pen=FF0000/2",
+                              "Line(41,1-41,33) pen=FF0000/2",
+                              "Line(41,33-11,33) pen=FF0000/2",
+                              "Line(11,33-11,1) pen=FF0000/2",
+                          }));
+    EXPECT_EQ(canvas.Pen.Width, 1);
+    EXPECT_EQ(s.miInfo->Caption, "10A");
 }
 
 } // namespace
