@@ -69,7 +69,7 @@ int CrossingCountdown(int state) {
     }
 }
 
-trdAction::trdAction() {
+trdAction::trdAction(TvarexHard& varex) : Hard(varex) {
     LayoutGuard layout(LayoutLock());
     PulseStart = ReadTimeStamp();
     PulseEnd = PulseStart;
@@ -167,12 +167,12 @@ void trdAction::Begin() {
     lock.unlock();
 
     Clock& clock = GetClock();
-    ResetChains();
+    Hard.ResetChains();
     clock.Sleep(200);
     for (int i = 0; i < 10; ++i) {
-        WatchdogLow();
+        Hard.WatchdogLow();
         clock.Sleep(2);
-        WatchdogHigh();
+        Hard.WatchdogHigh();
         clock.Sleep(2);
     }
     sink.RunHandler(PanelHandler::mnuLedausClick);
@@ -214,9 +214,9 @@ void trdAction::RunCycle(std::unique_lock<std::recursive_mutex>& lock) {
     Clock& clock = GetClock();
     // 1. Watchdog and the time of this cycle.
     Trace("Start Thread-Schleife");
-    WatchdogLow();
+    Hard.WatchdogLow();
     const std::int64_t first = clock.TimeOfDayMs();
-    WatchdogHigh();
+    Hard.WatchdogHigh();
     CycleCount += 1;
     const std::int64_t now = clock.TimeOfDayMs();
 
@@ -356,7 +356,7 @@ void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int
     TraceSub("BahnUG");
     Call("ScanCrossings");
     ScanCrossings();
-    WriteLeds();
+    Hard.WriteLeds();
     TraceSub("Fahrstrassen");
     Call("ScanRoutes");
     ScanRoutes();
@@ -367,11 +367,60 @@ void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int
     CheckShortCircuits();
 }
 
+bool trdAction::AnyDetector(int block) {
+    const TvarexBlock& b = BlockTab[block];
+    for (int d : {b.HPv, b.HPr, b.BPv, b.BPr, b.HPvK, b.HPrK, b.BPvK, b.BPrK}) {
+        if (Hard.MelderBelegt[d] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void trdAction::ScanBlocksAndDetectors() {
+    auto process = [this](int block, bool occupied) {
+        if (Probe) {
+            Probe(std::string(occupied ? "BlockOccupied " : "BlockFree ") + IntToStr(block));
+        }
+        if (occupied) {
+            BlockOccupied(block);
+        } else {
+            BlockFree(block);
+        }
+    };
     TraceSub("Block");
+    const int blocks = Hard.BlockAnzahl.load();
+    for (int i = 1; i <= blocks; ++i) {
+        TraceNummer = i;
+        process(i, Hard.BlockMel[i] != 0 || AnyDetector(i));
+    }
     TraceSub("Hilfsblock");
+    const int hblocks = Hard.HBlockAnzahl.load();
+    for (int i = 201; i <= 200 + hblocks; ++i) {
+        TraceNummer = i;
+        process(i, Hard.HBlockMel[i - 200] != 0 || AnyDetector(i));
+    }
     TraceSub("Pseudoblock");
+    for (int i = 201 + hblocks; i <= MaxBloecke; ++i) {
+        if (BlockTab[i].HBlock != 0) {
+            TraceNummer = i;
+            process(i, AnyDetector(i));
+        }
+    }
     TraceSub("Melder");
+    const int detectors = Hard.MelderAnzahl.load();
+    for (int i = 1; i <= detectors; ++i) {
+        TraceNummer = i;
+        TvarexMelder& m = MelderTab[i];
+        if (Hard.MelderBelegt[i] == 1) {
+            Hard.SetLed(m.Ledan, 1);
+            Hard.SetLed(m.Ledaus, 0);
+            m.Belegt = 1;
+        } else if (m.Belegt != 0) {
+            Hard.SetLed(m.Ledan, 0);
+            m.Belegt = 0;
+        }
+    }
 }
 
 void trdAction::PulseTiming() {
@@ -384,7 +433,11 @@ void trdAction::PulseTiming() {
             sink.SetFontColor(PanelControl::lbWL, PanelColor::Black);
         }
         if (ElapsedMs(PulseStart.Time, clock.TimeOfDayMs()) > ImpulsAktuell.load()) {
-            EndPulse(PulseIsSignal != 0);
+            if (PulseIsSignal != 0) {
+                Hard.EndSignalPulse();
+            } else {
+                Hard.EndTurnoutPulse();
+            }
             PulseEnd = ReadTimeStamp();
             PulseOn = 0;
             PulseIsSignal = 0;
@@ -409,7 +462,7 @@ void trdAction::DriveFrame() {
     } used;
     Call("DriveStage");
     DriveStage(*this);
-    WriteBlocks();
+    Hard.WriteBlocks();
     Trace("Fahren - Ende");
     DriveStep = static_cast<std::int16_t>(DriveStep >= 7 ? 0 : DriveStep + 1);
 }
@@ -424,14 +477,5 @@ void trdAction::End() {
     sink.SetEnabled(PanelControl::lBetrStd, true);
     CloseCommandLists();
 }
-
-// ---- Hardware component ----
-
-void trdAction::WatchdogLow() {}
-void trdAction::WatchdogHigh() {}
-void trdAction::ResetChains() {}
-void trdAction::WriteLeds() {}
-void trdAction::WriteBlocks() {}
-void trdAction::EndPulse(bool) {}
 
 } // namespace varex

@@ -8,6 +8,7 @@
 //
 // The cycle holds the layout lock while it runs its stages and lets it go while it sleeps.
 // Every effect on a window goes through the PanelSink.
+#include "data/varexhard.h"
 #include "platform/errors.h"
 
 #include <atomic>
@@ -48,7 +49,8 @@ public:
     // Sets up the per-run state: pulse times, route-setting state, drive step, both command
     // lists empty with the gate open, the cycle counters, and shows the route state in the
     // editor's status bar. The thread itself starts with Start().
-    trdAction();
+    // varex: the hardware component (the main window's one instance); it outlives the thread.
+    explicit trdAction(TvarexHard& varex);
     // Waits for the thread when it still runs.
     ~trdAction();
     trdAction(const trdAction&) = delete;
@@ -70,6 +72,9 @@ public:
     void Cycle();
     // The end of the thread body, after the loop.
     void End();
+
+    // The hardware component.
+    TvarexHard& Hard;
 
     // The coil pulse in progress (set by the dispatcher).
     TTimeStamp PulseStart;
@@ -104,14 +109,7 @@ private:
     void Trace(const char* text);
     void TraceSub(const char* text);
     void Call(const char* name);
-
-    // Hardware component.
-    void WatchdogLow();
-    void WatchdogHigh();
-    void ResetChains();
-    void WriteLeds();
-    void WriteBlocks();
-    void EndPulse(bool signal);
+    bool AnyDetector(int block);
 
     std::thread thread_;
     std::atomic<bool> finished_{false};

@@ -6,6 +6,7 @@
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
+#include "support/emulated_board.h"
 #include "support/manual_clock.h"
 #include "support/recording_sink.h"
 
@@ -57,6 +58,12 @@ protected:
         for (auto& job : CrossingJobs) {
             job = TCrossingJob{};
         }
+        for (auto& b : BlockTab) {
+            b = TvarexBlock{};
+        }
+        for (auto& m : MelderTab) {
+            m = TvarexMelder{};
+        }
         // the clock stands at 10:00:00.000; the previous cycle saw the same second
         LastSecond = 0;
     }
@@ -84,6 +91,11 @@ protected:
 
     ManualClock clock;
     ScopedClock scopedClock{clock};
+    // The program's hardware component on the emulated board, in simulation until a test
+    // switches the ports on (InitHardware).
+    test::EmulatedHardware emulated;
+    test::EmulatedBoard& board = emulated.board;
+    TvarexHard& hard = emulated.hard;
     RecordingSink sink;
     ScopedSink scopedSink{sink};
     std::vector<std::string> events;
@@ -95,7 +107,7 @@ TEST_F(CycleTest, CreationResetsTheRunState) {
     AdvancedRoute = 4;
     RouteStep = 3;
     CycleCount = 99;
-    trdAction t;
+    trdAction t{hard};
     EXPECT_EQ(CurrentRoute, -1);
     EXPECT_EQ(AdvancedRoute, -1);
     EXPECT_EQ(RouteStep, 0);
@@ -109,7 +121,7 @@ TEST_F(CycleTest, CreationResetsTheRunState) {
 }
 
 TEST_F(CycleTest, StageOrderOfOneCycle) {
-    trdAction t;
+    trdAction t{hard};
     Observe(t);
     Stellpult.DrehA = 5; // the desk has an encoder
     LastSecond = 59;     // the second changes in this cycle
@@ -166,7 +178,7 @@ TEST_F(CycleTest, EncoderPollNeedsAnEncoderAndRealInputs) {
     };
     for (const Case& c : {Case{0, 1, false}, Case{1, 0, false}, Case{1, 1, true}}) {
         SCOPED_TRACE(testing::Message() << "DrehA " << c.drehA << " HardwareAktiv " << c.hardware);
-        trdAction t;
+        trdAction t{hard};
         Observe(t);
         events.clear();
         Stellpult.DrehA = static_cast<std::int16_t>(c.drehA);
@@ -190,7 +202,7 @@ TEST_F(CycleTest, IntervalStagesRunOnlyAfterMoreThanTheirInterval) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.stage << " from " << start);
             SetTime(start);
-            trdAction t;
+            trdAction t{hard};
             Observe(t);
             events.clear();
             t.Cycle(); // every stage starts from 0 and runs in the first cycle
@@ -207,7 +219,7 @@ TEST_F(CycleTest, IntervalStagesRunOnlyAfterMoreThanTheirInterval) {
 }
 
 TEST_F(CycleTest, InputsAreReadOnlyWhenTheDriveStepIsZero) {
-    trdAction t;
+    trdAction t{hard};
     Observe(t);
     for (int i = 0; i < 17; ++i) {
         t.Cycle();
@@ -228,7 +240,7 @@ TEST_F(CycleTest, ModelClockStepPerRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Zeitfaktor " << c.rate);
         SetTime(10 * kHour);
-        trdAction t;
+        trdAction t{hard};
         Zeitfaktor = static_cast<std::int16_t>(c.rate);
         const TDateTime before = Modellzeit;
         LastSecond = 59;
@@ -255,7 +267,7 @@ TEST_F(CycleTest, GeneralStopHoldsTheClockAndTheSecondTick) {
                           {true, true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stop " << c.stop << " paused " << c.paused);
-        trdAction t;
+        trdAction t{hard};
         Observe(t);
         int seen = -1;
         onEvent = [&seen](const std::string& e) {
@@ -277,7 +289,7 @@ TEST_F(CycleTest, GeneralStopHoldsTheClockAndTheSecondTick) {
 
 TEST_F(CycleTest, SecondTickWaitsForTheDriveStage) {
     FahrIntervall = 300;
-    trdAction t;
+    trdAction t{hard};
     Observe(t);
     std::vector<int> seen;
     onEvent = [&seen](const std::string& e) {
@@ -310,7 +322,7 @@ TEST_F(CycleTest, CrossingCountdownTable) {
 }
 
 TEST_F(CycleTest, CrossingSlotsCountDownOncePerSecond) {
-    trdAction t;
+    trdAction t{hard};
     CrossingJobs[0] = {2, 8};
     CrossingJobs[1] = {-1, 8}; // free slot: untouched
     CrossingJobs[4] = {0, 14};
@@ -328,7 +340,7 @@ TEST_F(CycleTest, CrossingSlotsCountDownOncePerSecond) {
 }
 
 TEST_F(CycleTest, OnceASecondMovesOneDeferredCommandBack) {
-    trdAction t;
+    trdAction t{hard};
     PushDeferred(2, 1, 3);
     PushDeferred(2, 1, 4);
     ShowErr = true;
@@ -356,7 +368,7 @@ TEST_F(CycleTest, OnceASecondMovesOneDeferredCommandBack) {
 }
 
 TEST_F(CycleTest, HeartbeatCycleCountAndInfoLine) {
-    trdAction t;
+    trdAction t{hard};
     InfoZaehler = 2;
     std::vector<std::string> shown;
     for (int s = 1; s <= 5; ++s) {
@@ -387,7 +399,7 @@ TEST_F(CycleTest, HeartbeatCycleCountAndInfoLine) {
 }
 
 TEST_F(CycleTest, PulseAndPauseGateTheDispatcher) {
-    trdAction t; // PulseEnd: 10:00:00.000
+    trdAction t{hard}; // PulseEnd: 10:00:00.000
     Observe(t);
     bool startPulse = true;
     onEvent = [&](const std::string& e) {
@@ -424,7 +436,7 @@ TEST_F(CycleTest, PulseAndPauseGateTheDispatcher) {
 
 TEST_F(CycleTest, PulseStartedBeforeMidnightEndsAfterItsTime) {
     SetTime(24 * kHour - 100);
-    trdAction t;
+    trdAction t{hard};
     t.PulseStart = ReadTimeStamp();
     t.PulseOn = 1;
     clock.Advance(200);
@@ -442,16 +454,18 @@ TEST_F(CycleTest, ErrorInAStageIsReportedAndTheLoopGoesOn) {
         const char* report;
     };
     const Case cases[] = {
-        {"ScanTurnouts", "Fehler: Belegmelderabfrage / Weiche Nummer 0"},
-        {"CheckShortCircuits", "Fehler: Belegmelderabfrage / BahnUG-Test Nummer 0"},
+        // the scan's report carries the last element it worked on: the last detector
+        {"ScanTurnouts", "Fehler: Belegmelderabfrage / Weiche Nummer 7"},
+        {"CheckShortCircuits", "Fehler: Belegmelderabfrage / BahnUG-Test Nummer 7"},
         {"ProcessCommands", "Fehler: Schalten auslösen Nummer 0"},
         {"KeyStage", "Fehler: Tasten Nummer 0"},
         {"DriveStage", "Fehler: Fahren - Begin Nummer 0"},
     };
+    hard.MelderAnzahl = 7;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failAt);
         sink.Clear();
-        trdAction t;
+        trdAction t{hard};
         Observe(t);
         const std::string failAt = c.failAt;
         int failures = 1;
@@ -479,7 +493,7 @@ TEST_F(CycleTest, ErrorInAStageIsReportedAndTheLoopGoesOn) {
 }
 
 TEST_F(CycleTest, ErrorReportNamesTheElement) {
-    trdAction t;
+    trdAction t{hard};
     Observe(t);
     onEvent = [](const std::string& e) {
         if (e == "ScanRoutes") {
@@ -500,8 +514,79 @@ TEST_F(CycleTest, ErrorReportNamesTheElement) {
     EXPECT_EQ(sink.Text(PanelControl::lbVQ), "Fehler: Tasten Nummer 0");
 }
 
+TEST_F(CycleTest, ErrorInABlockNamesStageSubStageAndBlock) {
+    hard.BlockAnzahl = 20;
+    trdAction t{hard};
+    Observe(t);
+    onEvent = [](const std::string& e) {
+        if (e == "BlockFree 12") {
+            throw RangeError();
+        }
+    };
+    t.Cycle();
+    EXPECT_EQ(sink.Text(PanelControl::lbVQ), "Fehler: Belegmelderabfrage / Block Nummer 12");
+    EXPECT_EQ(CountOf("BlockFree 13"), 0); // the cycle ended there
+    onEvent = nullptr;
+    events.clear();
+    clock.Advance(21);
+    t.Cycle();
+    EXPECT_EQ(CountOf("BlockFree 13"), 1);
+    EXPECT_EQ(events.back(), "Fahren - Ende");
+}
+
+TEST_F(CycleTest, ScanDecidesOccupancyFromBlockAndDetectorInputs) {
+    hard.BlockAnzahl = 10;
+    hard.HBlockAnzahl = 4;
+    hard.MelderAnzahl = 40;
+    hard.BlockMel[3] = 1;      // block input
+    BlockTab[4].BPrK = 21;     // the last of the eight detector fields
+    hard.MelderBelegt[21] = 1; //
+    hard.HBlockMel[2] = 1;     // auxiliary block 202
+    BlockTab[300].HBlock = 1;  // pseudo block fed by detector 30
+    BlockTab[300].HPv = 30;    //
+    hard.MelderBelegt[30] = 1; //
+    BlockTab[301].HPv = 30;    // not a pseudo block: not scanned
+    BlockTab[205].HBlock = 1;  // beyond the auxiliary range: a pseudo block
+    trdAction t{hard};
+    Observe(t);
+    t.Cycle();
+    std::vector<std::string> occupancy;
+    for (const std::string& e : events) {
+        if (e.rfind("Block", 0) == 0) {
+            occupancy.push_back(e);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "BlockFree 1",   "BlockFree 2",   "BlockOccupied 3", "BlockOccupied 4",
+        "BlockFree 5",   "BlockFree 6",   "BlockFree 7",     "BlockFree 8",
+        "BlockFree 9",   "BlockFree 10",  "BlockFree 201",   "BlockOccupied 202",
+        "BlockFree 203", "BlockFree 204", "BlockFree 205",   "BlockOccupied 300",
+    };
+    EXPECT_EQ(occupancy, expected);
+}
+
+TEST_F(CycleTest, ScanSwitchesDetectorLeds) {
+    hard.MelderAnzahl = 10;
+    hard.Led1Anzahl = 100;
+    MelderTab[5].Ledan = 7;
+    MelderTab[5].Ledaus = 8;
+    hard.SetLed(8, 1);
+    hard.MelderBelegt[5] = 1;
+    trdAction t{hard};
+    t.Cycle();
+    EXPECT_EQ(MelderTab[5].Belegt, 1);
+    EXPECT_EQ(hard.Led1Dat[7], 1);
+    EXPECT_EQ(hard.Led1Dat[8], 0);
+    hard.MelderBelegt[5] = 0;
+    clock.Advance(21);
+    t.Cycle();
+    EXPECT_EQ(MelderTab[5].Belegt, 0);
+    EXPECT_EQ(hard.Led1Dat[7], 0);
+    EXPECT_EQ(hard.Led1Dat[8], 0); // stays as it was
+}
+
 TEST_F(CycleTest, InvalidOperationShowsThreadErrorOnly) {
-    trdAction t;
+    trdAction t{hard};
     Observe(t);
     onEvent = [](const std::string& e) {
         if (e == "KeyStage") {
@@ -514,10 +599,110 @@ TEST_F(CycleTest, InvalidOperationShowsThreadErrorOnly) {
     EXPECT_EQ(sink.Text(PanelControl::lbVQ), "");
 }
 
+TEST_F(CycleTest, WatchdogTenPulsesAtTheStartThenOnePerCycle) {
+    hard.InitHardware(); // the ports answer
+    trdAction t{hard};
+    board.ClearLog();
+    const std::int64_t before = clock.TimeOfDayMs();
+    t.Begin();
+    EXPECT_EQ(board.WatchdogRises(), 10);
+    EXPECT_TRUE(board.Watchdog());
+    // 200 ms after the chain reset, then 2 ms low and 2 ms high per pulse
+    EXPECT_EQ(clock.TimeOfDayMs() - before, 240);
+    for (int i = 1; i <= 5; ++i) {
+        clock.Advance(7);
+        t.Cycle();
+        EXPECT_EQ(board.WatchdogRises(), 10 + i);
+    }
+    EXPECT_TRUE(board.Faults().empty());
+}
+
+TEST_F(CycleTest, SimulationReachesNoPort) {
+    // PortSimulation: the component works on its images only
+    trdAction t{hard};
+    hard.Led1Anzahl = 8;
+    hard.SetLed(3, 1);
+    hard.SetBlockDrive(2, true, 1, 5);
+    board.ClearLog();
+    t.Begin();
+    for (int i = 0; i < 10; ++i) {
+        clock.Advance(25);
+        t.Cycle();
+    }
+    EXPECT_TRUE(board.RegisterLog().empty());
+    EXPECT_EQ(board.WatchdogRises(), 0);
+    EXPECT_EQ(sink.Text(PanelControl::lbVQ), "");
+}
+
+TEST_F(CycleTest, LedsWrittenPerScanBlocksPerDriveStage) {
+    hard.InitHardware();
+    hard.Led1Anzahl = 16;
+    MelderIntervall = 50;
+    FahrIntervall = 30;
+    trdAction t{hard};
+    hard.SetLed(5, 1);
+    hard.SetBlockDrive(2, true, 1, 5);
+    t.Cycle(); // both stages run in the first cycle
+    EXPECT_TRUE(board.Led(1, 5));
+    EXPECT_EQ(board.BlockOutput(2), hard.BlockDat[2].load());
+    EXPECT_NE(board.BlockOutput(2), 0);
+
+    hard.SetLed(6, 1);
+    hard.SetBlockDrive(3, true, 0, 2);
+    clock.Advance(31); // drive stage due, scan not
+    t.Cycle();
+    EXPECT_FALSE(board.Led(1, 6));
+    EXPECT_EQ(board.BlockOutput(3), hard.BlockDat[3].load());
+
+    clock.Advance(20); // 51 ms after the first scan
+    t.Cycle();
+    EXPECT_TRUE(board.Led(1, 6));
+    EXPECT_TRUE(board.Led(1, 5));
+}
+
+TEST_F(CycleTest, CoilPulseEndsAfterItsTime) {
+    hard.InitHardware();
+    // the component's coil chains as long as the board's
+    hard.WeichenAnzahl = 256;
+    hard.SignalAnzahl = 512;
+    trdAction t{hard};
+    struct Case {
+        bool signal;
+        test::CoilEvent coil;
+    };
+    for (const Case& c :
+         {Case{false, {test::CoilEvent::Turnout, 5}}, Case{true, {test::CoilEvent::Signal, 4}}}) {
+        SCOPED_TRACE(c.signal ? "signal" : "turnout");
+        // what the dispatcher does when it starts a pulse
+        if (c.signal) {
+            hard.StartSignalPulse(3);
+        } else {
+            hard.StartTurnoutPulse(3, 1);
+        }
+        t.PulseStart = ReadTimeStamp();
+        t.PulseOn = 1;
+        t.PulseIsSignal = c.signal ? 1 : 0;
+        ASSERT_EQ(board.PoweredCoils(), std::vector<test::CoilEvent>{c.coil});
+        clock.Advance(200);
+        t.Cycle(); // exactly ImpulsAktuell: still on
+        EXPECT_TRUE(board.CoilPower());
+        EXPECT_EQ(t.PulseOn, 1);
+        clock.Advance(1);
+        t.Cycle();
+        EXPECT_FALSE(board.CoilPower());
+        EXPECT_TRUE(board.PoweredCoils().empty());
+        EXPECT_EQ(t.PulseOn, 0);
+        EXPECT_EQ(t.PulseIsSignal, 0);
+        EXPECT_EQ(t.PulseEnd.Time, clock.TimeOfDayMs());
+        clock.Advance(1000);
+    }
+    EXPECT_FALSE(board.TwoCoilsEverPowered());
+}
+
 TEST_F(CycleTest, SimulationScanPausesForTheDetectorInterval) {
     HardwareAktiv = 0;
     MelderIntervall = 30;
-    trdAction t;
+    trdAction t{hard};
     const std::int64_t before = clock.TimeOfDayMs();
     t.Cycle();
     EXPECT_EQ(clock.TimeOfDayMs() - before, 30);
@@ -526,7 +711,7 @@ TEST_F(CycleTest, SimulationScanPausesForTheDetectorInterval) {
 }
 
 TEST_F(CycleTest, StartAndEndOfTheBody) {
-    trdAction t;
+    trdAction t{hard};
     PushCommand(1, 1, 5);
     PushDeferred(2, 1, 3);
     sink.Clear();
@@ -560,7 +745,7 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
     StrassenTab[2].VR = 1;
     std::atomic<int> dispatched{0};
     std::atomic<bool> done{false};
-    auto t = std::make_unique<trdAction>();
+    auto t = std::make_unique<trdAction>(hard);
     t->Probe = [&](const std::string& e) {
         if (e == "ProcessCommands") {
             int a, z, n;
@@ -579,9 +764,13 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
         {
             LayoutGuard guard(LayoutLock());
             WeichenTab[3].VrMa = static_cast<std::int16_t>(i % 2);
+            MelderTab[2].Ledan = static_cast<std::int16_t>(i % 3);
             EXPECT_GE(CycleCount, 0);
             EXPECT_LE(Modellzeit, 1e6);
         }
+        // the editor's simulation pages fill the input images from the GUI thread
+        hard.BlockMel[1 + i % 5] = static_cast<std::uint8_t>(i % 2);
+        hard.MelderBelegt[1 + i % 10] = static_cast<std::uint8_t>(i % 3 == 0);
         (void)CommandList.Count();
         std::this_thread::yield();
     }
