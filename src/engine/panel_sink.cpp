@@ -61,6 +61,8 @@ const char* ControlName(PanelControl control) {
         return "btnZugEdit";
     case PanelControl::lBetrStd:
         return "lBetrStd";
+    case PanelControl::lbEin:
+        return "lbEin";
     }
     return "?";
 }
@@ -75,6 +77,8 @@ const char* HandlerName(PanelHandler handler) {
         return "btnNotHaltClick";
     case PanelHandler::btnHardwareOffClick:
         return "btnHardwareOffClick";
+    case PanelHandler::btnVerarbClick:
+        return "btnVerarbClick";
     }
     return "?";
 }

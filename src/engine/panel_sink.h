@@ -28,6 +28,7 @@ enum class PanelControl {
     pGreen,
     btnZugEdit, // editor, train page "Übernehmen"
     lBetrStd,   // editor, operating-hours label
+    lbEin,      // the command line: a push-button or desk-keypad command placed in it
 };
 
 enum class PanelColor { Black, White, Red, Yellow, Green };
@@ -38,6 +39,10 @@ enum class PanelHandler {
     mnuLedRefreshClick,  // desk LEDs from the element states
     btnNotHaltClick,     // apply the general stop button's state again
     btnHardwareOffClick, // all block outputs off
+    // The command processor on the command text that a push-button pair or the desk keypad
+    // placed in lbEin: runs without the release "KF1"/"KF2" (a confirmation still pending for
+    // an operator's command is cancelled first, never inherited).
+    btnVerarbClick,
 };
 
 // Name of a control or handler as written in the code ("lbInfo"), for logs and tests.

@@ -34,6 +34,11 @@ void QtPanelSink::Register(PanelControl control, QWidget* widget) {
     widgets_[control] = widget;
 }
 
+void QtPanelSink::RegisterText(PanelControl control, std::function<void(const QString&)> write) {
+    std::lock_guard lock(mutex_);
+    textWriters_[control] = std::move(write);
+}
+
 void QtPanelSink::RegisterHandler(PanelHandler handler, std::function<void()> run) {
     std::lock_guard lock(mutex_);
     handlers_[handler] = std::move(run);
@@ -65,6 +70,18 @@ void QtPanelSink::OnGui(std::function<void()> f) {
 void QtPanelSink::SetText(PanelControl control, const std::string& text) {
     const QString value = QString::fromStdString(text);
     OnGui([this, control, value] {
+        std::function<void(const QString&)> write;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = textWriters_.find(control);
+            if (it != textWriters_.end()) {
+                write = it->second;
+            }
+        }
+        if (write) {
+            write(value);
+            return;
+        }
         QWidget* w = Widget(control);
         if (auto* label = qobject_cast<QLabel*>(w)) {
             label->setText(value);

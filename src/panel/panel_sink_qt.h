@@ -23,6 +23,9 @@ public:
 
     // The widget that stands for a control (a QLabel or a button for texts).
     void Register(PanelControl control, QWidget* widget);
+    // A control whose text is written by a routine of the window rather than set on a widget
+    // (the command line lbEin); the routine runs on the GUI thread.
+    void RegisterText(PanelControl control, std::function<void(const QString&)> write);
     // Runs a panel handler; the handler runs on the GUI thread.
     void RegisterHandler(PanelHandler handler, std::function<void()> run);
     // Writes a panel of the editor's status bar.
@@ -47,6 +50,7 @@ private:
     mutable std::mutex mutex_;
     std::map<PanelControl, QPointer<QWidget>> widgets_;
     std::map<PanelHandler, std::function<void()>> handlers_;
+    std::map<PanelControl, std::function<void(const QString&)>> textWriters_;
     std::function<void(int, const QString&)> statusBar_;
 };
 

@@ -1,0 +1,242 @@
+#include "panel/befehle.h"
+
+#include "platform/convert.h"
+#include "platform/errors.h"
+
+#include <array>
+
+namespace varex {
+
+namespace {
+
+using enum TWortTest;
+
+// Classification, in the order of its groups: two, three, three and four characters.
+constexpr std::array<TKfKlasse, 18> kKlassen{{
+    {"F,", false},
+    {"EL", false},
+    {"FA", false},
+    {"BE", false},
+    {"SE", false},
+    {"UA", false},
+    {"FAE", false},
+    {"SBE", false},
+    {"UAE", false},
+    {"UAS", false},
+    {"UDA", false},
+    {"WUE", false},
+    {"AZG", true},
+    {"BHA", true},
+    {"FHA", true},
+    {"DHA", true},
+    {"WHU", true},
+    {"FHAE", true},
+}};
+
+// Check procedures of the release words, by first character. No row begins with "D" or any
+// other first character: "DHA" is therefore always refused at its check.
+std::array<TBefehlsWort, 17> kPruefungen{{
+    {"AZG,", Anfang, false, &PruefeAZG},
+    {"BHA,", Anfang, false, nullptr}, // route release check
+    {"BE", Anfang, false, nullptr},   // signal locked
+    {"EL", Anfang, false, nullptr},   // exactly one block of the line occupied
+    {"F,", Anfang, false, nullptr},   // route exists
+    {"FA,", Anfang, false, nullptr},  // route release check
+    {"FHA,", Anfang, false, nullptr}, // route release check
+    {"FAE,", Anfang, false, nullptr}, // element release check
+    {"FHAE,", Anfang, false, nullptr},
+    {"SBE", Anfang, false, nullptr}, // signal not yet automatic
+    {"SE", Anfang, false, nullptr},  // signal locked
+    {"UA,", Anfang, false, nullptr}, // crossing not open
+    {"UAE", Anfang, false, nullptr}, // automatic lock on
+    {"UAS", Anfang, false, nullptr}, // automatic lock off
+    {"UDA", Anfang, false, nullptr}, // permanently closed
+    {"WUE", Anfang, false, nullptr}, // turnout locked
+    {"WHU", Anfang, false, nullptr}, // turnout may be thrown
+}};
+
+// Execution procedures of all words, by first character; each row is tested on its own except
+// the "#S" chain. A text whose first character begins no row is a route name.
+std::array<TBefehlsWort, 48> kAusfuehrungen{{
+    // desk keypad and push-button commands
+    {"#F,", Anfang, false, nullptr},
+    {"#F", OhneKomma, false, nullptr},
+    {"#A", Anfang, false, nullptr},
+    {"#B", Anfang, false, nullptr},
+    {"#C", Anfang, false, nullptr},
+    {"#STEIN", GanzGross, false, nullptr},
+    {"#STAUS", GanzGross, true, nullptr},
+    {"#S,", Anfang, true, nullptr},
+    {"#S", Anfang, true, nullptr},
+    {"#U", Anfang, false, nullptr},
+    {"#O", Anfang, false, nullptr},
+    {"#H2", Anfang, false, nullptr},
+    {"#H3", Anfang, false, nullptr},
+    // train-number removal
+    {"AZG,", Anfang, false, nullptr},
+    // route emergency release, signals
+    {"BHA,", Anfang, false, nullptr},
+    {"BS", Anfang, false, nullptr},
+    {"BE", Anfang, false, nullptr},
+    // line direction, substitute signals, uncoupler, line release
+    {"EA", Anfang, false, nullptr},
+    {"EE1", Anfang, false, nullptr},
+    {"EE2", Anfang, false, nullptr},
+    {"EK,", Anfang, false, nullptr},
+    {"EL", Anfang, false, nullptr},
+    // routes and element-wise release
+    {"F,", Anfang, false, nullptr},
+    {"FA,", Anfang, false, nullptr},
+    {"FHA,", Anfang, false, nullptr},
+    {"FAE,", Anfang, false, nullptr},
+    {"FHAE,", Anfang, false, nullptr},
+    // signal to stop
+    {"HAGT", Anfang, false, nullptr},
+    // light signals, block clearing
+    {"LSE", Anfang, false, nullptr},
+    {"LSA", Anfang, false, nullptr},
+    {"LOE", Anfang, false, nullptr},
+    // signals
+    {"SBE", Anfang, false, nullptr},
+    {"SBA", Anfang, false, nullptr},
+    {"SS", Anfang, false, nullptr},
+    {"SE", Anfang, false, nullptr},
+    // level crossings
+    {"UA,", Anfang, false, nullptr},
+    {"UAE", Anfang, false, nullptr},
+    {"UAS", Anfang, false, nullptr},
+    {"UDE", Anfang, false, nullptr},
+    {"UDA", Anfang, false, nullptr},
+    {"UE", Anfang, false, nullptr},
+    // turnouts
+    {"WUS", Anfang, false, nullptr},
+    {"WUE", Anfang, false, nullptr},
+    {"WHU", Anfang, false, nullptr},
+    {"WU,", Anfang, false, nullptr},
+    // train numbers
+    {"ZN ", Anfang, false, nullptr},
+    {"ZN,", Anfang, false, nullptr},
+    // any other first character
+    {"", Sonst, false, nullptr}, // a route name
+}};
+
+bool Beginnt(std::string_view text, std::string_view wort) {
+    return text.substr(0, wort.size()) == wort;
+}
+
+bool Passt(const TBefehlsWort& row, std::string_view text) {
+    switch (row.Test) {
+    case Anfang:
+        return Beginnt(text, row.Wort);
+    case OhneKomma:
+        return Beginnt(text, row.Wort) && text.find(',') == std::string_view::npos;
+    case GanzGross:
+        return UpperCase(text) == row.Wort;
+    case Sonst:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::span<const TKfKlasse> KfKlassen() {
+    return kKlassen;
+}
+
+TKfErgebnis Klassifizieren(std::string_view text) {
+    for (const TKfKlasse& klasse : kKlassen) {
+        if (Beginnt(text, klasse.Anfang)) {
+            return {true, klasse.Zaehlung};
+        }
+    }
+    return {};
+}
+
+std::span<TBefehlsWort> Pruefungen() {
+    return kPruefungen;
+}
+
+std::span<TBefehlsWort> Ausfuehrungen() {
+    return kAusfuehrungen;
+}
+
+int BefehlAusfuehren(std::span<const TBefehlsWort> tabelle, TBefehl& befehl) {
+    const std::string text = befehl.Text;
+    bool gruppe = false;
+    if (!text.empty()) {
+        for (const TBefehlsWort& row : tabelle) {
+            if (row.Test != Sonst && !row.Wort.empty() && row.Wort.front() == text.front()) {
+                gruppe = true;
+                break;
+            }
+        }
+    }
+    int run = 0;
+    bool kettePasst = false;
+    try {
+        for (const TBefehlsWort& row : tabelle) {
+            const bool imSonst = row.Test == Sonst;
+            if (imSonst == gruppe) {
+                continue;
+            }
+            if (!imSonst && row.Wort.front() != text.front()) {
+                continue;
+            }
+            if (!row.SonstWenn) {
+                kettePasst = false;
+            }
+            if (kettePasst || !Passt(row, text)) {
+                continue;
+            }
+            kettePasst = true;
+            if (row.Proc != nullptr) {
+                row.Proc(befehl);
+                ++run;
+            }
+        }
+    } catch (const RangeError&) {
+        befehl.CheckOk = befehl.CmdOk = befehl.StateThere = befehl.KeepEntry = false;
+    } catch (const EConvertError&) {
+        befehl.CheckOk = befehl.CmdOk = befehl.StateThere = befehl.KeepEntry = false;
+    }
+    return run;
+}
+
+std::string Bezeichnung(std::string_view text, std::string_view wort) {
+    return Copy(text, static_cast<long long>(wort.size()) + 2, static_cast<long long>(text.size()));
+}
+
+std::optional<int> NummerAus(std::string_view text, int lo, int hi) {
+    int value = 0;
+    if (!TryStrToInt(text, value) || value < lo || value > hi) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string ZaehlerWeiter(std::string_view zw) {
+    int n = 0;
+    if (!TryStrToInt(zw, n) || n < 0 || n > 9999) {
+        n = 0;
+    }
+    n += 1;
+    if (n == 10000) {
+        n = 0;
+    }
+    return IntToStrZero(n, 4);
+}
+
+std::string Abweisung(const TBefehl& befehl) {
+    return befehl.Text + std::string(befehl.StateThere ? kZustandVorhanden : kAbgewiesen);
+}
+
+bool IstAbweisung(std::string_view vq) {
+    return vq.find("abgew") != std::string_view::npos || vq.find("vorha") != std::string_view::npos;
+}
+
+void PruefeAZG(TBefehl& befehl) {
+    befehl.CheckOk = true;
+}
+
+} // namespace varex
