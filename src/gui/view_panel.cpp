@@ -5,9 +5,11 @@
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
 #include "symbols/framework.h"
+#include "symbols/sonst.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -41,6 +43,20 @@ template <typename F> void Guarded(F&& f) {
     }
 }
 
+// The metrics by which symbols fit themselves to their texts outside painting: those of the
+// Qt canvas.
+class QtTextMetrics : public TextMetrics {
+public:
+    int TextWidth(const TFont& font, const std::string& text) override {
+        return text.empty()
+                   ? 0
+                   : QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(text));
+    }
+    int TextHeight(const TFont& font, const std::string&) override {
+        return QFontMetrics(ToQFont(font)).height();
+    }
+};
+
 } // namespace
 
 void InstallSymbolHooks() {
@@ -57,6 +73,8 @@ void InstallSymbolHooks() {
         }
     });
     InstallQtPopupHook();
+    static QtTextMetrics metrics;
+    SetTextMetrics(&metrics);
 }
 
 void ProcessSymbolRefreshes() {
