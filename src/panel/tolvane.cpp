@@ -241,6 +241,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
 
     resize(1024, 711 + menuBar()->sizeHint().height());
     FormCreate();
+    ConnectBetrieb();
 }
 
 TfTolvane::~TfTolvane() {

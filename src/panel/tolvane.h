@@ -9,6 +9,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -24,6 +26,8 @@ class QWidget;
 namespace varex {
 
 class TvarexHard;
+class QtPanelSink;
+struct TBetrieb;
 
 class TfTolvane : public QMainWindow, public PanelLink {
     Q_OBJECT
@@ -174,6 +178,26 @@ public:
     QTimer* Blinker = nullptr;
     QTimer* TimerEK = nullptr;
 
+    // ---- Operation on and off (tolvane_betrieb.cpp)
+    // "Varex ein": in simulation marks the place of every train in the input image, locks the
+    // editor's functions that must not run during operation, engages the general stop and
+    // starts the control thread. Refused while a control thread runs and until the tidy-up
+    // after the previous one has finished.
+    void btnHardwareOnClick();
+    // "Varex aus" (also run for the control thread): all block outputs off in the output image.
+    void btnHardwareOffClick();
+    // The end of control thread run `run`, on the GUI thread: LEDs, block outputs and a running
+    // turnout pulse off, three seconds' wait (events go on), "AUS", general stop, editor
+    // unlocked. A run other than the current one is ignored.
+    void trdActionDone(std::uint64_t run);
+    // "Warteliste leeren".
+    void Wart1Click();
+    // A control thread runs, or the tidy-up after it has not finished.
+    bool BetriebAktiv() const;
+    // The engine's road to this window (installed while the window lives); panel handlers that
+    // the control thread runs are registered on it.
+    QtPanelSink& Sink();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -183,6 +207,11 @@ private:
     void BuildBottom();
     void BuildViews();
     void mnuConfClick();
+    // Hooks up the operation buttons, "Warteliste leeren", the engine's window sink and the
+    // engine-side copies of the operation and general-stop buttons (tolvane_betrieb.cpp).
+    void ConnectBetrieb();
+
+    std::shared_ptr<TBetrieb> betrieb_;
 };
 
 // The main window, created first at start.

@@ -1,0 +1,288 @@
+// The main window: operation on and off ("Varex ein", "Varex aus"), the tidy-up after the
+// control thread has ended, and "Warteliste leeren".
+//
+// The control thread runs while "Varex ein" stays down (the engine-side copy OperationSwitch).
+// Its end is handed to the GUI thread (trdActionDone); the tidy-up waits three seconds through
+// the window's wait component, which keeps handling events, and only then does the panel count
+// operation as off: "Varex ein" is refused until then, so the tidy-up of one run can never
+// overlap the next run.
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/vaction.h"
+#include "panel/panel_sink_qt.h"
+#include "panel/panelstate.h"
+#include "panel/tolvane.h"
+#include "platform/errors.h"
+#include "platform/layout_lock.h"
+#include "platform/prompter.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <exception>
+
+namespace varex {
+
+// The window's operation state.
+struct TBetrieb {
+    explicit TBetrieb(QObject* window) : sink(window) {}
+    ~TBetrieb() {
+        // The window goes while a control thread runs: the thread ends after its cycle.
+        if (action) {
+            OperationSwitch = false;
+            action->Join();
+        }
+        if (&GetPanelSink() == &sink) {
+            SetPanelSink(nullptr);
+        }
+    }
+    TBetrieb(const TBetrieb&) = delete;
+    TBetrieb& operator=(const TBetrieb&) = delete;
+
+    QtPanelSink sink;
+    // The running control thread, until its end has been handled.
+    std::unique_ptr<trdAction> action;
+    // Number of the current run; an end notice of another run is ignored.
+    std::uint64_t run = 0;
+    // The tidy-up after a thread's end has not finished yet.
+    bool tidying = false;
+};
+
+namespace {
+
+// The editor's functions that must not run during operation: the train page's "Übernehmen"
+// and "Neu", its operating-hours label, the menus "&Sonstiges" and "&Betriebsstd. (Liste)".
+constexpr const char* kEditorLocks[] = {"btnZugEdit", "btnZugCreate", "lBetrStd", "mSonst",
+                                        "mBStd"};
+
+void SetEditorItemEnabled(const char* name, bool enabled) {
+    if (fVedit == nullptr) {
+        return;
+    }
+    const QString objectName = QString::fromLatin1(name);
+    if (auto* menu = fVedit->findChild<QMenu*>(objectName)) {
+        menu->menuAction()->setEnabled(enabled);
+    } else if (auto* widget = fVedit->findChild<QWidget*>(objectName)) {
+        widget->setEnabled(enabled);
+    } else if (auto* action = fVedit->findChild<QAction*>(objectName)) {
+        action->setEnabled(enabled);
+    }
+}
+
+void SetEditorLocked(bool locked) {
+    for (const char* name : kEditorLocks) {
+        SetEditorItemEnabled(name, !locked);
+    }
+}
+
+// In simulation the trains start where they stand: the block of every placed train is marked
+// occupied in the input image (for a block above the auxiliary range, its first configured
+// detector). A place outside the block table is no block and is not marked.
+void MarkTrainPlaces(TvarexHard& hard) {
+    LayoutGuard guard(LayoutLock());
+    const int blocks = hard.BlockAnzahl;
+    const int hblocks = hard.HBlockAnzahl;
+    const int detectors = hard.MelderAnzahl;
+    for (int t = 1; t <= MaxZuege; ++t) {
+        const int b = ZugTab[t].Ort;
+        if (b <= 0 || b > MaxBloecke) {
+            continue;
+        }
+        if (b <= blocks) {
+            hard.BlockMel[b] = 1;
+        } else if (b > 200) {
+            if (b - 200 <= hblocks) {
+                hard.HBlockMel[b - 200] = 1;
+            } else {
+                const TvarexBlock& block = BlockTab[b];
+                int d = 0;
+                for (int field : {block.HPv, block.HPr, block.BPv, block.BPr}) {
+                    if (field != 0) {
+                        d = field;
+                        break;
+                    }
+                }
+                if (d > 0 && d <= detectors) {
+                    hard.MelderBelegt[d] = 1;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+QtPanelSink& TfTolvane::Sink() {
+    return betrieb_->sink;
+}
+
+bool TfTolvane::BetriebAktiv() const {
+    return betrieb_ != nullptr && (betrieb_->action != nullptr || betrieb_->tidying);
+}
+
+void TfTolvane::ConnectBetrieb() {
+    betrieb_ = std::make_shared<TBetrieb>(this);
+    QtPanelSink& sink = betrieb_->sink;
+    const std::pair<PanelControl, QWidget*> controls[] = {
+        {PanelControl::lUmlauf, lUmlauf},   {PanelControl::lbVQ, lbVQ},
+        {PanelControl::lbInfo, lbInfo},     {PanelControl::btnQuit, btnQuit},
+        {PanelControl::lbAListe, lbAListe}, {PanelControl::lbZeit, lbZeit},
+        {PanelControl::lbWL, lbWL},         {PanelControl::Image1, Images[0]},
+        {PanelControl::Image2, Images[1]},  {PanelControl::Image3, Images[2]},
+        {PanelControl::Image4, Images[3]},  {PanelControl::pBlue, pBlue},
+        {PanelControl::pYellow, pYellow},   {PanelControl::pRed, pRed},
+        {PanelControl::pWhite, pWhite},     {PanelControl::pGreen, pGreen},
+    };
+    for (const auto& [control, widget] : controls) {
+        if (widget != nullptr) {
+            sink.Register(control, widget);
+        }
+    }
+    sink.RegisterHandler(PanelHandler::btnHardwareOffClick, [this] { btnHardwareOffClick(); });
+    sink.SetStatusBar([](int panel, const QString& text) {
+        if (fVedit == nullptr) {
+            return;
+        }
+        if (auto* label = fVedit->findChild<QLabel*>(QString("StatBar%1").arg(panel))) {
+            label->setText(text);
+        }
+    });
+    SetPanelSink(&sink);
+
+    connect(btnHardwareOn, &QPushButton::clicked, this, [this] { btnHardwareOnClick(); });
+    connect(btnHardwareOff, &QPushButton::clicked, this, [this] { btnHardwareOffClick(); });
+    // Releasing "Varex ein" (by "Varex aus", same group) ends the control loop after its cycle.
+    connect(btnHardwareOn, &QPushButton::toggled, this, [](bool down) {
+        if (!down) {
+            OperationSwitch = false;
+        }
+    });
+    connect(btnNotHalt, &QPushButton::toggled, this, [](bool down) { GeneralStop = down; });
+    if (mnuWarteliste != nullptr) {
+        connect(mnuWarteliste, &QAction::triggered, this, [this] { Wart1Click(); });
+    }
+}
+
+void TfTolvane::btnHardwareOnClick() {
+    TBetrieb& b = *betrieb_;
+    if (BetriebAktiv()) {
+        // A second press while a thread runs changes nothing. While the last thread finishes or
+        // is being tidied up, the press is refused and "Varex aus" stays down.
+        if (b.action == nullptr || !OperationSwitch.load()) {
+            btnHardwareOff->setChecked(true);
+        }
+        return;
+    }
+    try {
+        if (!lbSimu->isHidden()) {
+            MarkTrainPlaces(*varex);
+        }
+        BetriebGeaendert = 1;
+        SetEditorLocked(true);
+        btnNotHalt->setChecked(true);
+        GeneralStop = true;
+        QPalette p = btnNotHalt->palette();
+        p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+        btnNotHalt->setPalette(p);
+
+        // What the end of the thread enables again, on the editor's train page.
+        if (fVedit != nullptr) {
+            if (auto* w = fVedit->findChild<QWidget*>("btnZugEdit")) {
+                b.sink.Register(PanelControl::btnZugEdit, w);
+            }
+            if (auto* w = fVedit->findChild<QWidget*>("lBetrStd")) {
+                b.sink.Register(PanelControl::lBetrStd, w);
+            }
+        }
+
+        OperationSwitch = true;
+        b.run += 1;
+        const std::uint64_t run = b.run;
+        b.action = std::make_unique<trdAction>(*varex); // opens the command lists: RunCount 1
+        TfTolvane* self = this;
+        // The window outlives the thread (its operation state joins the thread), so the end
+        // notice can always be posted to it.
+        b.action->Start([self, run] {
+            QMetaObject::invokeMethod(
+                self, [self, run] { self->trdActionDone(run); }, Qt::QueuedConnection);
+        });
+    } catch (const std::exception& e) {
+        // The thread could not be started: operation stays off.
+        OperationSwitch = false;
+        b.action.reset();
+        CloseCommandLists();
+        SetEditorLocked(false);
+        btnHardwareOff->setChecked(true);
+        GetPrompter().ShowMessage(e.what());
+    }
+}
+
+void TfTolvane::btnHardwareOffClick() {
+    varex->ClearBlocks();
+}
+
+void TfTolvane::trdActionDone(std::uint64_t run) {
+    TBetrieb& b = *betrieb_;
+    if (run != b.run || b.action == nullptr) {
+        return;
+    }
+    b.action->Join();
+    b.action.reset();
+    b.tidying = true;
+    try {
+        varex->ClearLeds();
+        // The cleared block image is written out here: the thread's last cycle need not have
+        // run its drive stage after "Varex aus" cleared the image.
+        varex->ClearBlocks();
+        varex->WriteBlocks();
+        varex->EndTurnoutPulse();
+    } catch (const VarexError& e) {
+        // A chain length beyond its image: reported; the tidy-up goes on.
+        GetPrompter().ShowMessage(e.what());
+    }
+    QPointer<TfTolvane> alive(this);
+    Wait.SleepMs(3000);
+    if (alive.isNull()) {
+        return;
+    }
+    lUmlauf->setText("AUS");
+    btnNotHalt->setChecked(true);
+    GeneralStop = true;
+    QPalette p = btnNotHalt->palette();
+    p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+    btnNotHalt->setPalette(p);
+    SetEditorLocked(false);
+    b.tidying = false;
+}
+
+void TfTolvane::Wart1Click() {
+    varex->ClearBlocks();
+    QPalette p = btnNotHalt->palette();
+    p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+    btnNotHalt->setPalette(p);
+    try {
+        varex->SetLed(Stellpult.LGHalt, 1);
+    } catch (const VarexError& e) {
+        // A desk LED number outside its chain: reported; the general stop is engaged all the
+        // same.
+        GetPrompter().ShowMessage(e.what());
+    }
+    btnNotHalt->setChecked(true);
+    GeneralStop = true;
+    if (ClearDeferredList()) {
+        lbAListe->clear();
+    }
+}
+
+} // namespace varex
