@@ -3,6 +3,7 @@
 #include "gui/qt_prompter.h"
 #include "gui/qt_sound.h"
 #include "panel/tolvane0.h"
+#include "platform/portio.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -41,6 +42,12 @@ int main(int argc, char* argv[]) {
     varex::QtSoundPlayer sound;
     varex::SetPrompter(&prompter);
     varex::SetSoundPlayer(&sound);
+    // The interface card is reached by direct port access where the system allows it; without
+    // the grant the hardware component falls back to simulation.
+    varex::DirectPortIo directPorts;
+    if (varex::DirectPortIo::Supported()) {
+        varex::SetPortIo(&directPorts);
+    }
 
     int rc = 0;
     {
@@ -51,6 +58,7 @@ int main(int argc, char* argv[]) {
         tolvane->show();
         rc = app.exec();
     }
+    varex::SetPortIo(nullptr);
     varex::SetSoundPlayer(nullptr);
     varex::SetPrompter(nullptr);
     return rc;

@@ -184,10 +184,6 @@ PortIo& GetPortIo() {
     if (io != nullptr) {
         return *io;
     }
-    if (DirectPortIo::Supported()) {
-        static DirectPortIo direct;
-        return direct;
-    }
     static SimulatedPortIo simulated;
     return simulated;
 }

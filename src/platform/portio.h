@@ -81,8 +81,9 @@ private:
     std::atomic<std::uint64_t> generation_{0};
 };
 
-// The backend the program uses: the direct one where the build supports it, else the
-// simulation, unless one was installed.
+// The backend the program uses: the one installed, else the simulation. Only the control
+// program itself installs direct port access, so nothing else (a test, the converter) can
+// ever touch real ports.
 PortIo& GetPortIo();
 // Installs a backend (nullptr: back to the default). The caller keeps it alive while it is
 // installed.

@@ -186,6 +186,9 @@ TEST(PortIoInstall, InstalledBackendIsUsedUntilRemoved) {
     EXPECT_EQ(&GetPortIo(), &sim);
     SetPortIo(nullptr);
     EXPECT_NE(&GetPortIo(), &sim);
+    // without an installed backend every grant fails: nothing but the program itself reaches
+    // real ports
+    EXPECT_FALSE(GetPortIo().EnablePorts(0x300, 0x307));
 }
 
 } // namespace
