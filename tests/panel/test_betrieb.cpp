@@ -1,6 +1,7 @@
 // Operation on and off through the main window's buttons: simulation marks of the placed
 // trains, the editor's locks, the control thread, the tidy-up with its three-second wait, "AUS",
 // refused starts, "Warteliste leeren".
+#include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
@@ -69,6 +70,7 @@ protected:
         for (int b = 200; b <= 230; ++b) {
             BlockTab[b] = TvarexBlock{};
         }
+        FahrIntervall = 20;
         ProgrammPfadVorgabe.clear();
         std::filesystem::remove_all(dir_);
     }
@@ -176,6 +178,10 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     main_->lUmlauf->setText("");
     BetriebGeaendert = 0;
     ASSERT_EQ(EditorItemsEnabled(), std::vector<bool>(5, true));
+    // The drive stage runs in the thread's first cycle only, so that no later cycle writes the
+    // block outputs: a block output switched on then stays on until the tidy-up.
+    FahrIntervall = 10000000;
+    hard_.SetBlockDrive(1, true, 1, 7);
 
     main_->btnHardwareOn->click();
     EXPECT_TRUE(main_->BetriebAktiv());
@@ -189,6 +195,7 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     EXPECT_EQ(EditorItemsEnabled(), std::vector<bool>(5, false));
     // the control thread works: the watchdog is pulsed
     ASSERT_TRUE(PumpUntil([&] { return board.WatchdogRises() > 12; }));
+    ASSERT_TRUE(PumpUntil([&] { return board.BlockOutput(1) != 0; }));
 
     // a second press while operation runs is ignored
     BetriebGeaendert = 0;
@@ -197,9 +204,8 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     EXPECT_TRUE(main_->btnHardwareOn->isChecked());
     EXPECT_EQ(RunCount.load(), 1);
 
-    // a coil left powered and an output switched on: the tidy-up ends both
+    // a coil left powered and a block output on: the tidy-up ends both
     hard_.StartTurnoutPulse(2, 1);
-    hard_.SetBlockDrive(1, true, 1, 7);
     ASSERT_TRUE(board.CoilPower());
 
     struct Seen {
