@@ -1,18 +1,17 @@
 #pragma once
 // The panel's own operating state: route entry, command confirmation, element-wise release,
 // views and the operating-data flag. The main window's creation resets it.
+#include "symbols/framework.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace varex {
 
-// Route entry by clicking signals: 0 idle, 1 start chosen, 2 target chosen.
-inline std::int16_t FstEingabe = 0;
-// Route kind toggled by the signal symbols; separator choice of the start click.
-inline std::uint8_t FstArt = 0;
-inline std::uint8_t FstStrich = 0;
-// "LSE"/"LSA" and the timetable station view switch.
-inline std::uint8_t LSEin = 0;
+// FstEingabe, FstArt, FstStrich, LSEin, KfRequired and KfCounting are shared with the symbols
+// and live in symbols/framework.h.
+
+// The timetable station view switch.
 inline std::uint8_t STEin = 0;
 inline std::uint8_t VarexOption = 0;
 // Operating data changed since the last save.
@@ -24,10 +23,9 @@ inline std::int16_t LupeIndex = 1;
 inline std::int16_t BerueIndex = 1;
 // 1: the arrow keys step through the detail views, 0: through the area overviews.
 inline std::uint8_t PfeilLupen = 1;
-// Two-step confirmation state of the command processor.
+// Two-step confirmation state of the command processor: the command line has been classified
+// (KfRequired and KfCounting: symbols/framework.h).
 inline std::uint8_t KfClassified = 0;
-inline std::uint8_t KfRequired = 0;
-inline std::uint8_t KfCounting = 0;
 // Element-wise route release: the route being released (-1 none) and its progress.
 inline std::int16_t FaeStrasse = -1;
 inline std::int16_t FaeElement = -1;

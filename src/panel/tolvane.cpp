@@ -242,9 +242,11 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 711 + menuBar()->sizeHint().height());
     FormCreate();
     ConnectBetrieb();
+    VerarbCreate();
 }
 
 TfTolvane::~TfTolvane() {
+    VerarbDestroy();
     if (fTolvane == this) {
         fTolvane = nullptr;
     }
@@ -551,6 +553,8 @@ void TfTolvane::FormCreate() {
     lbAListe->clear();
 
     KfClassified = 0;
+    KfRequired = 0;
+    KfCounting = 0;
     FaeStrasse = -1;
     FaeElement = -1;
 

@@ -28,6 +28,7 @@ namespace varex {
 class TvarexHard;
 class QtPanelSink;
 struct TBetrieb;
+class CommandLine;
 
 class TfTolvane : public QMainWindow, public PanelLink {
     Q_OBJECT
@@ -198,6 +199,16 @@ public:
     // the control thread runs are registered on it.
     QtPanelSink& Sink();
 
+    // ---- Command processor (tolvane_verarb.cpp). One press of "Verarbeiten", "KF1" or "KF2".
+    void btnVerarbClick();
+    // "Abbrechen": discards the command line.
+    void btnCancelClick();
+    // A command that a push-button pair or the desk keypad places in the command line (the
+    // control thread's text for lbEin): a confirmation still pending is cancelled first.
+    void DeskCommandPlaced(const std::string& text);
+    // The control thread's run of the processor on that command, without "KF1"/"KF2".
+    void DeskCommandRun();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -212,6 +223,14 @@ private:
     void ConnectBetrieb();
 
     std::shared_ptr<TBetrieb> betrieb_;
+
+    // Command processor: buttons, the symbols' command line and the engine's calls set up /
+    // taken down.
+    void VerarbCreate();
+    void VerarbDestroy();
+    // Ends a confirmation that is pending or asked for beforehand, leaving lbEin as it is.
+    void KfAbbrechen();
+    CommandLine* commandLine_ = nullptr;
 };
 
 // The main window, created first at start.

@@ -1,0 +1,223 @@
+// The main window's command processor: "Verarbeiten", "KF1", "KF2" and "Abbrechen", the
+// command line that the symbols write, and the calls through the window's PanelSink by which
+// the control thread places push-button and keypad commands and runs the processor on them.
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "panel/befehle.h"
+#include "panel/panel_sink_qt.h"
+#include "panel/panelstate.h"
+#include "panel/tolvane.h"
+#include "platform/layout_lock.h"
+#include "platform/prompter.h"
+#include "symbols/framework.h"
+#include "symbols/signal.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+#include <string>
+
+namespace varex {
+
+namespace {
+
+void SetFontColour(QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+std::string TextOf(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+void SetTextOf(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
+}
+
+// The command line as the symbols see it: the main window's lbEin, btnVerarb, btnCancel, lbVQ
+// and lbInfo.
+class TolvaneCommandLine : public CommandLine {
+public:
+    explicit TolvaneCommandLine(TfTolvane& w) : w_(w) {}
+    std::string Text() const override { return TextOf(w_.lbEin); }
+    void SetText(const std::string& text) override { SetTextOf(w_.lbEin, text); }
+    void SetVerarbEnabled(bool enabled) override { w_.btnVerarb->setEnabled(enabled); }
+    void SetCancelEnabled(bool enabled) override { w_.btnCancel->setEnabled(enabled); }
+    std::string Prompt() const override { return TextOf(w_.lbVQ); }
+    void SetPrompt(const std::string& text) override { SetTextOf(w_.lbVQ, text); }
+    std::string Info() const override { return TextOf(w_.lbInfo); }
+    void SetInfo(const std::string& text) override { SetTextOf(w_.lbInfo, text); }
+    void SetInfoCounter(int seconds) override {
+        LayoutGuard guard(LayoutLock());
+        InfoZaehler = seconds;
+    }
+
+private:
+    TfTolvane& w_;
+};
+
+void PlayRefusal() {
+    GetSoundPlayer().Play(std::string(kSoundAbgewiesen));
+}
+
+} // namespace
+
+void TfTolvane::VerarbCreate() {
+    connect(btnVerarb, &QPushButton::clicked, this, [this] { btnVerarbClick(); });
+    connect(btnKF1, &QPushButton::clicked, this, [this] { btnVerarbClick(); });
+    connect(btnKF2, &QPushButton::clicked, this, [this] { btnVerarbClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+
+    commandLine_ = new TolvaneCommandLine(*this);
+    SetCommandLine(commandLine_);
+
+    // The control thread's push-button and keypad commands (through the window's sink, so they
+    // run on the GUI thread).
+    Sink().RegisterText(PanelControl::lbEin,
+                        [this](const QString& text) { DeskCommandPlaced(text.toStdString()); });
+    Sink().RegisterHandler(PanelHandler::btnVerarbClick, [this] { DeskCommandRun(); });
+}
+
+void TfTolvane::VerarbDestroy() {
+    if (&GetCommandLine() == commandLine_) {
+        SetCommandLine(nullptr);
+    }
+    delete commandLine_;
+    commandLine_ = nullptr;
+}
+
+void TfTolvane::btnVerarbClick() {
+    // With operation off nothing happens: the command stays in the line.
+    if (RunCount.load() <= 0) {
+        return;
+    }
+    LayoutGuard guard(LayoutLock());
+    lbVA->show();
+    SetFontColour(lbVQ, Qt::white);
+    TBefehl befehl{TextOf(lbEin)};
+
+    if (KfClassified == 0) {
+        KfClassified = 1;
+        // Only sets flags: a release asked for beforehand by a symbol stays in force.
+        const TKfErgebnis klasse = Klassifizieren(befehl.Text);
+        if (klasse.Required) {
+            KfRequired = 1;
+        }
+        if (klasse.Counting) {
+            KfCounting = 1;
+        }
+    }
+
+    if (KfRequired != 0) {
+        // Check step.
+        Pruefen(befehl);
+        KfRequired = 0;
+        if (befehl.CheckOk) {
+            if (KfCounting != 0) {
+                SetFontColour(lbVQ, Qt::yellow);
+                SetTextOf(lbVQ, befehl.Text + std::string(kKfMitZaehlung));
+                SetTextOf(lbZW, ZaehlerWeiter(TextOf(lbZW)));
+                lbZW->adjustSize();
+            } else {
+                SetTextOf(lbVQ, befehl.Text + std::string(kKfOhneZaehlung));
+            }
+            btnVerarb->setEnabled(false);
+            btnKF1->setEnabled(true);
+            KfCounting = 1; // now: "KF1" awaited
+        } else {
+            KfCounting = 0;
+            SetTextOf(lbVQ, Abweisung(befehl));
+            PlayRefusal();
+            btnCancelClick();
+        }
+        return;
+    }
+
+    if (KfCounting != 0) {
+        // "KF1" step.
+        KfCounting = 0;
+        SetTextOf(lbVQ, std::string(kKf2Bedienen));
+        btnKF1->setEnabled(false);
+        btnKF2->setEnabled(true);
+        return;
+    }
+
+    // Execution step.
+    btnKF2->setEnabled(false);
+    KfCounting = 0;
+    KfClassified = 0;
+    const std::string before = befehl.Text;
+    Ausfuehren(befehl);
+    if (befehl.Text != before) {
+        SetTextOf(lbEin, befehl.Text);
+    }
+    if (befehl.CmdOk && befehl.KeepEntry) {
+        lbEin->clear();
+        btnVerarb->setEnabled(false);
+    } else if (befehl.CmdOk) {
+        SetTextOf(lbVQ, befehl.Text);
+        btnCancelClick();
+    } else {
+        SetTextOf(lbVQ, Abweisung(befehl));
+        PlayRefusal();
+        btnCancelClick();
+    }
+    lbVA->hide();
+}
+
+void TfTolvane::btnCancelClick() {
+    LayoutGuard guard(LayoutLock());
+    ResetRouteEntry();
+    SetFontColour(lbVQ, Qt::white);
+    lbEin->clear();
+    // A refusal stays readable after the entry is discarded.
+    if (!IstAbweisung(TextOf(lbVQ))) {
+        lbVQ->clear();
+    }
+    btnCancel->setEnabled(false);
+    btnVerarb->setEnabled(false);
+    btnKF1->setEnabled(false);
+    btnKF2->setEnabled(false);
+    KfClassified = 0;
+    KfRequired = 0;
+    KfCounting = 0;
+}
+
+void TfTolvane::KfAbbrechen() {
+    if (KfClassified == 0 && KfRequired == 0 && KfCounting == 0) {
+        return;
+    }
+    KfClassified = 0;
+    KfRequired = 0;
+    KfCounting = 0;
+    btnKF1->setEnabled(false);
+    btnKF2->setEnabled(false);
+    SetFontColour(lbVQ, Qt::white);
+    if (!IstAbweisung(TextOf(lbVQ))) {
+        lbVQ->clear();
+    }
+}
+
+void TfTolvane::DeskCommandPlaced(const std::string& text) {
+    LayoutGuard guard(LayoutLock());
+    // The operator's command is replaced; its confirmation must not pass to this command.
+    KfAbbrechen();
+    SetTextOf(lbEin, text);
+}
+
+void TfTolvane::DeskCommandRun() {
+    if (RunCount.load() <= 0) {
+        return;
+    }
+    LayoutGuard guard(LayoutLock());
+    // Whatever confirmation was started on the line meanwhile ends here; the command runs
+    // without "KF1"/"KF2".
+    KfAbbrechen();
+    KfClassified = 1;
+    btnVerarbClick();
+}
+
+} // namespace varex
