@@ -165,6 +165,11 @@ void TViewPanel::paintEvent(QPaintEvent* event) {
     }
 }
 
+TPoint TViewPanel::ClientToScreen(TPoint point) const {
+    const QPoint global = mapToGlobal(QPoint(point.x, point.y));
+    return TPoint{global.x(), global.y()};
+}
+
 void TViewPanel::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     TGraphicControl* c = ControlAt(p.x(), p.y());

@@ -30,6 +30,7 @@ public:
 
     void InsertControl(TGraphicControl& control) override;
     void RemoveControl(TGraphicControl& control) override;
+    TPoint ClientToScreen(TPoint point) const override;
 
     // In painting order, bottom first.
     const std::vector<TGraphicControl*>& Controls() const { return controls_; }

@@ -88,6 +88,11 @@ void TPopupMenu::Popup(int screenX, int screenY) {
     }
 }
 
+TPoint TGraphicControl::ClientToScreen(int x, int y) const {
+    const TPoint inView{left_ + x, top_ + y};
+    return parent_ != nullptr ? parent_->ClientToScreen(inView) : inView;
+}
+
 // ---- refresh wake
 
 void SetRefreshWakeHook(std::function<void()> hook) {

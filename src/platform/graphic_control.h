@@ -85,6 +85,9 @@ public:
     // Called when a control's parent becomes this view: it goes on top of the others.
     virtual void InsertControl(TGraphicControl& control) = 0;
     virtual void RemoveControl(TGraphicControl& control) = 0;
+    // A point of the view in screen coordinates (where a menu opened there appears). A view
+    // that is not on a screen leaves the point as it is.
+    virtual TPoint ClientToScreen(TPoint point) const { return point; }
 };
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -112,6 +115,9 @@ public:
     // Moves the control to another view (on top of its controls), or off any view (null).
     // GUI thread only (the views repaint at once).
     void SetParent(TControlHost* parent);
+    // A point of the control (its own coordinates) in screen coordinates, through its view;
+    // without a view, the point in the view's coordinates.
+    TPoint ClientToScreen(int x, int y) const;
     // For a view that goes away before its controls.
     void ParentDestroyed() { parent_ = nullptr; }
 
