@@ -1,0 +1,521 @@
+// The symbol creation after loading: a fixture layout with elements of every kind, written as a
+// layout file and loaded through the loader, builds exactly its symbols on their views in the
+// loader's order, fills the editor's lists, resets the run-time fields of a load without the
+// operating state; closing frees every symbol.
+#include "symbols/create.h"
+
+#include "data/datafile.h"
+#include "data/layoutdefaults.h"
+#include "data/varexallg.h"
+#include "platform/errors.h"
+#include "support/recording_symbol_windows.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/sonst.h"
+#include "symbols/strecke.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/trenn.h"
+#include "symbols/weichen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace varex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingSymbolWindows;
+
+void EmptyLayout() {
+    CloseAllSymbols();
+    SignalTab.Clear();
+    StrassenTab.Clear();
+    SonstTab.Clear();
+    BahnUGTab.Clear();
+    GleisTab.Clear();
+    TastenBefehlTab.Clear();
+    SondertastenTab.Clear();
+    AnzSignale = AnzStrassen = AnzSonstige = AnzBahnUG = AnzGleise = 0;
+    AnzTrenn = AnzTastenBefehle = AnzSondertasten = 0;
+    SBZaehler = 0;
+    ClearLayoutData();
+}
+
+template <typename T>
+T& Append(GrowTable<T>& table, std::int16_t& count, void (*init)(T&, std::int16_t)) {
+    T& r = table.Append();
+    init(r, count);
+    count = Narrow<std::int16_t>(table.Length());
+    return r;
+}
+
+// The fixture: two blocks, a turnout, a line, three signals, two routes, three other elements,
+// two level crossings, two tracks, a train, separation points 1, 2 and 4, a switch; with
+// run-time fields set as an operating state would leave them.
+void FixtureLayout() {
+    EmptyLayout();
+    TvarexBlock& b7 = BlockTab[7];
+    b7.Index = 2;
+    b7.Lupe = 1;
+    b7.Beru = 1;
+    b7.Len = 40;
+    b7.Bereich = "30";
+    b7.Gleis = "7";
+    b7.ZugNr = "4711";
+    b7.Zug = 5;
+    b7.Stat = 3;
+    b7.FstStart = 4;
+    TvarexBlock& b3 = BlockTab[3];
+    b3.Index = 1;
+    b3.Lupe = 2;
+    b3.Beru = 0;
+    b3.Len = 39;
+    b3.Bereich = "30";
+    b3.Gleis = "3";
+    b3.ZugNr = "815";
+    b3.Zug = 6;
+
+    TvarexWeiche& w12 = WeichenTab[12];
+    w12.Index = 1;
+    w12.Lupe = 1;
+    w12.Beru = 2;
+    w12.Stat = 1;
+    w12.bSpM = 1;
+    w12.Liegt = 1;
+    w12.Fst = 3;
+
+    TvarexStrecke& s2 = StreckenTab[2];
+    s2.Index = 1;
+    s2.Lupe = 3;
+    s2.Beru = 1;
+    s2.Bez = "E1";
+    s2.VoRu = 3;
+
+    const char* sigNames[] = {"A", "B", "C"};
+    const int sigTypes[] = {9, 1, 2};
+    const int sigAuto[] = {0, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        TvarexSignal& s = Append(SignalTab, AnzSignale, InitSignalNew);
+        s.Lupe = 1;
+        s.Beru = static_cast<std::int16_t>(i == 2 ? 3 : 1);
+        s.Typ = static_cast<std::int16_t>(sigTypes[i]);
+        s.Auto = static_cast<std::int16_t>(sigAuto[i]);
+        s.Status = 2;
+        s.Marke = 1;
+        s.FstZiel = 1;
+        s.Bereich = "10";
+        s.Bez = sigNames[i];
+    }
+
+    TvarexStrasse& r0 = Append(StrassenTab, AnzStrassen, InitStrasseNew);
+    r0.Kennung = "10A-10B";
+    r0.Num = 5;
+    r0.Aktiv = 1;
+    TvarexStrasse& r1 = Append(StrassenTab, AnzStrassen, InitStrasseNew);
+    r1.Kennung = "10B-10C";
+    r1.Num = 1;
+
+    const int sonstTypes[] = {0, 6, 3};
+    const char* keys[] = {"Bf", "E1", "P"};
+    for (int i = 0; i < 3; ++i) {
+        TvarexSonst& s = Append(SonstTab, AnzSonstige, InitSonstNew);
+        s.Lupe = 4;
+        s.Beru = 4;
+        s.Typ = static_cast<std::int16_t>(sonstTypes[i]);
+        s.Bereich = "10";
+        s.KeyText = keys[i];
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        TvarexBahnUG& u = Append(BahnUGTab, AnzBahnUG, InitBahnUGNew);
+        u.Lupe = 5;
+        u.Beru = 5;
+        u.Bereich = "10";
+        u.Bez = i == 0 ? "1A" : "2";
+        u.Status = 1;
+        u.Sicher = 4;
+        u.Len = 60;
+        u.LenM = 20;
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        TvarexGleis& g = Append(GleisTab, AnzGleise, InitGleisNew);
+        g.Lupe = 6;
+        g.Beru = 2;
+        g.Bereich = "20";
+        g.Bez = i == 0 ? "1" : "12";
+        g.Status = 1;
+        g.VsM = 1;
+    }
+
+    TvarexZug& z = ZugTab[5];
+    z.Name = "ICE";
+    z.bRng = 1;
+    z.Min = 10;
+    z.Vsoll = 50;
+    z.Vist = 40;
+
+    for (int i : {1, 2, 4}) {
+        TrennTab[i].VBlock = 7;
+        TrennTab[i].Lupe = 7;
+        TrennTab[i].Typ = static_cast<std::int16_t>(i == 2 ? 1 : 0);
+        TrennTab[i].Status = 0;
+    }
+    AnzTrenn = 2;
+
+    SchalterTab[5].InUse = 1;
+    SchalterTab[0].bEin = 1;
+    SchalterTab[1000].bEin = 0;
+}
+
+class CreateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EmptyLayout();
+        dir = fs::temp_directory_path() / ("varex_create_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        EmptyLayout();
+        fs::remove_all(dir);
+    }
+
+    // The fixture as a layout file.
+    std::string FixtureFile() {
+        FixtureLayout();
+        const std::string path = (dir / "anlage.dat").string();
+        std::ofstream out(path, std::ios::binary);
+        const std::string bytes = BuildLayoutFile();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        EmptyLayout();
+        return path;
+    }
+
+    bool Load(const std::string& path, bool keep) {
+        SymbolCreatingWindows windows(plain, w);
+        return LoadData(path, keep, windows);
+    }
+
+    fs::path dir;
+    NoLayoutWindows plain;
+    RecordingSymbolWindows w;
+};
+
+std::vector<TGraphicControl*> On(const test::RecordingView& v) {
+    return v.controls;
+}
+
+TEST_F(CreateTest, LoadBuildsEverySymbolOnItsViewInTheLoadersOrder) {
+    ASSERT_TRUE(Load(FixtureFile(), false));
+
+    // Tracks (detail, overview), turnout, detail signals, blocks in number order, the line,
+    // overview signals, level crossings, other elements, separation points 1 and 2.
+    const std::vector<std::string> expected{
+        "L6", "B2", "L6", "B2",             // tracks 0, 1
+        "L1", "B2",                         // turnout 12
+        "L1", "L1", "L1",                   // signals 0..2
+        "L2", "B0", "L1", "B1",             // blocks 3, 7
+        "L3", "B1",                         // line 2
+        "B1", "B1", "B3",                   // overview signals
+        "L5", "B5", "L5", "B5",             // level crossings
+        "L4", "B4", "L4", "B4", "L4", "B4", // other elements
+        "L7", "L7",                         // separation points 1, 2
+    };
+    EXPECT_EQ(w.insertions, expected);
+    EXPECT_EQ(w.ControlCount(), static_cast<int>(expected.size()));
+
+    // Arrays at their final lengths, each symbol in its slot on its view.
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(AnzWeichen, 1);
+    EXPECT_EQ(AnzStrecken, 1);
+    ASSERT_EQ(SymHGleise.Length(), 2);
+    EXPECT_EQ(SymHGleise.At(0).Index, 3);
+    EXPECT_EQ(SymHGleise.At(1).Index, 7);
+    EXPECT_EQ(SymHGleise.At(0).Parent(), &w.lupen[2]);
+    EXPECT_EQ(SymHGleiseB.At(0).Parent(), &w.berue[0]);
+    EXPECT_EQ(SymHGleise.At(1).Bezeichnung, "7");
+    ASSERT_EQ(SymWeichen.Length(), 1);
+    EXPECT_EQ(SymWeichen.At(0).Index, 12);
+    EXPECT_EQ(SymWeichenB.At(0).Index, 12);
+    EXPECT_EQ(SymWeichenB.At(0).Parent(), &w.berue[2]);
+    ASSERT_EQ(SymStrecken.Length(), 1);
+    EXPECT_EQ(SymStrecken.At(0).Bezeichnung, "E1");
+    ASSERT_EQ(SymSignale.Length(), 3);
+    ASSERT_EQ(SymSignaleB.Length(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(SymSignale.At(i).Index, i);
+        EXPECT_EQ(SymSignale.At(i).Typ, SignalTab[i].Typ) << "filled by the overview step";
+    }
+    EXPECT_EQ(SymSignaleB.At(2).Parent(), &w.berue[3]);
+    ASSERT_EQ(SymBahnUG.Length(), 2);
+    EXPECT_EQ(SymBahnUG.At(1).Index, 1);
+    EXPECT_EQ(SymBahnUG.At(0).Bezeichnung, "1A");
+    const TvarexBahnUG& u0 = BahnUGTab[0];
+    EXPECT_EQ(SymBahnUG.At(0).BoundsRect(),
+              Rect(u0.PosX, u0.PosY - 42, u0.PosX + 60, u0.PosY + 22));
+    EXPECT_EQ(SymBahnUGB.At(1).Parent(), &w.berue[5]);
+    ASSERT_EQ(SymGleise.Length(), 2);
+    EXPECT_EQ(SymGleise.At(1).Index, 1);
+    ASSERT_EQ(SymSonstige.Length(), 3);
+    EXPECT_EQ(SymSonstige.At(1).KeyText, "E1");
+    EXPECT_EQ(SymSonstige.At(1).Typ, 6);
+    EXPECT_NE(SymTrenn[1], nullptr);
+    EXPECT_NE(SymTrenn[2], nullptr);
+    EXPECT_EQ(SymTrenn[3], nullptr);
+    EXPECT_EQ(SymTrenn[4], nullptr) << "the first free slot ends the list";
+
+    for (int v = 0; v <= 8; ++v) {
+        for (TGraphicControl* c : On(w.lupen[v])) {
+            EXPECT_TRUE(c->Visible());
+        }
+    }
+}
+
+TEST_F(CreateTest, LoadFillsTheEditorsListsAndGrids) {
+    ASSERT_TRUE(Load(FixtureFile(), false));
+    using L = EditorList;
+    using G = EditorGrid;
+    using B = EditorButton;
+    // Element numbers, not index fields.
+    EXPECT_EQ(w.lists[L::liBlock], (std::vector<std::string>{"003", "007"}));
+    EXPECT_EQ(w.lists[L::liWeiche], (std::vector<std::string>{"012"}));
+    EXPECT_EQ(w.lists[L::liStrecke], (std::vector<std::string>{"E1"}));
+    EXPECT_EQ(w.lists[L::liBahnUG], (std::vector<std::string>{"10U1A", "10U2"}));
+    EXPECT_EQ(w.lists[L::liZug], (std::vector<std::string>{"005  ICE"}));
+    EXPECT_EQ(w.lists[L::liSchalter], (std::vector<std::string>{"0005"}));
+
+    using Row = std::array<std::string, 2>;
+    EXPECT_EQ(w.grids[G::xSignal],
+              (std::vector<Row>{{"10A", "000"}, {"10B", "001"}, {"10C", "002"}}));
+    EXPECT_EQ(w.grids[G::xStrasse], (std::vector<Row>{{"10B-10C", "001"}, {"10A-10B", "005"}}));
+    EXPECT_EQ(w.grids[G::xSonst],
+              (std::vector<Row>{{"10Bf0", "000"}, {"10E16", "001"}, {"10P3", "002"}}));
+    EXPECT_EQ(w.grids[G::xGleis], (std::vector<Row>{{"20G1", "000"}, {"20G12", "001"}}));
+
+    for (B b : {B::btnBlockEdit, B::btnWeicheEdit, B::btnStreckeEdit, B::btnSignalEdit,
+                B::btnStrEdit, B::btnSonstEdit, B::btnBahnUGedit, B::btnGleisEdit, B::btnSchEdit}) {
+        EXPECT_TRUE(w.buttons[b]) << static_cast<int>(b);
+    }
+    EXPECT_EQ(w.calls, (std::vector<std::string>{
+                           "show liWeiche 0", "clear edit changed", "sort xSignal", "click xSignal",
+                           "show liBlock 0", "show liStrecke 0", "show liBahnUG 0", "sort xSonst",
+                           "sort xStrasse", "show liSchalter 0"}));
+}
+
+TEST_F(CreateTest, SymbolsWithoutOperatorActions) {
+    ASSERT_TRUE(Load(FixtureFile(), false));
+    // A signal of type 9 has no click handler and no menu.
+    EXPECT_EQ(SymSignale.At(0).PopupMenu, nullptr);
+    EXPECT_FALSE(static_cast<bool>(SymSignale.At(0).OnClick));
+    EXPECT_NE(SymSignale.At(1).PopupMenu, nullptr);
+    EXPECT_TRUE(static_cast<bool>(SymSignale.At(1).OnClick));
+    // Other elements: kind 0 keeps both menus, an uncoupler (6) only the detail one, others
+    // none.
+    EXPECT_NE(SymSonstige.At(0).PopupMenu, nullptr);
+    EXPECT_NE(SymSonstigeB.At(0).PopupMenu, nullptr);
+    EXPECT_NE(SymSonstige.At(1).PopupMenu, nullptr);
+    EXPECT_EQ(SymSonstigeB.At(1).PopupMenu, nullptr);
+    EXPECT_EQ(SymSonstige.At(2).PopupMenu, nullptr);
+    EXPECT_EQ(SymSonstigeB.At(2).PopupMenu, nullptr);
+}
+
+// The run-time fields of a load without the operating state, and what a load with it keeps.
+TEST_F(CreateTest, RunTimeResetsOfALoad) {
+    struct Field {
+        const char* name;
+        std::function<long long()> get;
+        long long kept;  // value as stored
+        long long reset; // after a load without the operating state
+    };
+    const std::vector<Field> fields{
+        {"block 7 Zug", [] { return BlockTab[7].Zug; }, 5, 0},
+        {"block 7 Stat", [] { return BlockTab[7].Stat; }, 3, 0},
+        {"block 7 FstStart", [] { return BlockTab[7].FstStart; }, 4, -1},
+        {"block 7 ZugNr is its track name",
+         [] { return BlockTab[7].ZugNr == std::string_view("7") ? 1 : 0; }, 0, 1},
+        {"block 3 (length 39) keeps ZugNr",
+         [] { return BlockTab[3].ZugNr == std::string_view("815") ? 1 : 0; }, 1, 1},
+        {"turnout Stat", [] { return WeichenTab[12].Stat; }, 1, 0},
+        {"turnout bSpM", [] { return WeichenTab[12].bSpM; }, 1, 0},
+        {"turnout Fst", [] { return WeichenTab[12].Fst; }, 3, -1},
+        {"turnout Liegt, whatever the flag", [] { return WeichenTab[12].Liegt; }, 0, 0},
+        {"line VoRu", [] { return StreckenTab[2].VoRu; }, 3, 0},
+        {"signal Status", [] { return SignalTab[1].Status; }, 2, 0},
+        {"signal FstZiel", [] { return SignalTab[1].FstZiel; }, 1, -1},
+        {"signal Marke, whatever the flag", [] { return SignalTab[1].Marke; }, 0, 0},
+        {"SBZaehler: signals with Auto above 0", [] { return SBZaehler; }, 0, 2},
+        {"route Aktiv", [] { return StrassenTab[0].Aktiv; }, 1, 0},
+        {"crossing Status", [] { return BahnUGTab[0].Status; }, 1, 0},
+        {"crossing Sicher", [] { return BahnUGTab[0].Sicher; }, 4, 0},
+        {"track Status", [] { return GleisTab[0].Status; }, 1, 0},
+        {"track VsM", [] { return GleisTab[0].VsM; }, 1, 0},
+        {"shunting train Vsoll = Min, whatever the flag", [] { return ZugTab[5].Vsoll; }, 10, 10},
+        {"train Vist", [] { return ZugTab[5].Vist; }, 40, 10},
+        {"train bRng", [] { return ZugTab[5].bRng; }, 1, 0},
+        {"separation point 1 (Typ 0) Status", [] { return TrennTab[1].Status; }, 0, 1},
+        {"separation point 2 (Typ 1) Status", [] { return TrennTab[2].Status; }, 0, 2},
+        {"switch 0 off", [] { return SchalterTab[0].bEin; }, 0, 0},
+        {"switch 1000 on", [] { return SchalterTab[1000].bEin; }, 1, 1},
+    };
+    const std::string path = FixtureFile();
+    for (bool keep : {true, false}) {
+        EmptyLayout();
+        w.Reset();
+        ASSERT_TRUE(Load(path, keep));
+        for (const Field& f : fields) {
+            EXPECT_EQ(f.get(), keep ? f.kept : f.reset) << f.name << (keep ? " (kept)" : "");
+        }
+    }
+}
+
+TEST_F(CreateTest, SymbolsShowTheResetState) {
+    ASSERT_TRUE(Load(FixtureFile(), false));
+    EXPECT_EQ(SymBahnUG.At(0).Sicher, 0);
+    EXPECT_EQ(SymBahnUG.At(0).Status, 0);
+    EXPECT_EQ(SymWeichen.At(0).bSpM, 0);
+    EmptyLayout();
+    w.Reset();
+    ASSERT_TRUE(Load(FixtureFile(), true));
+    EXPECT_EQ(SymBahnUG.At(0).Sicher, 4);
+    EXPECT_EQ(SymBahnUG.At(0).Status, 1);
+    EXPECT_EQ(SymWeichen.At(0).bSpM, 1);
+}
+
+TEST_F(CreateTest, CloseFreesEverySymbolAndLoadingAgainBuildsTheSame) {
+    const std::string path = FixtureFile();
+    ASSERT_TRUE(Load(path, false));
+    const auto first = w.insertions;
+    const int controls = w.ControlCount();
+    CloseAllSymbols();
+    EXPECT_EQ(w.ControlCount(), 0);
+    EXPECT_EQ(SymHGleise.Length(), 0);
+    EXPECT_EQ(SymSignaleB.Length(), 0);
+    EXPECT_EQ(SymBahnUG.Length(), 0);
+    EXPECT_EQ(SymTrenn[1], nullptr);
+    EXPECT_EQ(AnzHGleise, 0);
+    EXPECT_EQ(AnzWeichen, 0);
+    EXPECT_EQ(AnzStrecken, 0);
+
+    // "Alles schliessen" clears the lists too; then a second load builds the same again.
+    w.lists.clear();
+    w.insertions.clear();
+    EmptyLayout();
+    ASSERT_TRUE(Load(path, false));
+    EXPECT_EQ(w.insertions, first);
+    EXPECT_EQ(w.ControlCount(), controls);
+}
+
+TEST_F(CreateTest, LoadingTwiceDoesNotDuplicate) {
+    const std::string path = FixtureFile();
+    ASSERT_TRUE(Load(path, true));
+    const int controls = w.ControlCount();
+    const auto lists = w.lists;
+    ASSERT_TRUE(Load(path, true));
+    EXPECT_EQ(w.ControlCount(), controls);
+    EXPECT_EQ(w.lists, lists);
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(AnzWeichen, 1);
+    EXPECT_EQ(AnzStrecken, 1);
+    EXPECT_EQ(SymHGleise.Length(), 2);
+}
+
+TEST_F(CreateTest, LayoutWithoutBlocksLeavesTheBlockListAlone) {
+    ASSERT_TRUE(Load(FixtureFile(), false));
+    CloseAllSymbols();
+    w.Reset();
+    w.lists[EditorList::liBlock] = {"keep"};
+    for (int n = 1; n <= MaxBloecke; ++n) {
+        BlockTab[n].Index = 0;
+    }
+    CreateHGleise(false, w);
+    EXPECT_EQ(SymHGleise.Length(), 0);
+    EXPECT_EQ(w.lists[EditorList::liBlock], (std::vector<std::string>{"keep"}));
+    EXPECT_TRUE(w.calls.empty());
+    EXPECT_FALSE(w.buttons[EditorButton::btnBlockEdit]);
+}
+
+TEST_F(CreateTest, RebuildOfOneKindAfterADelete) {
+    ASSERT_TRUE(Load(FixtureFile(), false));
+    // The editor deletes turnout 12: frees the kind's symbols, clears its index, sets the
+    // count to 0, empties the list and builds the kind again.
+    SymWeichen.Clear();
+    SymWeichenB.Clear();
+    WeichenTab[12].Index = 0;
+    WeichenTab[30].Index = 1;
+    WeichenTab[30].Lupe = 2;
+    WeichenTab[30].Beru = 1;
+    AnzWeichen = 0;
+    w.lists[EditorList::liWeiche].clear();
+    const int before = w.ControlCount();
+    CreateWeichen(false, w);
+    EXPECT_EQ(w.ControlCount(), before + 2);
+    EXPECT_EQ(w.lists[EditorList::liWeiche], (std::vector<std::string>{"030"}));
+    EXPECT_EQ(SymWeichen.At(0).Index, 30);
+    EXPECT_EQ(SymWeichen.At(0).Parent(), &w.lupen[2]);
+}
+
+TEST_F(CreateTest, ViewNumberOutOfRangeEndsTheRoutineKeepingWhatWasBuilt) {
+    FixtureLayout();
+    BahnUGTab[1].Lupe = 9;
+    EXPECT_THROW(CreateBahnUG(false, w), RangeError);
+    EXPECT_NE(SymBahnUG[0], nullptr);
+    EXPECT_EQ(SymBahnUG[1], nullptr);
+    EXPECT_EQ(w.ControlCount(), 2);
+
+    BahnUGTab[1].Lupe = 5;
+    BahnUGTab[1].Beru = -1;
+    CloseAllSymbols();
+    EXPECT_THROW(CreateBahnUG(false, w), RangeError);
+
+    // A block whose Index lies beyond the count.
+    CloseAllSymbols();
+    BlockTab[7].Index = 5;
+    EXPECT_THROW(CreateHGleise(false, w), RangeError);
+}
+
+TEST_F(CreateTest, SeparationPointsUpToTheFirstFreeSlot) {
+    FixtureLayout();
+    for (int i = 4; i <= MaxTrenn; ++i) {
+        TrennTab[i].VBlock = 9;
+        TrennTab[i].Lupe = 1;
+    }
+    CreateTrenn(true, w);
+    EXPECT_NE(SymTrenn[1], nullptr);
+    EXPECT_NE(SymTrenn[2], nullptr);
+    for (int i = 3; i <= MaxTrenn; ++i) {
+        EXPECT_EQ(SymTrenn[i], nullptr) << i;
+    }
+}
+
+TEST_F(CreateTest, LongDesignationsAreCutInTheLists) {
+    FixtureLayout();
+    BahnUGTab[0].Bereich = "123";
+    BahnUGTab[0].Bez = "ABC";
+    GleisTab[0].Bereich = "123";
+    GleisTab[0].Bez = "XYZ";
+    SignalTab[0].Bereich = "123";
+    SignalTab[0].Bez = "ABCDEF";
+    SonstTab[0].Bereich = "123";
+    SonstTab[0].KeyText = "abcdefghijklmnop";
+    CreateBahnUG(true, w);
+    CreateNGleis(true, w);
+    CreateSignale(true, w);
+    CreateSonstiges(w);
+    EXPECT_EQ(w.lists[EditorList::liBahnUG][0], "123UABC");
+    EXPECT_EQ(w.grids[EditorGrid::xGleis][0][0], "123GXYZ");
+    EXPECT_EQ(w.grids[EditorGrid::xSignal][0][0], "123ABCDEF");
+    EXPECT_EQ(w.grids[EditorGrid::xSonst][0][0], "123abcdefghijklmnop0");
+}
+
+} // namespace
+} // namespace varex
