@@ -5,12 +5,15 @@
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
+#include "gui/view_panel.h"
 #include "panel/panelstate.h"
 #include "panel/vinfo.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
+#include "symbols/framework.h"
+#include "symbols/raster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <thread>
 
 namespace varex {
@@ -247,6 +251,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
 
 TfTolvane::~TfTolvane() {
     VerarbDestroy();
+    FormDestroy();
     if (fTolvane == this) {
         fTolvane = nullptr;
     }
@@ -476,12 +481,13 @@ void TfTolvane::BuildBottom() {
 void TfTolvane::BuildViews() {
     auto* grid = static_cast<QGridLayout*>(viewArea->layout());
     auto make = [&](const QString& name) {
-        QWidget* w = new QWidget(viewArea);
-        w->setObjectName(name);
-        SetColors(w, kWhite, ToQColor(FarbeHintergrund));
-        w->hide();
-        grid->addWidget(w, 0, 0);
-        return w;
+        auto* view = new TViewPanel(viewArea);
+        view->setObjectName(name);
+        // The panel paints FarbeHintergrund itself at every paint; the palette matches it.
+        SetColors(view, kWhite, ToQColor(FarbeHintergrund));
+        view->hide();
+        grid->addWidget(view, 0, 0);
+        return view;
     };
     for (int i = 0; i <= 8; ++i) {
         LupenFlaechen[i] = make(QString("Lupe%1").arg(i));
@@ -491,6 +497,22 @@ void TfTolvane::BuildViews() {
         BeruFlaechen[i] = make(QString("Beru%1").arg(i));
         BerueNamen[i] = "BE";
     }
+}
+
+TControlHost& TfTolvane::LupenView(int n) const {
+    TViewPanel* view = LupenFlaechen[n];
+    if (view == nullptr) {
+        throw RangeError();
+    }
+    return *view;
+}
+
+TControlHost& TfTolvane::BeruView(int n) const {
+    TViewPanel* view = BeruFlaechen[n];
+    if (view == nullptr) {
+        throw RangeError();
+    }
+    return *view;
 }
 
 void TfTolvane::FormCreate() {
@@ -508,6 +530,8 @@ void TfTolvane::FormCreate() {
         job = TCrossingJob{};
     }
     InfoZaehler = 0;
+    // Route entry, light-signal operation and the KF confirmation that symbols ask for.
+    ResetSymbolPanelState();
     STEin = 0;
     VarexOption = 0;
     FotosEin = 0;
@@ -600,21 +624,41 @@ void TfTolvane::ResetHardware() {
 }
 
 void TfTolvane::CreateRaster() {
+    // Created before any symbol, so the overlays lie beneath the symbols of their view. A
+    // second call adds nothing.
     for (int i = 1; i <= 8; ++i) {
         if (LupenRaster[i] == nullptr) {
-            auto* r = new QWidget(LupenFlaechen[i]);
-            r->setObjectName(QString("LupenRaster%1").arg(i));
-            r->setAttribute(Qt::WA_TransparentForMouseEvents);
-            LupenRaster[i] = r;
+            auto raster = std::make_unique<TRaster>();
+            raster->SetParent(LupenFlaechen[i]);
+            LupenRaster[i] = raster.release();
         }
     }
     for (int i = 1; i <= 5; ++i) {
         if (BeruRaster[i] == nullptr) {
-            auto* r = new QWidget(BeruFlaechen[i]);
-            r->setObjectName(QString("BeruRaster%1").arg(i));
-            r->setAttribute(Qt::WA_TransparentForMouseEvents);
-            BeruRaster[i] = r;
+            auto raster = std::make_unique<TRasterB>();
+            raster->SetParent(BeruFlaechen[i]);
+            BeruRaster[i] = raster.release();
         }
+    }
+}
+
+void TfTolvane::FormDestroy() {
+    // The overlays leave their views while these still exist.
+    for (int i = 1; i <= 8; ++i) {
+        delete LupenRaster[i];
+        LupenRaster[i] = nullptr;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        delete BeruRaster[i];
+        BeruRaster[i] = nullptr;
+    }
+    for (int i = 0; i <= 8; ++i) {
+        delete LupenFlaechen[i];
+        LupenFlaechen[i] = nullptr;
+    }
+    for (int i = 0; i <= 5; ++i) {
+        delete BeruFlaechen[i];
+        BeruFlaechen[i] = nullptr;
     }
 }
 

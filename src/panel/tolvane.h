@@ -4,7 +4,9 @@
 // state at creation and the hardware reset.
 #include "data/sleeper.h"
 #include "editor/panellink.h"
+#include "gui/view_panel.h"
 #include "platform/checked.h"
+#include "symbols/raster.h"
 
 #include <QMainWindow>
 
@@ -39,6 +41,9 @@ public:
 
     // Creation: resets the operating state and builds the views, then ResetHardware.
     void FormCreate();
+    // Destruction: frees the grid overlays and the view panels (symbols still on a view leave
+    // it).
+    void FormDestroy();
     // First showing: marks simulation mode when the hardware runs without ports.
     void FormShow();
     void FormResize();
@@ -61,12 +66,18 @@ public:
     // Set once FormShow has run.
     bool shown = false;
 
-    // The view panels: detail views 0..8 and area overviews 0..5.
-    CheckedArray<QWidget*, 0, 8> LupenFlaechen{};
-    CheckedArray<QWidget*, 0, 5> BeruFlaechen{};
-    // The grid overlays (created only by CreateRaster).
-    CheckedArray<QWidget*, 1, 8> LupenRaster{};
-    CheckedArray<QWidget*, 1, 5> BeruRaster{};
+    // The view panels: detail views 0..8 and area overviews 0..5, each filling the view area,
+    // only detail view 1 shown at creation. Children of viewArea.
+    CheckedArray<TViewPanel*, 0, 8> LupenFlaechen{};
+    CheckedArray<TViewPanel*, 0, 5> BeruFlaechen{};
+    // The views the symbols are placed on: detail view n (0..8, a record's Lupe) and area
+    // overview n (0..5, a record's Beru). A number outside raises RangeError.
+    TControlHost& LupenView(int n) const;
+    TControlHost& BeruView(int n) const;
+    // The grid overlays of detail views 1..8 and overviews 1..5, created only by CreateRaster
+    // and owned by the main window.
+    CheckedArray<TRaster*, 1, 8> LupenRaster{};
+    CheckedArray<TRasterB*, 1, 5> BeruRaster{};
     // The block-sequence boxes of the cab.
     CheckedArray<QLabel*, 0, 6> FstFolgeLabels{};
 

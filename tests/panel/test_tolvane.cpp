@@ -112,11 +112,11 @@ TEST_F(ProgramStart, GridOptionCreatesTheOverlays) {
     Start();
     for (int i = 1; i <= 8; ++i) {
         ASSERT_NE(fTolvane->LupenRaster[i], nullptr);
-        EXPECT_EQ(fTolvane->LupenRaster[i]->parentWidget(), fTolvane->LupenFlaechen[i]);
+        EXPECT_EQ(fTolvane->LupenRaster[i]->Parent(), fTolvane->LupenFlaechen[i]);
     }
     for (int i = 1; i <= 5; ++i) {
         ASSERT_NE(fTolvane->BeruRaster[i], nullptr);
-        EXPECT_EQ(fTolvane->BeruRaster[i]->parentWidget(), fTolvane->BeruFlaechen[i]);
+        EXPECT_EQ(fTolvane->BeruRaster[i]->Parent(), fTolvane->BeruFlaechen[i]);
     }
 }
 
