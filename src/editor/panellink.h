@@ -1,6 +1,8 @@
 #pragma once
 // What the editor window's start-up and configuration page do on the main window. The main
 // window implements it; the editor reaches it through the pointer installed at start.
+#include "platform/graphic_control.h"
+
 #include <string>
 
 namespace varex {
@@ -20,6 +22,10 @@ public:
     virtual void CreateRaster() = 0;
     // The "Simu" label.
     virtual void SetSimuVisible(bool visible) = 0;
+    // The views symbols are placed on: detail view i (0..8, a record's Lupe) and area overview
+    // i (0..5, a record's Beru). A number outside raises RangeError.
+    virtual TControlHost* LupenFlaeche(int i) = 0;
+    virtual TControlHost* BeruFlaeche(int i) = 0;
 };
 
 // The main window's link, installed when the main window is created.

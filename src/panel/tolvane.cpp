@@ -499,20 +499,20 @@ void TfTolvane::BuildViews() {
     }
 }
 
-TControlHost& TfTolvane::LupenView(int n) const {
-    TViewPanel* view = LupenFlaechen[n];
+TControlHost* TfTolvane::LupenFlaeche(int i) {
+    TViewPanel* view = LupenFlaechen[i];
     if (view == nullptr) {
         throw RangeError();
     }
-    return *view;
+    return view;
 }
 
-TControlHost& TfTolvane::BeruView(int n) const {
-    TViewPanel* view = BeruFlaechen[n];
+TControlHost* TfTolvane::BeruFlaeche(int i) {
+    TViewPanel* view = BeruFlaechen[i];
     if (view == nullptr) {
         throw RangeError();
     }
-    return *view;
+    return view;
 }
 
 void TfTolvane::FormCreate() {

@@ -58,6 +58,9 @@ public:
     void SetViewLabel(const std::string& name) override;
     void EnableViewItems(int anzLupen, int anzBerue, bool secondMonitorToo) override;
     void SetSimuVisible(bool visible) override;
+    // The view panels as the symbol creation places symbols on them (RangeError outside).
+    TControlHost* LupenFlaeche(int i) override;
+    TControlHost* BeruFlaeche(int i) override;
 
     // The hardware component: the program's one component.
     TvarexHard* varex = nullptr;
@@ -70,10 +73,6 @@ public:
     // only detail view 1 shown at creation. Children of viewArea.
     CheckedArray<TViewPanel*, 0, 8> LupenFlaechen{};
     CheckedArray<TViewPanel*, 0, 5> BeruFlaechen{};
-    // The views the symbols are placed on: detail view n (0..8, a record's Lupe) and area
-    // overview n (0..5, a record's Beru). A number outside raises RangeError.
-    TControlHost& LupenView(int n) const;
-    TControlHost& BeruView(int n) const;
     // The grid overlays of detail views 1..8 and overviews 1..5, created only by CreateRaster
     // and owned by the main window.
     CheckedArray<TRaster*, 1, 8> LupenRaster{};

@@ -122,12 +122,12 @@ TEST_F(MainWindowViews, ViewsPaintTheBackgroundColourWithoutFrame) {
 }
 
 TEST_F(MainWindowViews, ViewsByNumberAreRangeChecked) {
-    EXPECT_EQ(&W().LupenView(0), static_cast<TControlHost*>(W().LupenFlaechen[0]));
-    EXPECT_EQ(&W().LupenView(8), static_cast<TControlHost*>(W().LupenFlaechen[8]));
-    EXPECT_EQ(&W().BeruView(5), static_cast<TControlHost*>(W().BeruFlaechen[5]));
-    EXPECT_THROW(W().LupenView(9), RangeError);
-    EXPECT_THROW(W().LupenView(-1), RangeError);
-    EXPECT_THROW(W().BeruView(6), RangeError);
+    EXPECT_EQ(W().LupenFlaeche(0), static_cast<TControlHost*>(W().LupenFlaechen[0]));
+    EXPECT_EQ(W().LupenFlaeche(8), static_cast<TControlHost*>(W().LupenFlaechen[8]));
+    EXPECT_EQ(W().BeruFlaeche(5), static_cast<TControlHost*>(W().BeruFlaechen[5]));
+    EXPECT_THROW(W().LupenFlaeche(9), RangeError);
+    EXPECT_THROW(W().LupenFlaeche(-1), RangeError);
+    EXPECT_THROW(W().BeruFlaeche(6), RangeError);
 }
 
 TEST_F(MainWindowViews, SymbolOnDetailViewOneIsPaintedAndHitThere) {
@@ -135,7 +135,7 @@ TEST_F(MainWindowViews, SymbolOnDetailViewOneIsPaintedAndHitThere) {
     TStrecke line;
     line.Bezeichnung = "7";
     line.SetBounds(200, 100, 18, 16);
-    line.SetParent(&W().LupenView(1));
+    line.SetParent(W().LupenFlaeche(1));
     TViewPanel* view = W().LupenFlaechen[1];
     ASSERT_EQ(view->Controls().size(), 1u);
 
@@ -199,7 +199,7 @@ TEST_F(MainWindowViews, GridIsDrawnBeneathTheSymbols) {
     FarbeHintergrund = clNavy;
     TStrecke line;
     line.SetBounds(200, 100, 18, 16);
-    line.SetParent(&W().LupenView(1));
+    line.SetParent(W().LupenFlaeche(1));
     TViewPanel* view = W().LupenFlaechen[1];
     // The overlay came first: the symbol lies on top and wins the hit test.
     EXPECT_EQ(view->Controls().back(), &line);
@@ -225,7 +225,7 @@ TEST_F(MainWindowViews, GridIsDrawnBeneathTheSymbols) {
 TEST_F(MainWindowViews, SymbolsLeftOnTheViewsSurviveTheWindow) {
     W().CreateRaster();
     TStrecke line;
-    line.SetParent(&W().LupenView(3));
+    line.SetParent(W().LupenFlaeche(3));
     window_.reset();
     EXPECT_EQ(line.Parent(), nullptr);
 }
@@ -252,7 +252,7 @@ TEST_F(MainWindowViews, CommandItemOfASymbolWritesTheCommandLine) {
     TStrecke line;
     line.Bezeichnung = "7";
     line.SetBounds(200, 100, 18, 16);
-    line.SetParent(&W().LupenView(1));
+    line.SetParent(W().LupenFlaeche(1));
     // The popup chooses "EL".
     SetPopupHook([](TPopupMenu& menu, int, int) { menu.Items.Find("EL")->Click(); });
     ASSERT_FALSE(W().btnVerarb->isEnabled());
