@@ -1,7 +1,10 @@
 // The main window's views: the nine detail-view and six overview panels, symbols on them, the
 // grid overlays, and the command line that the symbols' menu items write into.
 #include "data/config.h"
+#include "data/layoutdefaults.h"
+#include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "editor/panellink.h"
 #include "engine/engine_state.h"
 #include "gui/qt_canvas.h"
 #include "gui/qt_menu.h"
@@ -13,9 +16,12 @@
 #include "support/manual_clock.h"
 #include "support/qt/render_symbol.h"
 #include "support/recording_port.h"
+#include "support/recording_symbol_windows.h"
+#include "symbols/create.h"
 #include "symbols/framework.h"
 #include "symbols/raster.h"
 #include "symbols/strecke.h"
+#include "symbols/symbol_arrays.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -41,6 +47,7 @@ protected:
     void TearDown() override {
         SetPopupHook(nullptr);
         InstallQtPopupHook();
+        CloseAllSymbols();
         window_.reset();
         SetVarex(nullptr);
         SetDefaultColours();
@@ -278,6 +285,49 @@ TEST_F(MainWindowViews, InfoItemWritesTheInfoLine) {
     EXPECT_EQ(InfoZaehler, kInfoZaehlerSymbol);
     ClearInfoLine();
     EXPECT_EQ(W().lbInfo->text(), "");
+}
+
+// The symbol creation with the main window's views (the editor's lists stay recorded).
+class MainWindowSymbolWindows : public test::RecordingSymbolWindows {
+public:
+    TControlHost* LupenFlaeche(int i) override { return MainLink->LupenFlaeche(i); }
+    TControlHost* BeruFlaeche(int i) override { return MainLink->BeruFlaeche(i); }
+};
+
+TEST_F(MainWindowViews, CreatedSymbolsLandOnTheViewsTheirRecordNames) {
+    ClearLayoutData();
+    TvarexStrecke& record = StreckenTab[2];
+    record.Index = 1;
+    record.Lupe = 1;
+    record.Beru = 4;
+    record.PosX = 300;
+    record.PosY = 200;
+    record.PosXB = 60;
+    record.PosYB = 40;
+    record.Bez = "E1";
+    MainWindowSymbolWindows windows;
+    CreateStrecken(false, windows);
+    ASSERT_EQ(SymStrecken.Length(), 1);
+    TStrecke& detail = SymStrecken.At(0);
+    TStreckeB& overview = SymStreckenB.At(0);
+    EXPECT_EQ(detail.Parent(), W().LupenFlaechen[1]);
+    EXPECT_EQ(overview.Parent(), W().BeruFlaechen[4]);
+
+    W().show();
+    TViewPanel* view = W().LupenFlaechen[1];
+    const TRect bounds = detail.BoundsRect();
+    EXPECT_GT(test::CountColour(Grab(view), bounds, FarbeGelb), 20);
+    EXPECT_EQ(view->ControlAt(bounds.Left + 2, bounds.Top + 8), &detail);
+
+    SetPopupHook([](TPopupMenu& menu, int, int) { menu.Items.Find("EA")->Click(); });
+    RightClick(view, bounds.Left + 2, bounds.Top + 8);
+    EXPECT_EQ(W().lbEin->text(), "EA,E1");
+    EXPECT_TRUE(W().btnVerarb->isEnabled());
+
+    CloseAllSymbols();
+    EXPECT_TRUE(view->Controls().empty());
+    EXPECT_TRUE(W().BeruFlaechen[4]->Controls().empty());
+    ClearLayoutData();
 }
 
 } // namespace
