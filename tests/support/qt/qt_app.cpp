@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 namespace varex::test {
@@ -19,6 +21,19 @@ QApplication& EnsureQApplication() {
     // Never destroyed: Qt's own objects must outlive it at exit.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+namespace {
+
+class QtAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { EnsureQApplication(); }
+};
+
+} // namespace
+
+::testing::Environment* AddQtAppEnvironment() {
+    return ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 }
 
 } // namespace varex::test

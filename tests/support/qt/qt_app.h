@@ -3,8 +3,18 @@
 // QT_QPA_PLATFORM is not set).
 class QApplication;
 
+namespace testing {
+class Environment;
+} // namespace testing
+
 namespace varex::test {
 
 QApplication& EnsureQApplication();
+
+// Registers a GoogleTest environment that creates the QApplication before the first test runs,
+// for test programs whose tests all expect it to exist. A test program calls it once, at
+// namespace scope:
+//   [[maybe_unused]] const auto* const kEnvironment = varex::test::AddQtAppEnvironment();
+::testing::Environment* AddQtAppEnvironment();
 
 } // namespace varex::test
