@@ -5,6 +5,7 @@
 #include "data/varexallg.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
+#include "support/symbol_menu.h"
 #include "symbols/framework.h"
 #include "symbols/symbol_arrays.h"
 
@@ -16,8 +17,9 @@
 namespace varex {
 namespace {
 
+using test::Captions;
 using test::ColourHex;
-using test::RecordingCanvas;
+using test::Paint;
 
 class GleisTest : public ::testing::Test {
 protected:
@@ -67,20 +69,6 @@ protected:
 
     MemoryCommandLine line;
 };
-
-std::vector<std::string> Paint(TGraphicControl& symbol) {
-    RecordingCanvas canvas(symbol.CanvasState());
-    symbol.Paint(canvas);
-    return canvas.ops;
-}
-
-std::vector<std::string> Captions(const TMenuItem& item) {
-    std::vector<std::string> out;
-    for (int i = 0; i < item.Count(); ++i) {
-        out.push_back(item[i].Caption);
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------------------------------
 // Creation and menu

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/prompter.h"
 #include "support/recording_canvas.h"
+#include "support/symbol_menu.h"
 #include "symbols/framework.h"
 #include "symbols/symbol_arrays.h"
 
@@ -20,8 +21,10 @@
 namespace varex {
 namespace {
 
+using test::Captions;
 using test::ColourHex;
-using test::RecordingCanvas;
+using test::CountItems;
+using test::Paint;
 
 // Answers InputQuery with a scripted reply (nullopt: cancelled) and records the questions.
 class ScriptedPrompter : public Prompter {
@@ -104,22 +107,6 @@ protected:
     std::vector<int> used;
 };
 
-std::vector<std::string> Captions(const TMenuItem& item) {
-    std::vector<std::string> out;
-    for (int i = 0; i < item.Count(); ++i) {
-        out.push_back(item[i].Caption);
-    }
-    return out;
-}
-
-int CountItems(const TMenuItem& item) {
-    int n = 0;
-    for (int i = 0; i < item.Count(); ++i) {
-        n += 1 + CountItems(item[i]);
-    }
-    return n;
-}
-
 // The item reached by captions from the menu root.
 TMenuItem& Item(TPopupMenu& menu, const std::vector<std::string>& path) {
     TMenuItem* item = &menu.Items;
@@ -130,13 +117,6 @@ TMenuItem& Item(TPopupMenu& menu, const std::vector<std::string>& path) {
         }
     }
     return *item;
-}
-
-std::vector<std::string> Paint(TGraphicControl& symbol, int charWidth = 7) {
-    RecordingCanvas canvas(symbol.CanvasState());
-    canvas.charWidth = charWidth;
-    symbol.Paint(canvas);
-    return canvas.ops;
 }
 
 std::vector<std::string> Matching(const std::vector<std::string>& ops, const std::string& head) {

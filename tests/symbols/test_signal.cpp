@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/win1252.h"
 #include "support/recording_canvas.h"
+#include "support/symbol_menu.h"
 #include "symbols/framework.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 
 namespace varex {
 namespace {
+
+using test::Captions;
+using test::CountItems;
 
 class SignalTest : public ::testing::Test {
 protected:
@@ -48,22 +52,6 @@ protected:
 
     MemoryCommandLine line;
 };
-
-std::vector<std::string> Captions(const TMenuItem& item) {
-    std::vector<std::string> out;
-    for (int i = 0; i < item.Count(); ++i) {
-        out.push_back(item[i].Caption);
-    }
-    return out;
-}
-
-int CountItems(const TMenuItem& item) {
-    int n = 0;
-    for (int i = 0; i < item.Count(); ++i) {
-        n += 1 + CountItems(item[i]);
-    }
-    return n;
-}
 
 // A detail symbol with a designation and a caption as after its first paint.
 void Name(TSignal& s, const std::string& bereich, const std::string& name, int typ = 0,

@@ -5,6 +5,7 @@
 #include "data/varexallg.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
+#include "support/symbol_menu.h"
 #include "symbols/framework.h"
 #include "symbols/symbol_arrays.h"
 
@@ -17,7 +18,9 @@
 namespace varex {
 namespace {
 
+using test::Captions;
 using test::ColourHex;
+using test::Paint;
 using test::RecordingCanvas;
 
 // Metrics that depend on the font in a way the tests can follow: width 7 a byte plus the
@@ -97,20 +100,6 @@ protected:
     MemoryCommandLine line;
     FakeMetrics metrics;
 };
-
-std::vector<std::string> Captions(const TMenuItem& item) {
-    std::vector<std::string> out;
-    for (int i = 0; i < item.Count(); ++i) {
-        out.push_back(item[i].Caption);
-    }
-    return out;
-}
-
-std::vector<std::string> Paint(TGraphicControl& symbol) {
-    RecordingCanvas canvas(symbol.CanvasState());
-    symbol.Paint(canvas);
-    return canvas.ops;
-}
 
 // ---------------------------------------------------------------------------------------
 // Creation and menus

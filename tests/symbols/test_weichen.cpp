@@ -4,6 +4,7 @@
 #include "data/varexallg.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
+#include "support/symbol_menu.h"
 #include "symbols/framework.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace varex {
 namespace {
 
+using test::Captions;
 using test::RecordingCanvas;
 
 class WeicheTest : public ::testing::Test {
@@ -71,14 +73,6 @@ protected:
     MemoryCommandLine line;
     std::vector<int> used;
 };
-
-std::vector<std::string> Captions(const TMenuItem& item) {
-    std::vector<std::string> out;
-    for (int i = 0; i < item.Count(); ++i) {
-        out.push_back(item[i].Caption);
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------------------------------
 // Creation and menu
