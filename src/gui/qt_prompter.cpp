@@ -49,6 +49,33 @@ QString QtPrompter::QtFilter(const std::string& filter) {
     return out.join(";;");
 }
 
+namespace {
+
+// The open or save dialog for spec; an open dialog takes only an existing file.
+bool RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode,
+                   std::string& path) {
+    bool ok = false;
+    RunOnGuiThread([&] {
+        QFileDialog dlg(parent, Q(spec.title), Q(spec.initialDir),
+                        QtPrompter::QtFilter(spec.filter));
+        dlg.setAcceptMode(mode);
+        if (mode == QFileDialog::AcceptOpen) {
+            dlg.setFileMode(QFileDialog::ExistingFile);
+        }
+        dlg.setDefaultSuffix(Q(spec.defaultExt));
+        if (!spec.fileName.empty()) {
+            dlg.selectFile(Q(spec.fileName));
+        }
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+            path = S(dlg.selectedFiles().front());
+            ok = true;
+        }
+    });
+    return ok;
+}
+
+} // namespace
+
 void QtPrompter::ShowMessage(const std::string& text) {
     RunOnGuiThread(
         [&] { QMessageBox::information(parent_, QApplication::applicationName(), Q(text)); });
@@ -132,38 +159,11 @@ bool QtPrompter::InputQuery(const std::string& caption, const std::string& promp
 }
 
 bool QtPrompter::OpenFileName(const FileDialogSpec& spec, std::string& path) {
-    bool ok = false;
-    RunOnGuiThread([&] {
-        QFileDialog dlg(parent_, Q(spec.title), Q(spec.initialDir), QtFilter(spec.filter));
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        dlg.setDefaultSuffix(Q(spec.defaultExt));
-        if (!spec.fileName.empty()) {
-            dlg.selectFile(Q(spec.fileName));
-        }
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-            path = S(dlg.selectedFiles().front());
-            ok = true;
-        }
-    });
-    return ok;
+    return RunFileDialog(parent_, spec, QFileDialog::AcceptOpen, path);
 }
 
 bool QtPrompter::SaveFileName(const FileDialogSpec& spec, std::string& path) {
-    bool ok = false;
-    RunOnGuiThread([&] {
-        QFileDialog dlg(parent_, Q(spec.title), Q(spec.initialDir), QtFilter(spec.filter));
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(Q(spec.defaultExt));
-        if (!spec.fileName.empty()) {
-            dlg.selectFile(Q(spec.fileName));
-        }
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-            path = S(dlg.selectedFiles().front());
-            ok = true;
-        }
-    });
-    return ok;
+    return RunFileDialog(parent_, spec, QFileDialog::AcceptSave, path);
 }
 
 } // namespace varex
