@@ -37,6 +37,14 @@ int AuxOccPos(int aux) {
     return 8 * c + 1 + (aux - 1) % 4;
 }
 
+// Stores one decoded input in its image entry; when the entry changes, number goes to changed.
+void StoreInput(ImageByte& entry, bool on, int number, std::int32_t& changed) {
+    const std::uint8_t v = on ? 1 : 0;
+    if (entry.exchange(v) != v) {
+        changed = number;
+    }
+}
+
 constexpr std::uint8_t kInBlockCards = 0x01;
 constexpr std::uint8_t kInButtons1 = 0x02;
 constexpr std::uint8_t kInAuxCards = 0x08;
@@ -574,23 +582,17 @@ void TvarexHard::ScanOccupancy(std::int32_t& block, std::int32_t& hblock, std::i
     if (PortSimulation() == 0) {
         ReadInputsLocked();
     }
-    auto decode = [](ImageByte& entry, bool on, int number, std::int32_t& changed) {
-        const std::uint8_t v = on ? 1 : 0;
-        if (entry.exchange(v) != v) {
-            changed = number;
-        }
-    };
     for (int n = 1; n <= blocks; ++n) {
-        decode(BlockMel[n], (EinDat[BlockOccPos(n)] & kInBlockCards) != 0, n, block);
+        StoreInput(BlockMel[n], (EinDat[BlockOccPos(n)] & kInBlockCards) != 0, n, block);
     }
     for (int n = 1; n <= hblocks; ++n) {
-        decode(HBlockMel[n], (EinDat[AuxOccPos(n)] & kInAuxCards) != 0, n, hblock);
+        StoreInput(HBlockMel[n], (EinDat[AuxOccPos(n)] & kInAuxCards) != 0, n, hblock);
     }
     for (int n = 1; n <= detectors; ++n) {
-        decode(MelderBelegt[n], (EinDat[n] & kInDetectors) != 0, n, melder);
+        StoreInput(MelderBelegt[n], (EinDat[n] & kInDetectors) != 0, n, melder);
     }
     for (int n = 1; n <= blocks; ++n) {
-        decode(BlockKZ[n], (EinDat[BlockShortPos(n)] & kInBlockCards) != 0, n, kz);
+        StoreInput(BlockKZ[n], (EinDat[BlockShortPos(n)] & kInBlockCards) != 0, n, kz);
     }
 }
 
@@ -614,23 +616,17 @@ void TvarexHard::ScanButtons(std::int32_t& taster, std::int32_t& htaster, std::i
     if (PortSimulation() == 0) {
         ReadInputsLocked();
     }
-    auto decode = [](ImageByte& entry, bool on, int number, std::int32_t& changed) {
-        const std::uint8_t v = on ? 1 : 0;
-        if (entry.exchange(v) != v) {
-            changed = number;
-        }
-    };
     for (int k = 1; k <= cardButtons; ++k) {
-        decode(TasterEin[k], (EinDat[CardButtonPos(k)] & kInBlockCards) != 0, k, taster);
+        StoreInput(TasterEin[k], (EinDat[CardButtonPos(k)] & kInBlockCards) != 0, k, taster);
     }
     for (int k = 1; k <= auxButtons; ++k) {
-        decode(TasterEin[256 + k], (EinDat[CardButtonPos(k)] & kInAuxCards) != 0, k, htaster);
+        StoreInput(TasterEin[256 + k], (EinDat[CardButtonPos(k)] & kInAuxCards) != 0, k, htaster);
     }
     for (int i = 1; i <= chain1; ++i) {
-        decode(TasterEin[512 + i], (EinDat[i] & kInButtons1) != 0, i, taster1);
+        StoreInput(TasterEin[512 + i], (EinDat[i] & kInButtons1) != 0, i, taster1);
     }
     for (int i = 1; i <= chain2; ++i) {
-        decode(TasterEin[1024 + i], (EinDat[i] & kInButtons2) != 0, i, taster2);
+        StoreInput(TasterEin[1024 + i], (EinDat[i] & kInButtons2) != 0, i, taster2);
     }
 }
 
