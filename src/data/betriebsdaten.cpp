@@ -1,0 +1,231 @@
+#include "data/betriebsdaten.h"
+
+#include "data/datafile.h"
+#include "data/layoutdefaults.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/filereplace.h"
+#include "platform/layout_lock.h"
+#include "platform/prompter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace varex {
+
+namespace {
+
+constexpr std::size_t kHeader = 23;
+
+std::string HeaderBytes() {
+    std::string h(1, static_cast<char>(BetriebsVersion.size()));
+    h += BetriebsVersion;
+    return h;
+}
+
+void PutInt16(std::string& out, std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    out.push_back(static_cast<char>(u & 0xFF));
+    out.push_back(static_cast<char>(u >> 8));
+}
+
+std::uint16_t GetUInt16(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+std::int16_t GetInt16(std::string_view bytes, std::size_t at) {
+    return static_cast<std::int16_t>(GetUInt16(bytes, at));
+}
+
+[[noreturn]] void Damaged(const std::string& why) {
+    throw DataFileError("Betriebsdaten: Die Datei ist beschädigt und wird nicht geladen. " + why);
+}
+
+// The block takes the train off: as the train-placing dialog's removal leaves it.
+void BlockVerlassen(TvarexBlock& b) {
+    b.Stat = 0;
+    b.Zug = 0;
+    b.ZugVor = 0;
+    b.ZugRi = 0;
+    b.ZugNr = b.Gleis.view();
+    b.ZugStat = 0;
+}
+
+} // namespace
+
+TvarexBetrZug BetrZugOf(const TvarexZug& z, int num) {
+    TvarexBetrZug e;
+    if (z.Ort < 1) {
+        e.Num = static_cast<std::int16_t>(num);
+        e.Ort = 0;
+        std::memset(static_cast<void*>(&e.NrFpl), 0, sizeof e.NrFpl);
+        e.Vsoll = 0;
+        e.RiSoll = 0;
+        e.InAkt = 1;
+        e.bHalt = 1;
+        return e;
+    }
+    e.Num = z.Num;
+    e.Ort = z.Ort;
+    e.NrFpl = z.NrFpl; // all seven bytes, tail included
+    e.Vsoll = z.Vsoll;
+    e.RiSoll = z.RiSoll;
+    e.InAkt = z.InAkt;
+    e.bHalt = z.bHalt;
+    return e;
+}
+
+void AppendBetrZug(std::string& out, const TvarexBetrZug& e) {
+    PutInt16(out, e.Num);
+    PutInt16(out, e.Ort);
+    out.push_back(static_cast<char>(e.NrFpl.len));
+    out.append(e.NrFpl.chars, sizeof e.NrFpl.chars);
+    PutInt16(out, e.Vsoll);
+    PutInt16(out, e.RiSoll);
+    out.push_back(static_cast<char>(e.InAkt));
+    out.push_back(static_cast<char>(e.bHalt));
+}
+
+TvarexBetrZug ReadBetrZug(std::string_view bytes, std::size_t at) {
+    if (at > bytes.size() || bytes.size() - at < kBetrZugBytes) {
+        throw RangeError();
+    }
+    TvarexBetrZug e;
+    e.Num = GetInt16(bytes, at);
+    e.Ort = GetInt16(bytes, at + 2);
+    e.NrFpl.len = static_cast<std::uint8_t>(bytes[at + 4]);
+    std::memcpy(e.NrFpl.chars, bytes.data() + at + 5, sizeof e.NrFpl.chars);
+    e.Vsoll = GetInt16(bytes, at + 11);
+    e.RiSoll = GetInt16(bytes, at + 13);
+    e.InAkt = static_cast<std::uint8_t>(bytes[at + 15]);
+    e.bHalt = static_cast<std::uint8_t>(bytes[at + 16]);
+    return e;
+}
+
+std::string BuildBetriebsdaten(std::uint16_t zaehler) {
+    std::string out;
+    out.reserve(kBetriebsdatenBytes);
+    out += HeaderBytes();
+    for (int i = 1; i <= MaxZuege; ++i) {
+        AppendBetrZug(out, BetrZugOf(ZugTab[i], i));
+    }
+    PutInt16(out, static_cast<std::int16_t>(zaehler));
+    return out;
+}
+
+TBetriebsdaten ReadBetriebsdaten(std::string_view bytes) {
+    if (bytes.size() != kBetriebsdatenBytes) {
+        throw DataFileError("Betriebsdaten: Die Datei ist " +
+                            IntToStr(static_cast<long long>(bytes.size())) + " Bytes lang statt " +
+                            IntToStr(static_cast<long long>(kBetriebsdatenBytes)) +
+                            " und wird nicht geladen.");
+    }
+    TBetriebsdaten d;
+    d.versionOk = bytes.substr(0, kHeader) == HeaderBytes();
+    for (int i = 1; i <= MaxZuege; ++i) {
+        const TvarexBetrZug e =
+            ReadBetrZug(bytes, kHeader + static_cast<std::size_t>(i - 1) * kBetrZugBytes);
+        if (e.Ort < 0 || e.Ort > MaxBloecke) {
+            Damaged("Zug " + IntToStr(i) + " steht in Block " + IntToStr(e.Ort) + ".");
+        }
+        if (e.NrFpl.len > e.NrFpl.capacity) {
+            Damaged("Die Zugnummer von Zug " + IntToStr(i) + " ist zu lang.");
+        }
+        d.zuege[static_cast<std::size_t>(i - 1)] = e;
+    }
+    d.zaehler = GetUInt16(bytes, kBetriebsdatenBytes - 2);
+    return d;
+}
+
+BLoadResult ApplyBetriebsdaten(const TBetriebsdaten& daten, bool keepRunState) {
+    BLoadResult r;
+    r.loaded = true;
+    r.zaehler = daten.zaehler;
+    std::vector<int> bloecke;
+
+    // Trains that leave the block they stood in: first all departures, then all placings, so
+    // that a train placed into a block another train leaves keeps it.
+    if (!keepRunState) {
+        for (int i = 1; i <= MaxZuege; ++i) {
+            const int alt = ZugTab[i].Ort;
+            const int neu = daten.zuege[static_cast<std::size_t>(i - 1)].Ort;
+            if (alt >= 1 && alt <= MaxBloecke && alt != neu && BlockInUse(alt) &&
+                BlockTab[alt].Zug == i) {
+                BlockVerlassen(BlockTab[alt]);
+                bloecke.push_back(alt);
+            }
+        }
+    }
+
+    for (int i = 1; i <= MaxZuege; ++i) {
+        const TvarexBetrZug& e = daten.zuege[static_cast<std::size_t>(i - 1)];
+        TvarexZug& z = ZugTab[i];
+        z.Ort = e.Ort;
+        z.Vsoll = e.Vsoll;
+        z.RiSoll = e.RiSoll;
+        z.InAkt = e.InAkt;
+        z.bHalt = e.bHalt;
+        if (e.NrFpl.size() > 2) {
+            z.NrFpl = e.NrFpl.view();
+        }
+        if (e.InAkt == 0 && e.Ort > 0) {
+            ++r.aktiveZuege;
+        }
+        if (keepRunState || e.Ort < 1 || !BlockInUse(e.Ort)) {
+            continue;
+        }
+        TvarexBlock& b = BlockTab[e.Ort];
+        z.Block[1] = e.Ort;
+        z.BremsV = b.BPv;
+        z.BremsR = b.BPr;
+        z.HaltV = b.HPv;
+        z.HaltR = b.HPr;
+        z.HaltBV = e.Ort;
+        z.HaltBR = e.Ort;
+        b.Stat = 1;
+        if (z.NrFpl.size() > 2) {
+            b.ZugNr = z.NrFpl.view();
+            b.Zug = static_cast<std::int16_t>(i);
+        }
+        bloecke.push_back(e.Ort);
+    }
+    std::sort(bloecke.begin(), bloecke.end());
+    bloecke.erase(std::unique(bloecke.begin(), bloecke.end()), bloecke.end());
+    r.bloecke = std::move(bloecke);
+    return r;
+}
+
+void BSave(const std::string& path, std::uint16_t zaehler) {
+    std::string image;
+    {
+        LayoutGuard guard(LayoutLock());
+        image = BuildBetriebsdaten(zaehler);
+    }
+    ReplaceFile(path, image, kBetriebsdatenBackupExt);
+}
+
+BLoadResult BLoad(const std::string& path, bool keepRunState) {
+    if (!keepRunState) {
+        LayoutGuard guard(LayoutLock());
+        if (AnzHGleise == 0) {
+            GetPrompter().ShowMessage(kBetriebsdatenOhneAnlage);
+            return {};
+        }
+    }
+    TBetriebsdaten daten;
+    try {
+        daten = ReadBetriebsdaten(ReadWholeFile(path));
+    } catch (const VarexError& e) {
+        GetPrompter().ShowMessage(e.what());
+        return {};
+    }
+    if (!daten.versionOk && GetPrompter().MessageDlg(kBetriebsdatenFalscheVersion, MsgKind::Warning,
+                                                     MsgButtons::YesNo) != MsgResult::Yes) {
+        return {};
+    }
+    LayoutGuard guard(LayoutLock());
+    return ApplyBetriebsdaten(daten, keepRunState);
+}
+
+} // namespace varex
