@@ -1,5 +1,7 @@
 #include "symbols/framework.h"
 
+#include "platform/layout_lock.h"
+
 namespace varex {
 
 TColor StatusColour(int status) {
@@ -58,6 +60,16 @@ void AppendCommand(const std::string& text, SetPromptMode prompt) {
     if (prompt == SetPromptMode::Verarbeiten) {
         line.SetPrompt(kVerarbeitenBedienen);
     }
+}
+
+void AppendDesignatedCommand(const char* word, SetPromptMode prompt,
+                             const std::function<std::string()>& designation) {
+    std::string text;
+    {
+        LayoutGuard guard(LayoutLock());
+        text = word + designation();
+    }
+    AppendCommand(text, prompt);
 }
 
 void ShowInfoLine(const std::string& line) {

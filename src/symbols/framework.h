@@ -27,6 +27,7 @@
 #include "platform/canvas.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace varex {
@@ -111,6 +112,10 @@ enum class SetPromptMode { Leave, Verarbeiten };
 // enables "Verarbeiten" and "Abbrechen", and with SetPromptMode::Verarbeiten sets the prompt
 // to "Verarbeiten" BEDIENEN. Nothing else; the command processor checks the command.
 void AppendCommand(const std::string& text, SetPromptMode prompt);
+// A symbol's command item: AppendCommand(word + designation()), the designation read under the
+// layout lock, which is released again before the command line is written.
+void AppendDesignatedCommand(const char* word, SetPromptMode prompt,
+                             const std::function<std::string()>& designation);
 
 // A designation as commands write it: area, kind letter, name ("30" "B" "1" -> "30B1").
 inline std::string Designation(const std::string& area, const std::string& kind,

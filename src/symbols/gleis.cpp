@@ -276,12 +276,7 @@ std::string TGleis::Designation() const {
 }
 
 void TGleis::CommandClick(const char* word) {
-    std::string text;
-    {
-        LayoutGuard guard(LayoutLock());
-        text = word + Designation();
-    }
-    AppendCommand(text, SetPromptMode::Leave);
+    AppendDesignatedCommand(word, SetPromptMode::Leave, [this] { return Designation(); });
 }
 
 void TGleis::InfoClick() {

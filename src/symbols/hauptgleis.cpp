@@ -109,12 +109,7 @@ std::string THauptgleis::Designation() const {
 }
 
 void THauptgleis::CommandClick(const char* word) {
-    std::string text;
-    {
-        LayoutGuard guard(LayoutLock());
-        text = word + Designation();
-    }
-    AppendCommand(text, SetPromptMode::Leave);
+    AppendDesignatedCommand(word, SetPromptMode::Leave, [this] { return Designation(); });
 }
 
 void THauptgleis::InfoClick() {
@@ -244,12 +239,7 @@ std::string THauptgleisB::Designation() const {
 }
 
 void THauptgleisB::CommandClick(const char* word) {
-    std::string text;
-    {
-        LayoutGuard guard(LayoutLock());
-        text = word + Designation();
-    }
-    AppendCommand(text, SetPromptMode::Leave);
+    AppendDesignatedCommand(word, SetPromptMode::Leave, [this] { return Designation(); });
 }
 
 void THauptgleisB::Paint(TCanvas& canvas) {

@@ -183,12 +183,7 @@ void TSignal::InfoClick() {
 }
 
 void TSignal::CommandClick(const char* word) {
-    std::string text;
-    {
-        LayoutGuard guard(LayoutLock());
-        text = word + Designation();
-    }
-    AppendCommand(text, SetPromptMode::Verarbeiten);
+    AppendDesignatedCommand(word, SetPromptMode::Verarbeiten, [this] { return Designation(); });
 }
 
 void TSignal::TypeCommandClick(const char* mainWord, const char* barWord) {
@@ -304,12 +299,7 @@ std::string TSignalB::Designation() const {
 }
 
 void TSignalB::CommandClick(const char* word) {
-    std::string text;
-    {
-        LayoutGuard guard(LayoutLock());
-        text = word + Designation();
-    }
-    AppendCommand(text, SetPromptMode::Verarbeiten);
+    AppendDesignatedCommand(word, SetPromptMode::Verarbeiten, [this] { return Designation(); });
 }
 
 void TSignalB::MenuPopup() {

@@ -77,12 +77,7 @@ std::string TWeiche::Designation() const {
 }
 
 void TWeiche::CommandClick(const char* word, SetPromptMode prompt) {
-    std::string text;
-    {
-        LayoutGuard guard(LayoutLock());
-        text = word + Designation();
-    }
-    AppendCommand(text, prompt);
+    AppendDesignatedCommand(word, prompt, [this] { return Designation(); });
 }
 
 void TWeiche::InfoClick() {
