@@ -247,9 +247,11 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
     ConnectBetrieb();
     VerarbCreate();
+    DateiCreate();
 }
 
 TfTolvane::~TfTolvane() {
+    DateiDestroy();
     VerarbDestroy();
     FormDestroy();
     if (fTolvane == this) {

@@ -31,6 +31,10 @@ class TvarexHard;
 class QtPanelSink;
 struct TBetrieb;
 class CommandLine;
+struct TDatei;
+struct BLoadResult;
+class LayoutWindows;
+class SymbolWindows;
 
 class TfTolvane : public QMainWindow, public PanelLink {
     Q_OBJECT
@@ -219,6 +223,26 @@ public:
     // The control thread's run of the processor on that command, without "KF1"/"KF2".
     void DeskCommandRun();
 
+    // ---- File menu "&Datei" (tolvane_datei.cpp). Load: nothing while a layout is loaded.
+    // "A&lles laden" / "Laden &direkt": the layout with its run-time fields and its operating
+    // state when both files exist, then the companion files of the same base name.
+    void mnuLoadAllClick();
+    void mnuDLoadClick();
+    // "&Alles sichern" / "&Sichern direkt": the layout file and its operating-state file.
+    void mnuSaveAllClick();
+    void mnuDSaveClick();
+    // "Daten &laden" / "Daten &sichern": the layout alone (run-time fields reset on loading).
+    void mnuLoadClick();
+    void mnuSaveClick();
+    // "Betrieb l&aden" / "Betrieb s&ichern": the operating state alone.
+    void mnuBLoadClick();
+    void mnuBSaveClick();
+    // "Alles schliessen": back to the state at start; refused while operation runs.
+    void mnuAllCloseClick();
+    // The editor's element lists, grids and layout-file controls, which loading fills and
+    // "Alles schliessen" empties; until the editor installs them, those calls do nothing.
+    void SetEditorWindows(LayoutWindows* layout, SymbolWindows* symbols);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -241,6 +265,16 @@ private:
     // Ends a confirmation that is pending or asked for beforehand, leaving lbEin as it is.
     void KfAbbrechen();
     CommandLine* commandLine_ = nullptr;
+
+    // File menu: the layout file's windows installed while the window lives.
+    void DateiCreate();
+    void DateiDestroy();
+    void LoadAll(const std::string& path);
+    void SaveAll(const std::string& path);
+    // The windows' part of loading an operating state: symbols of the changed blocks, "ZW",
+    // the load items, the train list.
+    void BetriebGeladen(const BLoadResult& r);
+    std::shared_ptr<TDatei> datei_;
 };
 
 // The main window, created first at start.

@@ -1,0 +1,467 @@
+// The main window's file menu, headless: loading a layout creates its symbols on the views,
+// saving all and loading all again gives the same tables, "Betrieb l&aden" puts the trains into
+// their blocks, "Alles schliessen" returns to the state at start and is refused while operation
+// runs.
+#include "data/betriebsdaten.h"
+#include "data/config.h"
+#include "data/datafile.h"
+#include "data/layoutdefaults.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "engine/commands.h"
+#include "gui/view_panel.h"
+#include "panel/panelstate.h"
+#include "panel/scripted_prompter.h"
+#include "panel/tolvane.h"
+#include "platform/filereplace.h"
+#include "support/emulated_board.h"
+#include "support/fixture_layout.h"
+#include "support/manual_clock.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/sonst.h"
+#include "symbols/strecke.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/trenn.h"
+#include "symbols/weichen.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace varex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the file dialogs from a script and records what they were asked with.
+class FilePrompter : public test::ScriptedPrompter {
+public:
+    std::deque<std::string> files; // empty: the dialog is cancelled
+    std::vector<FileDialogSpec> dialogs;
+    bool OpenFileName(const FileDialogSpec& spec, std::string& path) override {
+        return Answer(spec, path);
+    }
+    bool SaveFileName(const FileDialogSpec& spec, std::string& path) override {
+        return Answer(spec, path);
+    }
+
+private:
+    bool Answer(const FileDialogSpec& spec, std::string& path) {
+        dialogs.push_back(spec);
+        if (files.empty()) {
+            return false;
+        }
+        path = files.front();
+        files.pop_front();
+        return true;
+    }
+};
+
+class FileMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("varex_datei_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "daten");
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        test::EmptyLayout();
+        DatenDatei.clear();
+        window_ = std::make_unique<TfTolvane>();
+    }
+    void TearDown() override {
+        if (window_->BetriebAktiv()) {
+            window_->btnHardwareOff->click();
+            PumpUntil([this] { return !window_->BetriebAktiv(); });
+        }
+        test::EmptyLayout();
+        window_.reset();
+        DatenDatei.clear();
+        EditGeaendert = 0;
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    TfTolvane& W() { return *window_; }
+    std::string Path(const std::string& name) const { return (dir_ / "daten" / name).string(); }
+
+    bool PumpUntil(const std::function<bool()>& cond) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    // Writes the fixture layout as anlage.dat and empties the tables again.
+    std::string FixtureFile() {
+        test::FixtureLayout();
+        const std::string path = Path("anlage.dat");
+        ReplaceFile(path, BuildLayoutFile());
+        test::EmptyLayout();
+        return path;
+    }
+
+    // The enabled state of the ten items of "&Datei", in menu order.
+    std::vector<bool> MenuState() {
+        std::vector<bool> s;
+        for (QAction* a :
+             {W().mnuLoadAll, W().mnuSaveAll, W().mnuDLoad, W().mnuDSave, W().mnuLoad, W().mnuSave,
+              W().mnuBLoad, W().mnuBSave, W().mnuAllClose, W().mnuClose}) {
+            s.push_back(a->isEnabled());
+        }
+        return s;
+    }
+
+    int ControlsOnViews() {
+        std::size_t n = 0;
+        for (int i = 0; i <= 8; ++i) {
+            n += W().LupenFlaechen[i]->Controls().size();
+        }
+        for (int i = 0; i <= 5; ++i) {
+            n += W().BeruFlaechen[i]->Controls().size();
+        }
+        return static_cast<int>(n);
+    }
+
+    template <typename A> static int Symbols(const A& array) {
+        int n = 0;
+        for (int i = 0; i < array.Length(); ++i) {
+            n += array[i] != nullptr ? 1 : 0;
+        }
+        return n;
+    }
+
+    int SymbolsInArrays() {
+        int n = Symbols(SymHGleise) + Symbols(SymHGleiseB) + Symbols(SymWeichen) +
+                Symbols(SymWeichenB) + Symbols(SymSignale) + Symbols(SymSignaleB) +
+                Symbols(SymSonstige) + Symbols(SymSonstigeB) + Symbols(SymStrecken) +
+                Symbols(SymStreckenB) + Symbols(SymBahnUG) + Symbols(SymBahnUGB) +
+                Symbols(SymGleise) + Symbols(SymGleiseB);
+        for (int i = 1; i <= 30; ++i) {
+            n += SymTrenn[i] != nullptr ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<std::string> TrainList() {
+        std::vector<std::string> rows;
+        for (int r = 0; r < W().grdZug->rowCount(); ++r) {
+            std::string row;
+            for (int c = 0; c < 2; ++c) {
+                const QTableWidgetItem* item = W().grdZug->item(r, c);
+                row += (c == 0 ? "" : "|") + (item != nullptr ? item->text().toStdString() : "");
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    fs::path dir_, old_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    FilePrompter prompter_;
+    test::EmulatedHardware emulated_;
+    std::unique_ptr<TfTolvane> window_;
+};
+
+// Where two file images first differ ("same" when they do not), instead of the whole images.
+std::string Difference(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return "byte " + std::to_string(i);
+        }
+    }
+    return a.size() == b.size()
+               ? "same"
+               : "length " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+const std::vector<bool> kStartMenu = {true,  false, true,  false, true,
+                                      false, true,  false, false, true};
+const std::vector<bool> kLoadedMenu = {false, true, false, true, false,
+                                       true,  true, true,  true, true};
+
+TEST_F(FileMenu, DatenLadenCreatesEverySymbolOnTheViews) {
+    const std::string path = FixtureFile();
+    ASSERT_EQ(MenuState(), kStartMenu);
+    prompter_.files = {path};
+    W().mnuLoad->trigger();
+
+    ASSERT_EQ(prompter_.dialogs.size(), 1u);
+    EXPECT_EQ(prompter_.dialogs[0].defaultExt, "dat");
+    EXPECT_EQ(prompter_.dialogs[0].filter,
+              "Varex-ESTW-Daten (*.dat)|*.dat|Backup-Daten (*.bak)|*.bak");
+    EXPECT_TRUE(prompter_.messages.empty());
+    // Blocks 3 and 7, turnout 12, line 2, three signals, three other elements, two level
+    // crossings, two tracks, each with its overview symbol; separation points 1 and 2.
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(SymHGleise.Length(), 2);
+    EXPECT_EQ(SymWeichen.Length(), 1);
+    EXPECT_EQ(SymStrecken.Length(), 1);
+    EXPECT_EQ(SymSignale.Length(), 3);
+    EXPECT_EQ(SymSonstige.Length(), 3);
+    EXPECT_EQ(SymBahnUG.Length(), 2);
+    EXPECT_EQ(SymGleise.Length(), 2);
+    EXPECT_NE(SymTrenn[1], nullptr);
+    EXPECT_NE(SymTrenn[2], nullptr);
+    EXPECT_EQ(SymTrenn[4], nullptr);
+    EXPECT_EQ(SymbolsInArrays(), 2 * (2 + 1 + 1 + 3 + 3 + 2 + 2) + 2);
+    EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+    EXPECT_EQ(&SymHGleise.At(1), SymHGleise[BlockTab[7].Index - 1]);
+
+    EXPECT_EQ(MenuState(), kLoadedMenu);
+    EXPECT_EQ(W().windowTitle(), "Varex-Rudova - anlage.dat");
+    EXPECT_EQ(DatenDatei, path);
+    // The run-time fields were reset: block 7 holds no train any more.
+    EXPECT_EQ(BlockTab[7].Zug, 0);
+
+    // A second load is not possible while a layout is loaded.
+    prompter_.files = {path};
+    W().mnuLoad->trigger();
+    W().mnuLoadAll->trigger();
+    EXPECT_EQ(prompter_.dialogs.size(), 1u);
+}
+
+TEST_F(FileMenu, DatenLadenCancelledOrRefusedLeavesTheLoadItems) {
+    W().mnuLoad->trigger(); // cancelled
+    EXPECT_EQ(MenuState(), kStartMenu);
+    ReplaceFile(Path("kaputt.dat"), "kein Anlagenbild");
+    prompter_.files = {Path("kaputt.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(MenuState(), kStartMenu);
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_EQ(prompter_.messages[0], "Datendatei: Falsche Dateiversion");
+}
+
+TEST_F(FileMenu, SaveAllAndLoadAllAgainGiveTheSameTables) {
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    ASSERT_EQ(AnzHGleise, 2);
+    // Operation has placed train 5 in block 3. The operating-state file holds every train off
+    // the layout as out of service, held, without target speed and direction: the trains here
+    // are so already.
+    for (int i = 1; i <= MaxZuege; ++i) {
+        ZugTab[i].InAkt = 1;
+        ZugTab[i].bHalt = 1;
+        ZugTab[i].Vsoll = 0;
+        ZugTab[i].RiSoll = 0;
+    }
+    {
+        TvarexZug& z = ZugTab[5];
+        z.Ort = 3;
+        z.NrFpl = "RE55";
+        z.Vsoll = 400;
+        z.RiSoll = 2;
+        z.InAkt = 0;
+        z.bHalt = 0;
+        BlockTab[3].Zug = 5;
+        BlockTab[3].Stat = 1;
+    }
+    W().lbZW->setText("0042");
+    BetriebGeaendert = 1;
+    const std::string kopie = Path("kopie.dat");
+    prompter_.files = {kopie};
+    W().mnuSaveAll->trigger();
+    ASSERT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
+    EXPECT_EQ(BetriebGeaendert, 0);
+    ASSERT_TRUE(FileExists(Path("kopie.bda")));
+    EXPECT_EQ(ReadWholeFile(Path("kopie.bda")).size(), 6825u);
+    const std::string layout = BuildLayoutFile();
+    const std::string betrieb = BuildBetriebsdaten(42);
+    EXPECT_EQ(Difference(ReadWholeFile(kopie), layout), "same");
+    EXPECT_EQ(Difference(ReadWholeFile(Path("kopie.bda")), betrieb), "same");
+
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    ASSERT_EQ(AnzHGleise, 0);
+    ASSERT_NE(Difference(BuildLayoutFile(), layout), "same");
+    W().lbZW->setText("0000");
+
+    prompter_.files = {kopie};
+    W().mnuLoadAll->trigger();
+    EXPECT_TRUE(prompter_.messages.size() == 1) << "only the closing question";
+    EXPECT_EQ(Difference(BuildLayoutFile(), layout), "same");
+    EXPECT_EQ(Difference(BuildBetriebsdaten(42), betrieb), "same");
+    EXPECT_EQ(W().lbZW->text(), "0042");
+    EXPECT_EQ(TrainList(), (std::vector<std::string>{"Zug|Block", "005|003"}));
+    EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+    EXPECT_EQ(SymbolsInArrays(), 2 * (2 + 1 + 1 + 3 + 3 + 2 + 2) + 2);
+    EXPECT_EQ(MenuState(),
+              (std::vector<bool>{false, true, false, true, false, true, false, true, true, true}));
+
+    // "&Sichern direkt" writes the same files again, keeping the previous ones as backups.
+    W().mnuDSave->trigger();
+    EXPECT_EQ(Difference(ReadWholeFile(kopie), layout), "same");
+    EXPECT_EQ(Difference(ReadWholeFile("kopie.BAK"), layout), "same");
+    EXPECT_EQ(Difference(ReadWholeFile("kopie.BDK"), betrieb), "same");
+}
+
+TEST_F(FileMenu, LadenDirektTakesTheCurrentFile) {
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    prompter_.files = {Path("anlage.dat")};
+    W().mnuSaveAll->trigger();
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    ASSERT_EQ(AnzHGleise, 0);
+    const std::size_t dialogs = prompter_.dialogs.size();
+
+    W().mnuDLoad->trigger();
+    EXPECT_EQ(prompter_.dialogs.size(), dialogs);
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(W().windowTitle(), "Varex-Rudova - anlage.dat");
+}
+
+TEST_F(FileMenu, AllesLadenWithoutOperatingStateLoadsNothingAndEnablesNoSaving) {
+    const std::string path = FixtureFile(); // no anlage.bda beside it
+    prompter_.files = {path};
+    W().mnuLoadAll->trigger();
+    EXPECT_EQ(AnzHGleise, 0);
+    EXPECT_EQ(SymbolsInArrays(), 0);
+    EXPECT_EQ(MenuState(), kStartMenu);
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_NE(prompter_.messages[0].find("anlage.bda"), std::string::npos);
+    EXPECT_EQ(W().windowTitle(), "Varex-Rudova");
+}
+
+TEST_F(FileMenu, BetriebLadenPutsTrainsIntoTheirBlocks) {
+    // Refused before a layout is loaded, without a dialog.
+    W().mnuBLoad->trigger();
+    EXPECT_TRUE(prompter_.dialogs.empty());
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_EQ(prompter_.messages[0], kBetriebsdatenOhneAnlage);
+    prompter_.messages.clear();
+
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    ASSERT_EQ(AnzHGleise, 2);
+    ZugTab[5].Ort = 7;
+    ZugTab[5].NrFpl = "ICE77";
+    ZugTab[5].InAkt = 0;
+    ZugTab[6].Ort = 3;
+    ZugTab[6].NrFpl = "S3x";
+    ZugTab[6].InAkt = 0;
+    prompter_.files = {Path("stand.bda")};
+    W().mnuBSave->trigger();
+    ASSERT_TRUE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.dialogs.back().defaultExt, "bda");
+    EXPECT_EQ(prompter_.dialogs.back().filter, "Varex-ESTW-Betieb (*.bda)|*.bda");
+    ZugTab[5].Ort = 0;
+    ZugTab[6].Ort = 0;
+
+    prompter_.files = {Path("stand.bda")};
+    W().mnuBLoad->trigger();
+    EXPECT_EQ(prompter_.dialogs.back().defaultExt, "bda");
+    EXPECT_EQ(prompter_.dialogs.back().filter,
+              "Varex-ESTW-Betrieb (*.bda)|*.bda|Backup-Daten (*.bdk)|*.bdk");
+    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_EQ(BlockTab[7].Stat, 1);
+    EXPECT_EQ(BlockTab[7].Zug, 5);
+    EXPECT_EQ(BlockTab[3].Zug, 6);
+    // The block symbols show the trains.
+    const THauptgleis& symbol7 = SymHGleise.At(BlockTab[7].Index - 1);
+    EXPECT_EQ(symbol7.ZugNrText, "ICE77");
+    EXPECT_EQ(TrainList(), (std::vector<std::string>{"Zug|Block", "005|007", "006|003"}));
+    EXPECT_FALSE(W().mnuBLoad->isEnabled());
+    EXPECT_FALSE(W().mnuLoadAll->isEnabled());
+    EXPECT_FALSE(W().mnuDLoad->isEnabled());
+}
+
+TEST_F(FileMenu, FileThatCannotBeWrittenIsReported) {
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    prompter_.files = {(dir_ / "fehlt" / "stand.bda").string()};
+    W().mnuBSave->trigger();
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    prompter_.files = {(dir_ / "fehlt" / "anlage.dat").string()};
+    W().mnuSaveAll->trigger();
+    EXPECT_EQ(prompter_.messages.size(), 2u);
+    EXPECT_FALSE(fs::exists(dir_ / "fehlt"));
+}
+
+TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
+    const std::string atStart = BuildLayoutFile();
+    const QString caption = W().windowTitle();
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    ASSERT_GT(ControlsOnViews(), 0);
+    EditGeaendert = 1;
+
+    // No keeps everything.
+    prompter_.answers = {MsgResult::No};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(MenuState(), kLoadedMenu);
+
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(prompter_.messages.back(), "Sollen wirklich alle Daten gelöscht werden?");
+    EXPECT_EQ(ControlsOnViews(), 0);
+    EXPECT_EQ(SymbolsInArrays(), 0);
+    EXPECT_EQ(SymHGleise.Length(), 0);
+    for (std::int16_t count :
+         {AnzHGleise, AnzWeichen, AnzStrecken, AnzSignale, AnzStrassen, AnzSonstige, AnzBahnUG,
+          AnzGleise, AnzTrenn, AnzTastenBefehle, AnzSondertasten, AnzZugLaeufe, AnzBildfplZeilen}) {
+        EXPECT_EQ(count, 0);
+    }
+    EXPECT_EQ(Difference(BuildLayoutFile(), atStart), "same");
+    EXPECT_EQ(MenuState(), kStartMenu);
+    EXPECT_EQ(W().windowTitle(), caption);
+    EXPECT_EQ(EditGeaendert, 0);
+    EXPECT_EQ(TrainList(), (std::vector<std::string>{"Zug|Block", "|"}));
+
+    // And a layout loads again.
+    prompter_.files = {Path("anlage.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+}
+
+TEST_F(FileMenu, AllesSchliessenIsRefusedWhileOperationRuns) {
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    ASSERT_EQ(AnzHGleise, 2);
+    W().btnHardwareOn->click();
+    ASSERT_TRUE(W().BetriebAktiv());
+
+    W().mnuAllClose->trigger();
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_EQ(prompter_.messages[0], "Nicht möglich, solange der Zugbetrieb aktiv ist!");
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_GT(ControlsOnViews(), 0);
+    EXPECT_EQ(MenuState(), kLoadedMenu);
+
+    W().btnHardwareOff->click();
+    ASSERT_TRUE(PumpUntil([this] { return !W().BetriebAktiv(); }));
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(AnzHGleise, 0);
+    EXPECT_EQ(MenuState(), kStartMenu);
+}
+
+} // namespace
+} // namespace varex
