@@ -26,6 +26,15 @@ public:
     // i (0..5, a record's Beru). A number outside raises RangeError.
     virtual TControlHost* LupenFlaeche(int i) = 0;
     virtual TControlHost* BeruFlaeche(int i) = 0;
+    // The file menu's load items ("A&lles laden", "Daten &laden", "Laden &direkt").
+    virtual void SetLoadCommandsEnabled(bool) {}
+    // The file menu's save items ("&Alles sichern", "Daten &sichern", "Betrieb s&ichern",
+    // "&Sichern direkt") and "Alles schliessen".
+    virtual void SetSaveCommandsEnabled(bool) {}
+    // The window's caption.
+    virtual void SetCaption(const std::string&) {}
+    // The "SB" indicator: green while signals run automatically, gray otherwise.
+    virtual void SetSbIndicator(bool) {}
 };
 
 // The main window's link, installed when the main window is created.

@@ -3,7 +3,9 @@
 // "Config", its start-up (tables reset, ini file read, hardware configured and tested) and the
 // configuration page's handlers.
 #include "data/config.h"
+#include "data/layoutwindows.h"
 #include "platform/checked.h"
+#include "symbols/create.h"
 
 #include <QSpinBox>
 #include <QWidget>
@@ -42,12 +44,59 @@ public:
     TArrowSpin(int lo, int hi, int value, QWidget* parent);
 };
 
-class TfVedit : public QWidget {
+// The editor window. It is the loader's windows (its separation-point, push-button and
+// special-button lists; the load and save commands, caption and "SB" indicator of the main
+// window through MainLink) and the symbol creation's windows (its element lists, grids and
+// store buttons; the main window's views through MainLink).
+class TfVedit : public QWidget, public LayoutWindows, public SymbolWindows {
     Q_OBJECT
 
 public:
     explicit TfVedit(QWidget* parent = nullptr);
     ~TfVedit() override;
+
+    // The windows a layout is loaded through (LoadData) or saved through (SaveData): this
+    // window, with the symbol creation hooked in, so that loading also creates the symbols on
+    // the main window's views and fills the element lists and grids.
+    LayoutWindows& LoadWindows() { return creatingWindows_; }
+
+    // LayoutWindows.
+    void SetLoadCommandsEnabled(bool enabled) override;
+    void SetSaveCommandsEnabled(bool enabled) override;
+    void ClearTrennList() override;
+    void AddTrennEntry(const std::string& slot) override;
+    void AddTasterRow(const std::string& key, const std::string& command) override;
+    int TasterRowCount() const override;
+    std::string TasterKey(int row) const override;
+    std::string TasterCommand(int row) const override;
+    void SetSoTastRowCount(int rows) override;
+    void SetSoTastRow(int row, const std::string& name, const std::string& number) override;
+    // Without the symbol creation hooked in (see LoadWindows) nothing is created here.
+    void CreateSymbols(bool keepRunState) override;
+    void CreateTrainStorageList() override;
+    void CreateSwitchList() override;
+    void SetSbIndicator(bool active) override;
+    // Both interfaces: clears EditGeaendert.
+    void ClearEditChanged() override;
+    void SetMainCaption(const std::string& caption) override;
+
+    // SymbolWindows: the main window's views (null without a main window).
+    TControlHost* LupenFlaeche(int i) override;
+    TControlHost* BeruFlaeche(int i) override;
+    void ClearList(EditorList list) override;
+    void AddListItem(EditorList list, const std::string& text) override;
+    int ListCount(EditorList list) const override;
+    void ShowListRow(EditorList list, int row) override;
+    void SetGridRowCount(EditorGrid grid, int rows) override;
+    void SetGridCell(EditorGrid grid, int column, int row, const std::string& text) override;
+    void SortGrid(EditorGrid grid) override;
+    void GridClick(EditorGrid grid) override;
+    void SetButtonEnabled(EditorButton button, bool enabled) override;
+
+    // The widgets behind the interfaces.
+    QListWidget* List(EditorList list) const;
+    QTableWidget* Grid(EditorGrid grid) const;
+    QPushButton* Button(EditorButton button) const;
 
     // Start-up: tables reset, version, placement, ini file, hardware counts and test.
     void FormCreate();
@@ -138,10 +187,28 @@ public:
     QLineEdit* wImpuls = nullptr;
     QLineEdit* wPause = nullptr;
     CheckedArray<QLineEdit*, 1, 32> wWeiImp{};
-    // Detector page.
+    // Detector page: the detectors and the separation points.
     QListWidget* liMelder = nullptr;
-    // Push-button page: the special buttons.
+    QListWidget* liTrenn = nullptr;
+    // Push-button page: the special buttons, the push-button command rows (row 0 the titles)
+    // and the switches.
     QTableWidget* tSoTast = nullptr;
+    QTableWidget* tTaster = nullptr;
+    // The element pages' lists and grids, in the order of EditorList and EditorGrid.
+    std::array<QListWidget*, 6> elementLists{};  // liBlock .. liSchalter
+    std::array<QTableWidget*, 4> elementGrids{}; // xSignal, xStrasse, xSonst, xGleis
+    QListWidget*& liBlock = elementLists[0];
+    QListWidget*& liWeiche = elementLists[1];
+    QListWidget*& liStrecke = elementLists[2];
+    QListWidget*& liBahnUG = elementLists[3];
+    QListWidget*& liZug = elementLists[4];
+    QListWidget*& liSchalter = elementLists[5];
+    QTableWidget*& xSignal = elementGrids[0];
+    QTableWidget*& xStrasse = elementGrids[1];
+    QTableWidget*& xSonst = elementGrids[2];
+    QTableWidget*& xGleis = elementGrids[3];
+    // The pages' "Übernehmen" buttons, in the order of EditorButton.
+    std::array<QPushButton*, 9> storeButtons{};
     // Hardware monitor pages.
     QToolButton* btnHard = nullptr;
     QPushButton* btnAlleMelderAus = nullptr;
@@ -158,6 +225,9 @@ private:
     // The parallel port's registers from the base field (a refused base: the default).
     void TakeLptBase();
 
+    void BuildElementPage(QWidget* page, const QString& name);
+
+    SymbolCreatingWindows creatingWindows_{*this, *this};
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
     int currentPage_ = 0;

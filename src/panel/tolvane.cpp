@@ -726,6 +726,26 @@ void TfTolvane::SetSimuVisible(bool visible) {
     lbSimu->setVisible(visible);
 }
 
+void TfTolvane::SetLoadCommandsEnabled(bool enabled) {
+    for (QAction* a : {mnuLoadAll, mnuLoad, mnuDLoad}) {
+        a->setEnabled(enabled);
+    }
+}
+
+void TfTolvane::SetSaveCommandsEnabled(bool enabled) {
+    for (QAction* a : {mnuSaveAll, mnuSave, mnuBSave, mnuDSave, mnuAllClose}) {
+        a->setEnabled(enabled);
+    }
+}
+
+void TfTolvane::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void TfTolvane::SetSbIndicator(bool active) {
+    SetColors(lbSB, active ? kGreen : kGray, kBlack);
+}
+
 void TfTolvane::mnuConfClick() {
     BetriebGeaendert = 1;
     if (fVedit != nullptr) {

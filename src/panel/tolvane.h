@@ -65,6 +65,10 @@ public:
     // The view panels as the symbol creation places symbols on them (RangeError outside).
     TControlHost* LupenFlaeche(int i) override;
     TControlHost* BeruFlaeche(int i) override;
+    void SetLoadCommandsEnabled(bool enabled) override;
+    void SetSaveCommandsEnabled(bool enabled) override;
+    void SetCaption(const std::string& caption) override;
+    void SetSbIndicator(bool active) override;
 
     // The hardware component: the program's one component.
     TvarexHard* varex = nullptr;

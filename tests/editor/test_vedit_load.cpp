@@ -1,0 +1,290 @@
+// Loading a layout through the editor window: its lists and grids, the main window's views,
+// load and save commands, caption and "SB" indicator.
+#include "data/datafile.h"
+#include "data/layoutwindows.h"
+#include "data/varexallg.h"
+#include "editor/panellink.h"
+#include "editor/vedit.h"
+#include "panel/scripted_prompter.h"
+#include "platform/convert.h"
+#include "platform/win1252.h"
+#include "support/fixture_layout.h"
+#include "support/manual_clock.h"
+#include "support/recording_symbol_windows.h"
+#include "symbols/create.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace varex {
+namespace {
+
+using test::RecordingSymbolWindows;
+using test::RecordingView;
+
+// The main window as the editor sees it: fifteen recording views and the file menu's state.
+class FakeMainWindow : public PanelLink {
+public:
+    FakeMainWindow() {
+        for (int i = 0; i <= 8; ++i) {
+            lupen[static_cast<std::size_t>(i)].name = "L" + std::to_string(i);
+        }
+        for (int i = 0; i <= 5; ++i) {
+            berue[static_cast<std::size_t>(i)].name = "B" + std::to_string(i);
+        }
+    }
+    void PlaceWindow(bool, int, int, int, int) override {}
+    void SetViewLabel(const std::string&) override {}
+    void EnableViewItems(int, int, bool) override {}
+    void CreateRaster() override {}
+    void SetSimuVisible(bool) override {}
+    TControlHost* LupenFlaeche(int i) override { return &lupen.at(static_cast<std::size_t>(i)); }
+    TControlHost* BeruFlaeche(int i) override { return &berue.at(static_cast<std::size_t>(i)); }
+    void SetLoadCommandsEnabled(bool enabled) override {
+        log.push_back(enabled ? "load on" : "load off");
+    }
+    void SetSaveCommandsEnabled(bool enabled) override {
+        log.push_back(enabled ? "save on" : "save off");
+    }
+    void SetCaption(const std::string& text) override { caption = text; }
+    void SetSbIndicator(bool active) override { log.push_back(active ? "SB green" : "SB gray"); }
+
+    std::array<RecordingView, 9> lupen;
+    std::array<RecordingView, 6> berue;
+    std::vector<std::string> log;
+    std::string caption;
+};
+
+std::vector<std::string> Rows(const QListWidget* list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        rows.push_back(list->item(i)->text().toStdString());
+    }
+    return rows;
+}
+
+std::vector<std::array<std::string, 2>> Rows(const QTableWidget* grid) {
+    std::vector<std::array<std::string, 2>> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        std::array<std::string, 2> row;
+        for (int c = 0; c < 2; ++c) {
+            const QTableWidgetItem* item = grid->item(r, c);
+            row[static_cast<std::size_t>(c)] =
+                item == nullptr ? std::string() : item->text().toUtf8().toStdString();
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void AddTasterRow(const char* key, const char* command) {
+    const auto n = static_cast<std::int16_t>(TastenBefehlTab.Length() + 1);
+    TastenBefehlTab.SetLength(n);
+    TastenBefehlTab[n - 1].Taste = key;
+    TastenBefehlTab[n - 1].Befehl = command;
+    AnzTastenBefehle = n;
+}
+
+class EditorLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("varex_vedit_load_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ProgrammPfadVorgabe = dir_.string() + "/";
+        path_ = (dir_ / "anlage.dat").string();
+
+        // The fixture with push-button rows and one special button, written as a file.
+        test::FixtureLayout();
+        AddTasterRow("Schl\xFC"
+                     "ssel",
+                     "Wert");
+        AddTasterRow("00120013", "#W,12.1");
+        AddTasterRow("00140014", "B7");
+        SondertastenTab.SetLength(2);
+        SondertastenTab[0].Bez = "0";
+        SondertastenTab[1].Bez = "Nothalt";
+        SondertastenTab[1].Num = 42;
+        AnzSondertasten = 2;
+        NoLayoutWindows none;
+        SaveData(path_, none);
+        test::EmptyLayout();
+
+        MainLink = &main_;
+        editor_ = std::make_unique<TfVedit>();
+    }
+    void TearDown() override {
+        test::EmptyLayout();
+        editor_.reset();
+        MainLink = nullptr;
+        ProgrammPfadVorgabe.clear();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The lists and grids the symbol creation fills from the file, through the recording
+    // windows; the symbols are freed again.
+    void LoadRecorded(RecordingSymbolWindows& recorded) {
+        NoLayoutWindows none;
+        SymbolCreatingWindows windows(none, recorded);
+        ASSERT_TRUE(LoadData(path_, false, windows));
+        for (std::size_t i = 0; i < recorded.lupen.size(); ++i) {
+            recordedLupen_[i] = recorded.lupen[i].controls.size();
+        }
+        for (std::size_t i = 0; i < recorded.berue.size(); ++i) {
+            recordedBerue_[i] = recorded.berue[i].controls.size();
+        }
+        CloseAllSymbols();
+        test::EmptyLayout();
+    }
+
+    // The symbols on each view after the recorded load.
+    std::array<std::size_t, 9> recordedLupen_{};
+    std::array<std::size_t, 6> recordedBerue_{};
+    std::filesystem::path dir_;
+    std::string path_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    FakeMainWindow main_;
+    std::unique_ptr<TfVedit> editor_;
+};
+
+TEST_F(EditorLoadTest, LoadFillsTheLoaderListsAndTheMainWindow) {
+    EditGeaendert = 1;
+    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    TfVedit& e = *editor_;
+
+    // Separation points 1 and 2 in use (3 is free, so 4 is not listed).
+    EXPECT_EQ(Rows(e.liTrenn), (std::vector<std::string>{"01", "02"}));
+    // The push-button rows follow the title row in file order.
+    EXPECT_EQ(Rows(e.tTaster), (std::vector<std::array<std::string, 2>>{
+                                   {"Schlüssel", "Wert"},
+                                   {"00120013", "#W,12.1"},
+                                   {"00140014", "B7"},
+                               }));
+    EXPECT_EQ(e.TasterRowCount(), 3);
+    EXPECT_EQ(e.TasterCommand(1), "#W,12.1");
+    EXPECT_THROW(e.TasterKey(3), RangeError);
+    EXPECT_EQ(Rows(e.tSoTast), (std::vector<std::array<std::string, 2>>{
+                                   {"Bez.", " Num"},
+                                   {"Nothalt", "42"},
+                               }));
+
+    EXPECT_EQ(main_.log, (std::vector<std::string>{
+                             "load off", SBZaehler > 0 ? "SB green" : "SB gray", "save on"}));
+    EXPECT_EQ(main_.caption, "Varex-Rudova - anlage.dat");
+    EXPECT_EQ(EditGeaendert, 0);
+}
+
+TEST_F(EditorLoadTest, LoadFillsTheElementPagesAndTheMainWindowsViews) {
+    RecordingSymbolWindows recorded;
+    LoadRecorded(recorded);
+
+    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    TfVedit& e = *editor_;
+
+    // Every list and grid holds what the symbol creation wrote, in its order (grids sorted by
+    // column 1, as the recording stand-in sorts them).
+    for (EditorList list : {EditorList::liBlock, EditorList::liWeiche, EditorList::liStrecke,
+                            EditorList::liBahnUG, EditorList::liZug, EditorList::liSchalter}) {
+        SCOPED_TRACE(RecordingSymbolWindows::Name(list));
+        EXPECT_FALSE(recorded.lists[list].empty());
+        EXPECT_EQ(Rows(e.List(list)), recorded.lists[list]);
+        EXPECT_EQ(e.List(list)->objectName().toStdString(), RecordingSymbolWindows::Name(list));
+    }
+    for (EditorGrid grid :
+         {EditorGrid::xSignal, EditorGrid::xStrasse, EditorGrid::xSonst, EditorGrid::xGleis}) {
+        SCOPED_TRACE(RecordingSymbolWindows::Name(grid));
+        EXPECT_FALSE(recorded.grids[grid].empty());
+        EXPECT_EQ(Rows(e.Grid(grid)), recorded.grids[grid]);
+        EXPECT_EQ(e.Grid(grid)->objectName().toStdString(), RecordingSymbolWindows::Name(grid));
+    }
+    // The signal grid really is sorted by its index column.
+    const auto signalRows = Rows(e.xSignal);
+    EXPECT_TRUE(std::is_sorted(signalRows.begin(), signalRows.end(),
+                               [](const auto& a, const auto& b) { return a[1] < b[1]; }));
+    // The lists show their first element.
+    EXPECT_EQ(e.liBlock->currentRow(), 0);
+    EXPECT_EQ(e.liWeiche->currentRow(), 0);
+
+    // The store buttons the creation enabled.
+    ASSERT_FALSE(recorded.buttons.empty());
+    for (const auto& [button, enabled] : recorded.buttons) {
+        EXPECT_EQ(e.Button(button)->isEnabled(), enabled)
+            << e.Button(button)->objectName().toStdString();
+    }
+
+    // The symbols stand on the main window's views, view for view as recorded.
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < main_.lupen.size(); ++i) {
+        EXPECT_EQ(main_.lupen[i].controls.size(), recordedLupen_[i]) << "L" << i;
+        total += main_.lupen[i].controls.size();
+    }
+    for (std::size_t i = 0; i < main_.berue.size(); ++i) {
+        EXPECT_EQ(main_.berue[i].controls.size(), recordedBerue_[i]) << "B" << i;
+        total += main_.berue[i].controls.size();
+    }
+    EXPECT_GT(total, 0U);
+}
+
+TEST_F(EditorLoadTest, SecondLoadAfterClosingDoesNotAddToTheLists) {
+    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    const auto blocks = Rows(editor_->liBlock);
+    const auto signalRows = Rows(editor_->xSignal);
+    const std::size_t onL1 = main_.lupen[1].controls.size() + main_.lupen[7].controls.size();
+    CloseAllSymbols();
+    EXPECT_TRUE(main_.lupen[1].controls.empty());
+    test::EmptyLayout();
+
+    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    EXPECT_EQ(Rows(editor_->liBlock), blocks);
+    EXPECT_EQ(Rows(editor_->xSignal), signalRows);
+    EXPECT_EQ(Rows(editor_->liTrenn), (std::vector<std::string>{"01", "02"}));
+    EXPECT_EQ(main_.lupen[1].controls.size() + main_.lupen[7].controls.size(), onL1);
+}
+
+TEST_F(EditorLoadTest, SavingTakesThePushButtonRowsFromTheGrid) {
+    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    editor_->AddTasterRow("00200021", "F3");
+    TastenBefehlTab.Clear();
+    AnzTastenBefehle = 0;
+
+    SaveData(path_, editor_->LoadWindows());
+    ASSERT_EQ(AnzTastenBefehle, 4);
+    EXPECT_EQ(Win1252ToUtf8(TastenBefehlTab[0].Taste.view()), "Schlüssel");
+    EXPECT_EQ(std::string(TastenBefehlTab[2].Befehl.view()), "B7");
+    EXPECT_EQ(std::string(TastenBefehlTab[3].Taste.view()), "00200021");
+    EXPECT_EQ(std::string(TastenBefehlTab[3].Befehl.view()), "F3");
+}
+
+TEST_F(EditorLoadTest, RefusedFileLeavesTheListsAndEnablesLoadingAgain) {
+    const std::string bad = (dir_ / "kaputt.dat").string();
+    {
+        std::FILE* f = std::fopen(bad.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("Ver. 1.2 vom 20.06.15 ", f);
+        std::fclose(f);
+    }
+    const std::size_t shown = prompter_.messages.size();
+    EXPECT_FALSE(LoadData(bad, false, editor_->LoadWindows()));
+    EXPECT_EQ(main_.log, (std::vector<std::string>{"load off", "load on"}));
+    EXPECT_EQ(editor_->liBlock->count(), 0);
+    EXPECT_EQ(editor_->tTaster->rowCount(), 1);
+    EXPECT_TRUE(main_.caption.empty());
+    ASSERT_EQ(prompter_.messages.size(), shown + 1);
+    EXPECT_EQ(prompter_.messages.back(), "Datendatei: Falsche Dateiversion");
+}
+
+} // namespace
+} // namespace varex
