@@ -22,7 +22,13 @@ std::vector<QWidget*> CreateProgramWindows() {
     auto* main = new TfTolvane;
     w.push_back(main);
     w.push_back(new TfMonitor2);
-    w.push_back(new TfVedit);
+    auto* vedit = new TfVedit;
+    w.push_back(vedit);
+    // The layout file reaches the editor's lists, grids and load/save items through the main
+    // window's file menu for as long as the editor lives.
+    main->SetEditorWindows(vedit, vedit);
+    QObject::connect(vedit, &QObject::destroyed, main,
+                     [main] { main->SetEditorWindows(nullptr, nullptr); });
     w.push_back(new TfInfo(main));
     w.push_back(new TfLinks);
     w.push_back(new TfZug(main));

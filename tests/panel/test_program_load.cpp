@@ -1,0 +1,92 @@
+// The whole program: "Daten &laden" on the main window fills the editor's lists and grids and
+// shows every symbol on the main window's views.
+#include "data/config.h"
+#include "data/datafile.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "gui/view_panel.h"
+#include "panel/scripted_prompter.h"
+#include "panel/tolvane.h"
+#include "panel/tolvane0.h"
+#include "platform/filereplace.h"
+#include "platform/portio.h"
+#include "support/fixture_layout.h"
+#include "support/manual_clock.h"
+#include "support/recording_port.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace varex {
+namespace {
+
+class LoadPrompter : public test::ScriptedPrompter {
+public:
+    std::string file;
+    bool OpenFileName(const FileDialogSpec&, std::string& path) override {
+        path = file;
+        return !file.empty();
+    }
+};
+
+TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("varex_progload_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ProgrammPfadVorgabe = dir.string() + "/";
+    test::ManualClock clock;
+    test::ScopedClock scopedClock(clock);
+    SimulatedPortIo sim;
+    test::ScopedPortIo scopedIo(sim);
+    TvarexHard hard(&sim);
+    SetVarex(&hard);
+    LoadPrompter prompter;
+
+    test::FixtureLayout();
+    const int blocks = [] {
+        int n = 0;
+        for (int b = 1; b <= 600; ++b) {
+            n += BlockTab[b].Index != 0 ? 1 : 0;
+        }
+        return n;
+    }();
+    const int signalCount = AnzSignale;
+    prompter.file = (dir / "anlage.dat").string();
+    ReplaceFile(prompter.file, BuildLayoutFile());
+    test::EmptyLayout();
+
+    std::vector<QWidget*> windows = CreateProgramWindows();
+    fTolvane->mnuLoad->trigger();
+
+    ASSERT_GT(blocks, 0);
+    EXPECT_EQ(fVedit->liBlock->count(), blocks);
+    EXPECT_EQ(fVedit->xSignal->rowCount(), signalCount);
+    std::size_t onViews = 0;
+    for (int i = 0; i <= 8; ++i) {
+        onViews += fTolvane->LupenFlaechen[i]->Controls().size();
+    }
+    EXPECT_GT(onViews, 0u);
+    EXPECT_TRUE(fTolvane->mnuAllClose->isEnabled());
+
+    fTolvane->mnuAllClose->trigger();
+    EXPECT_EQ(AnzHGleise, 0);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        delete *it;
+    }
+    test::EmptyLayout();
+    SetVarex(nullptr);
+    ProgrammPfadVorgabe.clear();
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace varex
