@@ -19,7 +19,7 @@ public:
     QPushButton* BitBtn1; // "Daten umsetzen"
     QLabel* Label1;       // "Von Version 1.2 vom 20.06.2015"
     QLabel* Label2;       // "Auf Version 1.2 vom 14.09.2015 und später"
-    FileDialogSpec dlgOpen;
+    FileDialogOptions dlgOpen;
 
 public slots:
     // The whole conversion; the window stays open for further ones.

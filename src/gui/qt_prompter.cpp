@@ -51,20 +51,20 @@ QString QtPrompter::QtFilter(const std::string& filter) {
 
 namespace {
 
-// The open or save dialog for spec; an open dialog takes only an existing file.
-bool RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode,
+// The open or save dialog for options; an open dialog takes only an existing file.
+bool RunFileDialog(QWidget* parent, const FileDialogOptions& options, QFileDialog::AcceptMode mode,
                    std::string& path) {
     bool ok = false;
     RunOnGuiThread([&] {
-        QFileDialog dlg(parent, Q(spec.title), Q(spec.initialDir),
-                        QtPrompter::QtFilter(spec.filter));
+        QFileDialog dlg(parent, Q(options.title), Q(options.initialDir),
+                        QtPrompter::QtFilter(options.filter));
         dlg.setAcceptMode(mode);
         if (mode == QFileDialog::AcceptOpen) {
             dlg.setFileMode(QFileDialog::ExistingFile);
         }
-        dlg.setDefaultSuffix(Q(spec.defaultExt));
-        if (!spec.fileName.empty()) {
-            dlg.selectFile(Q(spec.fileName));
+        dlg.setDefaultSuffix(Q(options.defaultExt));
+        if (!options.fileName.empty()) {
+            dlg.selectFile(Q(options.fileName));
         }
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             path = S(dlg.selectedFiles().front());
@@ -158,12 +158,12 @@ bool QtPrompter::InputQuery(const std::string& caption, const std::string& promp
     return ok;
 }
 
-bool QtPrompter::OpenFileName(const FileDialogSpec& spec, std::string& path) {
-    return RunFileDialog(parent_, spec, QFileDialog::AcceptOpen, path);
+bool QtPrompter::OpenFileName(const FileDialogOptions& options, std::string& path) {
+    return RunFileDialog(parent_, options, QFileDialog::AcceptOpen, path);
 }
 
-bool QtPrompter::SaveFileName(const FileDialogSpec& spec, std::string& path) {
-    return RunFileDialog(parent_, spec, QFileDialog::AcceptSave, path);
+bool QtPrompter::SaveFileName(const FileDialogOptions& options, std::string& path) {
+    return RunFileDialog(parent_, options, QFileDialog::AcceptSave, path);
 }
 
 } // namespace varex

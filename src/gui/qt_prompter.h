@@ -22,8 +22,8 @@ public:
     MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) override;
     bool InputQuery(const std::string& caption, const std::string& prompt,
                     std::string& value) override;
-    bool OpenFileName(const FileDialogSpec& spec, std::string& path) override;
-    bool SaveFileName(const FileDialogSpec& spec, std::string& path) override;
+    bool OpenFileName(const FileDialogOptions& options, std::string& path) override;
+    bool SaveFileName(const FileDialogOptions& options, std::string& path) override;
 
     // "Daten (*.dat)|*.dat|Alle (*.*)|*.*" as a Qt filter list ("Daten (*.dat);;Alle (*.*)").
     static QString QtFilter(const std::string& filter);

@@ -57,16 +57,16 @@ std::vector<CompanionFile> CompanionFiles() {
 
 // The layout dialogs (the editor's dlgOpen and dlgSave) and the operating-state dialogs. The
 // operating-state dialogs propose "bda": a bare name must not reach the layout file.
-FileDialogSpec LayoutOpenDialog() {
+FileDialogOptions LayoutOpenDialog() {
     return {"", "Varex-ESTW-Daten (*.dat)|*.dat|Backup-Daten (*.bak)|*.bak", "dat", "", ""};
 }
-FileDialogSpec LayoutSaveDialog() {
+FileDialogOptions LayoutSaveDialog() {
     return {"", "Varex-ESTW-Daten (*.dat)|*.dat", "dat", "", ""};
 }
-FileDialogSpec BetriebOpenDialog() {
+FileDialogOptions BetriebOpenDialog() {
     return {"", "Varex-ESTW-Betrieb (*.bda)|*.bda|Backup-Daten (*.bdk)|*.bdk", "bda", "", ""};
 }
-FileDialogSpec BetriebSaveDialog() {
+FileDialogOptions BetriebSaveDialog() {
     return {"", "Varex-ESTW-Betieb (*.bda)|*.bda", "bda", "", ""};
 }
 

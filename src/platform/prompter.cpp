@@ -26,8 +26,8 @@ public:
         return MsgResult::No;
     }
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-    bool OpenFileName(const FileDialogSpec&, std::string&) override { return false; }
-    bool SaveFileName(const FileDialogSpec&, std::string&) override { return false; }
+    bool OpenFileName(const FileDialogOptions&, std::string&) override { return false; }
+    bool SaveFileName(const FileDialogOptions&, std::string&) override { return false; }
 };
 
 class SilentPlayer : public SoundPlayer {

@@ -9,7 +9,7 @@ enum class MsgKind { Information, Warning, Error, Confirmation };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
-struct FileDialogSpec {
+struct FileDialogOptions {
     std::string title;
     std::string filter;     // "Daten (*.dat)|*.dat" style: description|patterns pairs
     std::string defaultExt; // without the dot, "dat"
@@ -28,8 +28,8 @@ public:
     virtual bool InputQuery(const std::string& caption, const std::string& prompt,
                             std::string& value) = 0;
     // File dialogs; false when the user cancelled.
-    virtual bool OpenFileName(const FileDialogSpec& spec, std::string& path) = 0;
-    virtual bool SaveFileName(const FileDialogSpec& spec, std::string& path) = 0;
+    virtual bool OpenFileName(const FileDialogOptions& options, std::string& path) = 0;
+    virtual bool SaveFileName(const FileDialogOptions& options, std::string& path) = 0;
 };
 
 // The installed prompter; without one, messages are written to standard error and every

@@ -20,8 +20,8 @@ public:
         return MsgResult::Ok;
     }
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-    bool OpenFileName(const FileDialogSpec&, std::string&) override { return false; }
-    bool SaveFileName(const FileDialogSpec&, std::string&) override { return false; }
+    bool OpenFileName(const FileDialogOptions&, std::string&) override { return false; }
+    bool SaveFileName(const FileDialogOptions&, std::string&) override { return false; }
 
     std::vector<std::string> messages;
 };

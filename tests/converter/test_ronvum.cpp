@@ -26,7 +26,7 @@ public:
     std::deque<std::string> dateien; // answers of the open dialog; empty = cancel
     std::vector<std::string> meldungen;
     std::vector<MsgKind> arten;
-    std::vector<FileDialogSpec> dialoge;
+    std::vector<FileDialogOptions> dialoge;
     bool sanduhrImDialog = false;
 
     void ShowMessage(const std::string& text) override {
@@ -39,8 +39,8 @@ public:
         return MsgResult::Ok;
     }
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-    bool OpenFileName(const FileDialogSpec& spec, std::string& path) override {
-        dialoge.push_back(spec);
+    bool OpenFileName(const FileDialogOptions& options, std::string& path) override {
+        dialoge.push_back(options);
         sanduhrImDialog = QApplication::overrideCursor() != nullptr &&
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         if (dateien.empty()) {
@@ -50,7 +50,7 @@ public:
         dateien.pop_front();
         return true;
     }
-    bool SaveFileName(const FileDialogSpec&, std::string&) override { return false; }
+    bool SaveFileName(const FileDialogOptions&, std::string&) override { return false; }
 };
 
 void App() {

@@ -30,8 +30,8 @@ public:
         return answer;
     }
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-    bool OpenFileName(const FileDialogSpec&, std::string&) override { return false; }
-    bool SaveFileName(const FileDialogSpec&, std::string&) override { return false; }
+    bool OpenFileName(const FileDialogOptions&, std::string&) override { return false; }
+    bool SaveFileName(const FileDialogOptions&, std::string&) override { return false; }
 };
 
 void EmptyTables() {

@@ -30,7 +30,7 @@ namespace {
 class LoadPrompter : public test::ScriptedPrompter {
 public:
     std::string file;
-    bool OpenFileName(const FileDialogSpec&, std::string& path) override {
+    bool OpenFileName(const FileDialogOptions&, std::string& path) override {
         path = file;
         return !file.empty();
     }

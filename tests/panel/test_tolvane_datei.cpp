@@ -55,17 +55,17 @@ namespace fs = std::filesystem;
 class FilePrompter : public test::ScriptedPrompter {
 public:
     std::deque<std::string> files; // empty: the dialog is cancelled
-    std::vector<FileDialogSpec> dialogs;
-    bool OpenFileName(const FileDialogSpec& spec, std::string& path) override {
-        return Answer(spec, path);
+    std::vector<FileDialogOptions> dialogs;
+    bool OpenFileName(const FileDialogOptions& options, std::string& path) override {
+        return Answer(options, path);
     }
-    bool SaveFileName(const FileDialogSpec& spec, std::string& path) override {
-        return Answer(spec, path);
+    bool SaveFileName(const FileDialogOptions& options, std::string& path) override {
+        return Answer(options, path);
     }
 
 private:
-    bool Answer(const FileDialogSpec& spec, std::string& path) {
-        dialogs.push_back(spec);
+    bool Answer(const FileDialogOptions& options, std::string& path) {
+        dialogs.push_back(options);
         if (files.empty()) {
             return false;
         }

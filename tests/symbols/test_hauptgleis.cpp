@@ -51,8 +51,8 @@ public:
         value = *reply;
         return true;
     }
-    bool OpenFileName(const FileDialogSpec&, std::string&) override { return false; }
-    bool SaveFileName(const FileDialogSpec&, std::string&) override { return false; }
+    bool OpenFileName(const FileDialogOptions&, std::string&) override { return false; }
+    bool SaveFileName(const FileDialogOptions&, std::string&) override { return false; }
 };
 
 class HauptgleisTest : public ::testing::Test {
