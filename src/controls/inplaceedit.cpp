@@ -85,6 +85,116 @@ void TPopupListbox::mouseReleaseEvent(QMouseEvent* event) {
     editor_->CloseUp(rect().contains(p));
 }
 
+// --- edit masks ---
+
+TranslatedMask TranslateEditMask(const std::string& editMask) {
+    TranslatedMask out;
+    const QString all = QString::fromStdString(editMask);
+    // Split into the fields at semicolons that are not escaped.
+    QStringList fields;
+    QString field;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == QLatin1Char('\\') && i + 1 < all.size()) {
+            field += all[i];
+            field += all[i + 1];
+            ++i;
+        } else if (all[i] == QLatin1Char(';')) {
+            fields << field;
+            field.clear();
+        } else {
+            field += all[i];
+        }
+    }
+    fields << field;
+    if (fields.size() > 1 && fields[1].startsWith(QLatin1Char('0'))) {
+        out.saveLiterals = false;
+    }
+    if (fields.size() > 2 && !fields[2].isEmpty()) {
+        out.blank = fields[2][0];
+    }
+    static const QString kRuleChars = QStringLiteral("AaNnXx90DdHhBb#<>![]{}\\;");
+    const QString& m = fields[0];
+    QString rule;
+    auto literal = [&](QChar c) {
+        if (kRuleChars.contains(c)) {
+            rule += QLatin1Char('\\');
+        }
+        rule += c;
+        out.literal.push_back(true);
+    };
+    auto place = [&](char c) {
+        rule += QLatin1Char(c);
+        out.literal.push_back(false);
+    };
+    for (qsizetype i = 0; i < m.size(); ++i) {
+        const char c = m[i].unicode() < 128 ? static_cast<char>(m[i].unicode()) : '\0';
+        switch (c) {
+        case '\\':
+            if (i + 1 < m.size()) {
+                literal(m[++i]);
+            }
+            break;
+        case '!':
+            break;
+        case '<':
+            if (i + 1 < m.size() && m[i + 1] == QLatin1Char('>')) {
+                rule += QLatin1Char('!');
+                ++i;
+            } else {
+                rule += QLatin1Char('<');
+            }
+            break;
+        case '>':
+            rule += QLatin1Char('>');
+            break;
+        case 'L':
+            place('A');
+            break;
+        case 'l':
+            place('a');
+            break;
+        case 'A':
+            place('N');
+            break;
+        case 'a':
+            place('n');
+            break;
+        case 'C':
+            place('X');
+            break;
+        case 'c':
+            place('x');
+            break;
+        case '0':
+            place('9');
+            break;
+        case '9':
+            place('0');
+            break;
+        case '#':
+            place('#');
+            break;
+        case ':':
+            literal(QLatin1Char(':'));
+            break;
+        case '/':
+            literal(QLatin1Char('.'));
+            break;
+        case '_':
+            literal(QLatin1Char(' '));
+            break;
+        default:
+            literal(m[i]);
+            break;
+        }
+    }
+    if (out.literal.empty()) {
+        return TranslatedMask{};
+    }
+    out.inputMask = rule + QLatin1Char(';') + out.blank;
+    return out;
+}
+
 // --- TFinalGridInplaceEdit ---
 
 TFinalGridInplaceEdit::TFinalGridInplaceEdit(TFinalGrid* grid)
@@ -146,11 +256,14 @@ void TFinalGridInplaceEdit::Load() {
     SetEditStyle(s);
     setReadOnly((limit && s == 2) || colReadOnly);
     update();
-    setMaxLength(maxLength > 0 ? maxLength : 32767);
     std::string text;
+    mask_ = TranslatedMask{};
     if (row >= 0 && row < grid_->RowCount() && col >= 0 && col < grid_->ColCount()) {
+        mask_ = TranslateEditMask(grid_->GetEditMask(col, row));
         text = grid_->Cell(col, row);
     }
+    setInputMask(mask_.inputMask);
+    setMaxLength(maxLength > 0 ? maxLength : 32767);
     setText(QString::fromStdString(text));
     before_ = text;
     modified_ = false;
@@ -164,9 +277,25 @@ void TFinalGridInplaceEdit::TextWasChanged() {
     const int col = grid_->Col();
     const int row = grid_->Row();
     if (row >= 0 && row < grid_->RowCount() && col >= 0 && col < grid_->ColCount()) {
-        grid_->SetCell(col, row, text().toStdString());
+        grid_->SetCell(col, row, CellText());
     }
     grid_->EditChanged();
+}
+
+std::string TFinalGridInplaceEdit::CellText() const {
+    if (mask_.inputMask.isEmpty() || mask_.saveLiterals) {
+        return text().toStdString();
+    }
+    const QString shown = displayText();
+    QString typed;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const bool isLiteral = static_cast<std::size_t>(i) < mask_.literal.size() &&
+                               mask_.literal[static_cast<std::size_t>(i)];
+        if (!isLiteral && shown[i] != mask_.blank) {
+            typed += shown[i];
+        }
+    }
+    return typed.toStdString();
 }
 
 void TFinalGridInplaceEdit::CommitCell() {

@@ -8,8 +8,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace varex {
+
+// A column's edit mask in the class library's syntax, "mask;save literals;blank", turned
+// into the line edit's input rule. Mask characters: L letter, l optional letter, A letter or
+// digit, a optional letter or digit, C any character, c optional character, 0 digit, 9
+// optional digit, # optional digit or sign, > upper case, < lower case, <> case as typed,
+// \ next character literal, : time separator, / date separator, _ a space, ! ignored; any
+// other character is a literal. A save field of "0" keeps only the typed characters in the
+// cell; the blank character (default "_") marks the free places.
+struct TranslatedMask {
+    QString inputMask; // empty: no mask
+    bool saveLiterals = true;
+    QChar blank = QLatin1Char('_');
+    std::vector<bool> literal; // per text place: a literal of the mask
+};
+TranslatedMask TranslateEditMask(const std::string& editMask);
 
 class TFinalGrid;
 class TFinalGridInplaceEdit;
@@ -70,6 +86,8 @@ private:
     void KeyPress(QKeyEvent* event);
     bool ListKey(QKeyEvent* event);
     void TextWasChanged();
+    // The editor's text as the cell stores it under the present mask.
+    std::string CellText() const;
 
     TFinalGrid* grid_;
     int buttonWidth_;
@@ -82,6 +100,7 @@ private:
     bool modified_ = false;
     bool loading_ = false;
     std::string before_;
+    TranslatedMask mask_;
 };
 
 } // namespace varex

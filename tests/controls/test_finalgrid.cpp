@@ -593,3 +593,53 @@ TEST_F(Grid, TitleClickSortsLeftAscendingRightDescending) {
     QTest::mouseClick(header, Qt::LeftButton, {}, title);
     EXPECT_EQ(Column(0), (Rows{"b", "a", "B"}));
 }
+
+TEST(EditMask, TranslatesTheMaskSyntaxToTheInputRule) {
+    struct Case {
+        const char* mask;
+        const char* rule;
+        bool save;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"!99/99/0000;1;_", "00.00.9999;_", true},
+        {"00:00;0;*", "99:99;*", false},
+        {">Lll", ">Aaa;_", true},
+        {"<>cC", "!xX;_", true},
+        {"Aa#", "Nn#;_", true},
+        {"\\A0", "\\A9;_", true},
+        {"X-9_0", "\\X-0 9;_", true},
+        {"00\\;0", "99\\;9;_", true},
+    };
+    for (const Case& c : cases) {
+        const TranslatedMask t = TranslateEditMask(c.mask);
+        EXPECT_EQ(t.inputMask.toStdString(), c.rule) << c.mask;
+        EXPECT_EQ(t.saveLiterals, c.save) << c.mask;
+    }
+}
+
+TEST_F(Editing, EditMaskRulesTheTypedText) {
+    Fill({{"", "", ""}, {"", "", ""}});
+    g.Columns()[0].EditMask = "!99/99/0000;1;_";
+    g.Columns()[1].EditMask = "99/99/0000;0;_";
+    g.Columns()[2].EditMask = "LL";
+    TypeInto(0, 1, "12032026");
+    EXPECT_EQ(g.Cell(0, 1), "12.03.2026");
+    TypeInto(1, 1, "12032026");
+    EXPECT_EQ(g.Cell(1, 1), "12032026");
+    TypeInto(2, 1, "a1b");
+    EXPECT_EQ(g.Cell(2, 1), "ab");
+    // The event may change the pattern of any cell; without a pattern any text goes in.
+    g.OnGetEditMask = [](QObject* sender, int col, int row, std::string& value) {
+        EXPECT_NE(sender, nullptr);
+        if (col == 2 && row == 2) {
+            value = "000";
+        } else if (col == 0 && row == 2) {
+            value.clear();
+        }
+    };
+    TypeInto(2, 2, "12345");
+    EXPECT_EQ(g.Cell(2, 2), "123");
+    TypeInto(0, 2, "a1b");
+    EXPECT_EQ(g.Cell(0, 2), "a1b");
+}
