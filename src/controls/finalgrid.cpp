@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -95,6 +97,32 @@ public:
         }
         const QModelIndex i = index(row - grid_->FixedRows(), col);
         emit dataChanged(i, i);
+    }
+
+private:
+    TFinalGrid* grid_;
+};
+
+// --- cell drawing of the data area ---
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(TFinalGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const int col = index.column();
+        const int row = index.row() + grid_->FixedRows();
+        TGridDrawState state = 0;
+        if (option.state & QStyle::State_Selected) {
+            state |= gdSelected;
+        }
+        if (col == grid_->Col() && row == grid_->Row() && grid_->hasFocus()) {
+            state |= gdFocused;
+        }
+        if (col < grid_->FixedCols()) {
+            state |= gdFixed;
+        }
+        grid_->DrawCell(*painter, option.rect, col, row, state);
     }
 
 private:
@@ -303,8 +331,11 @@ TFinalGrid::TFinalGrid(QWidget* parent) : QTableView(parent) {
     }
     options_ =
         goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing;
+    fixedColor_ = palette().color(QPalette::Button);
     model_ = new GridModel(this);
     setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setShowGrid(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setHighlightSections(false);
@@ -472,6 +503,80 @@ void TFinalGrid::SetRowColor(QColor c) {
 void TFinalGrid::SetFixedLineColor(QColor c) {
     fixedLineColor_ = c;
     viewport()->update();
+}
+
+void TFinalGrid::SetFixedColor(QColor c) {
+    fixedColor_ = c;
+    viewport()->update();
+}
+
+void TFinalGrid::SetGridLineWidth(int w) {
+    gridLineWidth_ = std::max(w, 0);
+    viewport()->update();
+}
+
+void TFinalGrid::DrawCell(QPainter& p, const QRect& area, int col, int row, TGridDrawState state) {
+    const int lw = gridLineWidth_;
+    const QRect r = area.adjusted(0, 0, -lw, -lw);
+    const bool fixed = (state & gdFixed) != 0;
+    const bool selected = (state & gdSelected) != 0;
+    const bool focused = (state & gdFocused) != 0;
+    std::string text = Cell(col, row);
+    TAlignment alignment = TAlignment::taLeftJustify;
+
+    // The base grid's colours: the selection highlighted unless it is the focused cell.
+    QBrush brush(color_);
+    QColor fontColor = palette().color(QPalette::Text);
+    QFont cellFont = font();
+    if (selected && (!focused || (options_ & (goDrawFocusSelected | goRowSelect)))) {
+        brush = palette().color(QPalette::Highlight);
+        fontColor = palette().color(QPalette::HighlightedText);
+    }
+    if (col < columns_->Count()) {
+        const TColumn& c = (*columns_)[col];
+        alignment = c.Alignment();
+        if (!((selected && (options_ & goRowSelect)) || focused)) {
+            fontColor = palette().color(QPalette::Text);
+            brush = c.Color();
+        }
+        text = DisplayText(col, row);
+    }
+    if (fixed) {
+        brush = fixedColor_;
+    }
+    if (OnGetCellColor) {
+        OnGetCellColor(this, row, col, state, brush, cellFont, fontColor);
+    }
+    p.save();
+    p.setFont(cellFont);
+    if (rowColorOn_ && !fixed && row % 2 == 0) {
+        brush = rowColor_;
+        p.fillRect(r, brush);
+    }
+    // The text, over the cell filled with the brush.
+    p.fillRect(r, brush.color());
+    p.setClipRect(r);
+    p.setPen(fontColor);
+    const int width = p.fontMetrics().horizontalAdvance(QString::fromStdString(text));
+    int x = r.left() + 2;
+    if (alignment == TAlignment::taRightJustify) {
+        x = r.right() + 1 - width - 3;
+    } else if (alignment == TAlignment::taCenter) {
+        x = r.left() + r.width() / 2 - width / 2;
+    }
+    p.drawText(QPoint(x, r.top() + 2 + p.fontMetrics().ascent()), QString::fromStdString(text));
+    p.setClipping(false);
+    // The cell's lines: its rectangle grown by one pixel per line width, outlined.
+    const QColor line = fixed ? fixedLineColor_ : gridLineColor_;
+    QRect frame = r;
+    for (int i = 0; i < lw; ++i) {
+        frame.adjust(-1, -1, 1, 1);
+        p.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), line);
+        p.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), line);
+        p.fillRect(QRect(frame.left(), frame.top(), 1, frame.height()), line);
+        p.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), line);
+    }
+    p.restore();
 }
 
 void TFinalGrid::SetGridLineColor(QColor c) {

@@ -8,6 +8,7 @@
 #include "controls/events.h"
 #include "controls/numedit.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 
 namespace varex {
 
@@ -160,12 +162,23 @@ struct TSortedListEntry {
     int Row = 0;
 };
 
+// The state of a cell while it is drawn.
+enum TGridDrawStateFlag : std::uint32_t {
+    gdSelected = 1u << 0,
+    gdFocused = 1u << 1,
+    gdFixed = 1u << 2,
+};
+using TGridDrawState = std::uint32_t;
+
 using TSelectCellEvent = std::function<void(QObject* sender, int col, int row, bool& canSelect)>;
 using TGetEditEvent = std::function<void(QObject* sender, int col, int row, std::string& value)>;
 using TClickSortEvent =
     std::function<void(QObject* sender, int col, int row, TSortOptions& options)>;
 using TBeginSortEvent = std::function<void(QObject* sender, int col, TSortOptions& options)>;
 using TEndSortEvent = std::function<void(QObject* sender, int col)>;
+// Asked for every cell drawn: the brush, font and font colour may be changed.
+using TColorEvent = std::function<void(QObject* sender, int row, int col, TGridDrawState state,
+                                       QBrush& brush, QFont& font, QColor& fontColor)>;
 
 class TFinalGrid : public QTableView {
     Q_OBJECT
@@ -211,6 +224,10 @@ public:
     void SetFixedLineColor(QColor c);
     QColor GridLineColor() const { return gridLineColor_; }
     void SetGridLineColor(QColor c);
+    QColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(QColor c);
+    int GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int w);
     QColor Color() const { return color_; }
     void SetColor(QColor c);
     int SelectedIndex() const { return col_; }
@@ -258,6 +275,10 @@ public:
     TEndSortEvent OnEndSort;
     TNotifyEvent OnChange;
     TSelectCellEvent OnSelectCell;
+    TColorEvent OnGetCellColor;
+
+    // Draws one cell of the data area; area includes the cell's right and bottom lines.
+    void DrawCell(QPainter& painter, const QRect& area, int col, int row, TGridDrawState state);
 
     // Key-down of the grid: the row operations, then navigation and editing. The cell editor
     // hands its navigation keys here.
@@ -308,6 +329,8 @@ private:
     QColor rowColor_;
     QColor fixedLineColor_ = Qt::black;
     QColor gridLineColor_ = Qt::lightGray;
+    QColor fixedColor_;
+    int gridLineWidth_ = 1;
     QColor color_;
     int updateCount_ = 2;
     std::unique_ptr<TFinalGridColumns> columns_;

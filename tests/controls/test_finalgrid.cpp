@@ -643,3 +643,59 @@ TEST_F(Editing, EditMaskRulesTheTypedText) {
     TypeInto(0, 2, "a1b");
     EXPECT_EQ(g.Cell(0, 2), "a1b");
 }
+
+TEST_F(Grid, LineColoursAndTheCellColourEvent) {
+    Fill({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}});
+    g.SetFixedCols(1);
+    g.SetFixedColor(Qt::green);
+    g.SetFixedLineColor(Qt::red);
+    g.SetGridLineColor(Qt::blue);
+    struct Call {
+        int row;
+        int col;
+        TGridDrawState state;
+    };
+    std::vector<Call> calls;
+    g.OnGetCellColor = [&](QObject* sender, int row, int col, TGridDrawState state, QBrush& brush,
+                           QFont&, QColor&) {
+        EXPECT_EQ(sender, &g);
+        calls.push_back({row, col, state});
+        if (row == 3 && col == 2) {
+            brush = QColor(Qt::yellow);
+        }
+    };
+    g.GotoCell(1, 1);
+    g.show();
+    QApplication::processEvents();
+    auto cell = [&](int col, int row) { return g.visualRect(g.model()->index(row - 1, col)); };
+    auto pixel = [](const QImage& img, int x, int y) { return img.pixelColor(x, y); };
+
+    QImage img = g.viewport()->grab().toImage();
+    const QRect yellow = cell(2, 3);
+    EXPECT_EQ(pixel(img, yellow.right() - 3, yellow.bottom() - 3), QColor(Qt::yellow));
+    const QRect data = cell(1, 2);
+    EXPECT_EQ(pixel(img, data.center().x(), data.bottom()), QColor(Qt::blue));
+    EXPECT_EQ(pixel(img, data.right(), data.center().y()), QColor(Qt::blue));
+    EXPECT_EQ(pixel(img, data.right() - 3, data.bottom() - 3), g.Columns()[1].Color());
+    const QRect fixed = cell(0, 2);
+    EXPECT_EQ(pixel(img, fixed.center().x(), fixed.bottom()), QColor(Qt::red));
+    EXPECT_EQ(pixel(img, fixed.right() - 3, fixed.bottom() - 3), QColor(Qt::green));
+
+    auto called = [&](int row, int col, TGridDrawState state) {
+        return std::any_of(calls.begin(), calls.end(), [&](const Call& c) {
+            return c.row == row && c.col == col && c.state == state;
+        });
+    };
+    EXPECT_TRUE(called(3, 2, 0));
+    EXPECT_TRUE(called(2, 0, gdFixed));
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const Call& c) {
+        return c.row == 1 && c.col == 1 && (c.state & gdSelected) && !(c.state & gdFixed);
+    }));
+
+    // Two pixels of line between the cells.
+    g.SetGridLineWidth(2);
+    img = g.viewport()->grab().toImage();
+    EXPECT_EQ(pixel(img, data.center().x(), data.bottom()), QColor(Qt::blue));
+    EXPECT_EQ(pixel(img, data.center().x(), data.bottom() - 1), QColor(Qt::blue));
+    EXPECT_EQ(pixel(img, data.right() - 3, data.bottom() - 2), g.Columns()[1].Color());
+}
