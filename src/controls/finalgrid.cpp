@@ -129,6 +129,21 @@ private:
     TFinalGrid* grid_;
 };
 
+// --- column menus ---
+
+bool MenuAutoPopup(const QMenu* menu) {
+    const QVariant v = menu->property("AutoPopup");
+    return !v.isValid() || v.toBool();
+}
+
+void SetMenuAutoPopup(QMenu* menu, bool on) {
+    menu->setProperty("AutoPopup", on);
+}
+
+QObject* MenuPopupComponent(const QMenu* menu) {
+    return menu->property("PopupComponent").value<QObject*>();
+}
+
 // --- columns and titles ---
 
 void TColumnTitle::SetAlignment(TAlignment a) {
@@ -1175,8 +1190,10 @@ void TFinalGrid::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QMenu* menu = (*columns_)[i.column()].PopupMenu;
-    if (menu != nullptr) {
+    if (menu != nullptr && MenuAutoPopup(menu)) {
+        menu->setProperty("PopupComponent", QVariant::fromValue<QObject*>(this));
         menu->popup(event->globalPosition().toPoint());
+        event->accept();
     }
 }
 

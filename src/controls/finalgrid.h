@@ -28,6 +28,12 @@ class TFinalGrid;
 class TFinalGridInplaceEdit;
 class GridModel;
 
+// A column's menu pops up by itself on a right button release only while its AutoPopup is
+// set (the default). The grid records itself as the menu's PopupComponent when it does.
+bool MenuAutoPopup(const QMenu* menu);
+void SetMenuAutoPopup(QMenu* menu, bool on);
+QObject* MenuPopupComponent(const QMenu* menu);
+
 enum class TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 enum class TColumnFormat { cfString, cfNumber, cfDate };
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -698,4 +699,26 @@ TEST_F(Grid, LineColoursAndTheCellColourEvent) {
     EXPECT_EQ(pixel(img, data.center().x(), data.bottom()), QColor(Qt::blue));
     EXPECT_EQ(pixel(img, data.center().x(), data.bottom() - 1), QColor(Qt::blue));
     EXPECT_EQ(pixel(img, data.right() - 3, data.bottom() - 2), g.Columns()[1].Color());
+}
+
+TEST_F(Grid, ColumnMenuPopsUpOnlyWithAutoPopup) {
+    Fill({{"a", "b", "c"}});
+    QMenu menu;
+    menu.addAction("x");
+    g.Columns()[1].PopupMenu = &menu;
+    g.show();
+    QApplication::processEvents();
+    const QPoint over = g.visualRect(g.model()->index(0, 1)).center();
+    SetMenuAutoPopup(&menu, false);
+    QTest::mouseClick(g.viewport(), Qt::RightButton, {}, over);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(MenuPopupComponent(&menu), nullptr);
+    SetMenuAutoPopup(&menu, true);
+    QTest::mouseClick(g.viewport(), Qt::RightButton, {}, over);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(MenuPopupComponent(&menu), &g);
+    menu.hide();
+    // The left button pops up nothing.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, over);
+    EXPECT_FALSE(menu.isVisible());
 }
