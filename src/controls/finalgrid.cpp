@@ -81,6 +81,9 @@ public:
         if (role == Qt::TextAlignmentRole && section < grid_->Columns().Count()) {
             return QVariant(ToQt(grid_->Columns()[section].Title().Alignment()));
         }
+        if (role == Qt::FontRole && section < grid_->Columns().Count()) {
+            return grid_->Columns()[section].Title().Font();
+        }
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex&) const override {
@@ -164,6 +167,23 @@ void TColumnTitle::SetCaption(const std::string& c) {
     column_->Changed();
 }
 
+QFont TColumnTitle::Font() const {
+    if (fontGiven_) {
+        return font_;
+    }
+    const TFinalGrid* g = column_->Grid();
+    return g != nullptr ? g->font() : column_->Font();
+}
+
+void TColumnTitle::SetFont(const QFont& f) {
+    if (fontGiven_ && f == font_) {
+        return;
+    }
+    font_ = f;
+    fontGiven_ = true;
+    column_->Changed();
+}
+
 void TColumnTitle::Assign(const TColumnTitle& source) {
     if (source.alignmentGiven_) {
         SetAlignment(source.alignment_);
@@ -171,11 +191,15 @@ void TColumnTitle::Assign(const TColumnTitle& source) {
     if (source.captionGiven_) {
         SetCaption(source.caption_);
     }
+    if (source.fontGiven_) {
+        SetFont(source.font_);
+    }
 }
 
 void TColumnTitle::RestoreDefaults() {
     alignmentGiven_ = false;
     captionGiven_ = false;
+    fontGiven_ = false;
     alignment_ = TAlignment::taLeftJustify;
     caption_.clear();
     column_->Changed();
@@ -236,6 +260,23 @@ void TColumn::SetColor(QColor c) {
     Changed();
 }
 
+QFont TColumn::Font() const {
+    if (fontGiven_) {
+        return font_;
+    }
+    const TFinalGrid* g = Grid();
+    return g != nullptr ? g->font() : font_;
+}
+
+void TColumn::SetFont(const QFont& f) {
+    if (fontGiven_ && f == font_) {
+        return;
+    }
+    font_ = f;
+    fontGiven_ = true;
+    Changed();
+}
+
 bool TColumn::ReadOnly() const {
     if (readOnlyGiven_) {
         return readOnly_;
@@ -269,6 +310,9 @@ void TColumn::Assign(const TColumn& source) {
     if (source.readOnlyGiven_) {
         SetReadOnly(source.readOnly_);
     }
+    if (source.fontGiven_) {
+        SetFont(source.font_);
+    }
     title_.Assign(source.title_);
     DropDownRows = source.DropDownRows;
     SetButtonStyle(source.buttonStyle_);
@@ -281,6 +325,7 @@ void TColumn::RestoreDefaults() {
     alignmentGiven_ = false;
     colorGiven_ = false;
     readOnlyGiven_ = false;
+    fontGiven_ = false;
     alignment_ = TAlignment::taLeftJustify;
     pickList_.clear();
     buttonStyle_ = TColumnButtonStyle::cbsAuto;
@@ -550,6 +595,7 @@ void TFinalGrid::DrawCell(QPainter& p, const QRect& area, int col, int row, TGri
     if (col < columns_->Count()) {
         const TColumn& c = (*columns_)[col];
         alignment = c.Alignment();
+        cellFont = c.Font();
         if (!((selected && (options_ & goRowSelect)) || focused)) {
             fontColor = palette().color(QPalette::Text);
             brush = c.Color();

@@ -44,6 +44,9 @@ public:
     void SetAlignment(TAlignment a);
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& c);
+    // The grid's font (the column's for a column without grid) until a font is given.
+    QFont Font() const;
+    void SetFont(const QFont& f);
     void Assign(const TColumnTitle& source);
     void RestoreDefaults();
 
@@ -51,8 +54,10 @@ private:
     class TColumn* column_;
     TAlignment alignment_ = TAlignment::taLeftJustify;
     std::string caption_;
+    QFont font_;
     bool alignmentGiven_ = false;
     bool captionGiven_ = false;
+    bool fontGiven_ = false;
 };
 
 class TColumn {
@@ -75,6 +80,9 @@ public:
     // The grid's colour until a colour is given.
     QColor Color() const;
     void SetColor(QColor c);
+    // The grid's font until a font is given.
+    QFont Font() const;
+    void SetFont(const QFont& f);
     // True unless the grid allows editing, until a value is given.
     bool ReadOnly() const;
     void SetReadOnly(bool r);
@@ -107,6 +115,8 @@ private:
     bool alignmentGiven_ = false;
     bool colorGiven_ = false;
     bool readOnlyGiven_ = false;
+    QFont font_;
+    bool fontGiven_ = false;
 };
 
 // The column collection: one column object per grid column.

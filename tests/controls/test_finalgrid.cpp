@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace varex;
 
@@ -721,4 +722,49 @@ TEST_F(Grid, ColumnMenuPopsUpOnlyWithAutoPopup) {
     // The left button pops up nothing.
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, over);
     EXPECT_FALSE(menu.isVisible());
+}
+
+TEST_F(Grid, ColumnAndTitleFontsFollowTheGridUntilGiven) {
+    Fill({{"a", "b", "c"}});
+    TColumn& c = g.Columns()[1];
+    EXPECT_EQ(c.Font(), g.font());
+    EXPECT_EQ(c.Title().Font(), g.font());
+    QFont big = g.font();
+    big.setPointSize(20);
+    big.setBold(true);
+    c.SetFont(big);
+    QFont italic = g.font();
+    italic.setItalic(true);
+    c.Title().SetFont(italic);
+    QFont other = g.font();
+    other.setPointSize(13);
+    g.setFont(other);
+    EXPECT_EQ(c.Font(), big);
+    EXPECT_EQ(c.Title().Font(), italic);
+    EXPECT_EQ(g.Columns()[0].Font(), other);
+    EXPECT_EQ(g.Columns()[0].Title().Font(), other);
+
+    // The cells are drawn with the column's font, the titles with the title's.
+    std::map<int, QFont> drawn;
+    g.OnGetCellColor = [&](QObject*, int row, int col, TGridDrawState, QBrush&, QFont& font,
+                           QColor&) {
+        if (row == 1) {
+            drawn[col] = font;
+        }
+    };
+    g.show();
+    QApplication::processEvents();
+    (void)g.viewport()->grab();
+    EXPECT_EQ(drawn[1], big);
+    EXPECT_EQ(drawn[0], other);
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>(), italic);
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>(), other);
+
+    // Assign copies the given fonts; RestoreDefaults lets them follow the grid again.
+    g.Columns()[2].Assign(c);
+    EXPECT_EQ(g.Columns()[2].Font(), big);
+    EXPECT_EQ(g.Columns()[2].Title().Font(), italic);
+    c.RestoreDefaults();
+    EXPECT_EQ(c.Font(), other);
+    EXPECT_EQ(c.Title().Font(), other);
 }
