@@ -132,6 +132,25 @@ private:
     TFinalGrid* grid_;
 };
 
+// --- the title row, drawn like the fixed cells of the data area ---
+
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(TFinalGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid() || logicalIndex < 0 || logicalIndex >= grid_->ColCount() ||
+            grid_->FixedRows() == 0) {
+            return;
+        }
+        grid_->DrawCell(*painter, rect, logicalIndex, 0, gdFixed);
+    }
+
+private:
+    TFinalGrid* grid_;
+};
+
 // --- column menus ---
 
 bool MenuAutoPopup(const QMenu* menu) {
@@ -393,6 +412,7 @@ TFinalGrid::TFinalGrid(QWidget* parent) : QTableView(parent) {
         goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing;
     fixedColor_ = palette().color(QPalette::Button);
     model_ = new GridModel(this);
+    setHorizontalHeader(new GridHeader(this));
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
     setShowGrid(false);
@@ -596,14 +616,19 @@ void TFinalGrid::DrawCell(QPainter& p, const QRect& area, int col, int row, TGri
         const TColumn& c = (*columns_)[col];
         alignment = c.Alignment();
         cellFont = c.Font();
+        if (row < fixedRows_) {
+            alignment = c.Title().Alignment();
+            cellFont = c.Title().Font();
+        }
         if (!((selected && (options_ & goRowSelect)) || focused)) {
             fontColor = palette().color(QPalette::Text);
             brush = c.Color();
         }
         text = DisplayText(col, row);
     }
-    if (fixed) {
+    if (fixed || row < fixedRows_) {
         brush = fixedColor_;
+        fontColor = palette().color(QPalette::Text);
     }
     if (OnGetCellColor) {
         OnGetCellColor(this, row, col, state, brush, cellFont, fontColor);

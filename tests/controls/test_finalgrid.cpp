@@ -768,3 +768,38 @@ TEST_F(Grid, ColumnAndTitleFontsFollowTheGridUntilGiven) {
     EXPECT_EQ(c.Font(), other);
     EXPECT_EQ(c.Title().Font(), other);
 }
+
+TEST_F(Grid, TitleRowIsDrawnAsFixedCells) {
+    Fill({{"a", "b", "c"}});
+    g.SetCell(2, 0, "own");
+    g.Columns()[1].Title().SetCaption("Zug");
+    g.SetFixedColor(Qt::green);
+    g.SetFixedLineColor(Qt::red);
+    g.SetGridLineColor(Qt::blue);
+    std::map<int, std::pair<int, TGridDrawState>> titles;
+    g.OnGetCellColor = [&](QObject*, int row, int col, TGridDrawState state, QBrush& brush, QFont&,
+                           QColor&) {
+        if (row == 0) {
+            titles[col] = {row, state};
+            if (col == 2) {
+                brush = QColor(Qt::yellow);
+            }
+        }
+    };
+    g.show();
+    QApplication::processEvents();
+    QHeaderView* header = g.horizontalHeader();
+    const QImage img = header->grab().toImage();
+    const int x0 = header->sectionViewportPosition(0);
+    const int w0 = header->sectionSize(0);
+    const int bottom = header->height() - 1;
+    EXPECT_EQ(img.pixelColor(x0 + w0 - 1, bottom / 2), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(x0 + w0 / 2, bottom), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(x0 + w0 - 4, bottom - 3), QColor(Qt::green));
+    const int x2 = header->sectionViewportPosition(2) + header->sectionSize(2) - 4;
+    EXPECT_EQ(img.pixelColor(x2, bottom - 3), QColor(Qt::yellow));
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[1].second, gdFixed);
+    EXPECT_EQ(g.DisplayText(1, 0), "Zug");
+    EXPECT_EQ(g.DisplayText(2, 0), "own");
+}
