@@ -27,7 +27,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPalette>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -97,15 +96,11 @@ public:
     }
 
     void SetLoadCommandsEnabled(bool enabled) override {
-        for (QAction* a : {w_.mnuLoadAll, w_.mnuLoad, w_.mnuDLoad}) {
-            a->setEnabled(enabled);
-        }
+        w_.SetLoadCommandsEnabled(enabled);
         Editor().SetLoadCommandsEnabled(enabled);
     }
     void SetSaveCommandsEnabled(bool enabled) override {
-        for (QAction* a : {w_.mnuSaveAll, w_.mnuSave, w_.mnuBSave, w_.mnuDSave, w_.mnuAllClose}) {
-            a->setEnabled(enabled);
-        }
+        w_.SetSaveCommandsEnabled(enabled);
         Editor().SetSaveCommandsEnabled(enabled);
     }
     void ClearTrennList() override { Editor().ClearTrennList(); }
@@ -125,18 +120,12 @@ public:
     // The train storage list: its window plugs in here when it exists.
     void CreateTrainStorageList() override { Editor().CreateTrainStorageList(); }
     void CreateSwitchList() override { Editor().CreateSwitchList(); }
-    void SetSbIndicator(bool active) override {
-        QPalette p = w_.lbSB->palette();
-        p.setColor(QPalette::WindowText, active ? QColor(0, 128, 0) : QColor(128, 128, 128));
-        w_.lbSB->setPalette(p);
-    }
+    void SetSbIndicator(bool active) override { w_.SetSbIndicator(active); }
     void ClearEditChanged() override {
         EditGeaendert = 0;
         Editor().ClearEditChanged();
     }
-    void SetMainCaption(const std::string& caption) override {
-        w_.setWindowTitle(QString::fromStdString(caption));
-    }
+    void SetMainCaption(const std::string& caption) override { w_.SetCaption(caption); }
 
 private:
     TfTolvane& w_;
