@@ -5,6 +5,8 @@
 #include "platform/filereplace.h"
 #include "platform/prompter.h"
 
+#include "support/scripted_prompter.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -52,19 +54,6 @@ public:
     void SetSbIndicator(bool active) override { calls.push_back(active ? "SB green" : "SB gray"); }
     void ClearEditChanged() override { calls.push_back("edit cleared"); }
     void SetMainCaption(const std::string& c) override { caption = c; }
-};
-
-class RecordingPrompter : public Prompter {
-public:
-    std::vector<std::string> messages;
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    MsgResult MessageDlg(const std::string& text, MsgKind, MsgButtons) override {
-        messages.push_back(text);
-        return MsgResult::No;
-    }
-    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-    bool OpenFileName(const FileDialogOptions&, std::string&) override { return false; }
-    bool SaveFileName(const FileDialogOptions&, std::string&) override { return false; }
 };
 
 void EmptyLayout() {
@@ -171,7 +160,7 @@ protected:
     void Write(const std::string& path, const std::string& bytes) { ReplaceFile(path, bytes); }
 
     fs::path old_, dir_;
-    RecordingPrompter prompter_;
+    test::ScriptedPrompter prompter_{MsgResult::No};
 };
 
 std::int16_t I16At(const std::string& b, std::size_t off) {

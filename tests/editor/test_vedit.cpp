@@ -2,13 +2,13 @@
 #include "data/config.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
-#include "panel/scripted_prompter.h"
 #include "platform/filereplace.h"
 #include "platform/inifile.h"
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
+#include "support/scripted_prompter.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,12 +5,12 @@
 #include "data/varexallg.h"
 #include "editor/panellink.h"
 #include "editor/vedit.h"
-#include "panel/scripted_prompter.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "support/recording_symbol_windows.h"
+#include "support/scripted_prompter.h"
 #include "symbols/create.h"
 
 #include <QListWidget>

@@ -8,11 +8,11 @@
 #include "engine/commands.h"
 #include "engine/engine_state.h"
 #include "panel/panelstate.h"
-#include "panel/scripted_prompter.h"
 #include "panel/tolvane.h"
 #include "panel/tolvane0.h"
 #include "support/emulated_board.h"
 #include "support/manual_clock.h"
+#include "support/scripted_prompter.h"
 
 #include <QAction>
 #include <QCoreApplication>

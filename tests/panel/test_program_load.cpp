@@ -6,7 +6,6 @@
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "gui/view_panel.h"
-#include "panel/scripted_prompter.h"
 #include "panel/tolvane.h"
 #include "panel/tolvane0.h"
 #include "platform/filereplace.h"
@@ -14,6 +13,7 @@
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
+#include "support/scripted_prompter.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -26,15 +26,6 @@
 
 namespace varex {
 namespace {
-
-class LoadPrompter : public test::ScriptedPrompter {
-public:
-    std::string file;
-    bool OpenFileName(const FileDialogOptions&, std::string& path) override {
-        path = file;
-        return !file.empty();
-    }
-};
 
 TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
     namespace fs = std::filesystem;
@@ -49,7 +40,7 @@ TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
     test::ScopedPortIo scopedIo(sim);
     TvarexHard hard(&sim);
     SetVarex(&hard);
-    LoadPrompter prompter;
+    test::ScriptedPrompter prompter;
 
     test::FixtureLayout();
     const int blocks = [] {
@@ -60,8 +51,9 @@ TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
         return n;
     }();
     const int signalCount = AnzSignale;
-    prompter.file = (dir / "anlage.dat").string();
-    ReplaceFile(prompter.file, BuildLayoutFile());
+    const std::string file = (dir / "anlage.dat").string();
+    ReplaceFile(file, BuildLayoutFile());
+    prompter.files.push_back(file);
     test::EmptyLayout();
 
     std::vector<QWidget*> windows = CreateProgramWindows();

@@ -5,12 +5,12 @@
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
 #include "panel/panelstate.h"
-#include "panel/scripted_prompter.h"
 #include "panel/tolvane.h"
 #include "panel/tolvane0.h"
 #include "platform/portio.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
+#include "support/scripted_prompter.h"
 
 #include <QAction>
 #include <QLabel>

@@ -12,12 +12,12 @@
 #include "engine/commands.h"
 #include "gui/view_panel.h"
 #include "panel/panelstate.h"
-#include "panel/scripted_prompter.h"
 #include "panel/tolvane.h"
 #include "platform/filereplace.h"
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "support/scripted_prompter.h"
 #include "symbols/bahnug.h"
 #include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
@@ -50,30 +50,6 @@ namespace varex {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the file dialogs from a script and records what they were asked with.
-class FilePrompter : public test::ScriptedPrompter {
-public:
-    std::deque<std::string> files; // empty: the dialog is cancelled
-    std::vector<FileDialogOptions> dialogs;
-    bool OpenFileName(const FileDialogOptions& options, std::string& path) override {
-        return Answer(options, path);
-    }
-    bool SaveFileName(const FileDialogOptions& options, std::string& path) override {
-        return Answer(options, path);
-    }
-
-private:
-    bool Answer(const FileDialogOptions& options, std::string& path) {
-        dialogs.push_back(options);
-        if (files.empty()) {
-            return false;
-        }
-        path = files.front();
-        files.pop_front();
-        return true;
-    }
-};
 
 class FileMenu : public ::testing::Test {
 protected:
@@ -182,7 +158,7 @@ protected:
     fs::path dir_, old_;
     test::ManualClock clock_;
     test::ScopedClock scoped_{clock_};
-    FilePrompter prompter_;
+    test::ScriptedPrompter prompter_;
     test::EmulatedHardware emulated_;
     std::unique_ptr<TfTolvane> window_;
 };

@@ -6,13 +6,13 @@
 #include "engine/panel_sink.h"
 #include "panel/befehle.h"
 #include "panel/panelstate.h"
-#include "panel/scripted_prompter.h"
 #include "panel/tolvane.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/portio.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
+#include "support/scripted_prompter.h"
 #include "symbols/framework.h"
 
 #include <QCoreApplication>
