@@ -3,10 +3,12 @@
 #include "platform/filereplace.h"
 #include "platform/prompter.h"
 
+#include "support/qt/qt_app.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -53,19 +55,10 @@ public:
     bool SaveFileName(const FileDialogOptions&, std::string&) override { return false; }
 };
 
-void App() {
-    static int argc = 1;
-    static char name[] = "test_converter";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv); // lives until the test program ends
-    }
-}
-
 class FensterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        test::EnsureQApplication();
         SetPrompter(&prompter_);
         dir_ = fs::temp_directory_path() / ("varex_ronvum_" + std::to_string(::getpid()));
         fs::remove_all(dir_);

@@ -1,6 +1,8 @@
 #include "panel/panel_sink_qt.h"
 
 #include "platform/prompter.h"
+#include "support/qt/qt_app.h"
+#include "support/recording_player.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,25 +19,12 @@
 namespace varex {
 namespace {
 
-void EnsureApp() {
-    if (QApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "test_panel";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives until the test program ends
-    }
-}
-
-class RecordingPlayer : public SoundPlayer {
-public:
-    void Play(const std::string& fileName) override { played.push_back(fileName); }
-    std::vector<std::string> played;
-};
+using test::RecordingPlayer;
 
 class QtPanelSinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        test::EnsureQApplication();
         window = std::make_unique<QWidget>();
         info = new QLabel(window.get());
         quit = new QPushButton(QStringLiteral("Quittieren"), window.get());

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "support/recording_player.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,11 +31,7 @@
 namespace varex {
 namespace {
 
-class RecordingPlayer : public SoundPlayer {
-public:
-    void Play(const std::string& fileName) override { played.push_back(fileName); }
-    std::vector<std::string> played;
-};
+using test::RecordingPlayer;
 
 // What the procedures put into the tables by the tests did.
 std::vector<std::string> ran;
