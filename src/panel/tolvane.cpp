@@ -579,8 +579,6 @@ void TfTolvane::FormCreate() {
     lbAListe->clear();
 
     KfClassified = 0;
-    KfRequired = 0;
-    KfCounting = 0;
     FaeStrasse = -1;
     FaeElement = -1;
 
