@@ -2,7 +2,7 @@
 
 #include "data/config.h"
 #include "data/varexallg.h"
-#include "engine/commands.h"
+#include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/stage_hooks.h"

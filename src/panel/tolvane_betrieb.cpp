@@ -9,7 +9,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
-#include "engine/commands.h"
+#include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/vaction.h"

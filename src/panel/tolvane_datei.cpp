@@ -14,7 +14,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
-#include "engine/commands.h"
+#include "engine/command_list.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/convert.h"

@@ -1,10 +1,10 @@
 // The main window's command processor: "Verarbeiten", "KF1", "KF2" and "Abbrechen", the
 // command line that the symbols write, and the calls through the window's PanelSink by which
 // the control thread places push-button and keypad commands and runs the processor on them.
-#include "engine/commands.h"
+#include "commands/befehle.h"
+#include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
-#include "panel/befehle.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"

@@ -1,6 +1,6 @@
 #include "data/config.h"
 #include "data/varexallg.h"
-#include "engine/commands.h"
+#include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"
 #include "platform/convert.h"

@@ -1,10 +1,10 @@
 // The command processor through the main window's widgets: classification, the release with
 // "KF1"/"KF2", the counter, replies and sound, "Abbrechen", operation off, and commands that
 // the control thread places from push buttons and the desk keypad.
+#include "commands/befehle.h"
 #include "data/varexhard.h"
-#include "engine/commands.h"
+#include "engine/command_list.h"
 #include "engine/panel_sink.h"
-#include "panel/befehle.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/checked.h"

@@ -1,4 +1,4 @@
-#include "panel/befehle.h"
+#include "commands/befehle.h"
 
 #include "platform/checked.h"
 #include "platform/convert.h"

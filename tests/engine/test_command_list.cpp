@@ -1,5 +1,5 @@
 #include "data/varexallg.h"
-#include "engine/commands.h"
+#include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"

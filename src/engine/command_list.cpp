@@ -1,4 +1,4 @@
-#include "engine/commands.h"
+#include "engine/command_list.h"
 
 #include "data/varexallg.h"
 #include "engine/engine_state.h"
