@@ -1,8 +1,8 @@
 // Tolvane0: the control program. Creates the fourteen windows in their order, each kept for
 // the whole run, and runs the message loop.
+#include "app/program_windows.h"
 #include "gui/qt_prompter.h"
 #include "gui/qt_sound.h"
-#include "panel/tolvane0.h"
 #include "platform/portio.h"
 #include "platform/prompter.h"
 

@@ -2,6 +2,7 @@
 
 #include "data/config.h"
 #include "data/layoutdefaults.h"
+#include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
@@ -208,10 +209,11 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
     // Separation points in use: slots 1.. up to the first free one, counted afresh.
     CopyIn(TrennTab.data(), bytes, s.offset[12], TTrennTab::length);
     AnzTrenn = 0;
-    windows.ClearTrennList();
+    TNameList& trenn = NameList(EditorList::liTrenn);
+    trenn.Clear();
     for (int n = 1; n <= MaxTrenn && TrennTab[n].VBlock != 0; ++n) {
         AnzTrenn = static_cast<std::int16_t>(n);
-        windows.AddTrennEntry(IntToStrZero(n, 2));
+        trenn.Add(IntToStrZero(n, 2));
     }
 
     // Push-button command rows: row 0 holds the column titles and is not listed.
@@ -253,12 +255,11 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
         LayoutGuard guard(LayoutLock());
         ApplyLayoutFile(bytes, sections, windows);
         ApplyLoadResets(keepRunState);
-        windows.CreateSymbols(keepRunState);
-        windows.CreateTrainStorageList();
-        windows.CreateSwitchList();
+        windows.CreateSymbols();
         windows.SetSbIndicator(SBZaehler > 0);
+        windows.NameTablesChanged();
+        EditGeaendert = 0;
     }
-    windows.ClearEditChanged();
     windows.SetSaveCommandsEnabled(true);
     windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
     DatenDatei = path;

@@ -1,5 +1,6 @@
 #include "data/layoutdefaults.h"
 
+#include "data/name_tables.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"
 
@@ -273,6 +274,48 @@ void ClearLayoutData() {
     }
 }
 
+namespace {
+template <typename Table> void ZeroFill(Table& table) {
+    for (auto& record : table) {
+        record = {};
+    }
+}
+} // namespace
+
+void CloseLayoutData() {
+    StrassenTab.Clear();
+    AnzStrassen = 0;
+    SonstTab.Clear();
+    AnzSonstige = 0;
+    BahnUGTab.Clear();
+    AnzBahnUG = 0;
+    SignalTab.Clear();
+    AnzSignale = 0;
+    GleisTab.Clear();
+    AnzGleise = 0;
+    SondertastenTab.Clear();
+    AnzSondertasten = 0;
+    TastenBefehlTab.Clear();
+    AnzTastenBefehle = 0;
+    ZugLaeufe.Clear();
+    AnzZugLaeufe = 0;
+    BildfplZeilen.Clear();
+    AnzBildfplZeilen = 0;
+    AnzTrenn = 0;
+    ZeroFill(BlockTab);
+    ZeroFill(MelderTab);
+    ZeroFill(WeichenTab);
+    ZeroFill(StreckenTab);
+    ZeroFill(ZugTab);
+    ZeroFill(TrennTab);
+    ZeroFill(SchalterTab);
+    Stellpult = {};
+    ZugSpeicherPos = {};
+    ClearLayoutData();
+    ClearNameTables();
+    SBZaehler = 0;
+}
+
 void InitSignalNew(TvarexSignal& s, std::int16_t position) {
     s.Index = position;
     s.PosX = 50;
@@ -448,9 +491,7 @@ void ResetTrennRunState(TvarexTrenn& t) {
     t.Status = t.Typ == 0 ? 1 : 2;
 }
 
-void ApplyLoadResets(bool keepRunState) {
-    // Tracks, turnouts, signals, blocks, lines, level crossings, other elements, routes,
-    // trains, separation points, switches: the order of the symbol creation.
+void LoadResetGleise(bool keepRunState) {
     for (int i = 0; i < GleisTab.Length(); ++i) {
         TvarexGleis& g = GleisTab[i];
         g.Index = static_cast<std::int16_t>(i);
@@ -458,6 +499,9 @@ void ApplyLoadResets(bool keepRunState) {
             ResetGleisRunState(g);
         }
     }
+}
+
+void LoadResetWeichen(bool keepRunState) {
     for (int n = 1; n <= MaxWeichen; ++n) {
         TvarexWeiche& w = WeichenTab[n];
         if (w.Index == 0) {
@@ -468,6 +512,9 @@ void ApplyLoadResets(bool keepRunState) {
         }
         w.Liegt = 0;
     }
+}
+
+void LoadResetSignale(bool keepRunState) {
     SBZaehler = 0;
     for (int i = 0; i < SignalTab.Length(); ++i) {
         TvarexSignal& s = SignalTab[i];
@@ -480,18 +527,31 @@ void ApplyLoadResets(bool keepRunState) {
         }
         s.Marke = 0;
     }
-    if (!keepRunState) {
-        for (int n = 1; n <= MaxBloecke; ++n) {
-            if (BlockTab[n].Index != 0) {
-                ResetBlockRunState(BlockTab[n]);
-            }
-        }
-        for (int n = 1; n <= MaxStrecken; ++n) {
-            if (StreckenTab[n].Index != 0) {
-                ResetStreckeRunState(StreckenTab[n]);
-            }
+}
+
+void LoadResetHGleise(bool keepRunState) {
+    if (keepRunState) {
+        return;
+    }
+    for (int n = 1; n <= MaxBloecke; ++n) {
+        if (BlockTab[n].Index != 0) {
+            ResetBlockRunState(BlockTab[n]);
         }
     }
+}
+
+void LoadResetStrecken(bool keepRunState) {
+    if (keepRunState) {
+        return;
+    }
+    for (int n = 1; n <= MaxStrecken; ++n) {
+        if (StreckenTab[n].Index != 0) {
+            ResetStreckeRunState(StreckenTab[n]);
+        }
+    }
+}
+
+void LoadResetBahnUG(bool keepRunState) {
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
         TvarexBahnUG& u = BahnUGTab[i];
         u.Index = static_cast<std::int16_t>(i);
@@ -499,14 +559,24 @@ void ApplyLoadResets(bool keepRunState) {
             ResetBahnUGRunState(u);
         }
     }
+}
+
+void LoadResetSonstige() {
     for (int i = 0; i < SonstTab.Length(); ++i) {
         SonstTab[i].Index = static_cast<std::int16_t>(i);
     }
-    if (!keepRunState) {
-        for (auto& s : StrassenTab) {
-            ResetStrasseRunState(s);
-        }
+}
+
+void LoadResetStrassen(bool keepRunState) {
+    if (keepRunState) {
+        return;
     }
+    for (auto& s : StrassenTab) {
+        ResetStrasseRunState(s);
+    }
+}
+
+void LoadResetZuege(bool keepRunState) {
     for (int n = 1; n <= MaxZuege; ++n) {
         TvarexZug& z = ZugTab[n];
         if (z.bRng != 0) {
@@ -516,13 +586,36 @@ void ApplyLoadResets(bool keepRunState) {
             ResetZugRunState(z);
         }
     }
-    if (!keepRunState) {
-        for (int n = 1; n <= MaxTrenn && TrennTab[n].VBlock != 0; ++n) {
-            ResetTrennRunState(TrennTab[n]);
-        }
+}
+
+void LoadResetTrenn(bool keepRunState) {
+    if (keepRunState) {
+        return;
     }
+    for (int n = 1; n <= MaxTrenn && TrennTab[n].VBlock != 0; ++n) {
+        ResetTrennRunState(TrennTab[n]);
+    }
+}
+
+void LoadResetSchalter() {
     SchalterTab[0].bEin = 0;
     SchalterTab[1000].bEin = 1;
+}
+
+void ApplyLoadResets(bool keepRunState) {
+    // The order of the symbol creation: tracks, turnouts, signals, blocks, lines, level
+    // crossings, other elements, routes, trains, separation points, switches.
+    LoadResetGleise(keepRunState);
+    LoadResetWeichen(keepRunState);
+    LoadResetSignale(keepRunState);
+    LoadResetHGleise(keepRunState);
+    LoadResetStrecken(keepRunState);
+    LoadResetBahnUG(keepRunState);
+    LoadResetSonstige();
+    LoadResetStrassen(keepRunState);
+    LoadResetZuege(keepRunState);
+    LoadResetTrenn(keepRunState);
+    LoadResetSchalter();
 }
 
 bool BlockInUse(int num) {

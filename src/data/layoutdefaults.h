@@ -34,6 +34,13 @@ void SetZugSpeicherDefaults(TvarexZugSpeicher& z);
 // points, switches 1..2512 (switch 0 is left alone).
 void ClearLayoutData();
 
+// "Alles schliessen" for the tables: every growable table (train runs and timetable rows
+// included) emptied with its count 0, the fixed tables and both single records back to the
+// state at start (every byte 0, then ClearLayoutData), the element name tables emptied and
+// SBZaehler 0. The counts of the symbols (AnzHGleise, AnzWeichen, AnzStrecken) belong to the
+// symbol arrays and are left alone.
+void CloseLayoutData();
+
 // The fixed values of a new element of a growable table; the record is expected zero-filled.
 // position is the element's index in its table.
 void InitSignalNew(TvarexSignal& s, std::int16_t position);
@@ -61,6 +68,20 @@ void ResetTrennRunState(TvarexTrenn& t);
 // crossing and track and of the separation points in use are reset, and SBZaehler counts the
 // signals in automatic operation; with it SBZaehler is 0.
 void ApplyLoadResets(bool keepRunState);
+
+// The rules of ApplyLoadResets for one kind, over its whole table; also run before the symbols
+// of one kind are created again (after the editor deleted one of its elements).
+void LoadResetGleise(bool keepRunState);   // Index := position; states
+void LoadResetWeichen(bool keepRunState);  // turnouts in use: states, Liegt 0
+void LoadResetSignale(bool keepRunState);  // Index := position; states, SBZaehler; Marke 0
+void LoadResetHGleise(bool keepRunState);  // blocks in use: states
+void LoadResetStrecken(bool keepRunState); // lines in use: VoRu
+void LoadResetBahnUG(bool keepRunState);   // Index := position; states
+void LoadResetSonstige();                  // Index := position
+void LoadResetStrassen(bool keepRunState); // states
+void LoadResetZuege(bool keepRunState);    // shunting trains: Vsoll := Min; states
+void LoadResetTrenn(bool keepRunState);    // separation points in use: Status
+void LoadResetSchalter();                  // switch 0 off, switch 1000 on
 
 // Fixed-table slots in use.
 bool BlockInUse(int num);    // Index not 0

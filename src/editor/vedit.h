@@ -2,17 +2,21 @@
 // The editor window: one page per kind of layout element behind the configuration page
 // "Config", its start-up (tables reset, ini file read, hardware configured and tested) and the
 // configuration page's handlers.
+//
+// The window is spread over files by concern: vedit.cpp (the window, its pages and start-up,
+// the link the main window uses), vedit_config.cpp (the configuration page), vedit_hardware.cpp
+// (the hardware test and the hardware/simulation switch), vedit_lists.cpp (the element lists
+// and grids showing the name tables, the push-button and special-button grids).
 #include "data/config.h"
-#include "data/layoutwindows.h"
+#include "data/name_tables.h"
+#include "gui/window_links.h"
 #include "platform/checked.h"
-#include "symbols/create.h"
 
 #include <QSpinBox>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -31,11 +35,18 @@ namespace varex {
 
 class TvarexHard;
 
-// Opens the colour dialog (installed by the program's start; the dialog belongs to the panel).
-inline std::function<void()> ColourDialogHook;
-
-// The editor's modified flag, shared by all element pages.
-inline std::uint8_t EditGeaendert = 0;
+// The pages' "Übernehmen" buttons.
+enum class EditorButton {
+    btnBlockEdit,
+    btnWeicheEdit,
+    btnStreckeEdit,
+    btnSignalEdit,
+    btnStrEdit,
+    btnSonstEdit,
+    btnBahnUGedit,
+    btnGleisEdit,
+    btnSchEdit
+};
 
 // A spin field that is changed by its arrows only.
 class TArrowSpin : public QSpinBox {
@@ -44,54 +55,37 @@ public:
     TArrowSpin(int lo, int hi, int value, QWidget* parent);
 };
 
-// The editor window. It is the loader's windows (its separation-point, push-button and
-// special-button lists; the load and save commands, caption and "SB" indicator of the main
-// window through MainLink) and the symbol creation's windows (its element lists, grids and
-// store buttons; the main window's views through MainLink).
-class TfVedit : public QWidget, public LayoutWindows, public SymbolWindows {
+// The editor window.
+class TfVedit : public QWidget, public EditorLink {
     Q_OBJECT
 
 public:
     explicit TfVedit(QWidget* parent = nullptr);
     ~TfVedit() override;
 
-    // The windows a layout is loaded through (LoadData) or saved through (SaveData): this
-    // window, with the symbol creation hooked in, so that loading also creates the symbols on
-    // the main window's views and fills the element lists and grids.
-    LayoutWindows& LoadWindows() { return creatingWindows_; }
+    // EditorLink.
+    void ShowEditor() override;
+    void CloseEditor() override;
+    void SetOperationLocked(bool locked) override;
+    void SetControlEnabled(PanelControl control, bool enabled) override;
+    void SetStatusPanel(int panel, const std::string& text) override;
+    bool PortsSimulated() const override;
+    void LockHardwareToSimulation() override;
 
-    // LayoutWindows.
-    void SetLoadCommandsEnabled(bool enabled) override;
-    void SetSaveCommandsEnabled(bool enabled) override;
-    void ClearTrennList() override;
-    void AddTrennEntry(const std::string& slot) override;
-    void AddTasterRow(const std::string& key, const std::string& command) override;
-    int TasterRowCount() const override;
-    std::string TasterKey(int row) const override;
-    std::string TasterCommand(int row) const override;
-    void SetSoTastRowCount(int rows) override;
-    void SetSoTastRow(int row, const std::string& name, const std::string& number) override;
-    // Without the symbol creation hooked in (see LoadWindows) nothing is created here.
-    void CreateSymbols(bool keepRunState) override;
-    void CreateTrainStorageList() override;
-    void CreateSwitchList() override;
-    void SetSbIndicator(bool active) override;
-    // Both interfaces: clears EditGeaendert.
-    void ClearEditChanged() override;
-    void SetMainCaption(const std::string& caption) override;
-
-    // SymbolWindows: the main window's views (null without a main window).
-    TControlHost* LupenFlaeche(int i) override;
-    TControlHost* BeruFlaeche(int i) override;
-    void ClearList(EditorList list) override;
-    void AddListItem(EditorList list, const std::string& text) override;
-    int ListCount(EditorList list) const override;
-    void ShowListRow(EditorList list, int row) override;
-    void SetGridRowCount(EditorGrid grid, int rows) override;
-    void SetGridCell(EditorGrid grid, int column, int row, const std::string& text) override;
-    void SortGrid(EditorGrid grid) override;
-    void GridClick(EditorGrid grid) override;
-    void SetButtonEnabled(EditorButton button, bool enabled) override;
+    // The push-button command grid tTaster (row 0 the titles; rows 1 and up key and command),
+    // which a save takes the push-button command rows from.
+    void ClearTasterRows();
+    void AddTasterRow(const std::string& key, const std::string& command);
+    int TasterRowCount() const;
+    std::string TasterKey(int row) const;
+    std::string TasterCommand(int row) const;
+    // The special-button grid tSoTast (a title row, then name and number).
+    void SetSoTastRowCount(int rows);
+    void SetSoTastRow(int row, const std::string& name, const std::string& number);
+    // The element lists and grids show the name tables again; each list that holds an element
+    // selects its first row (showing that element on its page) and enables its page's
+    // "Übernehmen".
+    void ShowNameTables();
 
     // The widgets behind the interfaces.
     QListWidget* List(EditorList list) const;
@@ -104,10 +98,6 @@ public:
     void TestHW();
     // The hardware monitor's switch between hardware (up) and simulation (down).
     void btnHardClick();
-    // The main window's first showing without ports: simulation for good.
-    void LockHardwareToSimulation();
-    // The hardware component runs without ports.
-    bool PortsSimulated() const;
 
     // The configuration page's values as the controls hold them, and back.
     ConfigValues PageValues() const;
@@ -189,20 +179,20 @@ public:
     CheckedArray<QLineEdit*, 1, 32> wWeiImp{};
     // Detector page: the detectors and the separation points.
     QListWidget* liMelder = nullptr;
-    QListWidget* liTrenn = nullptr;
     // Push-button page: the special buttons, the push-button command rows (row 0 the titles)
     // and the switches.
     QTableWidget* tSoTast = nullptr;
     QTableWidget* tTaster = nullptr;
     // The element pages' lists and grids, in the order of EditorList and EditorGrid.
-    std::array<QListWidget*, 6> elementLists{};  // liBlock .. liSchalter
-    std::array<QTableWidget*, 4> elementGrids{}; // xSignal, xStrasse, xSonst, xGleis
+    std::array<QListWidget*, kEditorLists> elementLists{}; // liBlock .. liTrenn
+    std::array<QTableWidget*, 4> elementGrids{};           // xSignal, xStrasse, xSonst, xGleis
     QListWidget*& liBlock = elementLists[0];
     QListWidget*& liWeiche = elementLists[1];
     QListWidget*& liStrecke = elementLists[2];
     QListWidget*& liBahnUG = elementLists[3];
     QListWidget*& liZug = elementLists[4];
     QListWidget*& liSchalter = elementLists[5];
+    QListWidget*& liTrenn = elementLists[6];
     QTableWidget*& xSignal = elementGrids[0];
     QTableWidget*& xStrasse = elementGrids[1];
     QTableWidget*& xSonst = elementGrids[2];
@@ -226,8 +216,6 @@ private:
     void TakeLptBase();
 
     void BuildElementPage(QWidget* page, const QString& name);
-
-    SymbolCreatingWindows creatingWindows_{*this, *this};
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
     int currentPage_ = 0;

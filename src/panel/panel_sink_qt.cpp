@@ -39,6 +39,11 @@ void QtPanelSink::RegisterText(PanelControl control, std::function<void(const QS
     textWriters_[control] = std::move(write);
 }
 
+void QtPanelSink::RegisterEnabled(PanelControl control, std::function<void(bool)> write) {
+    std::lock_guard lock(mutex_);
+    enabledWriters_[control] = std::move(write);
+}
+
 void QtPanelSink::RegisterHandler(PanelHandler handler, std::function<void()> run) {
     std::lock_guard lock(mutex_);
     handlers_[handler] = std::move(run);
@@ -104,7 +109,17 @@ void QtPanelSink::SetFontColor(PanelControl control, PanelColor color) {
 
 void QtPanelSink::SetEnabled(PanelControl control, bool enabled) {
     OnGui([this, control, enabled] {
-        if (QWidget* w = Widget(control)) {
+        std::function<void(bool)> write;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = enabledWriters_.find(control);
+            if (it != enabledWriters_.end()) {
+                write = it->second;
+            }
+        }
+        if (write) {
+            write(enabled);
+        } else if (QWidget* w = Widget(control)) {
             w->setEnabled(enabled);
         }
     });

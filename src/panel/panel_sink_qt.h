@@ -26,6 +26,9 @@ public:
     // A control whose text is written by a routine of the window rather than set on a widget
     // (the command line lbEin); the routine runs on the GUI thread.
     void RegisterText(PanelControl control, std::function<void(const QString&)> write);
+    // A control of another window whose enabled state is written by a routine (the editor's
+    // controls, reached through its link); the routine runs on the GUI thread.
+    void RegisterEnabled(PanelControl control, std::function<void(bool)> write);
     // Runs a panel handler; the handler runs on the GUI thread.
     void RegisterHandler(PanelHandler handler, std::function<void()> run);
     // Writes a panel of the editor's status bar.
@@ -51,6 +54,7 @@ private:
     std::map<PanelControl, QPointer<QWidget>> widgets_;
     std::map<PanelHandler, std::function<void()>> handlers_;
     std::map<PanelControl, std::function<void(const QString&)>> textWriters_;
+    std::map<PanelControl, std::function<void(bool)>> enabledWriters_;
     std::function<void(int, const QString&)> statusBar_;
 };
 

@@ -3,9 +3,9 @@
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
-#include "editor/vedit.h"
 #include "engine/engine_state.h"
 #include "gui/view_panel.h"
+#include "panel/farbdef.h"
 #include "panel/panelstate.h"
 #include "panel/vinfo.h"
 #include "platform/clock.h"
@@ -251,7 +251,6 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfTolvane::~TfTolvane() {
-    DateiDestroy();
     VerarbDestroy();
     FormDestroy();
     if (fTolvane == this) {
@@ -664,8 +663,8 @@ void TfTolvane::FormDestroy() {
 
 void TfTolvane::FormShow() {
     shown = true;
-    if (fVedit != nullptr && fVedit->PortsSimulated()) {
-        fVedit->LockHardwareToSimulation();
+    if (EditorWindow != nullptr && EditorWindow->PortsSimulated()) {
+        EditorWindow->LockHardwareToSimulation();
         HardwareAktiv = 0;
         lbSimu->show();
     }
@@ -746,9 +745,14 @@ void TfTolvane::SetSbIndicator(bool active) {
 
 void TfTolvane::mnuConfClick() {
     BetriebGeaendert = 1;
-    if (fVedit != nullptr) {
-        fVedit->show();
-        fVedit->raise();
+    if (EditorWindow != nullptr) {
+        EditorWindow->ShowEditor();
+    }
+}
+
+void TfTolvane::OpenColourDialog() {
+    if (fFarbDef != nullptr) {
+        fFarbDef->exec();
     }
 }
 

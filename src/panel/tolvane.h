@@ -2,9 +2,10 @@
 // The main window: the track views, the train list column, the command-line strip with its
 // indicators and operation buttons, the cab, the menus; the reset of the panel's operating
 // state at creation and the hardware reset.
+#include "commands/command_panel.h"
 #include "data/sleeper.h"
-#include "editor/panellink.h"
 #include "gui/view_panel.h"
+#include "gui/window_links.h"
 #include "platform/checked.h"
 #include "symbols/raster.h"
 
@@ -31,10 +32,7 @@ class TvarexHard;
 class QtPanelSink;
 struct TBetrieb;
 class CommandLine;
-struct TDatei;
 struct BLoadResult;
-class LayoutWindows;
-class SymbolWindows;
 
 class TfTolvane : public QMainWindow, public PanelLink {
     Q_OBJECT
@@ -69,6 +67,7 @@ public:
     void SetSaveCommandsEnabled(bool enabled) override;
     void SetCaption(const std::string& caption) override;
     void SetSbIndicator(bool active) override;
+    void OpenColourDialog() override;
 
     // The hardware component: the program's one component.
     TvarexHard* varex = nullptr;
@@ -85,6 +84,8 @@ public:
     // and owned by the main window.
     CheckedArray<TRaster*, 1, 8> LupenRaster{};
     CheckedArray<TRasterB*, 1, 5> BeruRaster{};
+    // The cab's train (the tag of its train label; 0 = none).
+    int CabZug = 0;
     // The block-sequence boxes of the cab.
     CheckedArray<QLabel*, 0, 6> FstFolgeLabels{};
 
@@ -243,9 +244,6 @@ public:
     void mnuBSaveClick();
     // "Alles schliessen": back to the state at start; refused while operation runs.
     void mnuAllCloseClick();
-    // The editor's element lists, grids and layout-file controls, which loading fills and
-    // "Alles schliessen" empties; until the editor installs them, those calls do nothing.
-    void SetEditorWindows(LayoutWindows* layout, SymbolWindows* symbols);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -269,16 +267,15 @@ private:
     // Ends a confirmation that is pending or asked for beforehand, leaving lbEin as it is.
     void KfAbbrechen();
     CommandLine* commandLine_ = nullptr;
+    std::unique_ptr<CommandPanel> commandPanel_;
 
-    // File menu: the layout file's windows installed while the window lives.
+    // File menu: its items hooked up.
     void DateiCreate();
-    void DateiDestroy();
     void LoadAll(const std::string& path);
     void SaveAll(const std::string& path);
     // The windows' part of loading an operating state: symbols of the changed blocks, "ZW",
     // the load items, the train list.
     void BetriebGeladen(const BLoadResult& r);
-    std::shared_ptr<TDatei> datei_;
 };
 
 // The main window, created first at start.

@@ -8,7 +8,6 @@
 // overlap the next run.
 #include "data/varexallg.h"
 #include "data/varexhard.h"
-#include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
@@ -61,28 +60,9 @@ struct TBetrieb {
 
 namespace {
 
-// The editor's functions that must not run during operation: the train page's "Übernehmen"
-// and "Neu", its operating-hours label, the menus "&Sonstiges" and "&Betriebsstd. (Liste)".
-constexpr const char* kEditorLocks[] = {"btnZugEdit", "btnZugCreate", "lBetrStd", "mSonst",
-                                        "mBStd"};
-
-void SetEditorItemEnabled(const char* name, bool enabled) {
-    if (fVedit == nullptr) {
-        return;
-    }
-    const QString objectName = QString::fromLatin1(name);
-    if (auto* menu = fVedit->findChild<QMenu*>(objectName)) {
-        menu->menuAction()->setEnabled(enabled);
-    } else if (auto* widget = fVedit->findChild<QWidget*>(objectName)) {
-        widget->setEnabled(enabled);
-    } else if (auto* action = fVedit->findChild<QAction*>(objectName)) {
-        action->setEnabled(enabled);
-    }
-}
-
 void SetEditorLocked(bool locked) {
-    for (const char* name : kEditorLocks) {
-        SetEditorItemEnabled(name, !locked);
+    if (EditorWindow != nullptr) {
+        EditorWindow->SetOperationLocked(locked);
     }
 }
 
@@ -151,13 +131,18 @@ void TfTolvane::ConnectBetrieb() {
     }
     sink.RegisterHandler(PanelHandler::btnHardwareOffClick, [this] { btnHardwareOffClick(); });
     sink.SetStatusBar([](int panel, const QString& text) {
-        if (fVedit == nullptr) {
-            return;
-        }
-        if (auto* label = fVedit->findChild<QLabel*>(QString("StatBar%1").arg(panel))) {
-            label->setText(text);
+        if (EditorWindow != nullptr) {
+            EditorWindow->SetStatusPanel(panel, text.toStdString());
         }
     });
+    // What the end of the thread enables again, on the editor's train page.
+    for (PanelControl control : {PanelControl::btnZugEdit, PanelControl::lBetrStd}) {
+        sink.RegisterEnabled(control, [control](bool enabled) {
+            if (EditorWindow != nullptr) {
+                EditorWindow->SetControlEnabled(control, enabled);
+            }
+        });
+    }
     SetPanelSink(&sink);
 
     connect(btnHardwareOn, &QPushButton::clicked, this, [this] { btnHardwareOnClick(); });
@@ -195,16 +180,6 @@ void TfTolvane::btnHardwareOnClick() {
         QPalette p = btnNotHalt->palette();
         p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
         btnNotHalt->setPalette(p);
-
-        // What the end of the thread enables again, on the editor's train page.
-        if (fVedit != nullptr) {
-            if (auto* w = fVedit->findChild<QWidget*>("btnZugEdit")) {
-                b.sink.Register(PanelControl::btnZugEdit, w);
-            }
-            if (auto* w = fVedit->findChild<QWidget*>("lBetrStd")) {
-                b.sink.Register(PanelControl::lBetrStd, w);
-            }
-        }
 
         OperationSwitch = true;
         b.run += 1;

@@ -2,10 +2,9 @@
 // and companion files, saving them, the operating-state file alone, and "Alles schliessen"
 // with its teardown back to the state at start.
 //
-// While the window lives, the layout file's windows (GetLayoutWindows) are this window's: a
-// load enables the save items and sets the caption here, and the symbol creation places the
-// symbols on this window's views. The editor's lists, grids and its own load and save items
-// are reached through what the editor installs with SetEditorWindows.
+// Loading, saving and closing reach the windows (this window's items, caption and views, the
+// editor's grids and lists) through the layout file's windows that the program installs
+// (GetLayoutWindows).
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
@@ -13,7 +12,6 @@
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
-#include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -81,130 +79,7 @@ std::uint16_t ZaehlerAus(const QLabel* lbZW) {
 
 } // namespace
 
-// The main window's part of the layout file's windows; the editor's part goes on to what the
-// editor installed.
-class MainLayoutWindows : public LayoutWindows {
-public:
-    explicit MainLayoutWindows(TfTolvane& w) : w_(w) {}
-    LayoutWindows* editor = nullptr;
-
-    LayoutWindows& Editor() const {
-        if (editor != nullptr) {
-            return *editor;
-        }
-        return none_;
-    }
-
-    void SetLoadCommandsEnabled(bool enabled) override {
-        w_.SetLoadCommandsEnabled(enabled);
-        Editor().SetLoadCommandsEnabled(enabled);
-    }
-    void SetSaveCommandsEnabled(bool enabled) override {
-        w_.SetSaveCommandsEnabled(enabled);
-        Editor().SetSaveCommandsEnabled(enabled);
-    }
-    void ClearTrennList() override { Editor().ClearTrennList(); }
-    void AddTrennEntry(const std::string& slot) override { Editor().AddTrennEntry(slot); }
-    void AddTasterRow(const std::string& key, const std::string& command) override {
-        Editor().AddTasterRow(key, command);
-    }
-    int TasterRowCount() const override { return Editor().TasterRowCount(); }
-    std::string TasterKey(int row) const override { return Editor().TasterKey(row); }
-    std::string TasterCommand(int row) const override { return Editor().TasterCommand(row); }
-    void SetSoTastRowCount(int rows) override { Editor().SetSoTastRowCount(rows); }
-    void SetSoTastRow(int row, const std::string& name, const std::string& number) override {
-        Editor().SetSoTastRow(row, name, number);
-    }
-    // The symbols come from the symbol creation wrapped around these windows.
-    void CreateSymbols(bool keepRunState) override { Editor().CreateSymbols(keepRunState); }
-    // The train storage list: its window plugs in here when it exists.
-    void CreateTrainStorageList() override { Editor().CreateTrainStorageList(); }
-    void CreateSwitchList() override { Editor().CreateSwitchList(); }
-    void SetSbIndicator(bool active) override { w_.SetSbIndicator(active); }
-    void ClearEditChanged() override {
-        EditGeaendert = 0;
-        Editor().ClearEditChanged();
-    }
-    void SetMainCaption(const std::string& caption) override { w_.SetCaption(caption); }
-
-private:
-    TfTolvane& w_;
-    mutable NoLayoutWindows none_;
-};
-
-// The views for the symbol creation; the editor's lists, grids and buttons go on to what the
-// editor installed.
-class MainSymbolWindows : public SymbolWindows {
-public:
-    explicit MainSymbolWindows(TfTolvane& w) : w_(w) {}
-    SymbolWindows* editor = nullptr;
-
-    TControlHost* LupenFlaeche(int i) override { return w_.LupenFlaeche(i); }
-    TControlHost* BeruFlaeche(int i) override { return w_.BeruFlaeche(i); }
-    void ClearList(EditorList list) override {
-        if (editor != nullptr) {
-            editor->ClearList(list);
-        }
-    }
-    void AddListItem(EditorList list, const std::string& text) override {
-        if (editor != nullptr) {
-            editor->AddListItem(list, text);
-        }
-    }
-    int ListCount(EditorList list) const override {
-        return editor != nullptr ? editor->ListCount(list) : 0;
-    }
-    void ShowListRow(EditorList list, int row) override {
-        if (editor != nullptr) {
-            editor->ShowListRow(list, row);
-        }
-    }
-    void SetGridRowCount(EditorGrid grid, int rows) override {
-        if (editor != nullptr) {
-            editor->SetGridRowCount(grid, rows);
-        }
-    }
-    void SetGridCell(EditorGrid grid, int column, int row, const std::string& text) override {
-        if (editor != nullptr) {
-            editor->SetGridCell(grid, column, row, text);
-        }
-    }
-    void SortGrid(EditorGrid grid) override {
-        if (editor != nullptr) {
-            editor->SortGrid(grid);
-        }
-    }
-    void GridClick(EditorGrid grid) override {
-        if (editor != nullptr) {
-            editor->GridClick(grid);
-        }
-    }
-    void SetButtonEnabled(EditorButton button, bool enabled) override {
-        if (editor != nullptr) {
-            editor->SetButtonEnabled(button, enabled);
-        }
-    }
-    void ClearEditChanged() override {
-        EditGeaendert = 0;
-        if (editor != nullptr) {
-            editor->ClearEditChanged();
-        }
-    }
-
-private:
-    TfTolvane& w_;
-};
-
-struct TDatei {
-    explicit TDatei(TfTolvane& w) : main(w), symbols(w), windows(main, symbols) {}
-    MainLayoutWindows main;
-    MainSymbolWindows symbols;
-    SymbolCreatingWindows windows;
-};
-
 void TfTolvane::DateiCreate() {
-    datei_ = std::make_shared<TDatei>(*this);
-    SetLayoutWindows(&datei_->windows);
     const std::pair<QAction*, void (TfTolvane::*)()> items[] = {
         {mnuLoadAll, &TfTolvane::mnuLoadAllClick},   {mnuDLoad, &TfTolvane::mnuDLoadClick},
         {mnuSaveAll, &TfTolvane::mnuSaveAllClick},   {mnuDSave, &TfTolvane::mnuDSaveClick},
@@ -222,17 +97,6 @@ void TfTolvane::DateiCreate() {
             }
         });
     }
-}
-
-void TfTolvane::DateiDestroy() {
-    if (datei_ != nullptr && &GetLayoutWindows() == &datei_->windows) {
-        SetLayoutWindows(nullptr);
-    }
-}
-
-void TfTolvane::SetEditorWindows(LayoutWindows* layout, SymbolWindows* symbols) {
-    datei_->main.editor = layout;
-    datei_->symbols.editor = symbols;
 }
 
 // ---- Loading
@@ -401,51 +265,12 @@ void TfTolvane::mnuAllCloseClick() {
                                  MsgButtons::YesNo) != MsgResult::Yes) {
         return;
     }
-    if (fVedit != nullptr) {
-        fVedit->close();
+    if (EditorWindow != nullptr) {
+        EditorWindow->CloseEditor();
     }
-    SymbolWindows& lists = datei_->symbols;
+    // Symbols, tables, the editor's grids and lists.
     LayoutWindows& layout = GetLayoutWindows();
-    {
-        LayoutGuard guard(LayoutLock());
-        // Every symbol leaves its view; the symbol arrays and counted counts go to 0.
-        CloseAllSymbols();
-        for (EditorList list : {EditorList::liSchalter, EditorList::liBlock, EditorList::liWeiche,
-                                EditorList::liStrecke, EditorList::liBahnUG, EditorList::liZug}) {
-            lists.ClearList(list);
-        }
-        for (EditorGrid grid :
-             {EditorGrid::xSignal, EditorGrid::xStrasse, EditorGrid::xSonst, EditorGrid::xGleis}) {
-            lists.SetGridRowCount(grid, 0);
-        }
-        layout.ClearTrennList();
-        AnzTrenn = 0;
-        StrassenTab.Clear();
-        AnzStrassen = 0;
-        SonstTab.Clear();
-        AnzSonstige = 0;
-        BahnUGTab.Clear();
-        AnzBahnUG = 0;
-        AnzStrecken = 0;
-        SignalTab.Clear();
-        AnzSignale = 0;
-        AnzWeichen = 0;
-        AnzHGleise = 0;
-        GleisTab.Clear();
-        AnzGleise = 0;
-        layout.SetSoTastRowCount(1);
-        layout.SetSoTastRow(0, "Bez.", " Num");
-        SondertastenTab.Clear();
-        AnzSondertasten = 0;
-        TastenBefehlTab.Clear();
-        AnzTastenBefehle = 0;
-        ZugLaeufe.Clear();
-        AnzZugLaeufe = 0;
-        BildfplZeilen.Clear();
-        AnzBildfplZeilen = 0;
-        ClearLayoutData();
-        SBZaehler = 0;
-    }
+    CloseLayout(layout);
 
     // The train list.
     grdZug->clearContents();
@@ -468,7 +293,6 @@ void TfTolvane::mnuAllCloseClick() {
     layout.SetLoadCommandsEnabled(true);
     mnuBLoad->setEnabled(true);
     layout.SetSaveCommandsEnabled(false);
-    EditGeaendert = 0;
     setWindowTitle("Varex-Rudova");
 }
 

@@ -2,12 +2,14 @@
 // command line that the symbols write, and the calls through the window's PanelSink by which
 // the control thread places push-button and keypad commands and runs the processor on them.
 #include "commands/befehle.h"
+#include "commands/command_panel.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
+#include "platform/convert.h"
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
 #include "symbols/framework.h"
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <string>
 
@@ -59,6 +63,24 @@ private:
     TfTolvane& w_;
 };
 
+// What the command words need of the main window.
+class TolvaneCommandPanel : public CommandPanel {
+public:
+    explicit TolvaneCommandPanel(TfTolvane& w) : w_(w) {}
+    int CabTrain() const override { return w_.CabZug; }
+    void SelectCabTrain(int train) override { w_.CabZug = train; }
+    int SelectedListTrain() const override {
+        const int row = w_.grdZug->currentRow();
+        const QTableWidgetItem* item = row >= 1 ? w_.grdZug->item(row, 0) : nullptr;
+        return item == nullptr ? 0 : StrToIntDef(item->text().toStdString(), 0);
+    }
+    void SetReply(const std::string& text) override { SetTextOf(w_.lbVQ, text); }
+    void StartUncouplerTimer(int ms) override { w_.TimerEK->start(ms); }
+
+private:
+    TfTolvane& w_;
+};
+
 void PlayRefusal() {
     GetSoundPlayer().Play(std::string(kSoundAbgewiesen));
 }
@@ -73,6 +95,8 @@ void TfTolvane::VerarbCreate() {
 
     commandLine_ = new TolvaneCommandLine(*this);
     SetCommandLine(commandLine_);
+    commandPanel_ = std::make_unique<TolvaneCommandPanel>(*this);
+    SetCommandPanel(commandPanel_.get());
 
     // The control thread's push-button and keypad commands (through the window's sink, so they
     // run on the GUI thread).
@@ -87,6 +111,10 @@ void TfTolvane::VerarbDestroy() {
     }
     delete commandLine_;
     commandLine_ = nullptr;
+    if (&GetCommandPanel() == commandPanel_.get()) {
+        SetCommandPanel(nullptr);
+    }
+    commandPanel_.reset();
 }
 
 void TfTolvane::btnVerarbClick() {

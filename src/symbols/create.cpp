@@ -1,6 +1,7 @@
 #include "symbols/create.h"
 
 #include "data/layoutdefaults.h"
+#include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
@@ -24,14 +25,14 @@ namespace {
 constexpr int kLupeLast = 8;
 constexpr int kBeruLast = 5;
 
-TControlHost* Lupe(SymbolWindows& w, long long i) {
+TControlHost* Lupe(LayoutWindows& w, long long i) {
     if (i < 0 || i > kLupeLast) {
         throw RangeError();
     }
     return w.LupenFlaeche(static_cast<int>(i));
 }
 
-TControlHost* Beru(SymbolWindows& w, long long i) {
+TControlHost* Beru(LayoutWindows& w, long long i) {
     if (i < 0 || i > kBeruLast) {
         throw RangeError();
     }
@@ -59,7 +60,7 @@ void RemoveActions(TGraphicControl& symbol) {
 
 } // namespace
 
-void CreateHGleise(bool keepRunState, SymbolWindows& w) {
+void CreateHGleise(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxBloecke; ++n) {
         if (BlockTab[n].Index != 0) {
@@ -84,21 +85,14 @@ void CreateHGleise(bool keepRunState, SymbolWindows& w) {
         d.Index = n;
         THauptgleisB& o = SymHGleiseB.Emplace(k);
         o.SetParent(beru);
-        if (!keepRunState) {
-            ResetBlockRunState(r);
-        }
         ArToBlock(n);
         d.Show();
         o.Show();
-        w.AddListItem(EditorList::liBlock, ThreeDigits(n));
-    }
-    w.ShowListRow(EditorList::liBlock, 0);
-    if (w.ListCount(EditorList::liBlock) > 0) {
-        w.SetButtonEnabled(EditorButton::btnBlockEdit, true);
+        NameList(EditorList::liBlock).Add(ThreeDigits(n));
     }
 }
 
-void CreateWeichen(bool keepRunState, SymbolWindows& w) {
+void CreateWeichen(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxWeichen; ++n) {
         if (WeichenTab[n].Index != 0) {
@@ -126,23 +120,14 @@ void CreateWeichen(bool keepRunState, SymbolWindows& w) {
         o.SetParent(beru);
         o.Index = n;
         o.Bezeichnung = IntToStr(n);
-        if (!keepRunState) {
-            ResetWeicheRunState(r);
-        }
-        r.Liegt = 0;
         ArToWeiche(n);
         d.Show();
         o.Show();
-        w.AddListItem(EditorList::liWeiche, ThreeDigits(n));
+        NameList(EditorList::liWeiche).Add(ThreeDigits(n));
     }
-    w.ShowListRow(EditorList::liWeiche, 0);
-    if (w.ListCount(EditorList::liWeiche) > 0) {
-        w.SetButtonEnabled(EditorButton::btnWeicheEdit, true);
-    }
-    w.ClearEditChanged();
 }
 
-void CreateStrecken(bool keepRunState, SymbolWindows& w) {
+void CreateStrecken(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxStrecken; ++n) {
         if (StreckenTab[n].Index != 0) {
@@ -166,57 +151,39 @@ void CreateStrecken(bool keepRunState, SymbolWindows& w) {
         d.SetParent(lupe);
         TStreckeB& o = SymStreckenB.Emplace(k);
         o.SetParent(beru);
-        if (!keepRunState) {
-            ResetStreckeRunState(r);
-        }
         ArToStrecke(n);
         d.Show();
         o.Show();
-        w.AddListItem(EditorList::liStrecke, Win1252ToUtf8(r.Bez.view()));
-    }
-    if (w.ListCount(EditorList::liStrecke) > 0) {
-        w.ShowListRow(EditorList::liStrecke, 0);
-        w.SetButtonEnabled(EditorButton::btnStreckeEdit, true);
+        NameList(EditorList::liStrecke).Add(Win1252ToUtf8(r.Bez.view()));
     }
 }
 
-void CreateSignale(bool keepRunState, SymbolWindows& w) {
+void CreateSignale(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     SymSignale.SetLength(AnzSignale);
-    w.SetGridRowCount(EditorGrid::xSignal, AnzSignale);
-    SBZaehler = 0;
+    TNameGrid& grid = NameGrid(EditorGrid::xSignal);
+    grid.SetCount(AnzSignale);
     if (AnzSignale <= 0) {
         return;
     }
     for (int i = 0; i < AnzSignale; ++i) {
-        TvarexSignal& r = SignalTab[i];
+        const TvarexSignal& r = SignalTab[i];
         TControlHost* lupe = Lupe(w, r.Lupe);
         TSignal& d = SymSignale.Emplace(i);
         d.SetParent(lupe);
-        r.Index = static_cast<std::int16_t>(i);
         d.Index = i;
-        if (!keepRunState) {
-            if (r.Auto > 0) {
-                SBZaehler = Increment(SBZaehler);
-            }
-            ResetSignalRunState(r);
-        }
-        r.Marke = 0;
         if (r.Typ == 9) {
             RemoveActions(d);
         }
         d.Show();
         std::string bez(r.Bereich.view());
         bez += r.Bez.view();
-        w.SetGridCell(EditorGrid::xSignal, 0, i, Joined(bez, 9));
-        w.SetGridCell(EditorGrid::xSignal, 1, i, ThreeDigits(r.Index));
+        grid.Set(i, Joined(bez, 9), ThreeDigits(r.Index));
     }
-    w.SortGrid(EditorGrid::xSignal);
-    w.GridClick(EditorGrid::xSignal);
-    w.SetButtonEnabled(EditorButton::btnSignalEdit, true);
+    grid.SortByIndex();
 }
 
-void CreateSignaleBeru(SymbolWindows& w) {
+void CreateSignaleBeru(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     SymSignaleB.SetLength(AnzSignale);
     for (int i = 0; i < AnzSignale; ++i) {
@@ -228,35 +195,31 @@ void CreateSignaleBeru(SymbolWindows& w) {
     }
 }
 
-void CreateStrassen(bool keepRunState, SymbolWindows& w) {
+void CreateStrassen() {
     LayoutGuard guard(LayoutLock());
     if (AnzStrassen <= 0) {
         return;
     }
-    w.SetGridRowCount(EditorGrid::xStrasse, AnzStrassen);
+    TNameGrid& grid = NameGrid(EditorGrid::xStrasse);
+    grid.SetCount(AnzStrassen);
     for (int i = 0; i < AnzStrassen; ++i) {
-        TvarexStrasse& r = StrassenTab[i];
-        w.SetGridCell(EditorGrid::xStrasse, 0, i, Win1252ToUtf8(r.Kennung.view()));
-        w.SetGridCell(EditorGrid::xStrasse, 1, i, ThreeDigits(r.Num));
-        if (!keepRunState) {
-            ResetStrasseRunState(r);
-        }
+        const TvarexStrasse& r = StrassenTab[i];
+        grid.Set(i, Win1252ToUtf8(r.Kennung.view()), ThreeDigits(r.Num));
     }
-    w.SortGrid(EditorGrid::xStrasse);
-    w.SetButtonEnabled(EditorButton::btnStrEdit, true);
+    grid.SortByIndex();
 }
 
-void CreateSonstiges(SymbolWindows& w) {
+void CreateSonstiges(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     SymSonstige.SetLength(AnzSonstige);
     SymSonstigeB.SetLength(AnzSonstige);
-    w.SetGridRowCount(EditorGrid::xSonst, AnzSonstige);
+    TNameGrid& grid = NameGrid(EditorGrid::xSonst);
+    grid.SetCount(AnzSonstige);
     if (AnzSonstige <= 0) {
         return;
     }
     for (int i = 0; i < AnzSonstige; ++i) {
-        TvarexSonst& r = SonstTab[i];
-        r.Index = static_cast<std::int16_t>(i);
+        const TvarexSonst& r = SonstTab[i];
         const std::string bereich = Win1252ToUtf8(r.Bereich.view());
         const std::string keyText = Win1252ToUtf8(r.KeyText.view());
         TControlHost* lupe = Lupe(w, r.Lupe);
@@ -282,20 +245,17 @@ void CreateSonstiges(SymbolWindows& w) {
         o.Show();
         std::string key(r.Bereich.view());
         key += r.KeyText.view();
-        w.SetGridCell(EditorGrid::xSonst, 0, i, Joined(key, 19) + IntToStr(r.Typ));
-        w.SetGridCell(EditorGrid::xSonst, 1, i, ThreeDigits(r.Index));
+        grid.Set(i, Joined(key, 19) + IntToStr(r.Typ), ThreeDigits(r.Index));
     }
-    w.SortGrid(EditorGrid::xSonst);
-    w.SetButtonEnabled(EditorButton::btnSonstEdit, true);
+    grid.SortByIndex();
 }
 
-void CreateBahnUG(bool keepRunState, SymbolWindows& w) {
+void CreateBahnUG(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     SymBahnUG.SetLength(AnzBahnUG);
     SymBahnUGB.SetLength(AnzBahnUG);
     for (int n = 0; n < AnzBahnUG; ++n) {
-        TvarexBahnUG& r = BahnUGTab[n];
-        r.Index = static_cast<std::int16_t>(n);
+        const TvarexBahnUG& r = BahnUGTab[n];
         TControlHost* lupe = Lupe(w, r.Lupe);
         TControlHost* beru = Beru(w, r.Beru);
         TBahnUG& d = SymBahnUG.Emplace(n);
@@ -303,29 +263,22 @@ void CreateBahnUG(bool keepRunState, SymbolWindows& w) {
         d.Index = n;
         TBahnUGB& o = SymBahnUGB.Emplace(n);
         o.SetParent(beru);
-        if (!keepRunState) {
-            ResetBahnUGRunState(r);
-        }
         ArToBahnUG(n);
         std::string bez(r.Bereich.view());
         bez += "U";
         bez += r.Bez.view();
-        w.AddListItem(EditorList::liBahnUG, Joined(bez, 7));
-    }
-    if (w.ListCount(EditorList::liBahnUG) > 0) {
-        w.ShowListRow(EditorList::liBahnUG, 0);
-        w.SetButtonEnabled(EditorButton::btnBahnUGedit, true);
+        NameList(EditorList::liBahnUG).Add(Joined(bez, 7));
     }
 }
 
-void CreateNGleis(bool keepRunState, SymbolWindows& w) {
+void CreateNGleis(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     SymGleise.SetLength(AnzGleise);
     SymGleiseB.SetLength(AnzGleise);
-    w.SetGridRowCount(EditorGrid::xGleis, AnzGleise);
+    TNameGrid& grid = NameGrid(EditorGrid::xGleis);
+    grid.SetCount(AnzGleise);
     for (int n = 0; n < AnzGleise; ++n) {
-        TvarexGleis& r = GleisTab[n];
-        r.Index = static_cast<std::int16_t>(n);
+        const TvarexGleis& r = GleisTab[n];
         TControlHost* lupe = Lupe(w, r.Lupe);
         TControlHost* beru = Beru(w, r.Beru);
         TGleis& d = SymGleise.Emplace(n);
@@ -333,38 +286,25 @@ void CreateNGleis(bool keepRunState, SymbolWindows& w) {
         d.Index = n;
         TGleisB& o = SymGleiseB.Emplace(n);
         o.SetParent(beru);
-        if (!keepRunState) {
-            ResetGleisRunState(r);
-        }
         ArToGleis(n);
         std::string bez(r.Bereich.view());
         bez += "G";
         bez += r.Bez.view();
-        w.SetGridCell(EditorGrid::xGleis, 0, n, Joined(bez, 7));
-        w.SetGridCell(EditorGrid::xGleis, 1, n, ThreeDigits(r.Index));
-    }
-    if (AnzGleise > 0) {
-        w.SetButtonEnabled(EditorButton::btnGleisEdit, true);
+        grid.Set(n, Joined(bez, 7), ThreeDigits(r.Index));
     }
 }
 
-void CreateZug(bool keepRunState, SymbolWindows& w) {
+void CreateZug() {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxZuege; ++n) {
-        TvarexZug& z = ZugTab[n];
+        const TvarexZug& z = ZugTab[n];
         if (!z.Name.empty()) {
-            w.AddListItem(EditorList::liZug, ThreeDigits(n) + "  " + Win1252ToUtf8(z.Name.view()));
-        }
-        if (z.bRng != 0) {
-            z.Vsoll = z.Min;
-        }
-        if (!keepRunState) {
-            ResetZugRunState(z);
+            NameList(EditorList::liZug).Add(ThreeDigits(n) + "  " + Win1252ToUtf8(z.Name.view()));
         }
     }
 }
 
-void CreateTrenn(bool keepRunState, SymbolWindows& w) {
+void CreateTrenn(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int i = 1; i <= MaxTrenn; ++i) {
         TvarexTrenn& r = TrennTab[i];
@@ -374,46 +314,42 @@ void CreateTrenn(bool keepRunState, SymbolWindows& w) {
         TControlHost* lupe = Lupe(w, r.Lupe);
         TTrenn& d = SymTrenn.Emplace(i);
         d.SetParent(lupe);
-        if (!keepRunState) {
-            ResetTrennRunState(r);
-        }
         ArToTrenn(i);
     }
 }
 
-void CreateSchalter(SymbolWindows& w) {
+void CreateSchalter() {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxSchalter; ++n) {
         if (SchalterTab[n].InUse == 1) {
-            w.AddListItem(EditorList::liSchalter, IntToStrZero(n, 4));
+            NameList(EditorList::liSchalter).Add(IntToStrZero(n, 4));
         }
     }
-    if (w.ListCount(EditorList::liSchalter) > 0) {
-        w.ShowListRow(EditorList::liSchalter, 0);
-        w.SetButtonEnabled(EditorButton::btnSchEdit, true);
-    }
-    SchalterTab[0].bEin = 0;
-    SchalterTab[1000].bEin = 1;
 }
 
-void CreateAllSymbols(bool keepRunState, SymbolWindows& w) {
+void CreateAllSymbols(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     CloseAllSymbols();
     for (EditorList list : {EditorList::liBlock, EditorList::liWeiche, EditorList::liStrecke,
-                            EditorList::liBahnUG, EditorList::liZug}) {
-        w.ClearList(list);
+                            EditorList::liBahnUG, EditorList::liZug, EditorList::liSchalter}) {
+        NameList(list).Clear();
     }
-    CreateNGleis(keepRunState, w);
-    CreateWeichen(keepRunState, w);
-    CreateSignale(keepRunState, w);
-    CreateHGleise(keepRunState, w);
-    CreateStrecken(keepRunState, w);
+    for (EditorGrid grid :
+         {EditorGrid::xSignal, EditorGrid::xStrasse, EditorGrid::xSonst, EditorGrid::xGleis}) {
+        NameGrid(grid).Clear();
+    }
+    CreateNGleis(w);
+    CreateWeichen(w);
+    CreateSignale(w);
+    CreateHGleise(w);
+    CreateStrecken(w);
     CreateSignaleBeru(w);
-    CreateBahnUG(keepRunState, w);
+    CreateBahnUG(w);
     CreateSonstiges(w);
-    CreateStrassen(keepRunState, w);
-    CreateZug(keepRunState, w);
-    CreateTrenn(keepRunState, w);
+    CreateStrassen();
+    CreateZug();
+    CreateTrenn(w);
+    CreateSchalter();
 }
 
 void CloseAllSymbols() {
@@ -424,57 +360,15 @@ void CloseAllSymbols() {
     AnzStrecken = 0;
 }
 
-// ---- SymbolCreatingWindows
-
-void SymbolCreatingWindows::SetLoadCommandsEnabled(bool enabled) {
-    inner_.SetLoadCommandsEnabled(enabled);
-}
-void SymbolCreatingWindows::SetSaveCommandsEnabled(bool enabled) {
-    inner_.SetSaveCommandsEnabled(enabled);
-}
-void SymbolCreatingWindows::ClearTrennList() {
-    inner_.ClearTrennList();
-}
-void SymbolCreatingWindows::AddTrennEntry(const std::string& slot) {
-    inner_.AddTrennEntry(slot);
-}
-void SymbolCreatingWindows::AddTasterRow(const std::string& key, const std::string& command) {
-    inner_.AddTasterRow(key, command);
-}
-int SymbolCreatingWindows::TasterRowCount() const {
-    return inner_.TasterRowCount();
-}
-std::string SymbolCreatingWindows::TasterKey(int row) const {
-    return inner_.TasterKey(row);
-}
-std::string SymbolCreatingWindows::TasterCommand(int row) const {
-    return inner_.TasterCommand(row);
-}
-void SymbolCreatingWindows::SetSoTastRowCount(int rows) {
-    inner_.SetSoTastRowCount(rows);
-}
-void SymbolCreatingWindows::SetSoTastRow(int row, const std::string& name,
-                                         const std::string& number) {
-    inner_.SetSoTastRow(row, name, number);
-}
-void SymbolCreatingWindows::CreateSymbols(bool keepRunState) {
-    CreateAllSymbols(keepRunState, symbols_);
-}
-void SymbolCreatingWindows::CreateTrainStorageList() {
-    inner_.CreateTrainStorageList();
-}
-void SymbolCreatingWindows::CreateSwitchList() {
-    symbols_.ClearList(EditorList::liSchalter);
-    CreateSchalter(symbols_);
-}
-void SymbolCreatingWindows::SetSbIndicator(bool active) {
-    inner_.SetSbIndicator(active);
-}
-void SymbolCreatingWindows::ClearEditChanged() {
-    inner_.ClearEditChanged();
-}
-void SymbolCreatingWindows::SetMainCaption(const std::string& caption) {
-    inner_.SetMainCaption(caption);
+void CloseLayout(LayoutWindows& w) {
+    LayoutGuard guard(LayoutLock());
+    CloseAllSymbols();
+    CloseLayoutData();
+    w.ClearTasterRows();
+    w.SetSoTastRowCount(1);
+    w.SetSoTastRow(0, "Bez.", " Num");
+    w.NameTablesChanged();
+    EditGeaendert = 0;
 }
 
 } // namespace varex

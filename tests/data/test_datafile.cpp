@@ -1,6 +1,7 @@
 #include "data/config.h"
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
+#include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "platform/filereplace.h"
 #include "platform/prompter.h"
@@ -29,15 +30,13 @@ namespace {
 class FakeWindows : public LayoutWindows {
 public:
     std::vector<std::string> calls;
-    std::vector<std::string> trenn;
     std::vector<std::pair<std::string, std::string>> taster{{"Taste", "Befehl"}};
     std::vector<std::pair<std::string, std::string>> soTast;
     std::string caption;
 
     void SetLoadCommandsEnabled(bool e) override { calls.push_back(e ? "load on" : "load off"); }
     void SetSaveCommandsEnabled(bool e) override { calls.push_back(e ? "save on" : "save off"); }
-    void ClearTrennList() override { trenn.clear(); }
-    void AddTrennEntry(const std::string& slot) override { trenn.push_back(slot); }
+    void ClearTasterRows() override { taster.resize(1); }
     void AddTasterRow(const std::string& key, const std::string& command) override {
         taster.emplace_back(key, command);
     }
@@ -48,27 +47,17 @@ public:
     void SetSoTastRow(int row, const std::string& name, const std::string& number) override {
         soTast.at(row) = {name, number};
     }
-    void CreateSymbols(bool keep) override { calls.push_back(keep ? "symbols keep" : "symbols"); }
-    void CreateTrainStorageList() override { calls.push_back("storage list"); }
-    void CreateSwitchList() override { calls.push_back("switch list"); }
+    TControlHost* LupenFlaeche(int) override { return nullptr; }
+    TControlHost* BeruFlaeche(int) override { return nullptr; }
+    void CreateSymbols() override { calls.push_back("symbols"); }
+    void NameTablesChanged() override { calls.push_back("name tables"); }
     void SetSbIndicator(bool active) override { calls.push_back(active ? "SB green" : "SB gray"); }
-    void ClearEditChanged() override { calls.push_back("edit cleared"); }
     void SetMainCaption(const std::string& c) override { caption = c; }
 };
 
 void EmptyLayout() {
-    SignalTab.Clear();
-    StrassenTab.Clear();
-    SonstTab.Clear();
-    BahnUGTab.Clear();
-    GleisTab.Clear();
-    TastenBefehlTab.Clear();
-    SondertastenTab.Clear();
-    AnzSignale = AnzStrassen = AnzSonstige = AnzBahnUG = AnzGleise = 0;
-    AnzTrenn = AnzTastenBefehle = AnzSondertasten = AnzHGleise = 0;
-    SBZaehler = 0;
-    std::memset(static_cast<void*>(SchalterTab.data()), 0, sizeof(TvarexSchalter));
-    ClearLayoutData();
+    CloseLayoutData();
+    AnzHGleise = 0;
 }
 
 template <typename T> void Scramble(T* p, std::size_t n, std::mt19937& rng) {
@@ -290,10 +279,14 @@ TEST_F(DataFileTest, LoadFillsCountsListsAndWindowsInOrder) {
     EmptyLayout();
     AnzTrenn = 9; // a previous layout's count does not survive
     FakeWindows w;
-    w.trenn = {"01", "02", "03"};
+    for (const char* slot : {"01", "02", "03"}) {
+        NameList(EditorList::liTrenn).Add(slot);
+    }
+    EditGeaendert = 1;
     ASSERT_TRUE(LoadData(Path("a.dat"), false, w));
     EXPECT_EQ(AnzTrenn, 2);
-    EXPECT_EQ(w.trenn, (std::vector<std::string>{"01", "02"}));
+    EXPECT_EQ(NameList(EditorList::liTrenn).Items(), (std::vector<std::string>{"01", "02"}));
+    EXPECT_EQ(EditGeaendert, 0);
     EXPECT_EQ(AnzSignale, 2);
     EXPECT_EQ(SBZaehler, 1);
     EXPECT_EQ(AnzTastenBefehle, 2);
@@ -304,9 +297,8 @@ TEST_F(DataFileTest, LoadFillsCountsListsAndWindowsInOrder) {
     EXPECT_EQ(w.soTast[1], (std::pair<std::string, std::string>{"HaGT", "1017"}));
     EXPECT_EQ(AnzBahnUG, 0);
     EXPECT_EQ(BahnUGTab.Length(), 0);
-    EXPECT_EQ(w.calls,
-              (std::vector<std::string>{"load off", "symbols", "storage list", "switch list",
-                                        "SB green", "edit cleared", "save on"}));
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"load off", "symbols", "SB green", "name tables",
+                                                 "save on"}));
     EXPECT_EQ(w.caption, "Varex-Rudova - a.dat");
     EXPECT_EQ(DatenDatei, Path("a.dat"));
     EXPECT_EQ(SchalterTab[1000].bEin, 1);

@@ -7,7 +7,7 @@
 #include "support/fixture_layout.h"
 #include "support/qt/qt_app.h"
 #include "support/qt/render_symbol.h"
-#include "support/recording_symbol_windows.h"
+#include "support/recording_layout_windows.h"
 #include "symbols/bahnug.h"
 #include "symbols/create.h"
 #include "symbols/framework.h"
@@ -37,8 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The symbol windows with real view panels in place of the recording views.
-class PanelSymbolWindows : public test::RecordingSymbolWindows {
+// The layout windows with real view panels in place of the recording views.
+class PanelSymbolWindows : public test::RecordingLayoutWindows {
 public:
     PanelSymbolWindows() {
         for (auto& v : lupenPanels) {
@@ -140,9 +140,7 @@ TEST(TrackDiagram, EveryElementOfAFixtureLayoutIsDrawnOnItsView) {
     test::EmptyLayout();
 
     PanelSymbolWindows w;
-    NoLayoutWindows plain;
-    SymbolCreatingWindows windows(plain, w);
-    ASSERT_TRUE(LoadData(path, true, windows));
+    ASSERT_TRUE(LoadData(path, true, w));
 
     TViewPanel& lupe = *w.lupenPanels[1];
     TViewPanel& beru = *w.beruPanels[1];

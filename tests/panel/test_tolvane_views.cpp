@@ -4,18 +4,18 @@
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
-#include "editor/panellink.h"
 #include "engine/engine_state.h"
 #include "gui/qt_canvas.h"
 #include "gui/qt_menu.h"
 #include "gui/view_panel.h"
+#include "gui/window_links.h"
 #include "panel/tolvane.h"
 #include "platform/errors.h"
 #include "platform/portio.h"
 #include "support/manual_clock.h"
 #include "support/qt/render_symbol.h"
+#include "support/recording_layout_windows.h"
 #include "support/recording_port.h"
-#include "support/recording_symbol_windows.h"
 #include "support/scripted_prompter.h"
 #include "symbols/create.h"
 #include "symbols/framework.h"
@@ -287,8 +287,8 @@ TEST_F(MainWindowViews, InfoItemWritesTheInfoLine) {
     EXPECT_EQ(W().lbInfo->text(), "");
 }
 
-// The symbol creation with the main window's views (the editor's lists stay recorded).
-class MainWindowSymbolWindows : public test::RecordingSymbolWindows {
+// The symbol creation with the main window's views (the editor's grids stay recorded).
+class MainWindowSymbolWindows : public test::RecordingLayoutWindows {
 public:
     TControlHost* LupenFlaeche(int i) override { return MainLink->LupenFlaeche(i); }
     TControlHost* BeruFlaeche(int i) override { return MainLink->BeruFlaeche(i); }
@@ -306,7 +306,7 @@ TEST_F(MainWindowViews, CreatedSymbolsLandOnTheViewsTheirRecordNames) {
     record.PosYB = 40;
     record.Bez = "E1";
     MainWindowSymbolWindows windows;
-    CreateStrecken(false, windows);
+    CreateStrecken(windows);
     ASSERT_EQ(SymStrecken.Length(), 1);
     TStrecke& detail = SymStrecken.At(0);
     TStreckeB& overview = SymStreckenB.At(0);

@@ -8,17 +8,7 @@ namespace varex::test {
 
 void EmptyLayout() {
     CloseAllSymbols();
-    SignalTab.Clear();
-    StrassenTab.Clear();
-    SonstTab.Clear();
-    BahnUGTab.Clear();
-    GleisTab.Clear();
-    TastenBefehlTab.Clear();
-    SondertastenTab.Clear();
-    AnzSignale = AnzStrassen = AnzSonstige = AnzBahnUG = AnzGleise = 0;
-    AnzTrenn = AnzTastenBefehle = AnzSondertasten = 0;
-    SBZaehler = 0;
-    ClearLayoutData();
+    CloseLayoutData();
 }
 
 namespace {

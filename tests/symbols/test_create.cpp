@@ -9,7 +9,7 @@
 #include "data/varexallg.h"
 #include "platform/errors.h"
 #include "support/fixture_layout.h"
-#include "support/recording_symbol_windows.h"
+#include "support/recording_layout_windows.h"
 #include "symbols/bahnug.h"
 #include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
@@ -36,7 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::EmptyLayout;
 using test::FixtureLayout;
-using test::RecordingSymbolWindows;
+using test::GridRows;
+using test::ListTexts;
+using test::RecordingLayoutWindows;
 
 class CreateTest : public ::testing::Test {
 protected:
@@ -62,14 +64,10 @@ protected:
         return path;
     }
 
-    bool Load(const std::string& path, bool keep) {
-        SymbolCreatingWindows windows(plain, w);
-        return LoadData(path, keep, windows);
-    }
+    bool Load(const std::string& path, bool keep) { return LoadData(path, keep, w); }
 
     fs::path dir;
-    NoLayoutWindows plain;
-    RecordingSymbolWindows w;
+    RecordingLayoutWindows w;
 };
 
 std::vector<TGraphicControl*> On(const test::RecordingView& v) {
@@ -146,31 +144,34 @@ TEST_F(CreateTest, LoadFillsTheEditorsListsAndGrids) {
     ASSERT_TRUE(Load(FixtureFile(), false));
     using L = EditorList;
     using G = EditorGrid;
-    using B = EditorButton;
     // Element numbers, not index fields.
-    EXPECT_EQ(w.lists[L::liBlock], (std::vector<std::string>{"003", "007"}));
-    EXPECT_EQ(w.lists[L::liWeiche], (std::vector<std::string>{"012"}));
-    EXPECT_EQ(w.lists[L::liStrecke], (std::vector<std::string>{"E1"}));
-    EXPECT_EQ(w.lists[L::liBahnUG], (std::vector<std::string>{"10U1A", "10U2"}));
-    EXPECT_EQ(w.lists[L::liZug], (std::vector<std::string>{"005  ICE"}));
-    EXPECT_EQ(w.lists[L::liSchalter], (std::vector<std::string>{"0005"}));
+    EXPECT_EQ(ListTexts(L::liBlock), (std::vector<std::string>{"003", "007"}));
+    EXPECT_EQ(ListTexts(L::liWeiche), (std::vector<std::string>{"012"}));
+    EXPECT_EQ(ListTexts(L::liStrecke), (std::vector<std::string>{"E1"}));
+    EXPECT_EQ(ListTexts(L::liBahnUG), (std::vector<std::string>{"10U1A", "10U2"}));
+    EXPECT_EQ(ListTexts(L::liZug), (std::vector<std::string>{"005  ICE"}));
+    EXPECT_EQ(ListTexts(L::liSchalter), (std::vector<std::string>{"0005"}));
+    EXPECT_EQ(ListTexts(L::liTrenn), (std::vector<std::string>{"01", "02"}));
 
+    // Grids sorted by their index column.
     using Row = std::array<std::string, 2>;
-    EXPECT_EQ(w.grids[G::xSignal],
+    EXPECT_EQ(GridRows(G::xSignal),
               (std::vector<Row>{{"10A", "000"}, {"10B", "001"}, {"10C", "002"}}));
-    EXPECT_EQ(w.grids[G::xStrasse], (std::vector<Row>{{"10B-10C", "001"}, {"10A-10B", "005"}}));
-    EXPECT_EQ(w.grids[G::xSonst],
+    EXPECT_EQ(GridRows(G::xStrasse), (std::vector<Row>{{"10B-10C", "001"}, {"10A-10B", "005"}}));
+    EXPECT_EQ(GridRows(G::xSonst),
               (std::vector<Row>{{"10Bf0", "000"}, {"10E16", "001"}, {"10P3", "002"}}));
-    EXPECT_EQ(w.grids[G::xGleis], (std::vector<Row>{{"20G1", "000"}, {"20G12", "001"}}));
+    EXPECT_EQ(GridRows(G::xGleis), (std::vector<Row>{{"20G1", "000"}, {"20G12", "001"}}));
 
-    for (B b : {B::btnBlockEdit, B::btnWeicheEdit, B::btnStreckeEdit, B::btnSignalEdit,
-                B::btnStrEdit, B::btnSonstEdit, B::btnBahnUGedit, B::btnGleisEdit, B::btnSchEdit}) {
-        EXPECT_TRUE(w.buttons[b]) << static_cast<int>(b);
-    }
-    EXPECT_EQ(w.calls, (std::vector<std::string>{
-                           "show liWeiche 0", "clear edit changed", "sort xSignal", "click xSignal",
-                           "show liBlock 0", "show liStrecke 0", "show liBahnUG 0", "sort xSonst",
-                           "sort xStrasse", "show liSchalter 0"}));
+    // The lookups the command words make.
+    EXPECT_EQ(NameGrid(G::xSignal).IndexOf("10C"), 2);
+    EXPECT_EQ(NameGrid(G::xStrasse).IndexOf("10A-10B"), 5);
+    EXPECT_EQ(NameGrid(G::xStrasse).IndexOf("10A-10C"), -1);
+    EXPECT_EQ(NameList(L::liBahnUG).Find("10U2"), 1);
+
+    // The editor is told once, after the symbols.
+    EXPECT_EQ(w.calls,
+              (std::vector<std::string>{"load commands 0", "create symbols", "sb 1", "name tables",
+                                        "save commands 1", "caption Varex-Rudova - anlage.dat"}));
 }
 
 TEST_F(CreateTest, SymbolsWithoutOperatorActions) {
@@ -231,7 +232,6 @@ TEST_F(CreateTest, RunTimeResetsOfALoad) {
     const std::string path = FixtureFile();
     for (bool keep : {true, false}) {
         EmptyLayout();
-        w.Reset();
         ASSERT_TRUE(Load(path, keep));
         for (const Field& f : fields) {
             EXPECT_EQ(f.get(), keep ? f.kept : f.reset) << f.name << (keep ? " (kept)" : "");
@@ -245,7 +245,6 @@ TEST_F(CreateTest, SymbolsShowTheResetState) {
     EXPECT_EQ(SymBahnUG.At(0).Status, 0);
     EXPECT_EQ(SymWeichen.At(0).bSpM, 0);
     EmptyLayout();
-    w.Reset();
     ASSERT_TRUE(Load(FixtureFile(), true));
     EXPECT_EQ(SymBahnUG.At(0).Sicher, 4);
     EXPECT_EQ(SymBahnUG.At(0).Status, 1);
@@ -268,7 +267,7 @@ TEST_F(CreateTest, CloseFreesEverySymbolAndLoadingAgainBuildsTheSame) {
     EXPECT_EQ(AnzStrecken, 0);
 
     // "Alles schliessen" clears the lists too; then a second load builds the same again.
-    w.lists.clear();
+    ClearNameTables();
     w.insertions.clear();
     EmptyLayout();
     ASSERT_TRUE(Load(path, false));
@@ -280,10 +279,12 @@ TEST_F(CreateTest, LoadingTwiceDoesNotDuplicate) {
     const std::string path = FixtureFile();
     ASSERT_TRUE(Load(path, true));
     const int controls = w.ControlCount();
-    const auto lists = w.lists;
+    const auto blocks = ListTexts(EditorList::liBlock);
+    const auto signals = GridRows(EditorGrid::xSignal);
     ASSERT_TRUE(Load(path, true));
     EXPECT_EQ(w.ControlCount(), controls);
-    EXPECT_EQ(w.lists, lists);
+    EXPECT_EQ(ListTexts(EditorList::liBlock), blocks);
+    EXPECT_EQ(GridRows(EditorGrid::xSignal), signals);
     EXPECT_EQ(AnzHGleise, 2);
     EXPECT_EQ(AnzWeichen, 1);
     EXPECT_EQ(AnzStrecken, 1);
@@ -293,16 +294,14 @@ TEST_F(CreateTest, LoadingTwiceDoesNotDuplicate) {
 TEST_F(CreateTest, LayoutWithoutBlocksLeavesTheBlockListAlone) {
     ASSERT_TRUE(Load(FixtureFile(), false));
     CloseAllSymbols();
-    w.Reset();
-    w.lists[EditorList::liBlock] = {"keep"};
+    NameList(EditorList::liBlock).Clear();
+    NameList(EditorList::liBlock).Add("keep");
     for (int n = 1; n <= MaxBloecke; ++n) {
         BlockTab[n].Index = 0;
     }
-    CreateHGleise(false, w);
+    CreateHGleise(w);
     EXPECT_EQ(SymHGleise.Length(), 0);
-    EXPECT_EQ(w.lists[EditorList::liBlock], (std::vector<std::string>{"keep"}));
-    EXPECT_TRUE(w.calls.empty());
-    EXPECT_FALSE(w.buttons[EditorButton::btnBlockEdit]);
+    EXPECT_EQ(ListTexts(EditorList::liBlock), (std::vector<std::string>{"keep"}));
 }
 
 TEST_F(CreateTest, RebuildOfOneKindAfterADelete) {
@@ -316,11 +315,12 @@ TEST_F(CreateTest, RebuildOfOneKindAfterADelete) {
     WeichenTab[30].Lupe = 2;
     WeichenTab[30].Beru = 1;
     AnzWeichen = 0;
-    w.lists[EditorList::liWeiche].clear();
+    NameList(EditorList::liWeiche).Clear();
     const int before = w.ControlCount();
-    CreateWeichen(false, w);
+    LoadResetWeichen(false);
+    CreateWeichen(w);
     EXPECT_EQ(w.ControlCount(), before + 2);
-    EXPECT_EQ(w.lists[EditorList::liWeiche], (std::vector<std::string>{"030"}));
+    EXPECT_EQ(ListTexts(EditorList::liWeiche), (std::vector<std::string>{"030"}));
     EXPECT_EQ(SymWeichen.At(0).Index, 30);
     EXPECT_EQ(SymWeichen.At(0).Parent(), &w.lupen[2]);
 }
@@ -328,7 +328,7 @@ TEST_F(CreateTest, RebuildOfOneKindAfterADelete) {
 TEST_F(CreateTest, ViewNumberOutOfRangeEndsTheRoutineKeepingWhatWasBuilt) {
     FixtureLayout();
     BahnUGTab[1].Lupe = 9;
-    EXPECT_THROW(CreateBahnUG(false, w), RangeError);
+    EXPECT_THROW(CreateBahnUG(w), RangeError);
     EXPECT_NE(SymBahnUG[0], nullptr);
     EXPECT_EQ(SymBahnUG[1], nullptr);
     EXPECT_EQ(w.ControlCount(), 2);
@@ -336,12 +336,12 @@ TEST_F(CreateTest, ViewNumberOutOfRangeEndsTheRoutineKeepingWhatWasBuilt) {
     BahnUGTab[1].Lupe = 5;
     BahnUGTab[1].Beru = -1;
     CloseAllSymbols();
-    EXPECT_THROW(CreateBahnUG(false, w), RangeError);
+    EXPECT_THROW(CreateBahnUG(w), RangeError);
 
     // A block whose Index lies beyond the count.
     CloseAllSymbols();
     BlockTab[7].Index = 5;
-    EXPECT_THROW(CreateHGleise(false, w), RangeError);
+    EXPECT_THROW(CreateHGleise(w), RangeError);
 }
 
 TEST_F(CreateTest, SeparationPointsUpToTheFirstFreeSlot) {
@@ -350,7 +350,7 @@ TEST_F(CreateTest, SeparationPointsUpToTheFirstFreeSlot) {
         TrennTab[i].VBlock = 9;
         TrennTab[i].Lupe = 1;
     }
-    CreateTrenn(true, w);
+    CreateTrenn(w);
     EXPECT_NE(SymTrenn[1], nullptr);
     EXPECT_NE(SymTrenn[2], nullptr);
     for (int i = 3; i <= MaxTrenn; ++i) {
@@ -368,14 +368,14 @@ TEST_F(CreateTest, LongDesignationsAreCutInTheLists) {
     SignalTab[0].Bez = "ABCDEF";
     SonstTab[0].Bereich = "123";
     SonstTab[0].KeyText = "abcdefghijklmnop";
-    CreateBahnUG(true, w);
-    CreateNGleis(true, w);
-    CreateSignale(true, w);
+    CreateBahnUG(w);
+    CreateNGleis(w);
+    CreateSignale(w);
     CreateSonstiges(w);
-    EXPECT_EQ(w.lists[EditorList::liBahnUG][0], "123UABC");
-    EXPECT_EQ(w.grids[EditorGrid::xGleis][0][0], "123GXYZ");
-    EXPECT_EQ(w.grids[EditorGrid::xSignal][0][0], "123ABCDEF");
-    EXPECT_EQ(w.grids[EditorGrid::xSonst][0][0], "123abcdefghijklmnop0");
+    EXPECT_EQ(NameList(EditorList::liBahnUG).Item(0), "123UABC");
+    EXPECT_EQ(NameGrid(EditorGrid::xGleis).Row(0).Name, "123GXYZ");
+    EXPECT_EQ(NameGrid(EditorGrid::xSignal).Row(0).Name, "123ABCDEF");
+    EXPECT_EQ(NameGrid(EditorGrid::xSonst).Row(0).Name, "123abcdefghijklmnop0");
 }
 
 } // namespace

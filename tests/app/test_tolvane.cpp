@@ -1,4 +1,5 @@
 // Program start and the main window: the fourteen windows, the reset state, simulation marks.
+#include "app/program_windows.h"
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -6,7 +7,6 @@
 #include "engine/engine_state.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
-#include "panel/tolvane0.h"
 #include "platform/portio.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"

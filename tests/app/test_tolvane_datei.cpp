@@ -2,6 +2,7 @@
 // saving all and loading all again gives the same tables, "Betrieb l&aden" puts the trains into
 // their blocks, "Alles schliessen" returns to the state at start and is refused while operation
 // runs.
+#include "app/program_windows.h"
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
@@ -31,6 +32,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -61,7 +63,14 @@ protected:
         fs::current_path(dir_);
         test::EmptyLayout();
         DatenDatei.clear();
+        ProgrammPfadVorgabe = dir_.string() + "/";
+        // The main window with the editor behind its file menu, linked as the program links
+        // them.
         window_ = std::make_unique<TfTolvane>();
+        editor_ = std::make_unique<TfVedit>();
+        EditorWindow = editor_.get();
+        layout_ = std::make_unique<ProgramLayoutWindows>(*editor_);
+        SetLayoutWindows(layout_.get());
     }
     void TearDown() override {
         if (window_->BetriebAktiv()) {
@@ -69,7 +78,12 @@ protected:
             PumpUntil([this] { return !window_->BetriebAktiv(); });
         }
         test::EmptyLayout();
+        SetLayoutWindows(nullptr);
+        layout_.reset();
+        EditorWindow = nullptr;
+        editor_.reset();
         window_.reset();
+        ProgrammPfadVorgabe.clear();
         DatenDatei.clear();
         EditGeaendert = 0;
         fs::current_path(old_);
@@ -161,6 +175,8 @@ protected:
     test::ScriptedPrompter prompter_;
     test::EmulatedHardware emulated_;
     std::unique_ptr<TfTolvane> window_;
+    std::unique_ptr<TfVedit> editor_;
+    std::unique_ptr<ProgramLayoutWindows> layout_;
 };
 
 // Where two file images first differ ("same" when they do not), instead of the whole images.
@@ -415,6 +431,46 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
     W().mnuLoad->trigger();
     EXPECT_EQ(AnzHGleise, 2);
     EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+}
+
+TEST_F(FileMenu, AllesSchliessenEmptiesTheEditorsGridsAndLists) {
+    // A layout with two push-button rows behind the title row.
+    test::FixtureLayout();
+    TastenBefehlTab.SetLength(3);
+    const char* rows[3][2] = {
+        {"Schl\xFCssel", "Wert"}, {"00120013", "WU,10W12"}, {"00140014", "B7"}};
+    for (int i = 0; i < 3; ++i) {
+        TastenBefehlTab[i].Taste = rows[i][0];
+        TastenBefehlTab[i].Befehl = rows[i][1];
+    }
+    AnzTastenBefehle = 3;
+    const std::string path = Path("tasten.dat");
+    ReplaceFile(path, BuildLayoutFile());
+    test::EmptyLayout();
+
+    prompter_.files = {path};
+    W().mnuLoad->trigger();
+    ASSERT_EQ(editor_->TasterRowCount(), 3);
+    ASSERT_GT(editor_->liBlock->count(), 0);
+
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(editor_->TasterRowCount(), 1);
+    EXPECT_EQ(editor_->TasterKey(0), "Schlüssel");
+    for (int l = 0; l < kEditorLists; ++l) {
+        EXPECT_EQ(editor_->List(static_cast<EditorList>(l))->count(), 0) << l;
+    }
+    for (int g = 0; g < kEditorGrids; ++g) {
+        EXPECT_EQ(editor_->Grid(static_cast<EditorGrid>(g))->rowCount(), 0) << g;
+    }
+    EXPECT_EQ(editor_->tSoTast->rowCount(), 1);
+
+    // Loading again gives the file's rows once, and saving writes them once.
+    prompter_.files = {path};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(editor_->TasterRowCount(), 3);
+    SaveData(Path("wieder.dat"));
+    EXPECT_EQ(AnzTastenBefehle, 3);
 }
 
 TEST_F(FileMenu, AllesSchliessenIsRefusedWhileOperationRuns) {

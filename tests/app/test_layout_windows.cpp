@@ -1,15 +1,16 @@
 // Loading a layout through the editor window: its lists and grids, the main window's views,
 // load and save commands, caption and "SB" indicator.
+#include "app/program_windows.h"
 #include "data/datafile.h"
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
-#include "editor/panellink.h"
 #include "editor/vedit.h"
+#include "gui/window_links.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
-#include "support/recording_symbol_windows.h"
+#include "support/recording_layout_windows.h"
 #include "support/scripted_prompter.h"
 #include "symbols/create.h"
 
@@ -28,7 +29,9 @@
 namespace varex {
 namespace {
 
-using test::RecordingSymbolWindows;
+using test::GridRows;
+using test::ListTexts;
+using test::RecordingLayoutWindows;
 using test::RecordingView;
 
 // The main window as the editor sees it: fifteen recording views and the file menu's state.
@@ -123,9 +126,11 @@ protected:
 
         MainLink = &main_;
         editor_ = std::make_unique<TfVedit>();
+        layout_ = std::make_unique<ProgramLayoutWindows>(*editor_);
     }
     void TearDown() override {
         test::EmptyLayout();
+        layout_.reset();
         editor_.reset();
         MainLink = nullptr;
         ProgrammPfadVorgabe.clear();
@@ -134,10 +139,14 @@ protected:
 
     // The lists and grids the symbol creation fills from the file, through the recording
     // windows; the symbols are freed again.
-    void LoadRecorded(RecordingSymbolWindows& recorded) {
-        NoLayoutWindows none;
-        SymbolCreatingWindows windows(none, recorded);
-        ASSERT_TRUE(LoadData(path_, false, windows));
+    void LoadRecorded(RecordingLayoutWindows& recorded) {
+        ASSERT_TRUE(LoadData(path_, false, recorded));
+        for (int l = 0; l < kEditorLists; ++l) {
+            recordedLists_[static_cast<std::size_t>(l)] = ListTexts(static_cast<EditorList>(l));
+        }
+        for (int g = 0; g < kEditorGrids; ++g) {
+            recordedGrids_[static_cast<std::size_t>(g)] = GridRows(static_cast<EditorGrid>(g));
+        }
         for (std::size_t i = 0; i < recorded.lupen.size(); ++i) {
             recordedLupen_[i] = recorded.lupen[i].controls.size();
         }
@@ -148,7 +157,9 @@ protected:
         test::EmptyLayout();
     }
 
-    // The symbols on each view after the recorded load.
+    // The name tables and the symbols on each view after the recorded load.
+    std::array<std::vector<std::string>, kEditorLists> recordedLists_;
+    std::array<std::vector<std::array<std::string, 2>>, kEditorGrids> recordedGrids_;
     std::array<std::size_t, 9> recordedLupen_{};
     std::array<std::size_t, 6> recordedBerue_{};
     std::filesystem::path dir_;
@@ -158,11 +169,12 @@ protected:
     test::ScriptedPrompter prompter_;
     FakeMainWindow main_;
     std::unique_ptr<TfVedit> editor_;
+    std::unique_ptr<ProgramLayoutWindows> layout_;
 };
 
 TEST_F(EditorLoadTest, LoadFillsTheLoaderListsAndTheMainWindow) {
     EditGeaendert = 1;
-    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
     TfVedit& e = *editor_;
 
     // Separation points 1 and 2 in use (3 is free, so 4 is not listed).
@@ -188,27 +200,30 @@ TEST_F(EditorLoadTest, LoadFillsTheLoaderListsAndTheMainWindow) {
 }
 
 TEST_F(EditorLoadTest, LoadFillsTheElementPagesAndTheMainWindowsViews) {
-    RecordingSymbolWindows recorded;
+    RecordingLayoutWindows recorded;
     LoadRecorded(recorded);
 
-    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
     TfVedit& e = *editor_;
 
-    // Every list and grid holds what the symbol creation wrote, in its order (grids sorted by
-    // column 1, as the recording stand-in sorts them).
-    for (EditorList list : {EditorList::liBlock, EditorList::liWeiche, EditorList::liStrecke,
-                            EditorList::liBahnUG, EditorList::liZug, EditorList::liSchalter}) {
-        SCOPED_TRACE(RecordingSymbolWindows::Name(list));
-        EXPECT_FALSE(recorded.lists[list].empty());
-        EXPECT_EQ(Rows(e.List(list)), recorded.lists[list]);
-        EXPECT_EQ(e.List(list)->objectName().toStdString(), RecordingSymbolWindows::Name(list));
+    // Every list and grid shows what the symbol creation wrote into the name tables, in its
+    // order (grids sorted by column 1).
+    const char* listNames[] = {"liBlock", "liWeiche",   "liStrecke", "liBahnUG",
+                               "liZug",   "liSchalter", "liTrenn"};
+    for (int l = 0; l < kEditorLists; ++l) {
+        const auto list = static_cast<EditorList>(l);
+        SCOPED_TRACE(listNames[l]);
+        EXPECT_FALSE(recordedLists_[static_cast<std::size_t>(l)].empty());
+        EXPECT_EQ(Rows(e.List(list)), recordedLists_[static_cast<std::size_t>(l)]);
+        EXPECT_EQ(e.List(list)->objectName().toStdString(), listNames[l]);
     }
-    for (EditorGrid grid :
-         {EditorGrid::xSignal, EditorGrid::xStrasse, EditorGrid::xSonst, EditorGrid::xGleis}) {
-        SCOPED_TRACE(RecordingSymbolWindows::Name(grid));
-        EXPECT_FALSE(recorded.grids[grid].empty());
-        EXPECT_EQ(Rows(e.Grid(grid)), recorded.grids[grid]);
-        EXPECT_EQ(e.Grid(grid)->objectName().toStdString(), RecordingSymbolWindows::Name(grid));
+    const char* gridNames[] = {"xSignal", "xStrasse", "xSonst", "xGleis"};
+    for (int g = 0; g < kEditorGrids; ++g) {
+        const auto grid = static_cast<EditorGrid>(g);
+        SCOPED_TRACE(gridNames[g]);
+        EXPECT_FALSE(recordedGrids_[static_cast<std::size_t>(g)].empty());
+        EXPECT_EQ(Rows(e.Grid(grid)), recordedGrids_[static_cast<std::size_t>(g)]);
+        EXPECT_EQ(e.Grid(grid)->objectName().toStdString(), gridNames[g]);
     }
     // The signal grid really is sorted by its index column.
     const auto signalRows = Rows(e.xSignal);
@@ -218,11 +233,11 @@ TEST_F(EditorLoadTest, LoadFillsTheElementPagesAndTheMainWindowsViews) {
     EXPECT_EQ(e.liBlock->currentRow(), 0);
     EXPECT_EQ(e.liWeiche->currentRow(), 0);
 
-    // The store buttons the creation enabled.
-    ASSERT_FALSE(recorded.buttons.empty());
-    for (const auto& [button, enabled] : recorded.buttons) {
-        EXPECT_EQ(e.Button(button)->isEnabled(), enabled)
-            << e.Button(button)->objectName().toStdString();
+    // Every page whose list holds an element can store it.
+    using B = EditorButton;
+    for (B b : {B::btnBlockEdit, B::btnWeicheEdit, B::btnStreckeEdit, B::btnSignalEdit,
+                B::btnStrEdit, B::btnSonstEdit, B::btnBahnUGedit, B::btnGleisEdit, B::btnSchEdit}) {
+        EXPECT_TRUE(e.Button(b)->isEnabled()) << e.Button(b)->objectName().toStdString();
     }
 
     // The symbols stand on the main window's views, view for view as recorded.
@@ -239,7 +254,7 @@ TEST_F(EditorLoadTest, LoadFillsTheElementPagesAndTheMainWindowsViews) {
 }
 
 TEST_F(EditorLoadTest, SecondLoadAfterClosingDoesNotAddToTheLists) {
-    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
     const auto blocks = Rows(editor_->liBlock);
     const auto signalRows = Rows(editor_->xSignal);
     const std::size_t onL1 = main_.lupen[1].controls.size() + main_.lupen[7].controls.size();
@@ -247,7 +262,7 @@ TEST_F(EditorLoadTest, SecondLoadAfterClosingDoesNotAddToTheLists) {
     EXPECT_TRUE(main_.lupen[1].controls.empty());
     test::EmptyLayout();
 
-    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
     EXPECT_EQ(Rows(editor_->liBlock), blocks);
     EXPECT_EQ(Rows(editor_->xSignal), signalRows);
     EXPECT_EQ(Rows(editor_->liTrenn), (std::vector<std::string>{"01", "02"}));
@@ -255,12 +270,12 @@ TEST_F(EditorLoadTest, SecondLoadAfterClosingDoesNotAddToTheLists) {
 }
 
 TEST_F(EditorLoadTest, SavingTakesThePushButtonRowsFromTheGrid) {
-    ASSERT_TRUE(LoadData(path_, false, editor_->LoadWindows()));
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
     editor_->AddTasterRow("00200021", "F3");
     TastenBefehlTab.Clear();
     AnzTastenBefehle = 0;
 
-    SaveData(path_, editor_->LoadWindows());
+    SaveData(path_, *layout_);
     ASSERT_EQ(AnzTastenBefehle, 4);
     EXPECT_EQ(Win1252ToUtf8(TastenBefehlTab[0].Taste.view()), "Schlüssel");
     EXPECT_EQ(std::string(TastenBefehlTab[2].Befehl.view()), "B7");
@@ -277,7 +292,7 @@ TEST_F(EditorLoadTest, RefusedFileLeavesTheListsAndEnablesLoadingAgain) {
         std::fclose(f);
     }
     const std::size_t shown = prompter_.messages.size();
-    EXPECT_FALSE(LoadData(bad, false, editor_->LoadWindows()));
+    EXPECT_FALSE(LoadData(bad, false, *layout_));
     EXPECT_EQ(main_.log, (std::vector<std::string>{"load off", "load on"}));
     EXPECT_EQ(editor_->liBlock->count(), 0);
     EXPECT_EQ(editor_->tTaster->rowCount(), 1);

@@ -1,5 +1,6 @@
 // The whole program: "Daten &laden" on the main window fills the editor's lists and grids and
 // shows every symbol on the main window's views.
+#include "app/program_windows.h"
 #include "data/config.h"
 #include "data/datafile.h"
 #include "data/varexallg.h"
@@ -7,7 +8,6 @@
 #include "editor/vedit.h"
 #include "gui/view_panel.h"
 #include "panel/tolvane.h"
-#include "panel/tolvane0.h"
 #include "platform/filereplace.h"
 #include "platform/portio.h"
 #include "support/fixture_layout.h"

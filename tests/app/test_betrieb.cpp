@@ -1,6 +1,7 @@
 // Operation on and off through the main window's buttons: simulation marks of the placed
 // trains, the editor's locks, the control thread, the tidy-up with its three-second wait, "AUS",
 // refused starts, "Warteliste leeren".
+#include "app/program_windows.h"
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -9,7 +10,6 @@
 #include "engine/engine_state.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
-#include "panel/tolvane0.h"
 #include "support/emulated_board.h"
 #include "support/manual_clock.h"
 #include "support/scripted_prompter.h"

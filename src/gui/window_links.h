@@ -1,6 +1,8 @@
 #pragma once
-// What the editor window's start-up and configuration page do on the main window. The main
-// window implements it; the editor reaches it through the pointer installed at start.
+// How the program's windows reach each other. The window folders never include each other:
+// each window implements the link that describes what the others do on it, and the program's
+// start installs the links.
+#include "engine/panel_sink.h"
 #include "platform/graphic_control.h"
 
 #include <string>
@@ -35,9 +37,37 @@ public:
     virtual void SetCaption(const std::string&) {}
     // The "SB" indicator: green while signals run automatically, gray otherwise.
     virtual void SetSbIndicator(bool) {}
+    // The colour dialog (the editor's "Farben" button).
+    virtual void OpenColourDialog() {}
 };
 
 // The main window's link, installed when the main window is created.
 inline PanelLink* MainLink = nullptr;
+
+// What the main window does on the editor window.
+class EditorLink {
+public:
+    virtual ~EditorLink() = default;
+    // "&Konfiguration": the editor shown and brought to the front.
+    virtual void ShowEditor() = 0;
+    // "Alles schliessen": the editor closed (hidden).
+    virtual void CloseEditor() = 0;
+    // The editor's functions that must not run while operation runs (the train page's
+    // "Übernehmen" and "Neu", its operating-hours label, the menus "&Sonstiges" and
+    // "&Betriebsstd. (Liste)"): locked at "Varex ein", unlocked after the tidy-up.
+    virtual void SetOperationLocked(bool locked) = 0;
+    // The editor's controls that the control thread enables (PanelControl::btnZugEdit,
+    // PanelControl::lBetrStd).
+    virtual void SetControlEnabled(PanelControl control, bool enabled) = 0;
+    // A panel of the editor's status bar (0..5).
+    virtual void SetStatusPanel(int panel, const std::string& text) = 0;
+    // The hardware component runs without ports.
+    virtual bool PortsSimulated() const = 0;
+    // The main window's first showing without ports: simulation for good.
+    virtual void LockHardwareToSimulation() = 0;
+};
+
+// The editor window's link, installed by the program's start; null without an editor.
+inline EditorLink* EditorWindow = nullptr;
 
 } // namespace varex

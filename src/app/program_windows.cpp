@@ -1,0 +1,110 @@
+#include "app/program_windows.h"
+
+#include "editor/errfinder.h"
+#include "editor/links.h"
+#include "editor/vedit.h"
+#include "gui/window_links.h"
+#include "panel/betrstd.h"
+#include "panel/farbdef.h"
+#include "panel/monitor2.h"
+#include "panel/tolvane.h"
+#include "panel/vinfo.h"
+#include "panel/zug.h"
+#include "symbols/create.h"
+#include "timetable/autoroute.h"
+#include "timetable/bildfpl.h"
+#include "timetable/bildfpledit.h"
+#include "timetable/fplzuege.h"
+#include "timetable/zuglauf.h"
+
+namespace varex {
+
+void ProgramLayoutWindows::SetLoadCommandsEnabled(bool enabled) {
+    if (MainLink != nullptr) {
+        MainLink->SetLoadCommandsEnabled(enabled);
+    }
+}
+void ProgramLayoutWindows::SetSaveCommandsEnabled(bool enabled) {
+    if (MainLink != nullptr) {
+        MainLink->SetSaveCommandsEnabled(enabled);
+    }
+}
+void ProgramLayoutWindows::SetMainCaption(const std::string& caption) {
+    if (MainLink != nullptr) {
+        MainLink->SetCaption(caption);
+    }
+}
+void ProgramLayoutWindows::SetSbIndicator(bool active) {
+    if (MainLink != nullptr) {
+        MainLink->SetSbIndicator(active);
+    }
+}
+void ProgramLayoutWindows::ClearTasterRows() {
+    editor_.ClearTasterRows();
+}
+void ProgramLayoutWindows::AddTasterRow(const std::string& key, const std::string& command) {
+    editor_.AddTasterRow(key, command);
+}
+int ProgramLayoutWindows::TasterRowCount() const {
+    return editor_.TasterRowCount();
+}
+std::string ProgramLayoutWindows::TasterKey(int row) const {
+    return editor_.TasterKey(row);
+}
+std::string ProgramLayoutWindows::TasterCommand(int row) const {
+    return editor_.TasterCommand(row);
+}
+void ProgramLayoutWindows::SetSoTastRowCount(int rows) {
+    editor_.SetSoTastRowCount(rows);
+}
+void ProgramLayoutWindows::SetSoTastRow(int row, const std::string& name,
+                                        const std::string& number) {
+    editor_.SetSoTastRow(row, name, number);
+}
+TControlHost* ProgramLayoutWindows::LupenFlaeche(int i) {
+    return MainLink != nullptr ? MainLink->LupenFlaeche(i) : nullptr;
+}
+TControlHost* ProgramLayoutWindows::BeruFlaeche(int i) {
+    return MainLink != nullptr ? MainLink->BeruFlaeche(i) : nullptr;
+}
+void ProgramLayoutWindows::CreateSymbols() {
+    CreateAllSymbols(*this);
+}
+void ProgramLayoutWindows::NameTablesChanged() {
+    editor_.ShowNameTables();
+}
+
+std::vector<QWidget*> CreateProgramWindows() {
+    std::vector<QWidget*> w;
+    auto* main = new TfTolvane;
+    w.push_back(main);
+    w.push_back(new TfMonitor2);
+    auto* vedit = new TfVedit;
+    w.push_back(vedit);
+    EditorWindow = vedit;
+    auto* layout = new ProgramLayoutWindows(*vedit);
+    SetLayoutWindows(layout);
+    QObject::connect(vedit, &QObject::destroyed, [vedit, layout] {
+        if (EditorWindow == vedit) {
+            EditorWindow = nullptr;
+        }
+        if (&GetLayoutWindows() == layout) {
+            SetLayoutWindows(nullptr);
+        }
+        delete layout;
+    });
+    w.push_back(new TfInfo(main));
+    w.push_back(new TfLinks);
+    w.push_back(new TfZug(main));
+    w.push_back(new TfErrFinder);
+    w.push_back(new TfZugLauf);
+    w.push_back(new TfBildfpl);
+    w.push_back(new TfFarbDef(main));
+    w.push_back(new TfBfpl);
+    w.push_back(new TfFplZuege);
+    w.push_back(new TfAutoRoute);
+    w.push_back(new TfBetrStd);
+    return w;
+}
+
+} // namespace varex

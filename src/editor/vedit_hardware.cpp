@@ -1,0 +1,80 @@
+// The editor's hardware test, its switch between hardware and simulation on the monitor page
+// "Varex 2", and the port choice taking effect.
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "gui/window_links.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace varex {
+
+TvarexHard* TfVedit::Hard() const {
+    return &Varex();
+}
+
+void TfVedit::btnHardClick() {
+    if (btnHard->isChecked()) {
+        btnHard->setText("Hardware = False");
+        btnAlleMelderAus->setEnabled(true);
+        HardwareAktiv = 0;
+        if (MainLink != nullptr) {
+            MainLink->SetSimuVisible(true);
+        }
+    } else {
+        btnHard->setText("Hardware = True");
+        btnAlleMelderAus->setEnabled(false);
+        HardwareAktiv = 1;
+        if (MainLink != nullptr) {
+            MainLink->SetSimuVisible(false);
+        }
+    }
+}
+
+void TfVedit::LockHardwareToSimulation() {
+    btnHard->setChecked(true);
+    btnHard->setText("Hardware = False");
+    btnHard->setEnabled(false);
+    btnAlleMelderAus->setEnabled(true);
+}
+
+bool TfVedit::PortsSimulated() const {
+    return Hard()->PortSimulation() != 0;
+}
+
+void TfVedit::PortChoiceChanged() {
+    Hard()->OpenPorts();
+    Hard()->InitHardware();
+    TestHW();
+}
+
+void TfVedit::TestHW() {
+    TvarexHard* h = Hard();
+    h->ReadInputs();
+    int count255 = 0;
+    int n = std::min<int>(h->EinDatenBytes, 512);
+    for (int i = 1; i <= n; ++i) {
+        if (h->EinDat[i] == 255) {
+            ++count255;
+        }
+    }
+    QPalette p = lbHardware->palette();
+    // Without ports nothing was read: no hardware answered.
+    if (count255 > 4 || h->PortSimulation() != 0) {
+        lbHardware->setText("keine Hardware gefunden");
+        p.setColor(QPalette::WindowText, Qt::red);
+        btnHard->setChecked(true);
+    } else {
+        lbHardware->setText("Hardware gefunden");
+        p.setColor(QPalette::WindowText, Qt::black);
+        btnHard->setChecked(false);
+    }
+    lbHardware->setPalette(p);
+    btnHardClick();
+}
+
+} // namespace varex

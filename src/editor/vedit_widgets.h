@@ -1,0 +1,44 @@
+#pragma once
+// Small helpers shared by the editor window's files: text conversion between the tables'
+// UTF-8 and Qt, and the labels and number fields of the pages.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QString>
+
+#include <string>
+
+namespace varex::vedit {
+
+inline QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+inline std::string S(const QString& q) {
+    return q.toUtf8().toStdString();
+}
+
+inline QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+// A right-aligned field; a read-only one on silver.
+inline QLineEdit* AddField(QWidget* parent, const char* name, int x, int y, int w,
+                           bool readOnly = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(x, y, w, 22);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (readOnly) {
+        e->setReadOnly(true);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, QColor(192, 192, 192));
+        e->setPalette(p);
+    }
+    return e;
+}
+
+} // namespace varex::vedit
