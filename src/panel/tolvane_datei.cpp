@@ -13,6 +13,7 @@
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/zuglauf_datei.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "panel/panelstate.h"
@@ -48,7 +49,7 @@ struct CompanionFile {
 
 std::vector<CompanionFile> CompanionFiles() {
     return {
-        {".zlf", nullptr}, // train runs: the train-run editor's LoadZlf
+        {".zlf", LoadZlf}, // train runs
         {".fpl", nullptr}, // graphical timetable: LoadFpl
         {".aur", nullptr}, // automatic route table: LoadARouten
     };

@@ -8,6 +8,7 @@
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/zuglauf_datei.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "gui/view_panel.h"
@@ -310,6 +311,30 @@ TEST_F(FileMenu, LadenDirektTakesTheCurrentFile) {
     EXPECT_EQ(prompter_.dialogs.size(), dialogs);
     EXPECT_EQ(AnzHGleise, 2);
     EXPECT_EQ(W().windowTitle(), "Varex-Rudova - anlage.dat");
+}
+
+TEST_F(FileMenu, LadenDirektReadsTheTrainRunsOfTheSameName) {
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    prompter_.files = {Path("anlage.dat")};
+    W().mnuSaveAll->trigger();
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    ASSERT_EQ(AnzHGleise, 0);
+    TvarexZNummer& lauf = ZugLaeufe.Append();
+    lauf.Num = 90001;
+    lauf.ZLauf.Append().Typ = "End";
+    lauf.ZLaufAnzahl = 1;
+    AnzZugLaeufe = 1;
+    SaveZlf(Path("anlage.zlf"));
+    ZugLaeufe.Clear();
+    AnzZugLaeufe = 0;
+
+    W().mnuDLoad->trigger();
+    EXPECT_EQ(AnzHGleise, 2);
+    ASSERT_EQ(AnzZugLaeufe, 1);
+    EXPECT_EQ(ZugLaeufe[0].Num, 90001);
+    EXPECT_EQ(ZugLaeufe[0].ZLauf[0].Typ.str(), "End");
 }
 
 TEST_F(FileMenu, AllesLadenWithoutOperatingStateLoadsNothingAndEnablesNoSaving) {
