@@ -16,6 +16,7 @@
 #include "data/zuglauf_datei.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
+#include "gui/companion_loaders.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/convert.h"
@@ -49,9 +50,9 @@ struct CompanionFile {
 
 std::vector<CompanionFile> CompanionFiles() {
     return {
-        {".zlf", LoadZlf}, // train runs
-        {".fpl", nullptr}, // graphical timetable: LoadFpl
-        {".aur", nullptr}, // automatic route table: LoadARouten
+        {".zlf", LoadZlf},                    // train runs
+        {".fpl", GetCompanionLoader(".fpl")}, // graphical timetable: LoadFpl
+        {".aur", GetCompanionLoader(".aur")}, // automatic route table: LoadARouten
     };
 }
 
