@@ -12,7 +12,9 @@
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
+#include "gui/companion_loaders.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/convert.h"
@@ -46,9 +48,9 @@ struct CompanionFile {
 
 std::vector<CompanionFile> CompanionFiles() {
     return {
-        {".zlf", nullptr}, // train runs: the train-run editor's LoadZlf
-        {".fpl", nullptr}, // graphical timetable: LoadFpl
-        {".aur", nullptr}, // automatic route table: LoadARouten
+        {".zlf", LoadZlf},                    // train runs
+        {".fpl", GetCompanionLoader(".fpl")}, // graphical timetable: LoadFpl
+        {".aur", GetCompanionLoader(".aur")}, // automatic route table: LoadARouten
     };
 }
 

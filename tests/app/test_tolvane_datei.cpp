@@ -3,12 +3,14 @@
 // their blocks, "Alles schliessen" returns to the state at start and is refused while operation
 // runs.
 #include "app/program_windows.h"
+#include "data/autoroute_tab.h"
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/zuglauf_datei.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "gui/view_panel.h"
@@ -28,6 +30,9 @@
 #include "symbols/symbol_arrays.h"
 #include "symbols/trenn.h"
 #include "symbols/weichen.h"
+#include "timetable/autoroute.h"
+#include "timetable/bildfpl.h"
+#include "timetable/bildfpledit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -326,6 +331,51 @@ TEST_F(FileMenu, LadenDirektTakesTheCurrentFile) {
     EXPECT_EQ(prompter_.dialogs.size(), dialogs);
     EXPECT_EQ(AnzHGleise, 2);
     EXPECT_EQ(W().windowTitle(), "Varex-Rudova - anlage.dat");
+}
+
+TEST_F(FileMenu, LadenDirektReadsTheCompanionFilesOfTheSameName) {
+    struct Leeren {
+        ~Leeren() {
+            ZugLaeufe.Clear();
+            AnzZugLaeufe = 0;
+            BildfplZeilen.Clear();
+            AnzBildfplZeilen = 0;
+            FplStartStunde = 6;
+            FplEndStunde = 24;
+        }
+    } leeren;
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    prompter_.files = {Path("anlage.dat")};
+    W().mnuSaveAll->trigger();
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    ASSERT_EQ(AnzHGleise, 0);
+    TvarexZNummer& lauf = ZugLaeufe.Append();
+    lauf.Num = 90001;
+    lauf.ZLauf.Append().Typ = "End";
+    lauf.ZLaufAnzahl = 1;
+    AnzZugLaeufe = 1;
+    SaveZlf(Path("anlage.zlf"));
+    ZugLaeufe.Clear();
+    AnzZugLaeufe = 0;
+
+    // The graphical timetable and the automatic route table read theirs through the readers
+    // their windows installed.
+    TfBildfpl bildfpl;
+    TfBfpl bfpl;
+    TfAutoRoute autoRoute;
+    ReplaceFile(Path("anlage.fpl"), ";7;Zeit;;12;\r\n");
+    ReplaceFile(Path("anlage.aur"), "999;3;90001;90002;\r\n");
+
+    W().mnuDLoad->trigger();
+    EXPECT_EQ(AnzHGleise, 2);
+    ASSERT_EQ(AnzZugLaeufe, 1);
+    EXPECT_EQ(ZugLaeufe[0].Num, 90001);
+    EXPECT_EQ(ZugLaeufe[0].ZLauf[0].Typ.str(), "End");
+    EXPECT_EQ(AnzBildfplZeilen, 2);
+    EXPECT_EQ(FplEndStunde, 12);
+    EXPECT_EQ(FindAutoRoute(5, 3, false), 90002);
 }
 
 TEST_F(FileMenu, AllesLadenWithoutOperatingStateLoadsNothingAndEnablesNoSaving) {

@@ -1,0 +1,18 @@
+#pragma once
+// The readers of a layout's companion files that windows own (the graphical timetable's
+// ".fpl", the automatic route table's ".aur"). Each window installs its reader when it is
+// created and removes it when it goes; the main window's load commands call what is installed
+// for an extension, so that the windows need not know each other. GUI thread only.
+#include <functional>
+#include <string>
+
+namespace varex {
+
+using CompanionLoader = std::function<void(const std::string& path)>;
+
+// Installs the reader for an extension with its dot (".fpl"); an empty one removes it.
+void SetCompanionLoader(const std::string& ext, CompanionLoader loader);
+// The reader installed for the extension; empty when none is.
+CompanionLoader GetCompanionLoader(const std::string& ext);
+
+} // namespace varex
