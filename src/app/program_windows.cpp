@@ -73,6 +73,17 @@ void ProgramLayoutWindows::CreateSymbols() {
 void ProgramLayoutWindows::NameTablesChanged() {
     editor_.ShowNameTables();
 }
+void ProgramLayoutWindows::LayoutClosed() {
+    for (QWidget* w : {static_cast<QWidget*>(fZugLauf), static_cast<QWidget*>(fBfpl),
+                       static_cast<QWidget*>(fBildfpl)}) {
+        if (w != nullptr) {
+            w->close();
+        }
+    }
+    if (fBildfpl != nullptr) {
+        fBildfpl->AllesSchliessen();
+    }
+}
 
 std::vector<QWidget*> CreateProgramWindows() {
     std::vector<QWidget*> w;

@@ -35,6 +35,7 @@ public:
     // part exists).
     void CreateSymbols() override;
     void NameTablesChanged() override;
+    void LayoutClosed() override;
 
 private:
     TfVedit& editor_;

@@ -50,6 +50,9 @@ public:
     // The element name tables have changed (a load, "Alles schliessen"): the editor shows them
     // again, each page its first element.
     virtual void NameTablesChanged() = 0;
+    // "Alles schliessen" has emptied the tables: the train-run editor, the timetable layout
+    // editor and the graphical timetable are closed and emptied.
+    virtual void LayoutClosed() = 0;
 };
 
 // A stand-in that does nothing, holds no rows and has no views; used until the program
@@ -71,6 +74,7 @@ public:
     TControlHost* BeruFlaeche(int) override { return nullptr; }
     void CreateSymbols() override {}
     void NameTablesChanged() override {}
+    void LayoutClosed() override {}
 };
 
 // The installed windows; without any, a NoLayoutWindows.

@@ -368,6 +368,7 @@ void CloseLayout(LayoutWindows& w) {
     w.SetSoTastRowCount(1);
     w.SetSoTastRow(0, "Bez.", " Num");
     w.NameTablesChanged();
+    w.LayoutClosed();
     EditGeaendert = 0;
 }
 

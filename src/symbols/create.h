@@ -60,7 +60,8 @@ void CloseAllSymbols();
 
 // "Alles schliessen" for the layout: every symbol freed, the tables back to the state at start
 // (CloseLayoutData), the editor's push-button rows emptied (title row kept), the special-button
-// grid back to its title row, the editor shown the empty name tables, EditGeaendert 0.
+// grid back to its title row, the editor shown the empty name tables, the timetable windows
+// closed and emptied, EditGeaendert 0.
 void CloseLayout(LayoutWindows& w);
 
 } // namespace varex

@@ -51,6 +51,7 @@ public:
     TControlHost* BeruFlaeche(int) override { return nullptr; }
     void CreateSymbols() override { calls.push_back("symbols"); }
     void NameTablesChanged() override { calls.push_back("name tables"); }
+    void LayoutClosed() override { calls.push_back("layout closed"); }
     void SetSbIndicator(bool active) override { calls.push_back(active ? "SB green" : "SB gray"); }
     void SetMainCaption(const std::string& c) override { caption = c; }
 };

@@ -107,6 +107,7 @@ public:
         CreateAllSymbols(*this);
     }
     void NameTablesChanged() override { calls.push_back("name tables"); }
+    void LayoutClosed() override { calls.push_back("layout closed"); }
 };
 
 // The texts of a name list and the rows of a name grid, as plain values.
