@@ -3,15 +3,7 @@
 
 namespace varex {
 
-void ReadAllInputs() {}
-void BlockOccupied(int) {}
-void BlockFree(int) {}
-void ScanTurnouts() {}
-void ScanTracks() {}
-void ScanCrossings() {}
 void ScanRoutes() {}
-void TestCrossings() {}
-void CheckShortCircuits() {}
 
 void EncoderReset(trdAction&) {}
 void EncoderPoll(trdAction&) {}
