@@ -1,10 +1,21 @@
 #pragma once
-// Level crossings: the five job slots (CrossingJobs, engine_state.h) and the crossing test of
-// the scan, which notices trains approaching, reaching and leaving each crossing and files a
-// closing (state 15) or an opening job (state 5) for it.
+// Level crossings: the five job slots (CrossingJobs, engine_state.h), the crossing test of the
+// scan, which notices trains approaching, reaching and leaving each crossing and files a closing
+// (state 15) or an opening job (state 5) for it, and the crossing sequences, which the
+// dispatcher steps.
+//
+// A job's state: 15 close requested; 14 to 10 warning (counted down once a second by the
+// cycle); 9 warning over; 8, 7 barriers lowering; 6 lowering over; 5 open requested; 4 to 1
+// barriers rising; 0 opening over. The dispatcher acts on 15, 9, 6, 5 and 0. A crossing's
+// protection state `Sicher`: 0 open, 1 warning, 3 lowering, 4 closed, 5 rising or held closed
+// by its group (the panel's blink timer writes 2 and 6 as the blink phases of 1 and 5).
 //
 // Control thread, layout lock held.
+#include "engine/engine_state.h"
+
 namespace varex {
+
+class trdAction;
 
 // Whether a slot holds a job for the crossing.
 bool CrossingHasJob(int BahnUG);
@@ -21,5 +32,13 @@ bool StartCrossingJob(int BahnUG, int State);
 // keep the others from being tested; the first error is raised at the end, with TraceNummer
 // naming its crossing.
 void TestCrossings();
+
+// The dispatcher's step for a slot that holds a job, by its state (other states are left to the
+// countdown): close requested (warning LEDs, the barrier's closing coil, the group's leader held
+// closed), warning over, lowering over, open requested (the barrier's opening coil, unless the
+// group holds the crossing closed) and opening over. The barrier outputs are turnout coils
+// (`Wzu`, `Wauf`), thrown with the turnout switching, so a barrier pulse is recorded in the
+// thread's pulse state like a turnout pulse.
+void CrossingStep(trdAction& thread, TCrossingJob& job);
 
 } // namespace varex

@@ -9,8 +9,6 @@ void EncoderReset(trdAction&) {}
 void EncoderPoll(trdAction&) {}
 void KeyStage(trdAction&) {}
 
-void ProcessCommands(trdAction&) {}
-
 void DriveStart(trdAction&) {}
 void DriveStage(trdAction&) {}
 

@@ -4,6 +4,7 @@
 #include "data/varexallg.h"
 #include "engine/command_list.h"
 #include "engine/crossings.h"
+#include "engine/dispatcher.h"
 #include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
 #include "engine/occupancy.h"

@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 #include "support/engine_test.h"
-#include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ namespace {
 class RouteCheckTest : public test::EngineTest {
 protected:
     void Build() {
-        test::EmptyLayout();
+        layout.Reset();
         CrossingJobs = {};
         r = layout.Route();
         TvarexStrasse& route = StrassenTab[r];

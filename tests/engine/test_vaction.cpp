@@ -321,6 +321,7 @@ TEST_F(CycleTest, CrossingCountdownTable) {
 }
 
 TEST_F(CycleTest, CrossingSlotsCountDownOncePerSecond) {
+    ImpulsPause = kHour; // the dispatcher, which steps the slots, stays out of it
     trdAction t{hard};
     CrossingJobs[0] = {2, 8};
     CrossingJobs[1] = {-1, 8}; // free slot: untouched
@@ -339,6 +340,7 @@ TEST_F(CycleTest, CrossingSlotsCountDownOncePerSecond) {
 }
 
 TEST_F(CycleTest, OnceASecondMovesOneDeferredCommandBack) {
+    ImpulsPause = kHour; // the dispatcher, which takes commands off the list, stays out of it
     trdAction t{hard};
     PushDeferred(2, 1, 3);
     PushDeferred(2, 1, 4);

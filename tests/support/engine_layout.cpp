@@ -49,6 +49,10 @@ EngineLayout::~EngineLayout() {
     EmptyLayout();
 }
 
+void EngineLayout::Reset() {
+    EmptyLayout();
+}
+
 TvarexBlock& EngineLayout::Block(int n) {
     TvarexBlock& b = BlockTab[n];
     if (b.Index == 0) {

@@ -17,6 +17,9 @@ public:
     EngineLayout(const EngineLayout&) = delete;
     EngineLayout& operator=(const EngineLayout&) = delete;
 
+    // Back to the empty layout.
+    void Reset();
+
     // Block n (1..600) in use, with symbols in the next free slot; area "30", track and train
     // number n.
     TvarexBlock& Block(int n);

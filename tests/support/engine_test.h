@@ -41,6 +41,8 @@ protected:
         RouteStep = 0;
         RouteElement = 0;
         RouteReversed = 0;
+        // the cycle's previous second: that of the clock's start (10:00:00)
+        LastSecond = 0;
         TraceText.clear();
         TraceSubText.clear();
         TraceNummer = 0;
