@@ -19,6 +19,7 @@ std::int16_t Zeitfaktor = 1;
 std::uint8_t SekundeVorbei = 0;
 std::int16_t ArmedRounds = 0;
 std::int32_t InfoZaehler = 0;
+std::uint8_t STEin = 0;
 
 std::int32_t CurrentRoute = -1;
 std::int32_t AdvancedRoute = -1;

@@ -51,6 +51,8 @@ extern std::uint8_t SekundeVorbei;
 extern std::int16_t ArmedRounds;
 // Seconds until the info line `lbInfo` is emptied (0: it stays).
 extern std::int32_t InfoZaehler;
+// The control desk is on ("#STEIN"): free turnouts that lie show their position on the desk.
+extern std::uint8_t STEin;
 
 // State of the route being set (route index or -1, turnout entry, signal step, element,
 // direction change) and the route that became a train's first pre-selected route.

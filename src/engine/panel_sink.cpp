@@ -63,6 +63,8 @@ const char* ControlName(PanelControl control) {
         return "lBetrStd";
     case PanelControl::lbEin:
         return "lbEin";
+    case PanelControl::lbErr:
+        return "lbErr";
     }
     return "?";
 }

@@ -29,6 +29,7 @@ enum class PanelControl {
     btnZugEdit, // editor, train page "Übernehmen"
     lBetrStd,   // editor, operating-hours label
     lbEin,      // the command line: a push-button or desk-keypad command placed in it
+    lbErr,      // the short-circuit list
 };
 
 enum class PanelColor { Black, White, Red, Yellow, Green };

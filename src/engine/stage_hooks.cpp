@@ -3,21 +3,11 @@
 
 namespace varex {
 
-void ReadAllInputs() {}
-void BlockOccupied(int) {}
-void BlockFree(int) {}
-void ScanTurnouts() {}
-void ScanTracks() {}
-void ScanCrossings() {}
 void ScanRoutes() {}
-void TestCrossings() {}
-void CheckShortCircuits() {}
 
 void EncoderReset(trdAction&) {}
 void EncoderPoll(trdAction&) {}
 void KeyStage(trdAction&) {}
-
-void ProcessCommands(trdAction&) {}
 
 void DriveStart(trdAction&) {}
 void DriveStage(trdAction&) {}

@@ -3,8 +3,13 @@
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "engine/command_list.h"
+#include "engine/crossings.h"
+#include "engine/dispatcher.h"
+#include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
+#include "engine/occupancy.h"
 #include "engine/panel_sink.h"
+#include "engine/short_circuits.h"
 #include "engine/stage_hooks.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
@@ -12,6 +17,7 @@
 #include "platform/layout_lock.h"
 
 #include <cmath>
+#include <exception>
 
 namespace varex {
 
@@ -342,29 +348,60 @@ void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int
         GetClock().Sleep(MelderIntervall.load());
         lock.lock();
     }
-    if (DriveStep == 0) {
-        Call("ReadAllInputs");
-        ReadAllInputs();
+    // An error ends the cycle, but the crossing test and the short-circuit check run in every
+    // scan all the same: a lasting data error of an earlier sub-stage must not keep crossings
+    // from closing or short-circuited blocks from being switched off. The first error of the
+    // scan is reported, with the sub-stage and element it came from.
+    std::exception_ptr error;
+    std::string errorSub;
+    std::int32_t errorNummer = 0;
+    auto keep = [&] {
+        if (!error) {
+            error = std::current_exception();
+            errorSub = TraceSubText;
+            errorNummer = TraceNummer;
+        }
+    };
+    try {
+        if (DriveStep == 0) {
+            Call("ReadAllInputs");
+            ReadAllInputs();
+        }
+        ScanBlocksAndDetectors();
+        TraceSub("Weiche");
+        Call("ScanTurnouts");
+        ScanTurnouts();
+        TraceSub("Gleise");
+        Call("ScanTracks");
+        ScanTracks();
+        TraceSub("BahnUG");
+        Call("ScanCrossings");
+        ScanCrossings();
+        Hard.WriteLeds();
+        TraceSub("Fahrstrassen");
+        Call("ScanRoutes");
+        ScanRoutes();
+    } catch (...) {
+        keep();
     }
-    ScanBlocksAndDetectors();
-    TraceSub("Weiche");
-    Call("ScanTurnouts");
-    ScanTurnouts();
-    TraceSub("Gleise");
-    Call("ScanTracks");
-    ScanTracks();
-    TraceSub("BahnUG");
-    Call("ScanCrossings");
-    ScanCrossings();
-    Hard.WriteLeds();
-    TraceSub("Fahrstrassen");
-    Call("ScanRoutes");
-    ScanRoutes();
     TraceSub("BahnUG-Test");
-    Call("TestCrossings");
-    TestCrossings();
-    Call("CheckShortCircuits");
-    CheckShortCircuits();
+    try {
+        Call("TestCrossings");
+        TestCrossings();
+    } catch (...) {
+        keep();
+    }
+    try {
+        Call("CheckShortCircuits");
+        CheckShortCircuits();
+    } catch (...) {
+        keep();
+    }
+    if (error) {
+        TraceSubText = errorSub;
+        TraceNummer = errorNummer;
+        std::rethrow_exception(error);
+    }
 }
 
 bool trdAction::AnyDetector(int block) {

@@ -95,7 +95,9 @@ public:
 
     // Observer for tests: called with every trace text as it is set ("Tasten"), every scan
     // sub-stage as "/" and its text ("/Block") and every stage routine the cycle calls, by its
-    // name ("ProcessCommands", "BlockOccupied 12"). It may throw to stand for a failing stage.
+    // name ("ProcessCommands", "BlockOccupied 12"), and every route routine the dispatcher calls
+    // ("RouteAcceptance 2 1 12", "RouteSignalStep", "ReleaseRoute 3"). It may throw to stand for
+    // a failing stage.
     std::function<void(const std::string&)> Probe;
 
 private:

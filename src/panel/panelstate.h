@@ -11,8 +11,7 @@ namespace varex {
 // FstEingabe, FstArt, FstStrich, LSEin, KfRequired and KfCounting are shared with the symbols
 // and live in symbols/framework.h.
 
-// The timetable station view switch.
-inline std::uint8_t STEin = 0;
+// The desk switch STEin is read by the control thread and lives in engine/engine_state.h.
 inline std::uint8_t VarexOption = 0;
 // Operating data changed since the last save.
 inline std::uint8_t BetriebGeaendert = 0;

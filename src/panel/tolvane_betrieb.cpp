@@ -123,6 +123,7 @@ void TfTolvane::ConnectBetrieb() {
         {PanelControl::Image4, Images[3]},  {PanelControl::pBlue, pBlue},
         {PanelControl::pYellow, pYellow},   {PanelControl::pRed, pRed},
         {PanelControl::pWhite, pWhite},     {PanelControl::pGreen, pGreen},
+        {PanelControl::lbErr, lbErr},
     };
     for (const auto& [control, widget] : controls) {
         if (widget != nullptr) {

@@ -2,11 +2,13 @@
 #include "data/varexallg.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/short_circuits.h"
 #include "engine/vaction.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "support/emulated_board.h"
+#include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "support/recording_sink.h"
 
@@ -58,12 +60,9 @@ protected:
         for (auto& job : CrossingJobs) {
             job = TCrossingJob{};
         }
-        for (auto& b : BlockTab) {
-            b = TvarexBlock{};
-        }
-        for (auto& m : MelderTab) {
-            m = TvarexMelder{};
-        }
+        // an empty layout: every table at its defaults, no symbols
+        test::EmptyLayout();
+        ShortCircuitList.clear();
         // the clock stands at 10:00:00.000; the previous cycle saw the same second
         LastSecond = 0;
     }
@@ -322,6 +321,7 @@ TEST_F(CycleTest, CrossingCountdownTable) {
 }
 
 TEST_F(CycleTest, CrossingSlotsCountDownOncePerSecond) {
+    ImpulsPause = kHour; // the dispatcher, which steps the slots, stays out of it
     trdAction t{hard};
     CrossingJobs[0] = {2, 8};
     CrossingJobs[1] = {-1, 8}; // free slot: untouched
@@ -340,6 +340,7 @@ TEST_F(CycleTest, CrossingSlotsCountDownOncePerSecond) {
 }
 
 TEST_F(CycleTest, OnceASecondMovesOneDeferredCommandBack) {
+    ImpulsPause = kHour; // the dispatcher, which takes commands off the list, stays out of it
     trdAction t{hard};
     PushDeferred(2, 1, 3);
     PushDeferred(2, 1, 4);
@@ -456,7 +457,8 @@ TEST_F(CycleTest, ErrorInAStageIsReportedAndTheLoopGoesOn) {
     const Case cases[] = {
         // the scan's report carries the last element it worked on: the last detector
         {"ScanTurnouts", "Fehler: Belegmelderabfrage / Weiche Nummer 7"},
-        {"CheckShortCircuits", "Fehler: Belegmelderabfrage / BahnUG-Test Nummer 7"},
+        // ... and after the turnout stage, the last turnout
+        {"CheckShortCircuits", "Fehler: Belegmelderabfrage / BahnUG-Test Nummer 256"},
         {"ProcessCommands", "Fehler: Schalten auslösen Nummer 0"},
         {"KeyStage", "Fehler: Tasten Nummer 0"},
         {"DriveStage", "Fehler: Fahren - Begin Nummer 0"},
@@ -489,6 +491,51 @@ TEST_F(CycleTest, ErrorInAStageIsReportedAndTheLoopGoesOn) {
         t.Cycle();
         EXPECT_EQ(events.back(), "Fahren - Ende");
         CloseCommandLists();
+    }
+}
+
+TEST_F(CycleTest, CrossingTestAndShortCircuitsRunAfterAnEarlierErrorOfTheScan) {
+    // A crossing whose closing detector is reached.
+    BahnUGTab.SetLength(1);
+    AnzBahnUG = 1;
+    BahnUGTab[0].Master = -1;
+    BahnUGTab[0].ZuMelder = 4;
+    MelderTab[4].Belegt = 1;
+    hard.MelderAnzahl = 7;
+    HardwareAktiv = 0; // simulated inputs
+    hard.MelderBelegt[4] = 1;
+    trdAction t{hard};
+    Observe(t);
+    for (const char* failAt :
+         {"ReadAllInputs", "BlockFree 3", "ScanTurnouts", "ScanRoutes", "TestCrossings"}) {
+        SCOPED_TRACE(failAt);
+        const std::string fail = failAt;
+        onEvent = [&](const std::string& e) {
+            if (e == fail) {
+                TraceNummer = 42;
+                throw RangeError();
+            }
+        };
+        events.clear();
+        CrossingJobs = {};
+        BahnUGTab[0].Sicher = 0;
+        clock.Advance(1000);
+        t.Cycle();
+        EXPECT_EQ(CountOf("CheckShortCircuits"), 1);
+        if (fail != "TestCrossings") {
+            EXPECT_EQ(CountOf("TestCrossings"), 1);
+            EXPECT_EQ(CrossingJobs[0].BahnUG, 0); // the crossing test did its work
+            EXPECT_EQ(CrossingJobs[0].State, 15);
+        }
+        // the report names the first error, and the cycle ended with the scan
+        const std::string sub = fail == "ReadAllInputs"  ? ""
+                                : fail == "BlockFree 3"  ? "Block"
+                                : fail == "ScanTurnouts" ? "Weiche"
+                                : fail == "ScanRoutes"   ? "Fahrstrassen"
+                                                         : "BahnUG-Test";
+        EXPECT_EQ(sink.Text(PanelControl::lbVQ),
+                  "Fehler: Belegmelderabfrage / " + sub + " Nummer 42");
+        EXPECT_EQ(CountOf("KeyStage"), 0);
     }
 }
 
@@ -535,6 +582,7 @@ TEST_F(CycleTest, ErrorInABlockNamesStageSubStageAndBlock) {
 }
 
 TEST_F(CycleTest, ScanDecidesOccupancyFromBlockAndDetectorInputs) {
+    HardwareAktiv = 0; // simulated inputs: the images below are what the scan sees
     hard.BlockAnzahl = 10;
     hard.HBlockAnzahl = 4;
     hard.MelderAnzahl = 40;
@@ -566,6 +614,7 @@ TEST_F(CycleTest, ScanDecidesOccupancyFromBlockAndDetectorInputs) {
 }
 
 TEST_F(CycleTest, ScanSwitchesDetectorLeds) {
+    HardwareAktiv = 0; // simulated inputs
     hard.MelderAnzahl = 10;
     hard.Led1Anzahl = 100;
     MelderTab[5].Ledan = 7;

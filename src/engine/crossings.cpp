@@ -1,0 +1,261 @@
+#include "engine/crossings.h"
+
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/engine_state.h"
+#include "engine/turnouts.h"
+#include "platform/errors.h"
+#include "symbols/bahnug.h"
+#include "symbols/symbol_arrays.h"
+
+#include <exception>
+
+namespace varex {
+
+namespace {
+
+// The trigger fields of one direction: block, auxiliary block (a block number as well) and
+// detector, for approach, closing and opening.
+struct TriggerSet {
+    int approach[3];
+    int close[3];
+    int open[3];
+};
+
+TriggerSet Triggers(const TvarexBahnUG& u, bool backward) {
+    if (backward) {
+        return {{u.ABlockR, u.AHBlockR, u.AMelderR},
+                {u.ZuBlockR, u.ZuHBlockR, u.ZuMelderR},
+                {u.AufBlockR, u.AufHBlockR, u.AufMelderR}};
+    }
+    return {{u.ABlock, u.AHBlock, u.AMelder},
+            {u.ZuBlock, u.ZuHBlock, u.ZuMelder},
+            {u.AufBlock, u.AufHBlock, u.AufMelder}};
+}
+
+// A trigger block is reached when it is occupied and reserved by a route; a trigger detector
+// when it reports occupied. Fields of 0 or less are not used. Every field is read (and its
+// number checked), also after one has been found reached.
+bool Reached(const int (&fields)[3]) {
+    bool reached = false;
+    for (int k = 0; k < 2; ++k) {
+        if (fields[k] > 0 && (BlockTab[fields[k]].Stat & 3) == 3) {
+            reached = true;
+        }
+    }
+    if (fields[2] > 0 && MelderTab[fields[2]].Belegt != 0) {
+        reached = true;
+    }
+    return reached;
+}
+
+void TestCrossing(int i) {
+    TvarexBahnUG& u = BahnUGTab[i];
+    const bool backward = u.Block > 0 && BlockTab[u.Block].ZugRi >= 2;
+    const TriggerSet t = Triggers(u, backward);
+    const bool approach = Reached(t.approach);
+    const bool close = Reached(t.close);
+    const bool open = Reached(t.open);
+    if (u.Anr == 0 && approach) {
+        u.Anr = 1;
+    }
+    if ((u.Sicher == 0 || u.Sicher == 5 || u.Sicher == 6) && close && !CrossingHasJob(i)) {
+        StartCrossingJob(i, 15);
+    }
+    if (u.Sicher > 0 && open && !CrossingHasJob(i)) {
+        StartCrossingJob(i, 5);
+    }
+}
+
+// The crossing's protection state in its record and both symbols, which draw the barriers from
+// it.
+void SetCrossingState(int c, int state) {
+    TvarexBahnUG& u = BahnUGTab[c];
+    TBahnUG& detail = SymBahnUG.At(c);
+    TBahnUGB& overview = SymBahnUGB.At(c);
+    u.Sicher = static_cast<std::int16_t>(state);
+    detail.Sicher = state;
+    overview.Sicher = state;
+    detail.Refresh();
+    overview.Refresh();
+}
+
+void EndJob(TCrossingJob& job) {
+    job = TCrossingJob{};
+}
+
+// A barrier output: the turnout is taken as not lying, so that it is always pulsed, with the
+// coil asked for (exchanged for a turnout whose connections are swapped).
+void ThrowBarrier(trdAction& thread, int weiche, bool coil1) {
+    TvarexWeiche& w = WeichenTab[weiche];
+    w.Liegt = 0;
+    if (coil1 != (w.Invert != 0)) {
+        SwitchTurnoutCoil1(thread, weiche, "", false);
+    } else {
+        SwitchTurnoutCoil2(thread, weiche, "", false);
+    }
+}
+
+void CloseRequested(trdAction& thread, TCrossingJob& job) {
+    const int c = job.BahnUG;
+    TvarexBahnUG& u = BahnUGTab[c];
+    const int m = u.Master;
+    bool groupClosed = false;
+    if (m >= 0) {
+        const int sicher = BahnUGTab[m].Sicher;
+        // 6 is the blink phase of 5.
+        groupClosed = sicher == 4 || sicher == 5 || sicher == 6;
+    }
+    if (groupClosed || u.Sicher == 4) {
+        // Already closed, or closed with its group.
+        SetCrossingState(c, 4);
+        EndJob(job);
+        return;
+    }
+    SetCrossingState(c, 1);
+    job.State = 14;
+    if (m >= 0 && m != c) {
+        SetCrossingState(m, 5);
+        BahnUGTab[m].VorsBlk = 1;
+    }
+    SetLed(u.LedVors, 1);
+    u.VorsBlk = 1;
+    SetLed(u.Lzu, 1);
+    SetLed(u.Lauf, 0);
+    if (u.Wzu > 0) {
+        ThrowBarrier(thread, u.Wzu, true);
+    }
+}
+
+void WarningOver(TCrossingJob& job) {
+    const int c = job.BahnUG;
+    TvarexBahnUG& u = BahnUGTab[c];
+    const int m = u.Master;
+    u.VorsBlk = 0;
+    SetCrossingState(c, 3);
+    if (m >= 0 && m != c) {
+        SetCrossingState(m, 5);
+        BahnUGTab[m].VorsBlk = 0;
+    }
+    job.State = 8;
+}
+
+void LoweringOver(TCrossingJob& job) {
+    const int c = job.BahnUG;
+    const TvarexBahnUG& u = BahnUGTab[c];
+    SetCrossingState(c, 4);
+    SetLed(u.LedFrei, 1);
+    SetLed(u.LedVors, 0);
+    EndJob(job);
+}
+
+void OpenRequested(trdAction& thread, TCrossingJob& job) {
+    const int c = job.BahnUG;
+    const TvarexBahnUG& u = BahnUGTab[c];
+    const int m = u.Master;
+    bool held = false;
+    if (m == c) {
+        // The leader stays closed while a member of its group is closed.
+        for (int k = 0; k < AnzBahnUG; ++k) {
+            if (k != c && BahnUGTab[k].Master == c && BahnUGTab[k].Sicher == 4) {
+                held = true;
+            }
+        }
+    } else if (m >= 0) {
+        held = BahnUGTab[m].Sicher == 4;
+    }
+    if (held) {
+        SetCrossingState(c, m == c ? 5 : 0);
+        EndJob(job);
+        return;
+    }
+    SetCrossingState(c, 5);
+    SetLed(u.LedFrei, 0);
+    SetLed(u.Lzu, 0);
+    SetLed(u.Lauf, 1);
+    if (u.Wauf > 0) {
+        ThrowBarrier(thread, u.Wauf, false);
+    }
+    job.State = 4;
+}
+
+void OpeningOver(TCrossingJob& job) {
+    const int c = job.BahnUG;
+    TvarexBahnUG& u = BahnUGTab[c];
+    u.Anr = 0;
+    SetCrossingState(c, 0);
+    if (u.Master >= 0) {
+        SetCrossingState(u.Master, 0);
+    }
+    SetLed(u.LedB, 0);
+    job.BahnUG = -1;
+}
+
+} // namespace
+
+bool CrossingHasJob(int BahnUG) {
+    for (const TCrossingJob& job : CrossingJobs) {
+        if (job.BahnUG == BahnUG) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StartCrossingJob(int BahnUG, int State) {
+    if (!BahnUGTab.InRange(BahnUG)) {
+        throw RangeError();
+    }
+    for (TCrossingJob& job : CrossingJobs) {
+        if (job.BahnUG < 0) {
+            job.BahnUG = BahnUG;
+            job.State = State;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TestCrossings() {
+    std::exception_ptr first;
+    std::int32_t firstNummer = 0;
+    for (int i = 0; i < AnzBahnUG; ++i) {
+        TraceNummer = i;
+        try {
+            TestCrossing(i);
+        } catch (...) {
+            if (!first) {
+                first = std::current_exception();
+                firstNummer = i;
+            }
+        }
+    }
+    if (first) {
+        TraceNummer = firstNummer;
+        std::rethrow_exception(first);
+    }
+}
+
+void CrossingStep(trdAction& thread, TCrossingJob& job) {
+    switch (job.State) {
+    case 15:
+        CloseRequested(thread, job);
+        break;
+    case 9:
+        WarningOver(job);
+        break;
+    case 6:
+        LoweringOver(job);
+        break;
+    case 5:
+        OpenRequested(thread, job);
+        break;
+    case 0:
+        OpeningOver(job);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace varex

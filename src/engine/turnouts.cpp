@@ -1,0 +1,121 @@
+#include "engine/turnouts.h"
+
+#include "data/config.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/vaction.h"
+#include "platform/checked.h"
+#include "platform/convert.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/weichen.h"
+
+namespace varex {
+
+namespace {
+
+void Announce(const std::string& text) {
+    if (EditorVisible.load()) {
+        GetPanelSink().SetStatusPanel(0, text);
+    }
+}
+
+void PulseStarted(trdAction& thread) {
+    thread.PulseStart = ReadTimeStamp();
+    thread.PulseOn = 1;
+}
+
+void SwitchTurnout(trdAction& thread, int n, int coil, std::string_view letter, bool lock) {
+    TvarexWeiche& w = WeichenTab[n];
+    TvarexHard& hard = thread.Hard;
+    thread.PulseIsSignal = 0;
+    ImpulsAktuell = KartenImpulse[(n + 7) / 8].load();
+
+    if (w.Typ >= 10 && w.Typ <= 13) {
+        // A coupled pair: one coil drive throws both halves.
+        const bool drives = w.Typ == 10 || w.Typ == 12;
+        const int a = drives ? n : w.BlockD;
+        const int b = drives ? w.MelderD : n;
+        if (a == 0 || b == 0) {
+            return;
+        }
+        const TvarexWeiche& driving = WeichenTab[a];
+        const TvarexWeiche& partner = WeichenTab[b];
+        if (a <= hard.WeichenAnzahl.load()) {
+            hard.StartTurnoutPulse(a, driving.Links == partner.Links ? 1 : 2);
+        }
+        PulseStarted(thread);
+        Announce("DKW " + IntToStr(n) + " geschaltet");
+    } else if (n > hard.WeichenAnzahl.load()) {
+        // No such turnout on the cards: nothing to pulse.
+        thread.PulseOn = 0;
+    } else if (w.Liegt == 0 || hard.WeichenLage[n] != coil) {
+        hard.StartTurnoutPulse(n, coil);
+        PulseStarted(thread);
+        Announce("Weiche " + IntToStr(n) +
+                 (w.Links == 1 ? " links geschaltet" : " rechts geschaltet"));
+    } else {
+        // It lies, and its coil was the last one pulsed.
+        thread.PulseOn = 0;
+    }
+
+    TWeiche* detail = nullptr;
+    TWeicheB* overview = nullptr;
+    if (w.Index >= 1) {
+        detail = &SymWeichen.At(w.Index - 1);
+        overview = &SymWeichenB.At(w.Index - 1);
+        detail->Links = w.Links;
+        overview->Links = w.Links;
+    }
+    const bool held = w.Fst >= 0;
+    if (letter == "R") {
+        SetLed(w.fLedR, 1);
+        SetLed(w.fLedL, 0);
+        if (held) {
+            SetLed(w.fLedS, 1);
+            SetLed(w.fgLedR, 1);
+            SetLed(w.fgLedL, 0);
+        }
+    } else if (letter == "L") {
+        SetLed(w.fLedL, 1);
+        SetLed(w.fLedR, 0);
+        if (held) {
+            SetLed(w.fLedS, 1);
+            SetLed(w.fgLedL, 1);
+            SetLed(w.fgLedR, 0);
+        }
+    }
+    if (detail != nullptr) {
+        detail->Liegt = 1;
+    }
+    w.Liegt = 1;
+    if (lock) {
+        TurnoutSwitched(n);
+    }
+    if (detail != nullptr) {
+        detail->Refresh();
+        overview->Refresh();
+    }
+}
+
+} // namespace
+
+void SwitchTurnoutCoil1(trdAction& thread, int Weiche, std::string_view Letter, bool Lock) {
+    SwitchTurnout(thread, Weiche, 1, Letter, Lock);
+}
+
+void SwitchTurnoutCoil2(trdAction& thread, int Weiche, std::string_view Letter, bool Lock) {
+    SwitchTurnout(thread, Weiche, 2, Letter, Lock);
+}
+
+void TurnoutSwitched(int Weiche) {
+    TvarexWeiche& w = WeichenTab[Weiche];
+    SetLed(w.WVrM, 1);
+    w.VrMa = ToInt16(w.VrMa + 1);
+    if (w.Index >= 1) {
+        SymWeichen.At(w.Index - 1).Verriegelt = 1;
+    }
+}
+
+} // namespace varex
