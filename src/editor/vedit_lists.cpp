@@ -87,6 +87,7 @@ void TfVedit::BuildElementPage(QWidget* page, const QString& name) {
             grid->setGeometry(left, 8, 200, 400);
             grid->horizontalHeader()->hide();
             grid->verticalHeader()->hide();
+            grid->verticalHeader()->setDefaultSectionSize(20);
             grid->setSelectionBehavior(QAbstractItemView::SelectRows);
             grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
             grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
