@@ -96,6 +96,13 @@ TFieldPage::TFieldPage(QWidget* sheet, const PageSpec& spec) : sheet_(sheet), sp
 TFieldPage::~TFieldPage() = default;
 
 void TFieldPage::Build() {
+    // A table names each widget once, and all its fields belong to one record.
+    for (std::size_t i = 0; i < spec_.fields.size(); ++i) {
+        if (Row(spec_.fields[i].control) != static_cast<int>(i) ||
+            spec_.fields[i].field.record() != spec_.fields[0].field.record()) {
+            throw std::logic_error(std::string("field table: ") + spec_.fields[i].control);
+        }
+    }
     for (const GroupSpec& g : spec_.groups) {
         auto* box = new QGroupBox(QString::fromUtf8(g.caption), sheet_);
         box->setObjectName(g.name);

@@ -316,8 +316,9 @@ TControlHost* BeruView(long long i);
 bool ConfirmDiscard();
 
 // The guarded selection of a list: when the current row changes (click or keys), the question
-// of ConfirmDiscard is asked; on No the previous row is selected again and nothing else
-// happens; otherwise show(row) runs. Selections the program makes inside `quiet` do not ask.
+// of ConfirmDiscard is asked; on No the row of the element shown is selected again and nothing
+// else happens; otherwise show(row) runs. The program's own selections go through
+// SelectQuietly; a list shown again from its name table blocks its signals meanwhile.
 class TListGuard : public QObject {
 public:
     TListGuard(QListWidget* list, std::function<void(int row)> show);
@@ -331,7 +332,7 @@ private:
     int shown_ = -1; // the row of the element the page shows
 };
 
-// The same for the rows of a grid.
+// The same for the rows of a grid (a change of column within a row asks nothing).
 class TGridGuard : public QObject {
 public:
     TGridGuard(QTableWidget* grid, std::function<void(int row)> show);

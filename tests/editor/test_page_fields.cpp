@@ -228,6 +228,20 @@ TEST_F(FieldPageTest, ResetWritesItsTextsAndKeepsTheOthers) {
     EXPECT_EQ(r.A, 1);
 }
 
+TEST_F(FieldPageTest, ATableNamesEachWidgetOnceForOneRecord) {
+    constexpr FieldSpec twice[] = {
+        {"x", Field<&TestRecord::A>(), Input, "#", 0, 0, "0", Hint::None, {}},
+        {"x", Field<&TestRecord::B>(), Input, "#", 0, 0, "0", Hint::None, {}},
+    };
+    constexpr FieldSpec mixed[] = {
+        {"x", Field<&TestRecord::A>(), Input, "#", 0, 0, "0", Hint::None, {}},
+        {"y", Field<&OtherRecord::A>(), Input, "#", 0, 0, "0", Hint::None, {}},
+    };
+    QWidget sheet;
+    EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, twice}), std::logic_error);
+    EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, mixed}), std::logic_error);
+}
+
 TEST_F(FieldPageTest, EnteringAFieldNamesItsHint) {
     std::vector<Hint> hints;
     page_->OnHint = [&](Hint h) { hints.push_back(h); };
