@@ -21,6 +21,14 @@
 //   differs from the one the program last set, so that storing while operation runs keeps
 //   what the control thread wrote in between. Display fields are never stored.
 // Texts in the widgets are UTF-8; the records hold Windows-1252 bytes.
+//
+// A page adds itself with a file pair page_<kind>.h/.cpp: a class derived from TElementPage
+// that holds its tables (the fields in the order the page stores them) and what is special to
+// it: its list or grid behind a TListGuard or TGridGuard, its fill from the record (Fill under
+// the layout lock on a copy), "Neu" (CheckNumber for the views first), and StorePage through
+// StoreFlow (exists, the page's own rules, then the symbol moves, Store and the kind's
+// placement routine). TfVedit creates it on its tab, which brings it the tab's show event and
+// the name tables of a load or "Alles schliessen".
 #include "data/name_tables.h"
 #include "platform/checked.h"
 #include "platform/graphic_control.h"
