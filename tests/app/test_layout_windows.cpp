@@ -4,6 +4,8 @@
 #include "data/datafile.h"
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
+#include "editor/page_block.h"
+#include "editor/page_track.h"
 #include "editor/vedit.h"
 #include "gui/window_links.h"
 #include "platform/convert.h"
@@ -251,6 +253,31 @@ TEST_F(EditorLoadTest, LoadFillsTheElementPagesAndTheMainWindowsViews) {
         total += main_.berue[i].controls.size();
     }
     EXPECT_GT(total, 0U);
+}
+
+TEST_F(EditorLoadTest, TheElementPagesShowTheLoadAndTheClosing) {
+    TfVedit& e = *editor_;
+    // Input pending on a page does not hold the load up: the load replaces everything.
+    e.BlockPage().Fields().SetText("bHBlock", "9");
+    ASSERT_EQ(EditGeaendert, 1);
+    const std::size_t asked = prompter_.messages.size();
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
+    EXPECT_EQ(prompter_.messages.size(), asked);
+    EXPECT_EQ(e.BlockPage().Fields().Text("bNum"), "3");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bGleis"), "3");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bHBlock"), "0");
+    EXPECT_EQ(e.TrackPage().Fields().Text("gIndex"), "0");
+    EXPECT_EQ(e.TrackPage().Fields().Text("gBereich"), "20");
+    EXPECT_EQ(EditGeaendert, 0);
+
+    CloseLayout(*layout_);
+    EXPECT_EQ(e.BlockPage().Fields().Text("bNum"), "1");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bIndex"), "1");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bGleis"), "1");
+    EXPECT_EQ(e.TrackPage().Fields().Text("gBez"), "");
+    EXPECT_FALSE(e.BlockPage().btnBlockEdit->isEnabled());
+    EXPECT_FALSE(e.TrackPage().btnGleisEdit->isEnabled());
+    EXPECT_EQ(EditGeaendert, 0);
 }
 
 TEST_F(EditorLoadTest, SecondLoadAfterClosingDoesNotAddToTheLists) {
