@@ -321,6 +321,7 @@ private:
     friend class TColumn;
     friend class GridModel;
     void CheckCell(int col, int row) const;
+    QItemSelectionModel::SelectionFlags SelectionFlags() const;
     void SyncColumns();
     void SetColCountFromColumns(int n);
     void ResetModel();

@@ -756,4 +756,29 @@ void TfTolvane::OpenColourDialog() {
     }
 }
 
+bool TfTolvane::TrainListHasTrain() const {
+    const QTableWidgetItem* item = grdZug->rowCount() > 1 ? grdZug->item(1, 0) : nullptr;
+    return item != nullptr && !item->text().trimmed().isEmpty();
+}
+
+void TfTolvane::CabTimetableStarted(int train, const std::string& nrFpl) {
+    if (train != CabZug) {
+        return;
+    }
+    // The cab's timetable number ("Fahrpl.") and its "Fpl." switch, where the cab has them.
+    if (auto* zugFpl = findChild<QLabel*>("ZugFpl")) {
+        zugFpl->setText(QString::fromStdString(nrFpl));
+    }
+    if (auto* lbFpl = findChild<QLabel*>("lbFpl")) {
+        QPalette p = lbFpl->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        lbFpl->setPalette(p);
+    }
+}
+
+void TfTolvane::ShowModelClock(const std::string& text) {
+    lbZeit->setText(QString::fromStdString(text));
+    lbZeit->adjustSize();
+}
+
 } // namespace varex

@@ -68,6 +68,9 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetSbIndicator(bool active) override;
     void OpenColourDialog() override;
+    bool TrainListHasTrain() const override;
+    void CabTimetableStarted(int train, const std::string& nrFpl) override;
+    void ShowModelClock(const std::string& text) override;
 
     // The hardware component: the program's one component.
     TvarexHard* varex = nullptr;

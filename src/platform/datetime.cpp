@@ -191,6 +191,21 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value) {
     return true;
 }
 
+bool TryStrToTime(std::string_view text, TDateTime& value) {
+    std::size_t i = 0;
+    SkipBlanks(text, i);
+    TDateTime t = 0;
+    if (!ParseTimePart(text, i, t)) {
+        return false;
+    }
+    SkipBlanks(text, i);
+    if (i != text.size()) {
+        return false;
+    }
+    value = t;
+    return true;
+}
+
 std::string DateToStr(TDateTime value) {
     return FormatDateTime("dd.mm.yyyy", value);
 }

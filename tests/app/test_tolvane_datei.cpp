@@ -33,12 +33,14 @@
 #include "timetable/autoroute.h"
 #include "timetable/bildfpl.h"
 #include "timetable/bildfpledit.h"
+#include "timetable/zuglauf.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -481,6 +483,35 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
     W().mnuLoad->trigger();
     EXPECT_EQ(AnzHGleise, 2);
     EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+}
+
+// "Alles schliessen" closes the train-run editor and starts it again from its reset table,
+// without asking about the runs that went with the layout.
+TEST_F(FileMenu, AllesSchliessenResetsTheTrainRunEditor) {
+    TfZugLauf zugLauf;
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    zugLauf.mZAdd->trigger();
+    zugLauf.mZAdd->trigger();
+    ASSERT_EQ(AnzZugLaeufe, 2);
+    ASSERT_EQ(ZugLaufGeaendert, 1);
+    zugLauf.show();
+    prompter_.messages.clear();
+
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{"Sollen wirklich alle Daten gelöscht werden?"}));
+    EXPECT_FALSE(zugLauf.isVisible());
+    EXPECT_EQ(ZugLaufGeaendert, 0);
+    ASSERT_EQ(AnzZugLaeufe, 1);
+    ASSERT_EQ(ZugLaeufe.Length(), 1);
+    EXPECT_EQ(ZugLaeufe[0].ZLaufAnzahl, 1);
+    const auto* runs = zugLauf.findChild<QTableView*>("NgrdZNum");
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(runs->model()->rowCount(), 1); // one data row below the titles
+    EXPECT_EQ(zugLauf.windowTitle(), "Zuglauf");
+    EXPECT_FALSE(zugLauf.btnSave->isEnabled());
 }
 
 TEST_F(FileMenu, AllesSchliessenEmptiesTheEditorsGridsAndLists) {

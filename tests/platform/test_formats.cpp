@@ -43,6 +43,13 @@ TEST(DateText, ParseAndFormat) {
     ASSERT_TRUE(TryStrToDateTime("04.03.2026 10:30", v));
     EXPECT_DOUBLE_EQ(v, EncodeDate(2026, 3, 4) + EncodeTime(10, 30, 0, 0));
     EXPECT_FALSE(TryStrToDateTime("04.03.2026 25:00", v));
+    ASSERT_TRUE(TryStrToTime(" 06:40 ", v));
+    EXPECT_DOUBLE_EQ(v, EncodeTime(6, 40, 0, 0));
+    ASSERT_TRUE(TryStrToTime("23:59:30", v));
+    EXPECT_DOUBLE_EQ(v, EncodeTime(23, 59, 30, 0));
+    for (const char* bad : {"", "6", "24:00", "06:60", "06:40x", "04.03.2026 10:30"}) {
+        EXPECT_FALSE(TryStrToTime(bad, v)) << bad;
+    }
     EXPECT_EQ(DateToStr(EncodeDate(2026, 3, 4) + 0.5), "04.03.2026");
     EXPECT_EQ(FormatDateTime("hh:mm", EncodeTime(7, 5, 0, 0)), "07:05");
     EXPECT_EQ(FormatDateTime("d.m.yy hh:nn:ss", EncodeDate(2026, 3, 4) + EncodeTime(7, 5, 9, 0)),
