@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace varex;
 
 TEST(StrToInt, Table) {
@@ -87,4 +89,14 @@ TEST(Strings, PosAndCopy) {
     EXPECT_EQ(Copy("abc", 4, 1), "");
     EXPECT_EQ(Copy("abc", 2, -1), "");
     EXPECT_EQ(Trim("  a b \t"), "a b");
+}
+
+TEST(IntToStrZero, PadsEveryValue) {
+    EXPECT_EQ(IntToStrZero(7, 3), "007");
+    EXPECT_EQ(IntToStrZero(1234, 3), "1234");
+    EXPECT_EQ(IntToStrZero(-7, 3), "-007");
+    EXPECT_EQ(IntToStrZero(0, 0), "0");
+    // The smallest value has no positive counterpart; its digits are still its own.
+    EXPECT_EQ(IntToStrZero(std::numeric_limits<long long>::min(), 3), "-9223372036854775808");
+    EXPECT_EQ(IntToStrZero(std::numeric_limits<long long>::max(), 21), "009223372036854775807");
 }
