@@ -2,6 +2,7 @@
 #include "converter/umsetzen.h"
 #include "converter/varexallg0.h"
 #include "platform/filereplace.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -357,17 +358,21 @@ TEST_F(DateiTest, FehlendeDateiFalscheVersion) {
     EXPECT_TRUE(Dateien().empty());
 }
 
-TEST_F(DateiTest, NichtSchreibbarerOrdnerLaesstDateiStehen) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+TEST_F(DateiTest, SchreibfehlerLaesstDateiStehenUndNimmtOldWeg) {
+    // A file-size limit below the converted file's size makes its write fail (SIGXFSZ at its
+    // default does not end the program): the ".old" link made before is taken away again.
     const std::string alt = Kleine();
     Schreiben(Pfad("Anlage.dat"), alt);
-    fs::permissions(dir_ / "daten", fs::perms::owner_read | fs::perms::owner_exec);
-    const UmsetzErgebnis e = UmsetzeDatei(Pfad("Anlage.dat"));
-    fs::permissions(dir_ / "daten", fs::perms::owner_all);
-    EXPECT_FALSE(e.ok());
-    EXPECT_NE(e.meldung, MeldungUmgesetzt);
+    UmsetzErgebnis e;
+    {
+        test::FileSizeLimit grenze(4096);
+        ASSERT_TRUE(grenze.Ok());
+        e = UmsetzeDatei(Pfad("Anlage.dat"));
+    }
+    EXPECT_EQ(e.art, UmsetzErgebnis::Art::Schreibfehler);
+    EXPECT_EQ(e.meldung, "Datei kann nicht geschrieben werden: " + Pfad("Anlage.dat") +
+                             "\nDie Datei wurde nicht umgesetzt und ist unverändert.");
     EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), alt);
     EXPECT_EQ(Dateien(), std::vector<std::string>{"Anlage.dat"});
+    EXPECT_TRUE(fs::is_empty(dir_ / "arbeit"));
 }

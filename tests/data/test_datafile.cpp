@@ -5,17 +5,16 @@
 #include "platform/filereplace.h"
 #include "platform/prompter.h"
 
+#include "support/file_size_limit.h"
 #include "support/scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -494,21 +493,18 @@ TEST_F(DataFileTest, FailedWriteLeavesOldFileIntact) {
     FakeWindows w;
     const std::string target = Path("test.dat");
     Write(target, "previous layout");
-    // A file-size limit below the layout's size makes the write fail.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    // A file-size limit below the layout's size makes the write fail; SIGXFSZ at its default
+    // does not end the program.
     bool failed = false;
-    try {
-        SaveData(target, w);
-    } catch (const FileError&) {
-        failed = true;
+    {
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Ok());
+        try {
+            SaveData(target, w);
+        } catch (const FileError&) {
+            failed = true;
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(failed);
     EXPECT_EQ(ReadWholeFile(target), "previous layout");
     EXPECT_FALSE(fs::exists("test.BAK"));
