@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev libgl-dev
-    libjpeg62-turbo-dev libsimpleini-dev
+    libjpeg62-turbo-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth fonts-dejavu-core
 )
