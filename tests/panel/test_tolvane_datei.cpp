@@ -319,9 +319,64 @@ TEST_F(FileMenu, AllesLadenWithoutOperatingStateLoadsNothingAndEnablesNoSaving) 
     EXPECT_EQ(AnzHGleise, 0);
     EXPECT_EQ(SymbolsInArrays(), 0);
     EXPECT_EQ(MenuState(), kStartMenu);
-    ASSERT_EQ(prompter_.messages.size(), 1u);
-    EXPECT_NE(prompter_.messages[0].find("anlage.bda"), std::string::npos);
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{"Zur Datendatei gehört keine Betriebsdatei "
+                                        "\"anlage.bda\": Die Anlage wurde nicht geladen."}));
     EXPECT_EQ(W().windowTitle(), "Varex-Rudova");
+}
+
+TEST_F(FileMenu, DamagedLayoutIsRefusedWholeAndTheMenuStaysUsable) {
+    // Block 7 on a detail view that does not exist: refused before any table changes, by
+    // "Daten &laden" and by "A&lles laden" alike; the load items stay usable.
+    test::FixtureLayout();
+    BlockTab[7].Lupe = 99;
+    ReplaceFile(Path("kaputt.dat"), BuildLayoutFile());
+    ReplaceFile(Path("kaputt.bda"), BuildBetriebsdaten(0));
+    test::EmptyLayout();
+    const std::string atStart = BuildLayoutFile();
+    const std::string refusal =
+        "Datendatei ist beschädigt: Block 7, Feld Lupe: 99 liegt nicht im Bereich 0 bis 8.";
+    for (QAction* item : {W().mnuLoad, W().mnuLoadAll}) {
+        SCOPED_TRACE(item->text().toStdString());
+        prompter_.messages.clear();
+        prompter_.files = {Path("kaputt.dat")};
+        item->trigger();
+        EXPECT_EQ(prompter_.messages, std::vector<std::string>{refusal});
+        EXPECT_EQ(AnzHGleise, 0);
+        EXPECT_EQ(SymbolsInArrays(), 0);
+        EXPECT_EQ(ControlsOnViews(), 0);
+        EXPECT_EQ(Difference(BuildLayoutFile(), atStart), "same");
+        EXPECT_EQ(MenuState(), kStartMenu);
+        EXPECT_EQ(W().windowTitle(), "Varex-Rudova");
+    }
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(MenuState(), kLoadedMenu);
+}
+
+TEST_F(FileMenu, ElementsSharingASlotLoadWithOneNotice) {
+    // Block 9 takes block 3's Index: the layout loads, and the user is told once.
+    test::FixtureLayout();
+    BlockTab[9].Index = 1;
+    ReplaceFile(Path("doppelt.dat"), BuildLayoutFile());
+    test::EmptyLayout();
+    prompter_.files = {Path("doppelt.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{"Datendatei: Diese Elemente haben denselben Index und "
+                                        "teilen sich ein Symbol: Block 3 und Block 9 (Index 1)."}));
+    EXPECT_EQ(AnzHGleise, 3);
+    EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+    EXPECT_EQ(MenuState(), kLoadedMenu);
+    // Such a layout closes and loads again like any other.
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(ControlsOnViews(), 0);
+    EXPECT_EQ(MenuState(), kStartMenu);
+    prompter_.files = {Path("doppelt.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(AnzHGleise, 3);
 }
 
 TEST_F(FileMenu, BetriebLadenPutsTrainsIntoTheirBlocks) {
