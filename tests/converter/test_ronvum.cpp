@@ -142,7 +142,8 @@ TEST_F(FensterTest, BeschaedigteDateiAlsFehlermeldung) {
     prompter_.dateien = {Pfad("a.dat")};
     Klick(f);
     ASSERT_EQ(prompter_.meldungen.size(), 1u);
-    EXPECT_EQ(prompter_.meldungen[0].rfind("Datei beschädigt: ", 0), 0u) << prompter_.meldungen[0];
+    EXPECT_EQ(prompter_.meldungen[0], "Datei beschädigt: Sie ist 4 Bytes länger, als ihre "
+                                      "Datensätze verlangen. Die Datei wurde nicht umgesetzt.");
     EXPECT_EQ(prompter_.arten[0], MsgKind::Error);
     EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), alt);
     EXPECT_FALSE(FileExists(Pfad("a.old")));
