@@ -59,7 +59,7 @@ protected:
         // Operation off before the windows go.
         if (main_->BetriebAktiv()) {
             main_->btnHardwareOff->click();
-            PumpUntil([this] { return !main_->BetriebAktiv(); });
+            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
         }
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;

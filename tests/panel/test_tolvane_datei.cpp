@@ -66,7 +66,7 @@ protected:
     void TearDown() override {
         if (window_->BetriebAktiv()) {
             window_->btnHardwareOff->click();
-            PumpUntil([this] { return !window_->BetriebAktiv(); });
+            EXPECT_TRUE(PumpUntil([this] { return !window_->BetriebAktiv(); }));
         }
         test::EmptyLayout();
         window_.reset();

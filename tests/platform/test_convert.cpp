@@ -56,6 +56,7 @@ TEST(StrToFloat, GermanComma) {
     EXPECT_THROW(StrToFloat(","), EConvertError);
     try {
         StrToFloat("x");
+        FAIL() << "no conversion error";
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'x' ist kein gültiger Gleitkommawert");
     }
@@ -76,6 +77,7 @@ TEST(Arithmetic, RoundDivMod) {
     EXPECT_THROW(Mod(1, 0), EDivByZero);
     try {
         Div(1, 0);
+        FAIL() << "no division error";
     } catch (const EDivByZero& e) {
         EXPECT_STREQ(e.what(), "Division durch Null");
     }
