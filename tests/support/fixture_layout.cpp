@@ -4,10 +4,30 @@
 #include "platform/checked.h"
 #include "symbols/create.h"
 
+#include <cstring>
+
 namespace varex::test {
+
+namespace {
+// Every byte of a table or record zero, as the program's static tables are at start.
+template <typename T> void Zeroed(T& table) {
+    std::memset(static_cast<void*>(&table), 0, sizeof table);
+}
+} // namespace
 
 void EmptyLayout() {
     CloseAllSymbols();
+    // The program's start: every fixed table and record zero (string tails included), then
+    // the editor window's ClearLayoutData.
+    Zeroed(BlockTab);
+    Zeroed(MelderTab);
+    Zeroed(WeichenTab);
+    Zeroed(StreckenTab);
+    Zeroed(ZugTab);
+    Zeroed(TrennTab);
+    Zeroed(Stellpult);
+    Zeroed(ZugSpeicherPos);
+    Zeroed(SchalterTab);
     SignalTab.Clear();
     StrassenTab.Clear();
     SonstTab.Clear();
