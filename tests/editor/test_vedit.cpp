@@ -87,7 +87,8 @@ TEST_F(EditorSim, StartUpShowsTheKeptValues) {
     EXPECT_EQ(e.liMelder->count(), 24);
     EXPECT_EQ(e.liMelder->item(0)->text(), "001");
     EXPECT_EQ(e.liMelder->item(23)->text(), "024");
-    EXPECT_EQ(e.lbVersion->text(), "Ver. xxx");
+    // The version the build defines from the project's version.
+    EXPECT_EQ(e.lbVersion->text(), "Ver. " VAREX_PROJECT_VERSION);
     // In simulation the test finds no hardware and the switch stays on simulation.
     EXPECT_EQ(e.lbHardware->text(), "keine Hardware gefunden");
     EXPECT_TRUE(e.btnHard->isChecked());
