@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -244,6 +245,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     TimerEK->setInterval(2000);
 
     resize(1024, 711 + menuBar()->sizeHint().height());
+    ProgramEnd = [] { QCoreApplication::exit(0); };
     FormCreate();
     ConnectBetrieb();
     VerarbCreate();
@@ -677,6 +679,20 @@ void TfTolvane::FormResize() {
         iFoto->show();
     } else {
         iFoto->hide();
+    }
+}
+
+void TfTolvane::closeEvent(QCloseEvent* event) {
+    if (BetriebAktiv()) {
+        GetPrompter().ShowMessage(
+            "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!");
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    // The editor and the other windows must not go on without the main window.
+    if (ProgramEnd) {
+        ProgramEnd();
     }
 }
 

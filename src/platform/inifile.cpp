@@ -64,11 +64,11 @@ struct TIniFile::Impl {
                 at = bytes.size();
             } else {
                 line.text = bytes.substr(at, nl - at);
-                line.eol = "\n";
                 if (!line.text.empty() && line.text.back() == '\r') {
                     line.text.pop_back();
-                    line.eol = "\r\n";
+                    line.eol = '\r';
                 }
+                line.eol += '\n';
                 at = nl + 1;
             }
             lines.push_back(std::move(line));
@@ -183,7 +183,10 @@ struct TIniFile::Impl {
             }
             lines.push_back(Line{"", eol});
         }
-        lines.push_back(Line{"[" + std::string(section) + "]", eol});
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        lines.push_back(Line{std::move(header), eol});
         lines.push_back(std::move(line));
     }
 
