@@ -176,6 +176,33 @@ std::string Difference(const std::string& a, const std::string& b) {
                : "length " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
+// Where two layout file images differ: every differing run of bytes as section, record and
+// offset in it ("same" when they do not differ).
+std::string LayoutDifference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return Difference(a, b);
+    }
+    const LayoutFileSections s = CheckLayoutFile(b);
+    const std::size_t recordSize[] = {0,  0,   134, 8,  98, 104, 212, 140, 350,
+                                      80, 122, 46,  14, 37, 14,  228, 16,  14};
+    std::string out;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i] || (i > 0 && a[i - 1] != b[i - 1])) {
+            continue;
+        }
+        int k = 1;
+        while (k < kDataFileSections && s.offset[k + 1] <= i) {
+            ++k;
+        }
+        const std::size_t first = s.offset[k] + (s.count[k] > 0 ? 4 : 0);
+        const std::size_t at = i - first;
+        out += (out.empty() ? "" : "; ") + std::string("section ") + std::to_string(k) +
+               " record " + std::to_string(at / recordSize[k]) + " byte " +
+               std::to_string(at % recordSize[k]);
+    }
+    return out.empty() ? "same" : out;
+}
+
 const std::vector<bool> kStartMenu = {true,  false, true,  false, true,
                                       false, true,  false, false, true};
 const std::vector<bool> kLoadedMenu = {false, true, false, true, false,
@@ -459,7 +486,8 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
           AnzGleise, AnzTrenn, AnzTastenBefehle, AnzSondertasten, AnzZugLaeufe, AnzBildfplZeilen}) {
         EXPECT_EQ(count, 0);
     }
-    EXPECT_EQ(Difference(BuildLayoutFile(), atStart), "same");
+    // Every byte as at start, string tails of the closed layout included.
+    EXPECT_EQ(LayoutDifference(BuildLayoutFile(), atStart), "same");
     EXPECT_EQ(MenuState(), kStartMenu);
     EXPECT_EQ(W().windowTitle(), caption);
     EXPECT_EQ(EditGeaendert, 0);
