@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -55,6 +56,9 @@ const QColor kGray(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 const QColor kTeal(0, 128, 128);
 const QColor kInfoBk(255, 255, 225);
+// The system's button colours: clBtnFace and clGrayText (the caption of a disabled button).
+const QColor kBtnFace(240, 240, 240);
+const QColor kGrayText(109, 109, 109);
 
 enum Face { Arial, MSSans };
 
@@ -244,6 +248,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     TimerEK->setInterval(2000);
 
     resize(1024, 711 + menuBar()->sizeHint().height());
+    ProgramEnd = [] { QCoreApplication::exit(0); };
     FormCreate();
     ConnectBetrieb();
     VerarbCreate();
@@ -378,6 +383,14 @@ void TfTolvane::BuildBottom() {
     btnRueck = MakeButton(p, "btnRueck", "Rücknehmen", 472, 8, 105, 25);
     btnCancel = MakeButton(p, "btnCancel", "Abbrechen", 585, 8, 105, 25);
     for (QPushButton* b : {btnVerarb, btnKF1, btnKF2, btnQuit, btnRueck, btnCancel}) {
+        // The panel's white text is not theirs: the system's button face with its black
+        // caption, grayed when disabled.
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, kBtnFace);
+        p.setColor(QPalette::ButtonText, kBlack);
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, kGrayText);
+        p.setColor(QPalette::Disabled, QPalette::Button, kBtnFace);
+        b->setPalette(p);
         b->setEnabled(false);
     }
 
@@ -676,6 +689,20 @@ void TfTolvane::FormResize() {
         iFoto->show();
     } else {
         iFoto->hide();
+    }
+}
+
+void TfTolvane::closeEvent(QCloseEvent* event) {
+    if (BetriebAktiv()) {
+        GetPrompter().ShowMessage(
+            "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!");
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    // The editor and the other windows must not go on without the main window.
+    if (ProgramEnd) {
+        ProgramEnd();
     }
 }
 

@@ -155,6 +155,8 @@ void TfTolvane::ConnectBetrieb() {
         }
     });
     connect(btnNotHalt, &QPushButton::toggled, this, [](bool down) { GeneralStop = down; });
+    connect(btnNotHalt, &QPushButton::clicked, this, [this] { btnNotHaltClick(); });
+    sink.RegisterHandler(PanelHandler::btnNotHaltClick, [this] { btnNotHaltClick(); });
     if (mnuWarteliste != nullptr) {
         connect(mnuWarteliste, &QAction::triggered, this, [this] { Wart1Click(); });
     }
@@ -240,6 +242,23 @@ void TfTolvane::trdActionDone(std::uint64_t run) {
     btnNotHalt->setPalette(p);
     SetEditorLocked(false);
     b.tidying = false;
+}
+
+void TfTolvane::btnNotHaltClick() {
+    const bool down = btnNotHalt->isChecked();
+    GeneralStop = down;
+    if (down) {
+        varex->ClearBlocks();
+    }
+    QPalette p = btnNotHalt->palette();
+    p.setColor(QPalette::ButtonText, down ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    btnNotHalt->setPalette(p);
+    try {
+        varex->SetLed(Stellpult.LGHalt, down ? 1 : 0);
+    } catch (const VarexError& e) {
+        // A desk LED number outside its chain: reported; the button's state holds all the same.
+        GetPrompter().ShowMessage(e.what());
+    }
 }
 
 void TfTolvane::Wart1Click() {

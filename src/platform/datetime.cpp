@@ -1,5 +1,7 @@
 #include "platform/datetime.h"
 
+#include "platform/convert.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -247,7 +249,8 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
                 out += n >= 2 ? two(d) : std::to_string(d);
                 break;
             case 'y':
-                out += n >= 3 ? std::to_string(y) : two(y);
+                // Four digits at least, so that a year before 1000 reads back as itself.
+                out += n >= 3 ? IntToStrZero(y, 4) : two(y);
                 break;
             case 'm':
                 if (afterHour) {

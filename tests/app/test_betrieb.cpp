@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ protected:
         // Operation off before the windows go.
         if (main_->BetriebAktiv()) {
             main_->btnHardwareOff->click();
-            PumpUntil([this] { return !main_->BetriebAktiv(); });
+            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
         }
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;
@@ -267,6 +268,56 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
     EXPECT_EQ(seen.waits, 2);
     EXPECT_EQ(main_->lUmlauf->text(), "AUS");
+}
+
+TEST_F(Betrieb, GeneralStopCaptionAndLedFollowTheButton) {
+    Stellpult.LGHalt = 7;
+    hard_.Led1Anzahl = 16;
+    auto caption = [this] { return main_->btnNotHalt->palette().color(QPalette::ButtonText); };
+    ASSERT_TRUE(main_->btnNotHalt->isChecked());
+    EXPECT_EQ(caption(), QColor(255, 0, 0));
+
+    // Released: green, the LED off, the general stop no longer engaged.
+    main_->btnNotHalt->click();
+    EXPECT_FALSE(main_->btnNotHalt->isChecked());
+    EXPECT_FALSE(GeneralStop.load());
+    EXPECT_EQ(caption(), QColor(0, 128, 0));
+    EXPECT_EQ(hard_.Led1Dat[7].load(), 0);
+
+    // Pressed again: every block output off, red, the LED on.
+    hard_.SetBlockDrive(2, true, 0, 3);
+    main_->btnNotHalt->click();
+    EXPECT_TRUE(main_->btnNotHalt->isChecked());
+    EXPECT_TRUE(GeneralStop.load());
+    EXPECT_EQ(caption(), QColor(255, 0, 0));
+    EXPECT_EQ(hard_.Led1Dat[7].load(), 1);
+    EXPECT_EQ(hard_.BlockEin[2].load(), 0);
+    Stellpult.LGHalt = 0;
+}
+
+TEST_F(Betrieb, ClosingIsRefusedWhileOperationRunsAndOtherwiseEndsTheProgram) {
+    int ends = 0;
+    main_->ProgramEnd = [&ends] { ++ends; };
+    main_->show();
+    fVedit->show();
+    main_->btnHardwareOn->click();
+    ASSERT_TRUE(main_->BetriebAktiv());
+    const std::string refusal =
+        "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!";
+    prompter_.messages.clear();
+    main_->mnuClose->trigger();
+    EXPECT_FALSE(main_->close()); // the window's close button
+    EXPECT_EQ(prompter_.messages, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(ends, 0);
+
+    main_->btnHardwareOff->click();
+    ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+    prompter_.messages.clear();
+    main_->mnuClose->trigger();
+    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(Betrieb, WarteListeLeeren) {

@@ -107,6 +107,9 @@ protected:
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        // Backups go to the current folder: the test's own.
+        oldDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
         ProgrammPfadVorgabe = dir_.string() + "/";
         path_ = (dir_ / "anlage.dat").string();
 
@@ -136,6 +139,7 @@ protected:
         editor_.reset();
         MainLink = nullptr;
         ProgrammPfadVorgabe.clear();
+        std::filesystem::current_path(oldDir_);
         std::filesystem::remove_all(dir_);
     }
 
@@ -165,6 +169,7 @@ protected:
     std::array<std::size_t, 9> recordedLupen_{};
     std::array<std::size_t, 6> recordedBerue_{};
     std::filesystem::path dir_;
+    std::filesystem::path oldDir_;
     std::string path_;
     test::ManualClock clock_;
     test::ScopedClock scoped_{clock_};
@@ -303,6 +308,7 @@ TEST_F(EditorLoadTest, SavingTakesThePushButtonRowsFromTheGrid) {
     AnzTastenBefehle = 0;
 
     SaveData(path_, *layout_);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "anlage.BAK"));
     ASSERT_EQ(AnzTastenBefehle, 4);
     EXPECT_EQ(Win1252ToUtf8(TastenBefehlTab[0].Taste.view()), "Schlüssel");
     EXPECT_EQ(std::string(TastenBefehlTab[2].Befehl.view()), "B7");

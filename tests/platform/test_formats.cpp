@@ -55,3 +55,17 @@ TEST(DateText, ParseAndFormat) {
     EXPECT_EQ(FormatDateTime("d.m.yy hh:nn:ss", EncodeDate(2026, 3, 4) + EncodeTime(7, 5, 9, 0)),
               "4.3.26 07:05:09");
 }
+
+TEST(DateText, YearsBeforeOneThousandReadBack) {
+    // The short date form writes the year with four digits: "01.01.2" would read as 2002.
+    for (int year : {1, 2, 99, 999, 1000, 9999}) {
+        const TDateTime date = EncodeDate(year, 1, 1);
+        const std::string text = DateToStr(date);
+        EXPECT_EQ(text.size(), 10u) << text;
+        TDateTime back = 0;
+        ASSERT_TRUE(TryStrToDate(text, back)) << text;
+        EXPECT_DOUBLE_EQ(back, date) << text;
+    }
+    EXPECT_EQ(DateToStr(EncodeDate(2, 1, 1)), "01.01.0002");
+    EXPECT_EQ(FormatDateTime("yy", EncodeDate(2, 1, 1)), "02");
+}
