@@ -7,6 +7,7 @@
 // Texts are UTF-8 in the cells; the row text file holds them as Windows-1252.
 #include "controls/events.h"
 #include "controls/numedit.h"
+#include "platform/sort_options.h"
 
 #include <QBrush>
 #include <QColor>
@@ -163,14 +164,6 @@ enum TFinalGridOption : std::uint32_t {
     dgoAppendRow = 1u << 0,
     dgoInsertRow = 1u << 1,
     dgoDeleteRow = 1u << 2,
-};
-
-// Options of a sort: Style 0 automatic, 1 alphabetic, 2 numeric, 3 date and time;
-// Direction 1 descending.
-struct TSortOptions {
-    std::uint8_t Style = 0;
-    std::uint8_t Direction = 0;
-    bool CaseSensitive = false;
 };
 
 struct TSortedListEntry {
