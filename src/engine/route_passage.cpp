@@ -1,0 +1,7 @@
+#include "engine/route_passage.h"
+
+namespace varex {
+
+void ScanRoutes() {}
+
+} // namespace varex

@@ -1,0 +1,8 @@
+#include "engine/route_release.h"
+
+namespace varex {
+
+void ReleaseRoute(int) {}
+void CancelRoute(int) {}
+
+} // namespace varex
