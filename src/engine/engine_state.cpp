@@ -7,6 +7,7 @@ std::atomic<bool> GeneralStop{true};
 std::atomic<bool> ClockPaused{false};
 std::atomic<bool> ShowErr{false};
 std::atomic<bool> EditorVisible{false};
+std::atomic<int> CabTrain{0};
 
 std::int32_t CycleCount = 0;
 std::int32_t HeartbeatPhase = 0;

@@ -26,6 +26,9 @@ extern std::atomic<bool> ClockPaused;
 extern std::atomic<bool> ShowErr;
 // The editor window is visible.
 extern std::atomic<bool> EditorVisible;
+// The train shown in the cab: the tag number of the cab label `ZugNr` (0: none). Engine
+// operations compare a train with it before they write cab labels or desk LEDs.
+extern std::atomic<int> CabTrain;
 
 // ---- Globals of the control cycle (under the layout lock) ----
 

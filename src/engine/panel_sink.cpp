@@ -1,5 +1,7 @@
 #include "engine/panel_sink.h"
 
+#include "platform/errors.h"
+
 #include <atomic>
 
 namespace varex {
@@ -65,8 +67,49 @@ const char* ControlName(PanelControl control) {
         return "lbEin";
     case PanelControl::lbErr:
         return "lbErr";
+    case PanelControl::lbZL:
+        return "lbZL";
+    case PanelControl::FstFolge0:
+        return "FstFolgeLabels[0]";
+    case PanelControl::FstFolge1:
+        return "FstFolgeLabels[1]";
+    case PanelControl::FstFolge2:
+        return "FstFolgeLabels[2]";
+    case PanelControl::FstFolge3:
+        return "FstFolgeLabels[3]";
+    case PanelControl::FstFolge4:
+        return "FstFolgeLabels[4]";
+    case PanelControl::FstFolge5:
+        return "FstFolgeLabels[5]";
+    case PanelControl::FstFolge6:
+        return "FstFolgeLabels[6]";
+    case PanelControl::ZugF1:
+        return "ZugF1";
+    case PanelControl::ZugF2:
+        return "ZugF2";
+    case PanelControl::ZugF3:
+        return "ZugF3";
+    case PanelControl::zugHpV:
+        return "zugHpV";
+    case PanelControl::zugBpV:
+        return "zugBpV";
+    case PanelControl::zugBV:
+        return "zugBV";
+    case PanelControl::zugHpR:
+        return "zugHpR";
+    case PanelControl::zugBpR:
+        return "zugBpR";
+    case PanelControl::zugBR:
+        return "zugBR";
     }
     return "?";
+}
+
+PanelControl FstFolgeLabel(int i) {
+    if (i < 0 || i > 6) {
+        throw RangeError();
+    }
+    return static_cast<PanelControl>(static_cast<int>(PanelControl::FstFolge0) + i);
 }
 
 const char* HandlerName(PanelHandler handler) {

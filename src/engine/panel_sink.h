@@ -30,7 +30,29 @@ enum class PanelControl {
     lBetrStd,   // editor, operating-hours label
     lbEin,      // the command line: a push-button or desk-keypad command placed in it
     lbErr,      // the short-circuit list
+    lbZL,       // "ZL": a train-run or timetable route request is refused
+    // the cab: the seven route-sequence labels `FstFolgeLabels` 0 to 6 (FstFolgeLabel(i)), the
+    // route labels and the stop-data labels of the cab's train
+    FstFolge0,
+    FstFolge1,
+    FstFolge2,
+    FstFolge3,
+    FstFolge4,
+    FstFolge5,
+    FstFolge6,
+    ZugF1,
+    ZugF2,
+    ZugF3,
+    zugHpV,
+    zugBpV,
+    zugBV,
+    zugHpR,
+    zugBpR,
+    zugBR,
 };
+
+// The route-sequence label `FstFolgeLabels`[i] of the cab, i 0 to 6 (RangeError otherwise).
+PanelControl FstFolgeLabel(int i);
 
 enum class PanelColor { Black, White, Red, Yellow, Green };
 

@@ -3,8 +3,6 @@
 
 namespace varex {
 
-void ScanRoutes() {}
-
 void EncoderReset(trdAction&) {}
 void EncoderPoll(trdAction&) {}
 void KeyStage(trdAction&) {}

@@ -1,6 +1,6 @@
 #pragma once
 // The routines that the control cycle calls at its stages and that live in units not built
-// yet: the route passage watch, the encoder and key scan and the drive stage. The cycle
+// yet: the encoder and key scan and the drive stage. The cycle
 // (vaction.cpp) calls each of them in its place; until a unit is built, its routine here does
 // nothing (stage_hooks.cpp), and the unit replaces it when it lands. The stages already built
 // are declared by their own units (occupancy.h, element_occupancy.h, crossings.h,
@@ -10,9 +10,6 @@
 namespace varex {
 
 class trdAction;
-
-// Route passage watch.
-void ScanRoutes();
 
 // Encoder and keys: the remembered encoder state set to none at the start of a run, the
 // encoder poll and the key stage.

@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/occupancy.h"
 #include "engine/panel_sink.h"
+#include "engine/route_passage.h"
 #include "engine/short_circuits.h"
 #include "engine/stage_hooks.h"
 #include "platform/clock.h"
