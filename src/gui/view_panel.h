@@ -3,12 +3,15 @@
 // symbols of that view.
 // - Background FarbeHintergrund, read at every paint.
 // - Symbols are painted in the order their parent was set to this view (creation order), each
-//   clipped to its bounds, with its own canvas state, under the layout lock.
+//   clipped to its bounds, with its own canvas state. The paint records the symbols' drawings
+//   under the layout lock in short slices (kPaintLockSlice) and draws each slice after
+//   releasing the lock, so the control thread never waits for a whole view.
 // - Mouse: the topmost visible symbol under the mouse gets the press (OnMouseDown), a left
 //   press and release on one symbol its OnClick; a right click opens its popup menu.
 // - Refresh(): the first Refresh() after a repaint posts one wake-up to the GUI thread (from
 //   any thread); the wake-up repaints, in every view, the old and new rectangles of the symbols
-//   marked since.
+//   marked since. Once more than kWholeViewAreas rectangles wait for one repaint, the view
+//   repaints as a whole instead (cheaper than a region of many rectangles).
 // Errors of mouse and menu handlers do not reach the event loop: they are shown through the
 // prompter; an error inside a paint is logged and the other symbols are still drawn.
 #include "platform/graphic_control.h"
@@ -16,10 +19,27 @@
 #include <QRect>
 #include <QWidget>
 
+#include <chrono>
 #include <unordered_map>
 #include <vector>
 
 namespace varex {
+
+// Rectangles waiting for one repaint of a view beyond which the view repaints as a whole.
+constexpr int kWholeViewAreas = 40;
+// The longest stretch for which a paint records symbols under the layout lock before it
+// releases the lock and draws what it recorded.
+constexpr std::chrono::microseconds kPaintLockSlice{250};
+
+// The longest single hold of the layout lock by a view's paint since the last reset, in
+// wall-clock time and in processor time of the painting thread (which leaves out the time the
+// thread was not running). For tests and measurements.
+struct PaintLockHold {
+    std::chrono::nanoseconds wall{0};
+    std::chrono::nanoseconds cpu{0};
+};
+PaintLockHold LongestPaintLockHold();
+void ResetPaintLockHold();
 
 class TViewPanel : public QWidget, public TControlHost {
     Q_OBJECT
@@ -46,7 +66,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Asks for a repaint of a rectangle, or of the whole view once too many wait.
+    void UpdateArea(const QRect& r);
+
     std::vector<TGraphicControl*> controls_;
+    int pendingAreas_ = 0;      // rectangles asked for since the last paint
+    bool wholePending_ = false; // the whole view is asked for
     std::unordered_map<const TGraphicControl*, QRect> shown_; // rectangle last scheduled
     TGraphicControl* pressed_ = nullptr;
 };

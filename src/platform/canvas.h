@@ -153,7 +153,9 @@ protected:
     virtual void DoEllipse(const TRect& r) = 0;
     virtual void DoPolygon(const std::vector<TPoint>& points) = 0;
     virtual void DoFillRect(const TRect& r) = 0;
-    virtual void DoTextOut(int x, int y, const std::string& text) = 0;
+    // A text that is not empty, with its width as DoTextWidth gave it (measured once per
+    // TextOut).
+    virtual void DoTextOut(int x, int y, const std::string& text, int width) = 0;
     virtual int DoTextWidth(const std::string& text) = 0;
     virtual int DoTextHeight(const std::string& text) = 0;
 };
