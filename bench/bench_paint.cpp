@@ -265,7 +265,8 @@ public:
     explicit PaintCounters(benchmark::State& state)
         : state_(state), paints_(fixture->Paints()), rects_(fixture->Rects()) {}
     ~PaintCounters() {
-        const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state_.iterations()));
+        const double n =
+            static_cast<double>(std::max<benchmark::IterationCount>(1, state_.iterations()));
         state_.counters["paints"] = static_cast<double>(fixture->Paints() - paints_) / n;
         state_.counters["rects"] = static_cast<double>(fixture->Rects() - rects_) / n;
     }
@@ -351,12 +352,9 @@ void BM_LockWaitDuringFullPaint(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         while (!stop.load()) {
             const auto start = Clock::now();
-            {
-                LayoutGuard guard(LayoutLock());
-            }
+            { LayoutGuard guard(LayoutLock()); }
             const long long waited =
-                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)
-                    .count();
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
             if (waited > longestUs.load()) {
                 longestUs.store(waited);
             }

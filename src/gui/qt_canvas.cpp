@@ -39,8 +39,8 @@ constexpr std::size_t kTextsPerFont = 8192;
 } // namespace
 
 QtFont::QtFont(const TFont& font)
-    : name_(font.Name), size_(font.Size), style_(font.Style), font_(ToQFont(font)),
-      metrics_(font_), height_(metrics_.height()) {}
+    : name_(font.Name), size_(font.Size), style_(font.Style), font_(ToQFont(font)), metrics_(font_),
+      height_(metrics_.height()) {}
 
 QtFont::Text& QtFont::Find(const std::string& text) {
     auto it = texts_.find(text);
@@ -171,8 +171,7 @@ void QtPaintList::Draw(QPainter& painter) const {
         case Op::Kind::Symbol:
             painter.setWorldTransform(QTransform::fromTranslate(op.rect.left(), op.rect.top()) *
                                       base);
-            painter.setClipRect(QRect(0, 0, op.rect.width(), op.rect.height()),
-                                Qt::ReplaceClip);
+            painter.setClipRect(QRect(0, 0, op.rect.width(), op.rect.height()), Qt::ReplaceClip);
             break;
         case Op::Kind::Fill:
             FillOn(painter, op.rect, op.colour);
@@ -181,12 +180,11 @@ void QtPaintList::Draw(QPainter& painter) const {
             EllipseOn(painter, op.rect, op.pen, op.penWidth, op.colour);
             break;
         case Op::Kind::Polygon:
-            PolygonOn(painter, points_.data() + op.first, op.count, op.pen, op.penWidth,
-                      op.colour);
+            PolygonOn(painter, points_.data() + op.first, op.count, op.pen, op.penWidth, op.colour);
             break;
         case Op::Kind::Text:
-            TextOn(painter, op.rect.topLeft(), *op.font,
-                   texts_[static_cast<std::size_t>(op.first)], op.colour);
+            TextOn(painter, op.rect.topLeft(), *op.font, texts_[static_cast<std::size_t>(op.first)],
+                   op.colour);
             break;
         }
     }

@@ -92,11 +92,11 @@ private:
         enum class Kind : std::uint8_t { Symbol, Fill, Ellipse, Polygon, Text };
         Kind kind = Kind::Fill;
         int penWidth = 1;
-        QRect rect;        // symbol bounds, filled area, ellipse's rectangle; text: its corner
-        QRgb colour = 0;   // fill, brush, or the text's colour
-        QRgb pen = 0;      // outline of ellipse and polygon
-        int first = 0;     // polygon: first point; text: index into texts_
-        int count = 0;     // polygon: number of points
+        QRect rect;      // symbol bounds, filled area, ellipse's rectangle; text: its corner
+        QRgb colour = 0; // fill, brush, or the text's colour
+        QRgb pen = 0;    // outline of ellipse and polygon
+        int first = 0;   // polygon: first point; text: index into texts_
+        int count = 0;   // polygon: number of points
         QtFont* font = nullptr;
     };
     std::vector<Op> ops_;

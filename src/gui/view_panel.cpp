@@ -139,7 +139,9 @@ void TViewPanel::UpdateArea(const QRect& r) {
         return; // a hidden view paints as a whole when it is shown
     }
     pendingAreas_ += 1;
-    if (pendingAreas_ > kWholeViewAreas) {
+    const int limit =
+        std::max(kWholeViewMinAreas, static_cast<int>(controls_.size()) / kWholeViewShare);
+    if (pendingAreas_ > limit) {
         wholePending_ = true;
         update();
         return;

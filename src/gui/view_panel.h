@@ -10,10 +10,11 @@
 //   press and release on one symbol its OnClick; a right click opens its popup menu.
 // - Refresh(): the first Refresh() after a repaint posts one wake-up to the GUI thread (from
 //   any thread); the wake-up repaints, in every view, the old and new rectangles of the symbols
-//   marked since. Once more than kWholeViewAreas rectangles wait for one repaint, the view
-//   repaints as a whole instead (cheaper than a region of many rectangles).
+//   marked since. Once many rectangles wait for one repaint (kWholeViewShare), the view
+//   repaints as a whole instead, which then costs less than a region of many rectangles.
 // Errors of mouse and menu handlers do not reach the event loop: they are shown through the
 // prompter; an error inside a paint is logged and the other symbols are still drawn.
+#include "gui/qt_canvas.h"
 #include "platform/graphic_control.h"
 
 #include <QRect>
@@ -25,8 +26,10 @@
 
 namespace varex {
 
-// Rectangles waiting for one repaint of a view beyond which the view repaints as a whole.
-constexpr int kWholeViewAreas = 40;
+// A view repaints as a whole once more rectangles wait for one repaint than a tenth of its
+// symbols (and at least kWholeViewMinAreas): then the whole view costs less than the region.
+constexpr int kWholeViewShare = 10;
+constexpr int kWholeViewMinAreas = 8;
 // The longest stretch for which a paint records symbols under the layout lock before it
 // releases the lock and draws what it recorded.
 constexpr std::chrono::microseconds kPaintLockSlice{250};
@@ -70,6 +73,7 @@ private:
     void UpdateArea(const QRect& r);
 
     std::vector<TGraphicControl*> controls_;
+    QtPaintList paintList_;     // one slice of a paint; kept to keep its memory
     int pendingAreas_ = 0;      // rectangles asked for since the last paint
     bool wholePending_ = false; // the whole view is asked for
     std::unordered_map<const TGraphicControl*, QRect> shown_; // rectangle last scheduled
