@@ -206,7 +206,7 @@ void TViewPanel::paintEvent(QPaintEvent* event) {
     const QRect bounding = region.boundingRect();
     const bool oneRect = region.rectCount() <= 1;
     QPainter painter(this);
-    QtPaintList list;
+    QtPaintList& list = paintList_;
     std::size_t next = 0;
     bool first = true;
     do {
