@@ -87,6 +87,25 @@ QtFont& QtFontFor(const TFont& font) {
     return *last;
 }
 
+const QImage& QtFixedPictureImage(const TFixedPicture& picture) {
+    thread_local std::unordered_map<const TFixedPicture*, QImage> pictures;
+    auto it = pictures.find(&picture);
+    if (it != pictures.end()) {
+        return it->second;
+    }
+    // Transparent where nothing is drawn; drawing is aliased and opaque, so the image drawn
+    // over a view gives exactly the pixels of the drawing itself.
+    QImage image(std::max(1, picture.Width), std::max(1, picture.Height),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        picture.Draw(canvas);
+    }
+    return pictures.emplace(&picture, std::move(image)).first->second;
+}
+
 // ---- device operations, shared by direct drawing and recorded lists
 
 namespace {
@@ -143,13 +162,13 @@ void PrepareHints(QPainter& painter) {
 // ---- paint list
 
 void QtPaintList::BeginSymbol(const QRect& bounds) {
-    if (!ops_.empty() && ops_.back().kind == Op::Kind::Symbol) {
-        ops_.back().rect = bounds; // the previous symbol drew nothing
-        return;
-    }
     Op op;
     op.kind = Op::Kind::Symbol;
     op.rect = bounds;
+    if (!ops_.empty() && ops_.back().kind == Op::Kind::Symbol) {
+        ops_.back() = op; // the previous symbol drew nothing
+        return;
+    }
     ops_.push_back(op);
 }
 
@@ -185,6 +204,9 @@ void QtPaintList::Draw(QPainter& painter) const {
         case Op::Kind::Text:
             TextOn(painter, op.rect.topLeft(), *op.font, texts_[static_cast<std::size_t>(op.first)],
                    op.colour);
+            break;
+        case Op::Kind::Image:
+            painter.drawImage(QPoint(0, 0), *op.image);
             break;
         }
     }
@@ -293,6 +315,10 @@ void QtCanvas::DoLine(TPoint from, TPoint to) {
 void QtCanvas::DoRectangle(const TRect& r) {
     const int width = std::max(1, Pen.Width);
     if (width == 1) {
+        if (Pen.Color == Brush.Color) {
+            Fill(r, Pen.Color); // outline and inside alike
+            return;
+        }
         Fill(r, Brush.Color);
         Fill(TRect{r.Left, r.Top, r.Right, r.Top + 1}, Pen.Color);
         Fill(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, Pen.Color);
@@ -368,6 +394,18 @@ void QtCanvas::DoTextOut(int x, int y, const std::string& text, int width) {
         list_->ops_.push_back(op);
     } else {
         TextOn(*painter_, QPoint(x, y), font, layout, ToRgb(Font.Color));
+    }
+}
+
+void QtCanvas::DoFixedPicture(const TFixedPicture& picture) {
+    const QImage& image = QtFixedPictureImage(picture);
+    if (list_ != nullptr) {
+        QtPaintList::Op op;
+        op.kind = QtPaintList::Op::Kind::Image;
+        op.image = &image;
+        list_->ops_.push_back(op);
+    } else {
+        painter_->drawImage(QPoint(0, 0), image);
     }
 }
 

@@ -3,19 +3,21 @@
 // platform/canvas.h). The painter's origin and clip are the caller's: the view panel
 // translates to the symbol's corner and clips to its bounds.
 //
-// Every drawing is lowered to four device operations (filled rectangle, ellipse, polygon,
-// text). A canvas either draws them at once on a painter or records them into a QtPaintList
+// Every drawing is lowered to five device operations (filled rectangle, ellipse, polygon,
+// text, image). A canvas either draws them at once on a painter or records them into a QtPaintList
 // that is drawn later: the view panel records its symbols under the layout lock and draws
 // them after releasing it. Both ways run the same device operations, so they give the same
 // pixels.
 //
 // Fonts are resolved once per thread (QtFont): the Qt font, its metrics, and every text
-// measured and laid out in it stay, so a text is measured and shaped once.
+// measured and laid out in it stay, so a text is measured and shaped once. Fixed pictures (the
+// grids) are drawn once into an image that is drawn from then on.
 #include "platform/canvas.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QStaticText>
@@ -74,6 +76,10 @@ private:
 // This thread's resolved font for a canvas font; it lives as long as the thread.
 QtFont& QtFontFor(const TFont& font);
 
+// This thread's kept image of a fixed picture (drawn once on a transparent image); it lives as
+// long as the thread.
+const QImage& QtFixedPictureImage(const TFixedPicture& picture);
+
 // Device operations recorded from paints, to be drawn later on a painter. Each symbol's
 // operations follow a BeginSymbol that gives its rectangle on the view: its origin and its
 // clip.
@@ -89,7 +95,7 @@ public:
 private:
     friend class QtCanvas;
     struct Op {
-        enum class Kind : std::uint8_t { Symbol, Fill, Ellipse, Polygon, Text };
+        enum class Kind : std::uint8_t { Symbol, Fill, Ellipse, Polygon, Text, Image };
         Kind kind = Kind::Fill;
         int penWidth = 1;
         QRect rect;      // symbol bounds, filled area, ellipse's rectangle; text: its corner
@@ -98,6 +104,7 @@ private:
         int first = 0;   // polygon: first point; text: index into texts_
         int count = 0;   // polygon: number of points
         QtFont* font = nullptr;
+        const QImage* image = nullptr; // drawn at (0, 0)
     };
     std::vector<Op> ops_;
     std::vector<QPoint> points_;
@@ -122,6 +129,7 @@ protected:
     void DoTextOut(int x, int y, const std::string& text, int width) override;
     int DoTextWidth(const std::string& text) override;
     int DoTextHeight(const std::string& text) override;
+    void DoFixedPicture(const TFixedPicture& picture) override;
 
 private:
     void Fill(const QRect& r, TColor c);
