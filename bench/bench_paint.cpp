@@ -1,7 +1,7 @@
-// Painting the track views of the densest layout the tables allow: 600 blocks, 256 turnouts,
-// 1,000 signals, 1,000 tracks, 16 lines, 50 level crossings, 60 other elements and 30
-// separation points, all on detail view 1 and overview 1 (1,760 by 1,000 pixels each, with
-// their grid overlays): about 3,000 symbols per view.
+// Painting the track views of the densest layout the tables allow (tests/support/dense_layout.h:
+// 600 blocks, 256 turnouts, 1,000 signals, 1,000 tracks, 16 lines, 50 level crossings, 60 other
+// elements and 30 separation points, all on detail view 1 and overview 1, 1,760 by 1,000
+// pixels each, with their grid overlays): about 3,000 symbols per view.
 //
 // Every case runs the GUI's own path: symbols are refreshed as the engine and the panel do it,
 // the views are shown on the offscreen platform and the event loop runs the repaint. A case's
@@ -10,10 +10,10 @@
 // that takes the layout lock every 50 us, as the control thread does between its stages, and
 // reports its longest wait while the detail view is repainted.
 #include "data/config.h"
-#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "gui/view_panel.h"
 #include "platform/layout_lock.h"
+#include "support/dense_layout.h"
 #include "symbols/create.h"
 #include "symbols/framework.h"
 #include "symbols/raster.h"
@@ -41,12 +41,9 @@ using namespace varex;
 
 namespace {
 
-constexpr int kViewWidth = 1760;
-constexpr int kViewHeight = 1000;
-constexpr int kSignale = 1000;
-constexpr int kGleise = 1000;
-constexpr int kBahnUG = 50;
-constexpr int kSonstige = 60;
+constexpr int kViewWidth = test::kDenseViewWidth;
+constexpr int kViewHeight = test::kDenseViewHeight;
+constexpr int kSignale = test::kDenseSignale;
 
 // Counts the paints of a view and the rectangles of their regions.
 class PaintCounter : public QObject {
@@ -92,130 +89,6 @@ public:
     std::array<std::unique_ptr<TViewPanel>, 6> berue;
 };
 
-// The next cell of a 44 by 70 grid of 40 by 14 pixel cells over the view: the elements lie
-// as densely as on a crowded panel, their symbols overlapping their neighbours.
-struct Cells {
-    int next = 0;
-    std::int16_t x() const { return static_cast<std::int16_t>(10 + (next % 44) * 40); }
-    std::int16_t y() const { return static_cast<std::int16_t>(12 + (next / 44 % 70) * 14); }
-    void Step() { ++next; }
-};
-
-// A prefix and a number ("A" 12 -> "A12").
-std::string Named(const char* prefix, int n) {
-    std::string s(prefix);
-    s += std::to_string(n);
-    return s;
-}
-
-void BuildLayout() {
-    ClearLayoutData();
-    Cells cell;
-    for (int n = 1; n <= MaxBloecke; ++n, cell.Step()) {
-        TvarexBlock& b = BlockTab[n];
-        b.Index = static_cast<std::int16_t>(n);
-        b.Lupe = b.Beru = 1;
-        b.Xpos = b.XposB = cell.x();
-        b.Ypos = b.YposB = cell.y();
-        b.Len = b.LenB = static_cast<std::int16_t>(60 + n % 5 * 10);
-        b.Typ = static_cast<std::int16_t>(n % 4);
-        b.Stat = static_cast<std::int16_t>(n % 3);
-        b.Bereich = "30";
-        b.Gleis = std::to_string(n);
-        if (n % 2 == 0) {
-            b.ZugNr = std::to_string(1000 + n);
-        }
-    }
-    for (int n = 1; n <= MaxWeichen; ++n, cell.Step()) {
-        TvarexWeiche& w = WeichenTab[n];
-        w.Index = static_cast<std::int16_t>(n);
-        w.Lupe = w.Beru = 1;
-        w.PosX = w.PosXB = cell.x();
-        w.PosY = w.PosYB = cell.y();
-        w.Typ = static_cast<std::int16_t>(n % 14);
-        w.Stat = static_cast<std::int16_t>(n % 3);
-        w.Links = static_cast<std::uint8_t>(n % 2);
-        w.Bereich = "30";
-        w.Weiche = std::to_string(n);
-    }
-    for (int n = 1; n <= MaxStrecken; ++n, cell.Step()) {
-        TvarexStrecke& s = StreckenTab[n];
-        s.Index = static_cast<std::int16_t>(n);
-        s.Lupe = s.Beru = 1;
-        s.PosX = s.PosXB = cell.x();
-        s.PosY = s.PosYB = cell.y();
-        s.VoRu = static_cast<std::int16_t>(n % 3);
-        s.Bez = Named("E", n);
-    }
-    SignalTab.SetLength(kSignale);
-    for (int i = 0; i < kSignale; ++i, cell.Step()) {
-        TvarexSignal& s = SignalTab[i];
-        InitSignalNew(s, static_cast<std::int16_t>(i));
-        s.Lupe = s.Beru = 1;
-        s.PosX = s.PosXB = cell.x();
-        s.PosY = s.PosYB = cell.y();
-        s.Typ = static_cast<std::int16_t>(i % 9);
-        s.PosGl = static_cast<std::int16_t>(i % 8);
-        s.Status = static_cast<std::int16_t>(i % 3);
-        s.Auto = static_cast<std::int16_t>(i % 3);
-        s.Bereich = "10";
-        s.Bez = Named("A", i);
-    }
-    AnzSignale = kSignale;
-    GleisTab.SetLength(kGleise);
-    for (int i = 0; i < kGleise; ++i, cell.Step()) {
-        TvarexGleis& g = GleisTab[i];
-        InitGleisNew(g, static_cast<std::int16_t>(i));
-        g.Lupe = g.Beru = 1;
-        g.PosX = g.PosXB = cell.x();
-        g.PosY1 = g.PosY1B = cell.y();
-        g.PosY2 = g.PosY2B = static_cast<std::int16_t>(cell.y() + (i % 2 == 0 ? 20 : 0));
-        g.Len = g.LenB = 30;
-        g.Len1 = g.Len1B = 60;
-        g.Typ = static_cast<std::int16_t>(i % 9);
-        g.Status = static_cast<std::int16_t>(i % 2);
-        g.Bereich = "20";
-        g.Bez = std::to_string(i % 100);
-    }
-    AnzGleise = kGleise;
-    BahnUGTab.SetLength(kBahnUG);
-    for (int i = 0; i < kBahnUG; ++i, cell.Step()) {
-        TvarexBahnUG& u = BahnUGTab[i];
-        InitBahnUGNew(u, static_cast<std::int16_t>(i));
-        u.Lupe = u.Beru = 1;
-        u.PosX = u.PosXB = cell.x();
-        u.PosY = u.PosYB = cell.y();
-        u.Status = static_cast<std::int16_t>(i % 2);
-        u.Sicher = static_cast<std::int16_t>(i % 5);
-        u.Bereich = "10";
-        u.Bez = std::to_string(i);
-    }
-    AnzBahnUG = kBahnUG;
-    SonstTab.SetLength(kSonstige);
-    for (int i = 0; i < kSonstige; ++i, cell.Step()) {
-        TvarexSonst& s = SonstTab[i];
-        InitSonstNew(s, static_cast<std::int16_t>(i));
-        s.Lupe = s.Beru = 1;
-        s.PosX = s.PosXB = cell.x();
-        s.PosY = s.PosYB = cell.y();
-        s.Typ = static_cast<std::int16_t>(i % 6);
-        s.Bereich = "10";
-        s.KeyText = Named("K", i);
-        s.Text1 = "Bhf";
-        s.Text2 = std::to_string(i);
-    }
-    AnzSonstige = kSonstige;
-    for (int i = 1; i <= MaxTrenn; ++i, cell.Step()) {
-        TvarexTrenn& t = TrennTab[i];
-        t.VBlock = static_cast<std::int16_t>(i);
-        t.Lupe = 1;
-        t.PosX = cell.x();
-        t.PosY = cell.y();
-        t.Status = static_cast<std::int16_t>(i % 3);
-    }
-    AnzTrenn = MaxTrenn;
-}
-
 struct Fixture {
     BenchSymbolWindows windows;
     TRaster raster;
@@ -225,7 +98,7 @@ struct Fixture {
 
     Fixture() {
         SetDefaultColours();
-        BuildLayout();
+        test::DenseLayout();
         {
             LayoutGuard guard(LayoutLock());
             raster.SetParent(windows.LupenFlaeche(1));
