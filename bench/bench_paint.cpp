@@ -168,6 +168,17 @@ void BM_FullPaintOverview(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPaintOverview)->Unit(benchmark::kMillisecond);
 
+// Both views at once: what every refresh below is compared with.
+void BM_FullPaintBothViews(benchmark::State& state) {
+    PaintCounters counters(state);
+    for (auto _ : state) {
+        fixture->Lupe().update();
+        fixture->Beru().update();
+        Fixture::Settle();
+    }
+}
+BENCHMARK(BM_FullPaintBothViews)->Unit(benchmark::kMillisecond);
+
 // Signals change their state and are placed again (both symbols of each), as the engine does.
 void ChangeSignals(int count, int round) {
     const int step = kSignale / count;
@@ -237,7 +248,7 @@ void BM_LockWaitDuringFullPaint(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });
-    ResetPaintLockHold();
+    ResetPaintLockHolds();
     for (auto _ : state) {
         fixture->Lupe().update();
         Fixture::Settle();
@@ -246,10 +257,12 @@ void BM_LockWaitDuringFullPaint(benchmark::State& state) {
     probe.join();
     state.counters["wait_ms"] = static_cast<double>(longestUs.load()) / 1000.0;
     state.counters["waits_over_1ms"] = static_cast<double>(longWaits.load());
-    // The paint's own longest hold of the lock.
-    const PaintLockHold hold = LongestPaintLockHold();
-    state.counters["hold_ms"] = static_cast<double>(hold.wall.count()) / 1e6;
-    state.counters["hold_cpu_ms"] = static_cast<double>(hold.cpu.count()) / 1e6;
+    // The paint's own holds of the lock: the longest, and how many took over 1 ms.
+    const PaintLockHolds holds = PaintLockHoldsSinceReset();
+    state.counters["hold_ms"] = static_cast<double>(holds.longestWall.count()) / 1e6;
+    state.counters["hold_cpu_ms"] = static_cast<double>(holds.longestCpu.count()) / 1e6;
+    state.counters["holds"] = static_cast<double>(holds.count);
+    state.counters["holds_over_1ms"] = static_cast<double>(holds.longCount);
 }
 BENCHMARK(BM_LockWaitDuringFullPaint)->Unit(benchmark::kMillisecond);
 

@@ -57,7 +57,7 @@ public:
 
 // ---- holds of the layout lock by the paint (GUI thread only)
 
-PaintLockHold longestHold;
+PaintLockHolds holds;
 
 std::chrono::nanoseconds ThreadCpuTime() {
     timespec ts{};
@@ -71,9 +71,12 @@ public:
     MeasuredLayoutHold()
         : guard_(LayoutLock()), wall_(std::chrono::steady_clock::now()), cpu_(ThreadCpuTime()) {}
     ~MeasuredLayoutHold() {
-        longestHold.wall = std::max<std::chrono::nanoseconds>(
-            longestHold.wall, std::chrono::steady_clock::now() - wall_);
-        longestHold.cpu = std::max(longestHold.cpu, ThreadCpuTime() - cpu_);
+        const std::chrono::nanoseconds wall = std::chrono::steady_clock::now() - wall_;
+        const std::chrono::nanoseconds cpu = ThreadCpuTime() - cpu_;
+        holds.count += 1;
+        holds.longCount += cpu > kLongPaintLockHold ? 1 : 0;
+        holds.longestWall = std::max(holds.longestWall, wall);
+        holds.longestCpu = std::max(holds.longestCpu, cpu);
     }
     MeasuredLayoutHold(const MeasuredLayoutHold&) = delete;
     MeasuredLayoutHold& operator=(const MeasuredLayoutHold&) = delete;
@@ -87,12 +90,12 @@ private:
 
 } // namespace
 
-PaintLockHold LongestPaintLockHold() {
-    return longestHold;
+PaintLockHolds PaintLockHoldsSinceReset() {
+    return holds;
 }
 
-void ResetPaintLockHold() {
-    longestHold = PaintLockHold{};
+void ResetPaintLockHolds() {
+    holds = PaintLockHolds{};
 }
 
 void InstallSymbolHooks() {

@@ -26,23 +26,29 @@
 
 namespace varex {
 
-// A view repaints as a whole once more rectangles wait for one repaint than a tenth of its
-// symbols (and at least kWholeViewMinAreas): then the whole view costs less than the region.
-constexpr int kWholeViewShare = 10;
+// A view repaints as a whole once more rectangles wait for one repaint than a twentieth of
+// its symbols (and at least kWholeViewMinAreas). Measured on the densest layout (3,000 symbols
+// a view, two rectangles a refreshed symbol): a region costs as much as the whole view at about
+// a tenth; the limit keeps well below that.
+constexpr int kWholeViewShare = 20;
 constexpr int kWholeViewMinAreas = 8;
 // The longest stretch for which a paint records symbols under the layout lock before it
 // releases the lock and draws what it recorded.
 constexpr std::chrono::microseconds kPaintLockSlice{250};
 
-// The longest single hold of the layout lock by a view's paint since the last reset, in
-// wall-clock time and in processor time of the painting thread (which leaves out the time the
-// thread was not running). For tests and measurements.
-struct PaintLockHold {
-    std::chrono::nanoseconds wall{0};
-    std::chrono::nanoseconds cpu{0};
+// The holds of the layout lock by the views' paints since the last reset (GUI thread; for tests
+// and measurements): how many, the longest in wall-clock time and in processor time of the
+// painting thread (which leaves out the time the thread was not running), and how many took
+// more than kLongPaintLockHold of processor time.
+constexpr std::chrono::milliseconds kLongPaintLockHold{1};
+struct PaintLockHolds {
+    int count = 0;
+    int longCount = 0;
+    std::chrono::nanoseconds longestWall{0};
+    std::chrono::nanoseconds longestCpu{0};
 };
-PaintLockHold LongestPaintLockHold();
-void ResetPaintLockHold();
+PaintLockHolds PaintLockHoldsSinceReset();
+void ResetPaintLockHolds();
 
 class TViewPanel : public QWidget, public TControlHost {
     Q_OBJECT

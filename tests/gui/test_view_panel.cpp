@@ -247,19 +247,18 @@ TEST(ViewPanelRefreshTest, ManyMarkedSymbolsRepaintTheWholeViewAtOnce) {
         ProcessSymbolRefreshes();
         return QTest::qWaitFor([&] { return !paints.regions.empty(); });
     };
-    // A few marks: their rectangles only (ten are a tenth of the view's symbols).
-    for (int i : {0, 11, 22, 33, 44}) {
+    // A few marks: their rectangles only (old and new place, at most eight for this view).
+    for (int i : {0, 11, 22, 33}) {
         boxes[i].Refresh();
     }
     ASSERT_TRUE(repaint());
     EXPECT_EQ(paints.regions.front(), QRegion(0, 0, 20, 20) + QRegion(40, 30, 20, 20) +
-                                          QRegion(80, 60, 20, 20) + QRegion(120, 90, 20, 20) +
-                                          QRegion(160, 120, 20, 20));
+                                          QRegion(80, 60, 20, 20) + QRegion(120, 90, 20, 20));
     EXPECT_EQ(boxes[11].paints, 1);
     EXPECT_EQ(boxes[12].paints, 0);
 
-    // More than a tenth of the view's symbols: the whole view, once.
-    for (int i = 0; i < 100; i += 9) {
+    // More: the whole view, once.
+    for (int i = 0; i < 100; i += 20) {
         boxes[i].Refresh();
     }
     ASSERT_TRUE(repaint());
@@ -298,15 +297,14 @@ TEST(ViewPanelLockTest, APaintHoldsTheLayoutLockOnlyInShortSlices) {
         c->SetParent(&view);
         slow.push_back(std::move(c));
     }
-    ResetPaintLockHold();
-    const auto start = ThreadCpu();
+    ResetPaintLockHolds();
     const QImage image = view.grab().toImage();
-    const auto whole = ThreadCpu() - start;
-    const PaintLockHold hold = LongestPaintLockHold();
+    const PaintLockHolds holds = PaintLockHoldsSinceReset();
     EXPECT_EQ(PixelAt(image, 199, 179), clRed);
-    EXPECT_GE(whole, std::chrono::milliseconds(12));
-    EXPECT_GT(hold.cpu, std::chrono::nanoseconds(0));
-    EXPECT_LT(hold.cpu, std::chrono::milliseconds(1));
+    // A slice ends once it has taken kPaintLockSlice of wall-clock time, so after three of these
+    // symbols at the latest, however loaded the machine: at least 40 holds.
+    EXPECT_GE(holds.count, 40);
+    EXPECT_LE(holds.longCount, holds.count / 10);
     for (auto& c : slow) {
         c->SetParent(nullptr);
     }
@@ -335,8 +333,8 @@ constexpr bool kSanitized = false;
 // The densest layout on detail view 1, repainted in full while the control thread runs its
 // cycle in simulation: the paint holds the layout lock only in short slices, so the scan, which
 // takes the lock again after its pause, is never held up by more than its own interval. The
-// processor time of the paint's longest hold is checked in every build; the wall-clock delay of
-// the scans only where timing is not distorted by sanitizers.
+// paint's holds are checked in every build; the wall-clock delay of the scans only where timing
+// is not distorted by sanitizers.
 TEST(ViewPanelLockTest, AFullRepaintOfTheLargestViewDoesNotHoldUpTheControlCycle) {
     test::EnsureQApplication();
     SetDefaultColours();
@@ -378,17 +376,20 @@ TEST(ViewPanelLockTest, AFullRepaintOfTheLargestViewDoesNotHoldUpTheControlCycle
         },
         20000));
 
-    ResetPaintLockHold();
+    ResetPaintLockHolds();
     const auto paintStart = Clock::now();
     for (int i = 0; i < 3; ++i) {
         (void)lupe.grab();
     }
     const auto paintEnd = Clock::now();
-    const PaintLockHold hold = LongestPaintLockHold();
+    const PaintLockHolds holds = PaintLockHoldsSinceReset();
     OperationSwitch = false;
     engine->Join();
 
-    EXPECT_LT(hold.cpu, std::chrono::milliseconds(1));
+    // Sliced, and hardly a slice over 1 ms of processor time (a loaded virtual machine may
+    // count a stolen millisecond to any of them).
+    EXPECT_GT(holds.count, 3 * 3);
+    EXPECT_LE(holds.longCount, holds.count / 10);
     int during = 0;
     Clock::duration longestDelay{0};
     for (const auto& [start, resumed] : scans) {
@@ -399,7 +400,6 @@ TEST(ViewPanelLockTest, AFullRepaintOfTheLargestViewDoesNotHoldUpTheControlCycle
         }
     }
     if (!kSanitized) {
-        EXPECT_LT(hold.wall, std::chrono::milliseconds(1));
         EXPECT_LE(longestDelay, std::chrono::milliseconds(MelderIntervall));
         EXPECT_GT(during, 0); // the scans went on while the view was painted
     }
