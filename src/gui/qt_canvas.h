@@ -1,13 +1,13 @@
 #pragma once
 // TCanvas on a QPainter: aliased drawing with the class library's pixel rules (see
-// platform/canvas.h). The painter's origin and clip are the caller's: the view panel
-// translates to the symbol's corner and clips to its bounds.
+// platform/canvas.h). A canvas drawing at once leaves origin and clip to the caller; a paint
+// list puts each symbol at its corner and clips it to its bounds.
 //
 // Every drawing is lowered to five device operations (filled rectangle, ellipse, polygon,
-// text, image). A canvas either draws them at once on a painter or records them into a QtPaintList
-// that is drawn later: the view panel records its symbols under the layout lock and draws
-// them after releasing it. Both ways run the same device operations, so they give the same
-// pixels.
+// text, image). A canvas either draws them at once on a painter or records them into a
+// QtPaintList that is drawn later: the view panel records its symbols under the layout lock
+// and draws them after releasing it. Both ways run the same device operations, so they give
+// the same pixels.
 //
 // Fonts are resolved once per thread (QtFont): the Qt font, its metrics, and every text
 // measured and laid out in it stay, so a text is measured and shaped once. Fixed pictures (the
@@ -86,8 +86,9 @@ const QImage& QtFixedPictureImage(const TFixedPicture& picture);
 class QtPaintList {
 public:
     void BeginSymbol(const QRect& bounds);
-    // Draws the operations in their order; every symbol clipped to its rectangle (within the
-    // painter's own clip), and the painter's state as it was afterwards.
+    // Draws the operations in their order, every symbol clipped to its rectangle, and leaves
+    // the painter's state as it was. The painter has no clip of its own (a paint event's region
+    // stays in force: it is the device's).
     void Draw(QPainter& painter) const;
     void Clear();
     bool Empty() const { return ops_.empty(); }

@@ -123,7 +123,8 @@ void ProcessSymbolRefreshes() {
     }
 }
 
-TViewPanel::TViewPanel(QWidget* parent) : QWidget(parent) {
+TViewPanel::TViewPanel(QWidget* parent)
+    : QWidget(parent), paintList_(std::make_unique<QtPaintList>()) {
     InstallSymbolHooks();
     Views().push_back(this);
 }
@@ -209,7 +210,7 @@ void TViewPanel::paintEvent(QPaintEvent* event) {
     const QRect bounding = region.boundingRect();
     const bool oneRect = region.rectCount() <= 1;
     QPainter painter(this);
-    QtPaintList& list = paintList_;
+    QtPaintList& list = *paintList_;
     std::size_t next = 0;
     bool first = true;
     do {

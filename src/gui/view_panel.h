@@ -14,17 +14,19 @@
 //   repaints as a whole instead, which then costs less than a region of many rectangles.
 // Errors of mouse and menu handlers do not reach the event loop: they are shown through the
 // prompter; an error inside a paint is logged and the other symbols are still drawn.
-#include "gui/qt_canvas.h"
 #include "platform/graphic_control.h"
 
 #include <QRect>
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace varex {
+
+class QtPaintList;
 
 // A view repaints as a whole once more rectangles wait for one repaint than a twentieth of
 // its symbols (and at least kWholeViewMinAreas). Measured on the densest layout (3,000 symbols
@@ -79,9 +81,9 @@ private:
     void UpdateArea(const QRect& r);
 
     std::vector<TGraphicControl*> controls_;
-    QtPaintList paintList_;     // one slice of a paint; kept to keep its memory
-    int pendingAreas_ = 0;      // rectangles asked for since the last paint
-    bool wholePending_ = false; // the whole view is asked for
+    std::unique_ptr<QtPaintList> paintList_; // one slice of a paint; kept with its memory
+    int pendingAreas_ = 0;                   // rectangles asked for since the last paint
+    bool wholePending_ = false;              // the whole view is asked for
     std::unordered_map<const TGraphicControl*, QRect> shown_; // rectangle last scheduled
     TGraphicControl* pressed_ = nullptr;
 };
