@@ -30,8 +30,8 @@ class QtPaintList;
 
 // A view repaints as a whole once more rectangles wait for one repaint than a twentieth of
 // its symbols (and at least kWholeViewMinAreas). Measured on the densest layout (3,000 symbols
-// a view, two rectangles a refreshed symbol): a region costs as much as the whole view at about
-// a tenth; the limit keeps well below that.
+// a view, two rectangles a refreshed symbol): the region of about 100 refreshed symbols costs
+// as much as the whole view; the limit (75 symbols there) keeps below that.
 constexpr int kWholeViewShare = 20;
 constexpr int kWholeViewMinAreas = 8;
 // The longest stretch for which a paint records symbols under the layout lock before it
