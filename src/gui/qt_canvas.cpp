@@ -114,17 +114,47 @@ QRgb ToRgb(TColor c) {
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-void SetPen(QPainter& painter, QRgb colour, int width) {
-    QPen pen{QColor(colour)};
-    if (width == 1) {
-        pen.setWidth(1);
-        pen.setCosmetic(true);
-    } else {
-        pen.setWidth(width);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
+// What a run of device operations last set on its painter, so that pen, brush and font are
+// set only when they change. A text's pen has width 0 here (its own kind of pen).
+struct PainterSettings {
+    bool penSet = false;
+    QRgb pen = 0;
+    int penWidth = 0;
+    bool brushSet = false;
+    QRgb brush = 0;
+    const QtFont* font = nullptr;
+};
+
+void SetPen(QPainter& painter, PainterSettings& set, QRgb colour, int width) {
+    if (set.penSet && set.pen == colour && set.penWidth == width) {
+        return;
     }
-    painter.setPen(pen);
+    if (width == 0) {
+        painter.setPen(QColor(colour));
+    } else {
+        QPen pen{QColor(colour)};
+        if (width == 1) {
+            pen.setWidth(1);
+            pen.setCosmetic(true);
+        } else {
+            pen.setWidth(width);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+        }
+        painter.setPen(pen);
+    }
+    set.penSet = true;
+    set.pen = colour;
+    set.penWidth = width;
+}
+
+void SetBrush(QPainter& painter, PainterSettings& set, QRgb colour) {
+    if (set.brushSet && set.brush == colour) {
+        return;
+    }
+    painter.setBrush(QColor(colour));
+    set.brushSet = true;
+    set.brush = colour;
 }
 
 void FillOn(QPainter& painter, const QRect& r, QRgb colour) {
@@ -132,23 +162,27 @@ void FillOn(QPainter& painter, const QRect& r, QRgb colour) {
 }
 
 // The rectangle's right and bottom edge are left out.
-void EllipseOn(QPainter& painter, const QRect& r, QRgb pen, int penWidth, QRgb brush) {
-    SetPen(painter, pen, penWidth);
-    painter.setBrush(QColor(brush));
+void EllipseOn(QPainter& painter, PainterSettings& set, const QRect& r, QRgb pen, int penWidth,
+               QRgb brush) {
+    SetPen(painter, set, pen, penWidth);
+    SetBrush(painter, set, brush);
     painter.drawEllipse(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
 }
 
-void PolygonOn(QPainter& painter, const QPoint* points, int count, QRgb pen, int penWidth,
-               QRgb brush) {
-    SetPen(painter, pen, penWidth);
-    painter.setBrush(QColor(brush));
+void PolygonOn(QPainter& painter, PainterSettings& set, const QPoint* points, int count, QRgb pen,
+               int penWidth, QRgb brush) {
+    SetPen(painter, set, pen, penWidth);
+    SetBrush(painter, set, brush);
     painter.drawPolygon(points, count, Qt::OddEvenFill);
 }
 
-void TextOn(QPainter& painter, QPoint topLeft, const QtFont& font, const QStaticText& text,
-            QRgb colour) {
-    painter.setFont(font.Font());
-    painter.setPen(QColor(colour));
+void TextOn(QPainter& painter, PainterSettings& set, QPoint topLeft, const QtFont& font,
+            const QStaticText& text, QRgb colour) {
+    if (set.font != &font) {
+        painter.setFont(font.Font());
+        set.font = &font;
+    }
+    SetPen(painter, set, colour, 0);
     painter.drawStaticText(topLeft, text);
 }
 
@@ -185,6 +219,7 @@ void QtPaintList::Draw(QPainter& painter) const {
     painter.save();
     PrepareHints(painter);
     const QTransform base = painter.worldTransform();
+    PainterSettings set;
     for (const Op& op : ops_) {
         switch (op.kind) {
         case Op::Kind::Symbol:
@@ -196,14 +231,15 @@ void QtPaintList::Draw(QPainter& painter) const {
             FillOn(painter, op.rect, op.colour);
             break;
         case Op::Kind::Ellipse:
-            EllipseOn(painter, op.rect, op.pen, op.penWidth, op.colour);
+            EllipseOn(painter, set, op.rect, op.pen, op.penWidth, op.colour);
             break;
         case Op::Kind::Polygon:
-            PolygonOn(painter, points_.data() + op.first, op.count, op.pen, op.penWidth, op.colour);
+            PolygonOn(painter, set, points_.data() + op.first, op.count, op.pen, op.penWidth,
+                      op.colour);
             break;
         case Op::Kind::Text:
-            TextOn(painter, op.rect.topLeft(), *op.font, texts_[static_cast<std::size_t>(op.first)],
-                   op.colour);
+            TextOn(painter, set, op.rect.topLeft(), *op.font,
+                   texts_[static_cast<std::size_t>(op.first)], op.colour);
             break;
         case Op::Kind::Image:
             painter.drawImage(QPoint(0, 0), *op.image);
@@ -348,7 +384,8 @@ void QtCanvas::DoEllipse(const TRect& r) {
         op.colour = ToRgb(Brush.Color);
         list_->ops_.push_back(op);
     } else {
-        EllipseOn(*painter_, area, ToRgb(Pen.Color), width, ToRgb(Brush.Color));
+        PainterSettings set;
+        EllipseOn(*painter_, set, area, ToRgb(Pen.Color), width, ToRgb(Brush.Color));
     }
 }
 
@@ -371,7 +408,8 @@ void QtCanvas::DoPolygon(const std::vector<TPoint>& points) {
         op.colour = ToRgb(Brush.Color);
         list_->ops_.push_back(op);
     } else {
-        PolygonOn(*painter_, own.data(), count, ToRgb(Pen.Color), width, ToRgb(Brush.Color));
+        PainterSettings set;
+        PolygonOn(*painter_, set, own.data(), count, ToRgb(Pen.Color), width, ToRgb(Brush.Color));
     }
 }
 
@@ -393,7 +431,8 @@ void QtCanvas::DoTextOut(int x, int y, const std::string& text, int width) {
         list_->texts_.push_back(layout);
         list_->ops_.push_back(op);
     } else {
-        TextOn(*painter_, QPoint(x, y), font, layout, ToRgb(Font.Color));
+        PainterSettings set;
+        TextOn(*painter_, set, QPoint(x, y), font, layout, ToRgb(Font.Color));
     }
 }
 
