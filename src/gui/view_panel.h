@@ -34,8 +34,10 @@ class QtPaintList;
 // as much as the whole view; the limit (75 symbols there) keeps below that.
 constexpr int kWholeViewShare = 20;
 constexpr int kWholeViewMinAreas = 8;
-// The longest stretch for which a paint records symbols under the layout lock before it
-// releases the lock and draws what it recorded.
+// A paint records symbols under the layout lock until this much time has passed (finishing
+// the symbol at hand), then releases the lock and draws what it recorded. Drawing between two
+// holds leaves a waiting control thread the time to take the lock: a lock that is released
+// and at once taken again would not.
 constexpr std::chrono::microseconds kPaintLockSlice{250};
 
 // The holds of the layout lock by the views' paints since the last reset (GUI thread; for tests
