@@ -59,8 +59,8 @@ public:
     }
 };
 
-// The symbol windows: real view panels, the editor's lists dropped.
-class BenchSymbolWindows : public SymbolWindows {
+// The layout windows: real view panels, the editor's grids dropped.
+class BenchSymbolWindows : public NoLayoutWindows {
 public:
     BenchSymbolWindows() {
         for (auto& v : lupen) {
@@ -74,16 +74,6 @@ public:
     }
     TControlHost* LupenFlaeche(int i) override { return lupen.at(std::size_t(i)).get(); }
     TControlHost* BeruFlaeche(int i) override { return berue.at(std::size_t(i)).get(); }
-    void ClearList(EditorList) override {}
-    void AddListItem(EditorList, const std::string&) override {}
-    int ListCount(EditorList) const override { return 0; }
-    void ShowListRow(EditorList, int) override {}
-    void SetGridRowCount(EditorGrid, int) override {}
-    void SetGridCell(EditorGrid, int, int, const std::string&) override {}
-    void SortGrid(EditorGrid) override {}
-    void GridClick(EditorGrid) override {}
-    void SetButtonEnabled(EditorButton, bool) override {}
-    void ClearEditChanged() override {}
 
     std::array<std::unique_ptr<TViewPanel>, 9> lupen;
     std::array<std::unique_ptr<TViewPanel>, 6> berue;
@@ -103,7 +93,7 @@ struct Fixture {
             LayoutGuard guard(LayoutLock());
             raster.SetParent(windows.LupenFlaeche(1));
             rasterB.SetParent(windows.BeruFlaeche(1));
-            CreateAllSymbols(false, windows);
+            CreateAllSymbols(windows);
         }
         Lupe().installEventFilter(&lupeCounter);
         Beru().installEventFilter(&beruCounter);
@@ -218,7 +208,7 @@ void BM_RepaintAfterCreation(benchmark::State& state) {
         {
             LayoutGuard guard(LayoutLock());
             CloseAllSymbols();
-            CreateAllSymbols(false, fixture->windows);
+            CreateAllSymbols(fixture->windows);
         }
         state.ResumeTiming();
         Fixture::Settle();

@@ -14,8 +14,8 @@
 #include "support/fixture_layout.h"
 #include "support/qt/qt_app.h"
 #include "support/qt/render_symbol.h"
+#include "support/recording_layout_windows.h"
 #include "support/recording_sink.h"
-#include "support/recording_symbol_windows.h"
 #include "symbols/create.h"
 #include "symbols/framework.h"
 
@@ -311,7 +311,7 @@ TEST(ViewPanelLockTest, APaintHoldsTheLayoutLockOnlyInShortSlices) {
 }
 
 // The symbol windows with real view panels.
-class PanelSymbolWindows : public test::RecordingSymbolWindows {
+class PanelSymbolWindows : public test::RecordingLayoutWindows {
 public:
     PanelSymbolWindows() {
         for (auto& v : panels) {
@@ -340,7 +340,7 @@ TEST(ViewPanelLockTest, AFullRepaintOfTheLargestViewDoesNotHoldUpTheControlCycle
     SetDefaultColours();
     test::DenseLayout();
     PanelSymbolWindows windows;
-    CreateAllSymbols(false, windows);
+    CreateAllSymbols(windows);
     TViewPanel& lupe = *windows.panels[1];
     ASSERT_GT(lupe.Controls().size(), 2900u);
     (void)lupe.grab(); // the first paint of a program also resolves its fonts
