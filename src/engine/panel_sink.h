@@ -30,9 +30,73 @@ enum class PanelControl {
     lBetrStd,   // editor, operating-hours label
     lbEin,      // the command line: a push-button or desk-keypad command placed in it
     lbErr,      // the short-circuit list
+    btnNotHalt, // "Stop", the general stop: down while engaged, caption red or green
+    grdZug,     // the train list (its cells through SetTrainCell)
+    lbRteEin,   // " R ": a listed train runs by its train run
+    lbFplEin,   // " F ": a listed train runs by the timetable
+    // The cab: the train shown (caption and tag of ZugNr), its name, route sequence, routes and
+    // stop data.
+    ZugNr,
+    ZugName,
+    FstFolge0, // FstFolgeLabels 0 .. 6 (FstFolgeLabel(i))
+    FstFolge1,
+    FstFolge2,
+    FstFolge3,
+    FstFolge4,
+    FstFolge5,
+    FstFolge6,
+    ZugF1,
+    ZugF2,
+    ZugF3,
+    zugHpV,
+    zugBpV,
+    zugBV,
+    zugHpR,
+    zugBpR,
+    zugBR,
+    // The cab's speeds, direction and switches.
+    ZugTempoSoll, // the target-speed slider, 0 .. 100 (SetPosition)
+    ZugTempoIst,  // the actual-speed bar, 0 .. 100 (SetPosition)
+    lbStop,
+    lbSchleich,
+    lbHp2,
+    lbTempo,
+    btnVw,
+    btnRw,
+    btnRangier,
+    lbZugNr,
+    lbNotH,
+    lbKU,
+    lbFst,
+    lbFpl,
+    lbRoute,
+    lTempoA,
+    lTempoB,
+    lTempoC,
+    lTempoO,
+    lTempoU,
+    lTempoS,
+    lTempoH2,
+    iFoto, // the photo box (ShowPhoto)
 };
 
-enum class PanelColor { Black, White, Red, Yellow, Green };
+// The route-sequence label i (0 .. 6) of the cab; RangeError outside.
+PanelControl FstFolgeLabel(int i);
+
+enum class PanelColor {
+    Black,
+    White,
+    Red,
+    Yellow,
+    Green,
+    Lime,
+    Blue,
+    Navy,
+    Teal,
+    Silver,
+    Gray,
+    BtnFace, // the button face colour of the system
+};
 
 // Panel handlers that the control thread asks the GUI thread to run.
 enum class PanelHandler {
@@ -59,6 +123,19 @@ public:
     virtual void SetEnabled(PanelControl control, bool enabled) = 0;
     virtual void SetVisible(PanelControl control, bool visible) = 0;
     virtual void SetHeight(PanelControl control, int height) = 0;
+    // The background colour of a control.
+    virtual void SetColor(PanelControl control, PanelColor color) = 0;
+    // A speed button pressed (down) or released.
+    virtual void SetDown(PanelControl control, bool down) = 0;
+    // The value a slider or progress bar shows. Only the value is shown: a slider's change
+    // handler does not run for it (the engine has already set the train's speed).
+    virtual void SetPosition(PanelControl control, int position) = 0;
+    // A cell of the train list `grdZug` in the row of train `train` (column 1 the block, 2 the
+    // drive mark); nothing when the list has no row for the train.
+    virtual void SetTrainCell(int train, int column, const std::string& text) = 0;
+    // The photo box `iFoto` shows the picture file at path, or is emptied when path is empty
+    // or the file cannot be read.
+    virtual void ShowPhoto(const std::string& path) = 0;
     // A panel of the editor window's status bar `StatBar` (0 .. 5).
     virtual void SetStatusPanel(int panel, const std::string& text) = 0;
     virtual void RunHandler(PanelHandler handler) = 0;

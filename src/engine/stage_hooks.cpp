@@ -9,7 +9,4 @@ void EncoderReset(trdAction&) {}
 void EncoderPoll(trdAction&) {}
 void KeyStage(trdAction&) {}
 
-void DriveStart(trdAction&) {}
-void DriveStage(trdAction&) {}
-
 } // namespace varex

@@ -47,9 +47,31 @@ protected:
         TraceSubText.clear();
         TraceNummer = 0;
         ShortCircuitList.clear();
+        // drive and cab: no general stop, the default intervals and options, no cab train
+        GeneralStop = false;
+        FahrIntervall = 20;
+        TastenIntervall = 100;
+        DrehreglerIntervall = 50;
+        StopRW = 0;
+        RangDirekt = 0;
+        FotosEin = 0;
+        SekundeVorbei = 0;
+        CycleCount = 1;
+        CabTrain = 0;
+        CabSliderValue = 0;
+        SetTrainList({});
+        for (std::string& text : FstFolgeTexte) {
+            text.clear();
+        }
+        ArmedRounds = 0;
         OpenCommandLists();
     }
-    ~EngineTest() override { CloseCommandLists(); }
+    ~EngineTest() override {
+        CloseCommandLists();
+        GeneralStop = true;
+        CabTrain = 0;
+        SetTrainList({});
+    }
 
     // The command texts waiting on the CommandList.
     static std::vector<std::string> Queued() { return CommandList.Items(); }

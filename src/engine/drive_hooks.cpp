@@ -1,0 +1,10 @@
+// The drive stage's routines of units that are not built yet; each goes when its unit lands.
+#include "engine/drive_hooks.h"
+
+namespace varex {
+
+void FindStrasse(int) {}
+void RunStep(int) {}
+void TimetableStep(int) {}
+
+} // namespace varex
