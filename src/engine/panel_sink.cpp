@@ -185,6 +185,24 @@ const char* HandlerName(PanelHandler handler) {
         return "btnHardwareOffClick";
     case PanelHandler::btnVerarbClick:
         return "btnVerarbClick";
+    case PanelHandler::btnVwClickForward:
+        return "btnVwClick(btnRw)";
+    case PanelHandler::btnVwClickBackward:
+        return "btnVwClick(btnVw)";
+    case PanelHandler::lbNotHClick:
+        return "lbNotHClick";
+    case PanelHandler::btnRangierClick:
+        return "btnRangierClick";
+    case PanelHandler::lbKUClick:
+        return "lbKUClick";
+    case PanelHandler::lbFstClick:
+        return "lbFstClick";
+    case PanelHandler::lbZugNrClick:
+        return "lbZugNrClick";
+    case PanelHandler::lbRouteClick:
+        return "lbRouteClick";
+    case PanelHandler::lbFplClick:
+        return "lbFplClick";
     }
     return "?";
 }

@@ -108,6 +108,19 @@ enum class PanelHandler {
     // placed in lbEin: runs without the release "KF1"/"KF2" (a confirmation still pending for
     // an operator's command is cancelled first, never inherited).
     btnVerarbClick,
+    // The cab's handlers that desk keys run, each on the cab's train: the direction buttons'
+    // handler with btnRw as sender (forward) and with btnVw as sender (backward), the
+    // single-train stop, shunting, short train, keep routes, inactive, and the train-run and
+    // timetable switches.
+    btnVwClickForward,
+    btnVwClickBackward,
+    lbNotHClick,
+    btnRangierClick,
+    lbKUClick,
+    lbFstClick,
+    lbZugNrClick,
+    lbRouteClick,
+    lbFplClick,
 };
 
 // Name of a control or handler as written in the code ("lbInfo"), for logs and tests.

@@ -8,6 +8,7 @@
 #include "engine/drive.h"
 #include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
+#include "engine/keys.h"
 #include "engine/occupancy.h"
 #include "engine/panel_sink.h"
 #include "engine/short_circuits.h"
