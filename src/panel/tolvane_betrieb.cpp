@@ -8,6 +8,7 @@
 // overlap the next run.
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "engine/cab_speed.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
@@ -169,6 +170,15 @@ void TfTolvane::ConnectBetrieb() {
     connect(rows, &QAbstractItemModel::layoutChanged, rows, trainList);
     connect(rows, &QAbstractItemModel::modelReset, rows, trainList);
     sink.RegisterHandler(PanelHandler::btnHardwareOffClick, [this] { btnHardwareOffClick(); });
+    // The general stop's state applied again (after an error of a cycle).
+    sink.RegisterHandler(PanelHandler::btnNotHaltClick, [] {
+        try {
+            LayoutGuard guard(LayoutLock());
+            ApplyGeneralStop();
+        } catch (const VarexError& e) {
+            GetPrompter().ShowMessage(e.what());
+        }
+    });
     sink.SetStatusBar([](int panel, const QString& text) {
         if (EditorWindow != nullptr) {
             EditorWindow->SetStatusPanel(panel, text.toStdString());

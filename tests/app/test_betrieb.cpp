@@ -8,6 +8,7 @@
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "support/emulated_board.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -267,6 +269,22 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
     EXPECT_EQ(seen.waits, 2);
     EXPECT_EQ(main_->lUmlauf->text(), "AUS");
+}
+
+TEST_F(Betrieb, EngineAppliesTheGeneralStopAgain) {
+    Stellpult.LGHalt = 7;
+    for (bool down : {true, false}) {
+        SCOPED_TRACE(down);
+        main_->btnNotHalt->setChecked(down);
+        hard_.SetLed(7, down ? 0 : 1);
+        hard_.SetBlockDrive(2, true, 0, 3);
+        main_->Sink().RunHandler(PanelHandler::btnNotHaltClick);
+        EXPECT_EQ(hard_.BlockEin[2].load(), down ? 0 : 1);
+        EXPECT_EQ(hard_.Led1Dat[7].load(), down ? 1 : 0);
+        EXPECT_EQ(main_->btnNotHalt->palette().color(QPalette::ButtonText),
+                  down ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    }
+    Stellpult.LGHalt = 0;
 }
 
 TEST_F(Betrieb, WarteListeLeeren) {
