@@ -4,8 +4,8 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-multimedia-dev libgl-dev
-    libjpeg62-turbo-dev libsimpleini-dev
+    qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
+    libjpeg62-turbo-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth fonts-dejavu-core
 )

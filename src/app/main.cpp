@@ -3,6 +3,7 @@
 #include "app/program_windows.h"
 #include "gui/qt_prompter.h"
 #include "gui/qt_sound.h"
+#include "gui/qt_translations.h"
 #include "platform/portio.h"
 #include "platform/prompter.h"
 
@@ -35,8 +36,10 @@ public:
 
 int main(int argc, char* argv[]) {
     VarexApplication app(argc, argv);
+    // The application title. (No display name: the window system would append it to every
+    // window's caption.)
     QApplication::setApplicationName("Varex-Rudova");
-    QApplication::setApplicationDisplayName("Varex-Rudova");
+    varex::GermanQtTranslations german;
 
     varex::QtPrompter prompter;
     varex::QtSoundPlayer sound;

@@ -17,6 +17,8 @@
 #include "timetable/fplzuege.h"
 #include "timetable/zuglauf.h"
 
+#include <QAction>
+
 namespace varex {
 
 void ProgramLayoutWindows::SetLoadCommandsEnabled(bool enabled) {
@@ -74,6 +76,11 @@ void ProgramLayoutWindows::NameTablesChanged() {
     editor_.ShowNameTables();
 }
 void ProgramLayoutWindows::LayoutClosed() {
+    // The train-run editor starts again from its reset table; its changes went with the
+    // layout, so closing it asks nothing.
+    if (fZugLauf != nullptr) {
+        fZugLauf->FormCreate();
+    }
     for (QWidget* w : {static_cast<QWidget*>(fZugLauf), static_cast<QWidget*>(fBfpl),
                        static_cast<QWidget*>(fBildfpl)}) {
         if (w != nullptr) {
@@ -108,7 +115,12 @@ std::vector<QWidget*> CreateProgramWindows() {
     w.push_back(new TfLinks);
     w.push_back(new TfZug(main));
     w.push_back(new TfErrFinder);
-    w.push_back(new TfZugLauf);
+    auto* zugLauf = new TfZugLauf;
+    w.push_back(zugLauf);
+    QObject::connect(main->mnuZugLauf, &QAction::triggered, zugLauf, [zugLauf] {
+        zugLauf->show();
+        zugLauf->raise();
+    });
     w.push_back(new TfBildfpl);
     w.push_back(new TfFarbDef(main));
     w.push_back(new TfBfpl);

@@ -61,6 +61,15 @@ TFinalGrid::~TFinalGrid() {
     editor_ = nullptr;
 }
 
+QItemSelectionModel::SelectionFlags TFinalGrid::SelectionFlags() const {
+    // with goRowSelect the current cell's whole row is selected
+    QItemSelectionModel::SelectionFlags f = QItemSelectionModel::ClearAndSelect;
+    if (options_ & goRowSelect) {
+        f |= QItemSelectionModel::Rows;
+    }
+    return f;
+}
+
 void TFinalGrid::CheckCell(int col, int row) const {
     if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) {
         throw RangeError();
@@ -114,7 +123,7 @@ void TFinalGrid::ResetModel() {
     }
     if (row_ >= fixedRows_ && col_ >= 0) {
         const QModelIndex i = model_->index(row_ - fixedRows_, col_);
-        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(i, SelectionFlags());
     }
     if (editorShown_) {
         editor_->Load();
@@ -185,6 +194,9 @@ void TFinalGrid::SetOptions(std::uint32_t options) {
         HideEditor();
     }
     setSelectionBehavior((options_ & goRowSelect) ? SelectRows : SelectItems);
+    if (row_ >= fixedRows_ && row_ < RowCount() && col_ >= 0 && col_ < colCount_) {
+        selectionModel()->select(model_->index(row_ - fixedRows_, col_), SelectionFlags());
+    }
     viewport()->update();
 }
 
@@ -234,7 +246,7 @@ void TFinalGrid::MoveTo(int col, int row) {
     row_ = row;
     if (row >= fixedRows_) {
         const QModelIndex i = model_->index(row - fixedRows_, col);
-        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(i, SelectionFlags());
         scrollTo(i);
     }
     if (editorShown_) {
@@ -251,6 +263,14 @@ void TFinalGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     const int col = current.column();
     const int row = current.row() + fixedRows_;
     if (col == col_ && row == row_) {
+        return;
+    }
+    // A move the grid did not make itself (a click, a drag): the cell-select query decides.
+    if (!SelectCell(col, row)) {
+        if (row_ >= fixedRows_ && row_ < RowCount() && col_ >= 0 && col_ < colCount_) {
+            selectionModel()->setCurrentIndex(model_->index(row_ - fixedRows_, col_),
+                                              SelectionFlags());
+        }
         return;
     }
     col_ = col;

@@ -7,6 +7,7 @@
 // Texts are UTF-8 in the cells; the row text file holds them as Windows-1252.
 #include "controls/events.h"
 #include "controls/numedit.h"
+#include "platform/sort_options.h"
 
 #include <QBrush>
 #include <QColor>
@@ -165,14 +166,6 @@ enum TFinalGridOption : std::uint32_t {
     dgoDeleteRow = 1u << 2,
 };
 
-// Options of a sort: Style 0 automatic, 1 alphabetic, 2 numeric, 3 date and time;
-// Direction 1 descending.
-struct TSortOptions {
-    std::uint8_t Style = 0;
-    std::uint8_t Direction = 0;
-    bool CaseSensitive = false;
-};
-
 struct TSortedListEntry {
     std::string Key;
     int Row = 0;
@@ -321,6 +314,7 @@ private:
     friend class TColumn;
     friend class GridModel;
     void CheckCell(int col, int row) const;
+    QItemSelectionModel::SelectionFlags SelectionFlags() const;
     void SyncColumns();
     void SetColCountFromColumns(int n);
     void ResetModel();

@@ -153,7 +153,8 @@ void TSlider::paintEvent(QPaintEvent*) {
     }
 
     const QRect r = ThumbRect();
-    p.setBrush(isEnabled() ? thumbColor_ : QColor(Qt::gray));
+    // A disabled thumb is clGray.
+    p.setBrush(isEnabled() ? thumbColor_ : QColor(128, 128, 128));
     if (!ctl3D_) {
         p.setPen(Qt::black);
         p.drawRect(r.adjusted(0, 0, -1, -1));

@@ -372,6 +372,8 @@ bool BackupAnlegen(const std::string& path, const std::string& backup) {
     if (errno == EEXIST) {
         return false;
     }
+    // A file-size limit makes the copy fail instead of ending the program.
+    IgnoreFileSizeLimitSignal();
     std::string inhalt;
     try {
         inhalt = ReadWholeFile(path);

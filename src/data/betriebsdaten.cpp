@@ -123,11 +123,21 @@ TBetriebsdaten ReadBetriebsdaten(std::string_view bytes) {
     }
     TBetriebsdaten d;
     d.versionOk = bytes.substr(0, kHeader) == HeaderBytes();
+    // The train standing in each block: a block holds one train.
+    std::array<int, MaxBloecke + 1> zugImBlock{};
     for (int i = 1; i <= MaxZuege; ++i) {
         const TvarexBetrZug e =
             ReadBetrZug(bytes, kHeader + static_cast<std::size_t>(i - 1) * kBetrZugBytes);
         if (e.Ort < 0 || e.Ort > MaxBloecke) {
             Damaged("Zug " + IntToStr(i) + " steht in Block " + IntToStr(e.Ort) + ".");
+        }
+        if (e.Ort > 0) {
+            int& erster = zugImBlock[static_cast<std::size_t>(e.Ort)];
+            if (erster != 0) {
+                Damaged("Zug " + IntToStr(erster) + " und Zug " + IntToStr(i) +
+                        " stehen beide in Block " + IntToStr(e.Ort) + ".");
+            }
+            erster = i;
         }
         if (e.NrFpl.len > e.NrFpl.capacity) {
             Damaged("Die Zugnummer von Zug " + IntToStr(i) + " ist zu lang.");

@@ -13,7 +13,8 @@
 //   holds them), 11 Vsoll (int16), 13 RiSoll (int16), 15 InAkt (byte), 16 bHalt (byte)
 //
 // The file is replaced whole, the previous one moved to its backup (its name with ".BDK", in
-// the current folder). The reader checks the whole file (length, places, text lengths) before
+// the current folder). The reader checks the whole file (length, places, one train per block,
+// text lengths) before
 // it changes any train or block; a refused file leaves the tables as they were.
 #include "data/varexallg.h"
 #include "platform/pstring.h"
@@ -62,9 +63,9 @@ struct TBetriebsdaten {
     std::uint16_t zaehler = 0;
 };
 
-// Reads and checks an image: the length must be 6,825 bytes, every place 0..600 and every
-// number text at most 6 characters long; DataFileError with a German message otherwise. A
-// different header is only reported in versionOk.
+// Reads and checks an image: the length must be 6,825 bytes, every place 0..600, no two
+// trains in one block and every number text at most 6 characters long; DataFileError with a
+// German message otherwise. A different header is only reported in versionOk.
 TBetriebsdaten ReadBetriebsdaten(std::string_view bytes);
 
 // What a load changed, for the windows.

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace varex {
 
@@ -123,9 +124,7 @@ void LoadTable(GrowTable<T>& t, std::int16_t& count, std::string_view bytes,
     count = ToInt16(n);
 }
 
-} // namespace
-
-LayoutFileSections CheckLayoutFile(std::string_view bytes) {
+LayoutFileSections CheckLayoutStructure(std::string_view bytes) {
     if (bytes.size() < kHeaderBytes || bytes.substr(0, kHeaderBytes) != HeaderBytes()) {
         throw DataFileError(kWrongVersion);
     }
@@ -163,6 +162,122 @@ LayoutFileSections CheckLayoutFile(std::string_view bytes) {
                 " Bytes zu lang.");
     }
     s.size = at;
+    return s;
+}
+
+// The record of a section: element i (0-based) of a fixed section, or of a growable one behind
+// its count.
+template <typename T>
+T RecordAt(std::string_view bytes, const LayoutFileSections& s, int section, std::size_t i) {
+    const std::size_t first = s.offset[section] + (kShapes[section].fixedRecords == 0 ? 4 : 0);
+    T r;
+    std::memcpy(static_cast<void*>(&r), bytes.data() + first + i * sizeof(T), sizeof(T));
+    return r;
+}
+
+constexpr int kLupeLast = 8; // detail views 0..8
+constexpr int kBeruLast = 5; // area overviews 0..5
+
+void CheckField(const std::string& element, const char* field, long long value, long long lo,
+                long long hi) {
+    if (value < lo || value > hi) {
+        Damaged(element + ", Feld " + field + ": " + IntToStr(value) + " liegt nicht im Bereich " +
+                IntToStr(lo) + " bis " + IntToStr(hi) + ".");
+    }
+}
+
+// "A, B und C"
+std::string Aufzaehlung(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            out += i + 1 == names.size() ? " und " : ", ";
+        }
+        out += names[i];
+    }
+    return out;
+}
+
+// Blocks, turnouts or lines in use (Index not 0): Index within 1..number in use (their
+// symbol slot), the views in range. Elements that share a slot go to shared.
+template <typename T>
+void CheckNumberedKind(std::string_view bytes, const LayoutFileSections& s, int section,
+                       const char* kind, std::vector<std::string>& shared) {
+    const std::size_t n = kShapes[section].fixedRecords;
+    int inUse = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (RecordAt<T>(bytes, s, section, i).Index != 0) {
+            ++inUse;
+        }
+    }
+    std::vector<std::vector<std::string>> owners(static_cast<std::size_t>(inUse) + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const T r = RecordAt<T>(bytes, s, section, i);
+        if (r.Index == 0) {
+            continue;
+        }
+        const std::string element =
+            std::string(kind) + " " + IntToStr(static_cast<long long>(i + 1));
+        CheckField(element, "Index", r.Index, 1, inUse);
+        CheckField(element, "Lupe", r.Lupe, 0, kLupeLast);
+        CheckField(element, "Beru", r.Beru, 0, kBeruLast);
+        owners[static_cast<std::size_t>(r.Index)].push_back(element);
+    }
+    for (std::size_t slot = 1; slot < owners.size(); ++slot) {
+        if (owners[slot].size() > 1) {
+            shared.push_back(Aufzaehlung(owners[slot]) + " (Index " +
+                             IntToStr(static_cast<long long>(slot)) + ")");
+        }
+    }
+}
+
+// Elements of a growable section: their views in range.
+template <typename T>
+void CheckViews(std::string_view bytes, const LayoutFileSections& s, int section,
+                const char* kind) {
+    for (std::int32_t i = 0; i < s.count[section]; ++i) {
+        const T r = RecordAt<T>(bytes, s, section, static_cast<std::size_t>(i));
+        const std::string element = std::string(kind) + " " + IntToStr(i);
+        CheckField(element, "Lupe", r.Lupe, 0, kLupeLast);
+        CheckField(element, "Beru", r.Beru, 0, kBeruLast);
+    }
+}
+
+// Every number of the file's records that the symbol creation uses as a slot or view.
+std::string CheckElements(std::string_view bytes, const LayoutFileSections& s) {
+    std::vector<std::string> shared;
+    CheckNumberedKind<TvarexBlock>(bytes, s, 2, "Block", shared);
+    CheckNumberedKind<TvarexWeiche>(bytes, s, 4, "Weiche", shared);
+    CheckNumberedKind<TvarexStrecke>(bytes, s, 5, "Strecke", shared);
+    CheckViews<TvarexSignal>(bytes, s, 7, "Signal");
+    CheckViews<TvarexSonst>(bytes, s, 9, "Sonstiges Element");
+    CheckViews<TvarexBahnUG>(bytes, s, 10, "Bahnübergang");
+    CheckViews<TvarexGleis>(bytes, s, 11, "Gleis");
+    // Separation points in use: slots 1.. up to the first free one, on a detail view.
+    for (std::size_t i = 0; i < kShapes[12].fixedRecords; ++i) {
+        const TvarexTrenn t = RecordAt<TvarexTrenn>(bytes, s, 12, i);
+        if (t.VBlock == 0) {
+            break;
+        }
+        CheckField("Trennstelle " + IntToStr(static_cast<long long>(i + 1)), "Lupe", t.Lupe, 0,
+                   kLupeLast);
+    }
+    if (shared.empty()) {
+        return {};
+    }
+    std::string text =
+        "Datendatei: Diese Elemente haben denselben Index und teilen sich ein Symbol: ";
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        text += (i > 0 ? "; " : "") + shared[i];
+    }
+    return text + ".";
+}
+
+} // namespace
+
+LayoutFileSections CheckLayoutFile(std::string_view bytes) {
+    LayoutFileSections s = CheckLayoutStructure(bytes);
+    s.sharedSlots = CheckElements(bytes, s);
     return s;
 }
 
@@ -263,6 +378,9 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
     windows.SetSaveCommandsEnabled(true);
     windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
     DatenDatei = path;
+    if (!sections.sharedSlots.empty()) {
+        GetPrompter().ShowMessage(sections.sharedSlots);
+    }
     return true;
 }
 
@@ -287,7 +405,9 @@ void SaveData(const std::string& path, LayoutWindows& windows) {
         }
         image = BuildLayoutFile();
     }
-    CheckLayoutFile(image); // the image reads back as written
+    // The image reads back as written. The numbers in the records are not checked here: what
+    // the tables hold is saved, so that nothing is lost.
+    CheckLayoutStructure(image);
     ReplaceFile(path, image, ".BAK");
 }
 

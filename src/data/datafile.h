@@ -10,8 +10,9 @@
 //   13, 14  TastenBefehlTab, SondertastenTab (int32 count, records, row 0 included)
 //   15..17  Stellpult, ZugSpeicherPos, SchalterTab
 //
-// The reader checks the whole file (header, every count, the length) before it changes any
-// table; a refused file leaves the tables as they were. The writer builds the whole image
+// The reader checks the whole file (header, every count, the length, every slot and view
+// number that the symbol creation uses) before it changes any table: a load is all or
+// nothing, and a refused file leaves the tables as they were. The writer builds the whole image
 // under the layout lock and replaces the file through a checked temporary file, keeping the
 // previous file as backup (its name with ".BAK", in the current folder).
 #include "data/layoutwindows.h"
@@ -42,10 +43,19 @@ struct LayoutFileSections {
     std::array<std::size_t, kDataFileSections + 1> offset{}; // first byte of each section
     std::array<std::int32_t, kDataFileSections + 1> count{}; // stored count, growable ones
     std::size_t size = 0;                                    // total length
+    // Blocks, turnouts or lines that share a symbol slot (the same Index), as the German
+    // message that tells the user once; empty when none do. Such a file loads all the same.
+    std::string sharedSlots;
 };
 
-// Checks a whole file image: the header ("Datendatei: Falsche Dateiversion"), every count
-// within 0..32767 and the length equal to what the counts need. DataFileError otherwise.
+// Checks a whole file image before anything is loaded from it: the header ("Datendatei:
+// Falsche Dateiversion"), every count within 0..32767, the length equal to what the counts
+// need, and every number of the file's records that the symbol creation uses: the Index of
+// every block, turnout and line in use within 1..the number in use, the detail view (Lupe,
+// 0..8) and area overview (Beru, 0..5) of every element with symbols, the detail view of every
+// separation point in use. DataFileError naming the section, or the element and field,
+// otherwise. (A growable section with count 0 leaves the table as it is; its records are not
+// the file's and are not checked.)
 LayoutFileSections CheckLayoutFile(std::string_view bytes);
 
 // The file image of the current tables, as they are (run-time fields included).

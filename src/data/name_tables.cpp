@@ -27,6 +27,13 @@ int TNameList::Find(std::string_view text) const {
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
+int TNameList::AddSorted(std::string text) {
+    const auto it = std::upper_bound(items_.begin(), items_.end(), text);
+    const auto pos = it - items_.begin();
+    items_.insert(it, std::move(text));
+    return static_cast<int>(pos);
+}
+
 const TNameRow& TNameGrid::Row(int row) const {
     if (row < 0 || row >= Count()) {
         throw RangeError();
@@ -50,6 +57,12 @@ void TNameGrid::Set(int row, std::string name, std::string index) {
 void TNameGrid::SortByIndex() {
     std::stable_sort(rows_.begin(), rows_.end(), [](const TNameRow& a, const TNameRow& b) {
         return UpperCase(a.Index) < UpperCase(b.Index);
+    });
+}
+
+void TNameGrid::SortByName() {
+    std::stable_sort(rows_.begin(), rows_.end(), [](const TNameRow& a, const TNameRow& b) {
+        return UpperCase(a.Name) < UpperCase(b.Name);
     });
 }
 

@@ -38,6 +38,9 @@ public:
     const std::string& Item(int row) const;
     void Clear() { items_.clear(); }
     void Add(std::string text) { items_.push_back(std::move(text)); }
+    // Inserts text in the order of a sorted list box (by text, after equal entries) and
+    // returns its position. A list whose entries are in that order stays in it.
+    int AddSorted(std::string text);
     // The position of the first entry equal to text, or -1.
     int Find(std::string_view text) const;
 
@@ -59,6 +62,8 @@ public:
     // Sorts by column 1, alphabetically and not case-sensitive, keeping equal keys in order:
     // with the zero padding of the indices that is their numeric order.
     void SortByIndex();
+    // Sorts by column 0 in the same way (alphabetically, not case-sensitive, stable).
+    void SortByName();
     // The first row whose column 0 equals name, or -1.
     int Find(std::string_view name) const;
     // The table index of the first row named name: its column 1 as a number; -1 when no row

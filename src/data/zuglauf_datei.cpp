@@ -207,6 +207,19 @@ void SaveZlf(const std::string& path) {
     ReplaceFile(path, image, kZlfBackupExt);
 }
 
+void ChangeZugLaeufe(const std::function<void(GrowTable<TvarexZNummer>& runs)>& edit) {
+    GrowTable<TvarexZNummer> work;
+    {
+        LayoutGuard guard(LayoutLock());
+        work = ZugLaeufe;
+        edit(work);
+        const std::int16_t count = ToInt16(work.Length());
+        std::swap(ZugLaeufe, work);
+        AnzZugLaeufe = count;
+    }
+    // work now holds the previous table and is freed outside the lock.
+}
+
 void SetZugLaufLoadedHandler(std::function<void()> handler) {
     std::lock_guard<std::mutex> g(handlerMutex);
     loadedHandler = std::move(handler);

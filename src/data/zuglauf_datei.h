@@ -54,6 +54,12 @@ bool LoadZlf(const std::string& path);
 // does not fit the table; nothing is written then.
 void SaveZlf(const std::string& path);
 
+// Changes the train-run table as one step: under the layout lock, edit works on a copy of the
+// table, the copy then takes the table's place whole and AnzZugLaeufe becomes its length, so
+// the control thread only ever sees the table before or after the change. When edit throws,
+// the table stays as it was and the error goes on to the caller.
+void ChangeZugLaeufe(const std::function<void(GrowTable<TvarexZNummer>& runs)>& edit);
+
 // What LoadZlf runs on the GUI thread after a table was loaded: the train-run editor shows the
 // new table. None installed: nothing is shown.
 void SetZugLaufLoadedHandler(std::function<void()> handler);

@@ -3,6 +3,9 @@
 
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
+#include "editor/page_block.h"
+#include "editor/page_fields.h"
+#include "editor/page_track.h"
 #include "editor/vedit_widgets.h"
 #include "gui/window_links.h"
 #include "platform/errors.h"
@@ -83,6 +86,9 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (from == configPage_) {
             shConfigExit();
         }
+        if (vedit::TElementPage* page = CurrentElementPage()) {
+            page->SheetShown();
+        }
     });
 
     FormCreate();
@@ -92,6 +98,16 @@ TfVedit::~TfVedit() {
     if (fVedit == this) {
         fVedit = nullptr;
     }
+}
+
+vedit::TElementPage* TfVedit::CurrentElementPage() const {
+    QWidget* sheet = cPage->currentWidget();
+    for (vedit::TElementPage* page : elementPages_) {
+        if (page->Sheet() == sheet) {
+            return page;
+        }
+    }
+    return nullptr;
 }
 
 void TfVedit::BuildOtherPages() {
@@ -156,6 +172,13 @@ void TfVedit::BuildOtherPages() {
             btnAlleMelderAus->setEnabled(false);
         }
         BuildElementPage(page, n);
+        if (n == "Block") {
+            blockPage_ = std::make_unique<vedit::TBlockPage>(*this, page);
+            elementPages_.push_back(blockPage_.get());
+        } else if (n == "Gleise") {
+            trackPage_ = std::make_unique<vedit::TTrackPage>(*this, page);
+            elementPages_.push_back(trackPage_.get());
+        }
     }
 }
 
@@ -231,15 +254,7 @@ void TfVedit::FormCreate() {
 }
 
 bool TfVedit::SheetExit() {
-    if (EditGeaendert == 0) {
-        return true;
-    }
-    if (GetPrompter().MessageDlg("Daten wurden noch nicht übernommen und gehen verloren! Weiter?",
-                                 MsgKind::Warning, MsgButtons::YesNo) == MsgResult::Yes) {
-        EditGeaendert = 0;
-        return true;
-    }
-    return false;
+    return vedit::ConfirmDiscard();
 }
 
 void TfVedit::DataChange() {

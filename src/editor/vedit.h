@@ -6,7 +6,9 @@
 // The window is spread over files by concern: vedit.cpp (the window, its pages and start-up,
 // the link the main window uses), vedit_config.cpp (the configuration page), vedit_hardware.cpp
 // (the hardware test and the hardware/simulation switch), vedit_lists.cpp (the element lists
-// and grids showing the name tables, the push-button and special-button grids).
+// and grids showing the name tables, the push-button and special-button grids), and one file
+// per element page (page_block.cpp, page_track.cpp, ...) on the field tables of
+// page_fields.h.
 #include "data/config.h"
 #include "data/name_tables.h"
 #include "gui/window_links.h"
@@ -17,7 +19,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -34,6 +38,12 @@ class QToolButton;
 namespace varex {
 
 class TvarexHard;
+
+namespace vedit {
+class TElementPage;
+class TBlockPage;
+class TTrackPage;
+} // namespace vedit
 
 // The pages' "Übernehmen" buttons.
 enum class EditorButton {
@@ -84,8 +94,17 @@ public:
     void SetSoTastRow(int row, const std::string& name, const std::string& number);
     // The element lists and grids show the name tables again; each list that holds an element
     // selects its first row (showing that element on its page) and enables its page's
-    // "Übernehmen".
+    // "Übernehmen"; a page whose kind has no element shows its reset state.
     void ShowNameTables();
+    // One list or grid shown again from its name table (its selection is the page's to set).
+    void ShowNameList(EditorList list);
+    void ShowNameGrid(EditorGrid grid);
+
+    // The element pages.
+    vedit::TBlockPage& BlockPage() const { return *blockPage_; }
+    vedit::TTrackPage& TrackPage() const { return *trackPage_; }
+    // The element page on the tab shown, or null.
+    vedit::TElementPage* CurrentElementPage() const;
 
     // The widgets behind the interfaces.
     QListWidget* List(EditorList list) const;
@@ -216,6 +235,9 @@ private:
     void TakeLptBase();
 
     void BuildElementPage(QWidget* page, const QString& name);
+    std::unique_ptr<vedit::TBlockPage> blockPage_;
+    std::unique_ptr<vedit::TTrackPage> trackPage_;
+    std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
     int currentPage_ = 0;

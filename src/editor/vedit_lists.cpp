@@ -1,5 +1,6 @@
 // The editor's element lists and grids, which show the name tables, and its push-button
 // command grid and special-button grid.
+#include "editor/page_fields.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/errors.h"
@@ -86,6 +87,7 @@ void TfVedit::BuildElementPage(QWidget* page, const QString& name) {
             grid->setGeometry(left, 8, 200, 400);
             grid->horizontalHeader()->hide();
             grid->verticalHeader()->hide();
+            grid->verticalHeader()->setDefaultSectionSize(20);
             grid->setSelectionBehavior(QAbstractItemView::SelectRows);
             grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
             grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -158,32 +160,48 @@ QPushButton* TfVedit::Button(EditorButton button) const {
     return storeButtons.at(static_cast<std::size_t>(button));
 }
 
+void TfVedit::ShowNameList(EditorList list) {
+    QListWidget* widget = elementLists.at(static_cast<std::size_t>(list));
+    const QSignalBlocker quiet(widget);
+    widget->clear();
+    for (const std::string& item : NameList(list).Items()) {
+        widget->addItem(Q(item));
+    }
+}
+
+void TfVedit::ShowNameGrid(EditorGrid grid) {
+    QTableWidget* widget = elementGrids.at(static_cast<std::size_t>(grid));
+    const TNameGrid& table = NameGrid(grid);
+    const QSignalBlocker quiet(widget);
+    widget->clearContents();
+    widget->setRowCount(table.Count());
+    for (int r = 0; r < table.Count(); ++r) {
+        widget->setItem(r, 0, new QTableWidgetItem(Q(table.Row(r).Name)));
+        widget->setItem(r, 1, new QTableWidgetItem(Q(table.Row(r).Index)));
+    }
+}
+
 void TfVedit::ShowNameTables() {
     for (int l = 0; l < kEditorLists; ++l) {
-        QListWidget* widget = elementLists[static_cast<std::size_t>(l)];
-        widget->clear();
-        for (const std::string& item : NameList(static_cast<EditorList>(l)).Items()) {
-            widget->addItem(Q(item));
-        }
+        ShowNameList(static_cast<EditorList>(l));
     }
     for (int g = 0; g < kEditorGrids; ++g) {
-        QTableWidget* widget = elementGrids[static_cast<std::size_t>(g)];
-        const TNameGrid& table = NameGrid(static_cast<EditorGrid>(g));
-        widget->clearContents();
-        widget->setRowCount(table.Count());
-        for (int r = 0; r < table.Count(); ++r) {
-            widget->setItem(r, 0, new QTableWidgetItem(Q(table.Row(r).Name)));
-            widget->setItem(r, 1, new QTableWidgetItem(Q(table.Row(r).Index)));
-        }
+        ShowNameGrid(static_cast<EditorGrid>(g));
     }
     for (const ElementPlace& place : kElementPlaces) {
         const int count = place.list >= 0
                               ? elementLists[static_cast<std::size_t>(place.list)]->count()
                               : elementGrids[static_cast<std::size_t>(place.grid)]->rowCount();
         if (place.list >= 0 && count > 0) {
-            elementLists[static_cast<std::size_t>(place.list)]->setCurrentRow(0);
+            QListWidget* list = elementLists[static_cast<std::size_t>(place.list)];
+            const QSignalBlocker quiet(list);
+            list->setCurrentRow(0);
         }
         storeButtons[static_cast<std::size_t>(place.button)]->setEnabled(count > 0);
+    }
+    // The pages built so far show their first element (or their reset state).
+    for (vedit::TElementPage* page : elementPages_) {
+        page->NameTablesShown();
     }
 }
 

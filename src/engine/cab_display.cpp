@@ -5,12 +5,14 @@
 #include "engine/cab_speed.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
+#include "engine/route_labels.h"
 #include "engine/segment.h"
 #include "platform/convert.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace varex {
 
@@ -181,7 +183,7 @@ void SecondDisplay(int z, int keypadPos) {
     }
     PanelSink& sink = GetPanelSink();
     for (int i = 0; i <= 6; ++i) {
-        const std::string& caption = FstFolgeTexte[i];
+        const std::string caption = CabLabel(FstFolgeLabel(i));
         if (caption.empty()) {
             sink.SetColor(FstFolgeLabel(i), PanelColor::White);
             continue;
@@ -209,11 +211,6 @@ void SecondDisplay(int z, int keypadPos) {
 void ModeLabels(bool route, bool timetable) {
     ShowVisible(PanelControl::lbRteEin, shown.route, route);
     ShowVisible(PanelControl::lbFplEin, shown.timetable, timetable);
-}
-
-void SetFstFolgeLabel(int i, const std::string& text) {
-    FstFolgeTexte[i] = text;
-    GetPanelSink().SetText(FstFolgeLabel(i), text);
 }
 
 } // namespace varex

@@ -8,8 +8,6 @@
 // Control thread with the layout lock held. Window effects go through the PanelSink; what the
 // drive stage shows many times a second (state labels, speed figure, bar, mode labels) is
 // written only when it changes, and shown again whole when the cab gets another train.
-#include <string>
-
 namespace varex {
 
 // Forgets what the cab shows, so that everything is written again (start of a run).
@@ -34,14 +32,10 @@ void DeskSignalDisplay(int z);
 
 // The once-a-second display of cab train z: its number on the seven-segment display (unless a
 // keypad entry is shown, keypadPos above 0) and the colours of the route-sequence labels by
-// their blocks' trains.
+// their blocks' trains (the captions as last written through SetCabLabel, route_labels.h).
 void SecondDisplay(int z, int keypadPos);
 
 // " R " and " F " shown while a listed train runs by its train run or by the timetable.
 void ModeLabels(bool route, bool timetable);
-
-// Caption of the cab's route-sequence label i (0 .. 6): kept for the once-a-second colours
-// and shown.
-void SetFstFolgeLabel(int i, const std::string& text);
 
 } // namespace varex

@@ -7,6 +7,7 @@
 #include "engine/cab_speed.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
+#include "engine/route_labels.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"
 
@@ -51,25 +52,27 @@ void ShowTrainInCab(int Block) {
     PanelSink& sink = GetPanelSink();
 
     CabTrain = t;
+    // The cab is filled whole: the drive stage's displays are written again too.
+    ResetCabDisplay();
     sink.SetText(PanelControl::ZugNr, IntToStr(t));
     sink.SetText(PanelControl::ZugName, Win1252ToUtf8(zug.Name.str()));
 
-    SetFstFolgeLabel(0, IntToStr(Block));
+    SetCabLabel(FstFolgeLabel(0), IntToStr(Block));
     sink.SetColor(FstFolgeLabel(0), PanelColor::Red);
     for (int i = 1; i <= 6; ++i) {
-        SetFstFolgeLabel(i, "");
+        SetCabLabel(FstFolgeLabel(i), "");
         sink.SetColor(FstFolgeLabel(i), PanelColor::White);
     }
     for (PanelControl route : {PanelControl::ZugF1, PanelControl::ZugF2, PanelControl::ZugF3}) {
-        sink.SetText(route, "");
+        SetCabLabel(route, "");
     }
 
-    sink.SetText(PanelControl::zugHpR, IntToStr(zug.HaltR));
-    sink.SetText(PanelControl::zugBpR, IntToStr(zug.BremsR));
-    sink.SetText(PanelControl::zugBR, IntToStr(zug.HaltBR));
-    sink.SetText(PanelControl::zugBV, IntToStr(zug.HaltBV));
-    sink.SetText(PanelControl::zugBpV, IntToStr(zug.BremsV));
-    sink.SetText(PanelControl::zugHpV, IntToStr(zug.HaltV));
+    SetCabLabel(PanelControl::zugHpR, IntToStr(zug.HaltR));
+    SetCabLabel(PanelControl::zugBpR, IntToStr(zug.BremsR));
+    SetCabLabel(PanelControl::zugBR, IntToStr(zug.HaltBR));
+    SetCabLabel(PanelControl::zugBV, IntToStr(zug.HaltBV));
+    SetCabLabel(PanelControl::zugBpV, IntToStr(zug.BremsV));
+    SetCabLabel(PanelControl::zugHpV, IntToStr(zug.HaltV));
 
     TraceText = "Sub - Regler Activ";
     // The slider's change handler puts the target speed on the slider's percentage grid when

@@ -9,6 +9,8 @@
 #include "engine/drive_hooks.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
+#include "engine/route_choice.h"
+#include "engine/route_labels.h"
 #include "engine/vaction.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
@@ -602,10 +604,12 @@ void TrainPass::Reverse(int route) {
             haltBlock = 0;
         }
         if (cab) {
-            PanelSink& sink = GetPanelSink();
-            sink.SetText(backward ? PanelControl::zugHpR : PanelControl::zugHpV, IntToStr(halt));
-            sink.SetText(backward ? PanelControl::zugBpR : PanelControl::zugBpV, IntToStr(brems));
-            sink.SetText(backward ? PanelControl::zugBR : PanelControl::zugBV, IntToStr(haltBlock));
+            SetCabLabel(backward ? PanelControl::zugHpR : PanelControl::zugHpV,
+                        ChoiceLabelText(halt));
+            SetCabLabel(backward ? PanelControl::zugBpR : PanelControl::zugBpV,
+                        ChoiceLabelText(brems));
+            SetCabLabel(backward ? PanelControl::zugBR : PanelControl::zugBV,
+                        ChoiceLabelText(haltBlock));
         }
     }
     if (cab) {

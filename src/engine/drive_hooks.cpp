@@ -3,7 +3,6 @@
 
 namespace varex {
 
-void FindStrasse(int) {}
 void RunStep(int) {}
 void TimetableStep(int) {}
 

@@ -13,7 +13,6 @@ std::atomic<int> CabTrain{0};
 std::atomic<int> CabSliderValue{0};
 std::vector<int> TrainList;
 std::uint64_t TrainListGeneration = 0;
-CheckedArray<std::string, 0, 6> FstFolgeTexte;
 
 std::int32_t CycleCount = 0;
 std::int32_t HeartbeatPhase = 0;

@@ -5,7 +5,6 @@
 // Guarding: the plain globals are used under the layout lock (LayoutLock) by both threads.
 // The widget copies are atomics: the GUI thread writes them whenever the widget changes, the
 // control thread reads them without the layout lock.
-#include "platform/checked.h"
 #include "platform/datetime.h"
 
 #include <array>
@@ -28,9 +27,10 @@ extern std::atomic<bool> ClockPaused;
 extern std::atomic<bool> ShowErr;
 // The editor window is visible.
 extern std::atomic<bool> EditorVisible;
-
-// The cab's train: the tag of the cab label `ZugNr` (0 = none). Written by the GUI thread when
-// the cab shows another train and by the control thread when it puts a train into the cab.
+// The train shown in the cab: the tag number of the cab label `ZugNr` (0: none). Engine
+// operations compare a train with it before they write cab labels or desk LEDs. Written by the
+// GUI thread when the cab shows another train and by the control thread when it puts a train
+// into the cab.
 extern std::atomic<int> CabTrain;
 // The value of the cab's speed slider `ZugTempoSoll` (0 .. 100). The engine owns it while it
 // changes a speed; the GUI writes it when the operator drags the slider.
@@ -44,9 +44,6 @@ extern std::vector<int> TrainList;
 extern std::uint64_t TrainListGeneration;
 // The GUI's writer of TrainList (layout lock held by the caller).
 void SetTrainList(std::vector<int> trains);
-// The captions of the cab's route-sequence labels `FstFolgeLabels` 0 .. 6, as last written
-// (SetFstFolgeLabel); the drive stage colours the labels by them.
-extern CheckedArray<std::string, 0, 6> FstFolgeTexte;
 
 // ---- Globals of the control cycle (under the layout lock) ----
 

@@ -72,6 +72,8 @@ const char* ControlName(PanelControl control) {
         return "lbEin";
     case PanelControl::lbErr:
         return "lbErr";
+    case PanelControl::lbZL:
+        return "lbZL";
     case PanelControl::btnNotHalt:
         return "btnNotHalt";
     case PanelControl::grdZug:
@@ -85,19 +87,19 @@ const char* ControlName(PanelControl control) {
     case PanelControl::ZugName:
         return "ZugName";
     case PanelControl::FstFolge0:
-        return "FstFolge0";
+        return "FstFolgeLabels[0]";
     case PanelControl::FstFolge1:
-        return "FstFolge1";
+        return "FstFolgeLabels[1]";
     case PanelControl::FstFolge2:
-        return "FstFolge2";
+        return "FstFolgeLabels[2]";
     case PanelControl::FstFolge3:
-        return "FstFolge3";
+        return "FstFolgeLabels[3]";
     case PanelControl::FstFolge4:
-        return "FstFolge4";
+        return "FstFolgeLabels[4]";
     case PanelControl::FstFolge5:
-        return "FstFolge5";
+        return "FstFolgeLabels[5]";
     case PanelControl::FstFolge6:
-        return "FstFolge6";
+        return "FstFolgeLabels[6]";
     case PanelControl::ZugF1:
         return "ZugF1";
     case PanelControl::ZugF2:

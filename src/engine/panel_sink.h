@@ -30,15 +30,17 @@ enum class PanelControl {
     lBetrStd,   // editor, operating-hours label
     lbEin,      // the command line: a push-button or desk-keypad command placed in it
     lbErr,      // the short-circuit list
+    lbZL,       // "ZL": a train-run or timetable route request is refused
     btnNotHalt, // "Stop", the general stop: down while engaged, caption red or green
     grdZug,     // the train list (its cells through SetTrainCell)
     lbRteEin,   // " R ": a listed train runs by its train run
     lbFplEin,   // " F ": a listed train runs by the timetable
-    // The cab: the train shown (caption and tag of ZugNr), its name, route sequence, routes and
-    // stop data.
+    // the cab: the train shown (caption and tag of ZugNr), its name, the seven route-sequence
+    // labels `FstFolgeLabels` 0 to 6 (FstFolgeLabel(i)), the route labels and the stop-data
+    // labels of the cab's train
     ZugNr,
     ZugName,
-    FstFolge0, // FstFolgeLabels 0 .. 6 (FstFolgeLabel(i))
+    FstFolge0,
     FstFolge1,
     FstFolge2,
     FstFolge3,
@@ -80,7 +82,7 @@ enum class PanelControl {
     iFoto, // the photo box (ShowPhoto)
 };
 
-// The route-sequence label i (0 .. 6) of the cab; RangeError outside.
+// The route-sequence label `FstFolgeLabels`[i] of the cab, i 0 to 6 (RangeError otherwise).
 PanelControl FstFolgeLabel(int i);
 
 enum class PanelColor {

@@ -82,6 +82,11 @@ void QtPrompter::ShowMessage(const std::string& text) {
 }
 
 MsgResult QtPrompter::MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) {
+    return MessageDlgDefault(text, kind, buttons, MsgResult::Ok);
+}
+
+MsgResult QtPrompter::MessageDlgDefault(const std::string& text, MsgKind kind, MsgButtons buttons,
+                                        MsgResult defaultButton) {
     MsgResult result = MsgResult::Cancel;
     RunOnGuiThread([&] {
         QMessageBox::Icon icon = QMessageBox::Information;
@@ -126,6 +131,15 @@ MsgResult QtPrompter::MessageDlg(const std::string& text, MsgKind kind, MsgButto
         }
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
             cancel->setText("Abbrechen");
+        }
+        // Enter presses the named button where the box has it; Ok leaves Qt's choice.
+        const QMessageBox::StandardButton named = defaultButton == MsgResult::Yes ? QMessageBox::Yes
+                                                  : defaultButton == MsgResult::No ? QMessageBox::No
+                                                  : defaultButton == MsgResult::Cancel
+                                                      ? QMessageBox::Cancel
+                                                      : QMessageBox::NoButton;
+        if (named != QMessageBox::NoButton && box.button(named) != nullptr) {
+            box.setDefaultButton(named);
         }
         switch (box.exec()) {
         case QMessageBox::Ok:

@@ -20,6 +20,8 @@ public:
 
     void ShowMessage(const std::string& text) override;
     MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) override;
+    MsgResult MessageDlgDefault(const std::string& text, MsgKind kind, MsgButtons buttons,
+                                MsgResult defaultButton) override;
     bool InputQuery(const std::string& caption, const std::string& prompt,
                     std::string& value) override;
     bool OpenFileName(const FileDialogOptions& options, std::string& path) override;

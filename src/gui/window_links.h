@@ -39,6 +39,14 @@ public:
     virtual void SetSbIndicator(bool) {}
     // The colour dialog (the editor's "Farben" button).
     virtual void OpenColourDialog() {}
+    // The train list shows a train in its first data row (the timetable start needs one).
+    virtual bool TrainListHasTrain() const { return false; }
+    // The timetable start has given a train its run's number text (UTF-8) and switched it to
+    // timetable driving: when it is the cab's train, the cab shows the number and its "Fpl."
+    // switch on.
+    virtual void CabTimetableStarted(int /*train*/, const std::string& /*nrFpl*/) {}
+    // The clock label shows the model clock ("hh:mm:ss").
+    virtual void ShowModelClock(const std::string& /*text*/) {}
 };
 
 // The main window's link, installed when the main window is created.

@@ -1,6 +1,7 @@
 #pragma once
 // The panel's own operating state: route entry, command confirmation, element-wise release,
 // views and the operating-data flag. The main window's creation resets it.
+#include "platform/sort_options.h"
 #include "symbols/framework.h"
 
 #include <atomic>
@@ -29,12 +30,7 @@ inline std::uint8_t KfClassified = 0;
 inline std::int16_t FaeStrasse = -1;
 inline std::int16_t FaeElement = -1;
 
-// The three one-byte sort options of the sort grids.
-struct TSortOptions {
-    std::uint8_t Style = 0;
-    std::uint8_t Direction = 0;
-    std::uint8_t CaseSensitive = 0;
-};
+// The sort options of the sort grids.
 inline TSortOptions GridSortOptions;
 
 } // namespace varex

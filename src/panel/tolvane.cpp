@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -55,6 +56,9 @@ const QColor kGray(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 const QColor kTeal(0, 128, 128);
 const QColor kInfoBk(255, 255, 225);
+// The system's button colours: clBtnFace and clGrayText (the caption of a disabled button).
+const QColor kBtnFace(240, 240, 240);
+const QColor kGrayText(109, 109, 109);
 
 enum Face { Arial, MSSans };
 
@@ -244,6 +248,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     TimerEK->setInterval(2000);
 
     resize(1024, 711 + menuBar()->sizeHint().height());
+    ProgramEnd = [] { QCoreApplication::exit(0); };
     FormCreate();
     ConnectBetrieb();
     VerarbCreate();
@@ -378,6 +383,14 @@ void TfTolvane::BuildBottom() {
     btnRueck = MakeButton(p, "btnRueck", "Rücknehmen", 472, 8, 105, 25);
     btnCancel = MakeButton(p, "btnCancel", "Abbrechen", 585, 8, 105, 25);
     for (QPushButton* b : {btnVerarb, btnKF1, btnKF2, btnQuit, btnRueck, btnCancel}) {
+        // The panel's white text is not theirs: the system's button face with its black
+        // caption, grayed when disabled.
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, kBtnFace);
+        p.setColor(QPalette::ButtonText, kBlack);
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, kGrayText);
+        p.setColor(QPalette::Disabled, QPalette::Button, kBtnFace);
+        b->setPalette(p);
         b->setEnabled(false);
     }
 
@@ -679,6 +692,20 @@ void TfTolvane::FormResize() {
     }
 }
 
+void TfTolvane::closeEvent(QCloseEvent* event) {
+    if (BetriebAktiv()) {
+        GetPrompter().ShowMessage(
+            "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!");
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    // The editor and the other windows must not go on without the main window.
+    if (ProgramEnd) {
+        ProgramEnd();
+    }
+}
+
 void TfTolvane::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown) {
@@ -754,6 +781,31 @@ void TfTolvane::OpenColourDialog() {
     if (fFarbDef != nullptr) {
         fFarbDef->exec();
     }
+}
+
+bool TfTolvane::TrainListHasTrain() const {
+    const QTableWidgetItem* item = grdZug->rowCount() > 1 ? grdZug->item(1, 0) : nullptr;
+    return item != nullptr && !item->text().trimmed().isEmpty();
+}
+
+void TfTolvane::CabTimetableStarted(int train, const std::string& nrFpl) {
+    if (train != CabTrain.load()) {
+        return;
+    }
+    // The cab's timetable number ("Fahrpl.") and its "Fpl." switch, where the cab has them.
+    if (auto* zugFpl = findChild<QLabel*>("ZugFpl")) {
+        zugFpl->setText(QString::fromStdString(nrFpl));
+    }
+    if (auto* lbFpl = findChild<QLabel*>("lbFpl")) {
+        QPalette p = lbFpl->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        lbFpl->setPalette(p);
+    }
+}
+
+void TfTolvane::ShowModelClock(const std::string& text) {
+    lbZeit->setText(QString::fromStdString(text));
+    lbZeit->adjustSize();
 }
 
 } // namespace varex

@@ -13,10 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAction;
+class QCloseEvent;
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -68,6 +70,9 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetSbIndicator(bool active) override;
     void OpenColourDialog() override;
+    bool TrainListHasTrain() const override;
+    void CabTimetableStarted(int train, const std::string& nrFpl) override;
+    void ShowModelClock(const std::string& text) override;
 
     // The hardware component: the program's one component.
     TvarexHard* varex = nullptr;
@@ -210,6 +215,10 @@ public:
     void trdActionDone(std::uint64_t run);
     // "Warteliste leeren".
     void Wart1Click();
+    // The general stop button "Stop" after it has changed its state (also run for the control
+    // thread): down, all block outputs off, caption red and the desk's general-stop LED on;
+    // up, caption green and the LED off.
+    void btnNotHaltClick();
     // A control thread runs, or the tidy-up after it has not finished.
     bool BetriebAktiv() const;
     // The engine's road to this window (installed while the window lives); panel handlers that
@@ -242,6 +251,14 @@ public:
     void mnuBSaveClick();
     // "Alles schliessen": back to the state at start; refused while operation runs.
     void mnuAllCloseClick();
+
+    // Closing the main window ("&Beenden" or the window's close button): refused with a
+    // message while operation runs (or its tidy-up); otherwise the window closes and the whole
+    // program ends through ProgramEnd.
+    void closeEvent(QCloseEvent* event) override;
+    // Ends the program (the application's event loop, and every window with it); tests record
+    // the call instead.
+    std::function<void()> ProgramEnd;
 
 protected:
     void showEvent(QShowEvent* event) override;

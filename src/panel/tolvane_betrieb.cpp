@@ -8,7 +8,6 @@
 // overlap the next run.
 #include "data/varexallg.h"
 #include "data/varexhard.h"
-#include "engine/cab_speed.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
@@ -170,15 +169,6 @@ void TfTolvane::ConnectBetrieb() {
     connect(rows, &QAbstractItemModel::layoutChanged, rows, trainList);
     connect(rows, &QAbstractItemModel::modelReset, rows, trainList);
     sink.RegisterHandler(PanelHandler::btnHardwareOffClick, [this] { btnHardwareOffClick(); });
-    // The general stop's state applied again (after an error of a cycle).
-    sink.RegisterHandler(PanelHandler::btnNotHaltClick, [] {
-        try {
-            LayoutGuard guard(LayoutLock());
-            ApplyGeneralStop();
-        } catch (const VarexError& e) {
-            GetPrompter().ShowMessage(e.what());
-        }
-    });
     sink.SetStatusBar([](int panel, const QString& text) {
         if (EditorWindow != nullptr) {
             EditorWindow->SetStatusPanel(panel, text.toStdString());
@@ -203,6 +193,8 @@ void TfTolvane::ConnectBetrieb() {
         }
     });
     connect(btnNotHalt, &QPushButton::toggled, this, [](bool down) { GeneralStop = down; });
+    connect(btnNotHalt, &QPushButton::clicked, this, [this] { btnNotHaltClick(); });
+    sink.RegisterHandler(PanelHandler::btnNotHaltClick, [this] { btnNotHaltClick(); });
     if (mnuWarteliste != nullptr) {
         connect(mnuWarteliste, &QAction::triggered, this, [this] { Wart1Click(); });
     }
@@ -288,6 +280,23 @@ void TfTolvane::trdActionDone(std::uint64_t run) {
     btnNotHalt->setPalette(p);
     SetEditorLocked(false);
     b.tidying = false;
+}
+
+void TfTolvane::btnNotHaltClick() {
+    const bool down = btnNotHalt->isChecked();
+    GeneralStop = down;
+    if (down) {
+        varex->ClearBlocks();
+    }
+    QPalette p = btnNotHalt->palette();
+    p.setColor(QPalette::ButtonText, down ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    btnNotHalt->setPalette(p);
+    try {
+        varex->SetLed(Stellpult.LGHalt, down ? 1 : 0);
+    } catch (const VarexError& e) {
+        // A desk LED number outside its chain: reported; the button's state holds all the same.
+        GetPrompter().ShowMessage(e.what());
+    }
 }
 
 void TfTolvane::Wart1Click() {

@@ -95,7 +95,10 @@ std::string IntToStr(long long value) {
 }
 
 std::string IntToStrZero(long long value, int width) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
+    // The magnitude as unsigned: the smallest value has no positive counterpart.
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
+    std::string digits = std::to_string(magnitude);
     if (static_cast<int>(digits.size()) < width) {
         digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
     }

@@ -14,7 +14,8 @@ int StrToIntDef(std::string_view text, int def);
 // True and the value when the text is a whole number (the same rules), else false.
 bool TryStrToInt(std::string_view text, int& value);
 std::string IntToStr(long long value);
-// Decimal with leading zeros up to the width ("7", 3 -> "007").
+// Decimal with leading zeros up to the width ("7", 3 -> "007"; "-7", 3 -> "-007"), defined
+// for every value.
 std::string IntToStrZero(long long value, int width);
 
 // Floating point with the German decimal comma, blanks around the number allowed, an optional

@@ -1,5 +1,7 @@
 #include "platform/datetime.h"
 
+#include "platform/convert.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -191,6 +193,21 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value) {
     return true;
 }
 
+bool TryStrToTime(std::string_view text, TDateTime& value) {
+    std::size_t i = 0;
+    SkipBlanks(text, i);
+    TDateTime t = 0;
+    if (!ParseTimePart(text, i, t)) {
+        return false;
+    }
+    SkipBlanks(text, i);
+    if (i != text.size()) {
+        return false;
+    }
+    value = t;
+    return true;
+}
+
 std::string DateToStr(TDateTime value) {
     return FormatDateTime("dd.mm.yyyy", value);
 }
@@ -232,7 +249,8 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
                 out += n >= 2 ? two(d) : std::to_string(d);
                 break;
             case 'y':
-                out += n >= 3 ? std::to_string(y) : two(y);
+                // Four digits at least, so that a year before 1000 reads back as itself.
+                out += n >= 3 ? IntToStrZero(y, 4) : two(y);
                 break;
             case 'm':
                 if (afterHour) {

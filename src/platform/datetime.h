@@ -25,6 +25,9 @@ std::string FormatTimeHMS(TDateTime value);
 // day and month only takes the current year of the clock. False when the text is no date.
 bool TryStrToDate(std::string_view text, TDateTime& value);
 bool TryStrToDateTime(std::string_view text, TDateTime& value);
+// A time of day "hh:mm" or "hh:mm:ss" (hours up to 23), blanks around it allowed; the value
+// has no date. False when the text is no time.
+bool TryStrToTime(std::string_view text, TDateTime& value);
 // The short date form "dd.mm.yyyy" of the date part.
 std::string DateToStr(TDateTime value);
 // Formats with a date-time pattern: d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss (m and mm

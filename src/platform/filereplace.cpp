@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -32,18 +33,34 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
+// A complete copy of the file at from under a new temporary name beside to (to + ".tmpXXXXXX");
+// the temporary name, or "" when the copy could not be made whole (nothing is left behind).
+std::string CopyToTemporary(const std::string& from, const std::string& to) {
+    std::string content;
     try {
-        const std::string content = ReadWholeFile(from);
-        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            return false;
-        }
-        const bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
-        return ::close(fd) == 0 && ok;
+        content = ReadWholeFile(from);
     } catch (const FileError&) {
-        return false;
+        return {};
     }
+    std::string tmpl = to + ".tmpXXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        return {};
+    }
+    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(tmpl.c_str());
+        return {};
+    }
+    ::chmod(tmpl.c_str(), 0644);
+    return tmpl;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 } // namespace
@@ -101,8 +118,18 @@ std::string BackupPath(const std::string& path, const std::string& backupExt) {
     return ChangeFileExt(ExtractFileName(path), backupExt);
 }
 
+void IgnoreFileSizeLimitSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 void ReplaceFile(const std::string& path, std::string_view content, const std::string& backupExt) {
+    // A file-size limit makes the write below fail (EFBIG) instead of ending the program.
+    IgnoreFileSizeLimitSignal();
     const std::string cannotWrite = "Datei kann nicht geschrieben werden: " + path;
+    const std::string noBackup = "Sicherungsdatei kann nicht angelegt werden.";
     // 1. the new content, whole, in a temporary file beside the target
     std::string tmpl = path + ".tmpXXXXXX";
     const int fd = ::mkstemp(tmpl.data());
@@ -127,31 +154,35 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
         ::unlink(tmp.c_str());
         Fail(cannotWrite);
     }
-    // 3. the old file to its backup
+    // 3. the old file, copied whole under a temporary name beside its backup; the older backup
+    // stays until this copy is complete. (A target that is its own backup gets none.)
     std::string backup;
-    bool moved = false;
+    std::string backupTmp;
     if (!backupExt.empty() && FileExists(path)) {
         backup = BackupPath(path, backupExt);
-        if (FileExists(backup) && ::unlink(backup.c_str()) != 0) {
+        struct stat st {};
+        const bool backupIsOther = ::stat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        if (SameFile(path, backup)) {
+            backup.clear();
+        } else if (backupIsOther || (backupTmp = CopyToTemporary(path, backup)).empty()) {
             ::unlink(tmp.c_str());
-            Fail("Sicherungsdatei kann nicht angelegt werden.");
-        }
-        if (::rename(path.c_str(), backup.c_str()) == 0) {
-            moved = true;
-        } else if (errno != EXDEV || !CopyFile(path, backup)) {
-            // the backup lies on another file system: a copy serves, the original stays
-            // until the temporary file replaces it
-            ::unlink(tmp.c_str());
-            Fail("Sicherungsdatei kann nicht angelegt werden.");
+            Fail(noBackup);
         }
     }
-    // 4. the temporary file takes the target's name
+    // 4. the temporary file takes the target's name; the previous file is replaced in one step
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
-        if (moved) {
-            ::rename(backup.c_str(), path.c_str());
+        if (!backupTmp.empty()) {
+            ::unlink(backupTmp.c_str());
         }
         Fail(cannotWrite);
+    }
+    // 5. the complete copy replaces the older backup; should that fail, the previous file goes
+    // back to the target's name, so that nothing is replaced
+    if (!backupTmp.empty() && ::rename(backupTmp.c_str(), backup.c_str()) != 0) {
+        // (Were even that to fail, the copy keeps the previous content under its temporary name.)
+        ::rename(backupTmp.c_str(), path.c_str());
+        Fail(noBackup);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Whole-file reading and replacement. A data file is never overwritten in place: the new
 // content goes to a temporary file beside the target and is checked; then the old file is
-// moved to its backup; then the temporary file takes the target's name. Every failure throws
-// FileError with a German message and leaves the previous file (or its backup) intact.
+// copied whole under a temporary name beside its backup; then the temporary file takes the
+// target's name, and only then the copy replaces the older backup. Every failure throws
+// FileError with a German message, leaves the previous file and the older backup intact and
+// removes the temporary files.
 #include <string>
 #include <string_view>
 
@@ -15,11 +17,17 @@ std::string ReadWholeFile(const std::string& path);
 // current folder.
 std::string BackupPath(const std::string& path, const std::string& backupExt);
 
-// Replaces the file at path with content. With a backup extension, an existing file is first
-// moved to BackupPath (an older backup of that name is deleted first); a failed move raises
-// FileError("Sicherungsdatei kann nicht angelegt werden.") and replaces nothing.
+// Replaces the file at path with content. With a backup extension, the previous content of an
+// existing file becomes BackupPath (replacing an older backup of that name once the new one is
+// complete); a backup that cannot be made raises
+// FileError("Sicherungsdatei kann nicht angelegt werden.") and replaces nothing. A target that
+// is itself its backup file gets no backup.
 void ReplaceFile(const std::string& path, std::string_view content,
                  const std::string& backupExt = "");
+
+// Sets SIGXFSZ to be ignored, so that a write beyond the file-size limit fails (EFBIG) and is
+// reported instead of ending the program. ReplaceFile does it before every write.
+void IgnoreFileSizeLimitSignal();
 
 bool FileExists(const std::string& path);
 

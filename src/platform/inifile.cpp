@@ -5,27 +5,218 @@
 #include "platform/filereplace.h"
 #include "platform/win1252.h"
 
-// The header-only build of the ini reader; this is the one place that includes it.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
-#include <list>
+#include <algorithm>
+#include <cstddef>
 
 namespace varex {
 
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view t) {
+    while (!t.empty() && IsBlank(t.front())) {
+        t.remove_prefix(1);
+    }
+    while (!t.empty() && IsBlank(t.back())) {
+        t.remove_suffix(1);
+    }
+    return t;
+}
+
+// Names compare without regard to the case of ASCII letters (bytes of Windows-1252).
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The file as its lines, each kept with its bytes and its line end; what a line means is
+// read from its bytes when asked. A NUL is a byte like any other.
 struct TIniFile::Impl {
-    // Case-insensitive names, char data passed through unchanged (no UTF-8 checks).
-    CSimpleIniA ini{false, false, false};
+    struct Line {
+        std::string text; // without the line end
+        std::string eol;  // "\n", "\r\n" or "" (the last line without one)
+    };
+    enum class Kind { Header, Key, Other };
+
+    std::vector<Line> lines;
+    std::string eol = "\n"; // for new lines: the file's own first line end
+
+    void Parse(const std::string& bytes) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const std::size_t nl = bytes.find('\n', at);
+            Line line;
+            if (nl == std::string::npos) {
+                line.text = bytes.substr(at);
+                at = bytes.size();
+            } else {
+                line.text = bytes.substr(at, nl - at);
+                if (!line.text.empty() && line.text.back() == '\r') {
+                    line.text.pop_back();
+                    line.eol = '\r';
+                }
+                line.eol += '\n';
+                at = nl + 1;
+            }
+            lines.push_back(std::move(line));
+        }
+        for (const Line& l : lines) {
+            if (!l.eol.empty()) {
+                eol = l.eol;
+                break;
+            }
+        }
+    }
+
+    // A header "[name]" (blanks around allowed), a key line "key=value" (not a comment), or
+    // anything else, which is kept as it stands and belongs to no key.
+    static Kind KindOf(const Line& l, std::string_view& name, std::string_view& value) {
+        const std::string_view t = Trimmed(l.text);
+        if (!t.empty() && t.front() == '[') {
+            const std::size_t close = t.find(']');
+            if (close != std::string_view::npos) {
+                name = Trimmed(t.substr(1, close - 1));
+                return Kind::Header;
+            }
+            return Kind::Other;
+        }
+        if (t.empty() || t.front() == ';') {
+            return Kind::Other;
+        }
+        const std::size_t eq = t.find('=');
+        if (eq == std::string_view::npos || Trimmed(t.substr(0, eq)).empty()) {
+            return Kind::Other;
+        }
+        name = Trimmed(t.substr(0, eq));
+        value = Trimmed(t.substr(eq + 1));
+        return Kind::Key;
+    }
+
+    // Calls f(index, section, key, value) for every key line and f(index, section, "", "")
+    // for every other line of a section (headers included), in file order. Lines before the
+    // first header belong to no section ("" with inSection false).
+    template <typename F> void ForEach(F f) const {
+        std::string_view section;
+        bool inSection = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string_view name, value;
+            switch (KindOf(lines[i], name, value)) {
+            case Kind::Header:
+                section = name;
+                inSection = true;
+                f(i, inSection, section, std::string_view(), std::string_view(), true);
+                break;
+            case Kind::Key:
+                f(i, inSection, section, name, value, false);
+                break;
+            case Kind::Other:
+                f(i, inSection, section, std::string_view(), std::string_view(), false);
+                break;
+            }
+        }
+    }
+
+    // The line of the first key of that name in the section; -1 when there is none.
+    long FindKey(std::string_view section, std::string_view key) const {
+        long found = -1;
+        ForEach([&](std::size_t i, bool in, std::string_view s, std::string_view k,
+                    std::string_view, bool) {
+            if (found < 0 && in && !k.empty() && SameName(s, section) && SameName(k, key)) {
+                found = static_cast<long>(i);
+            }
+        });
+        return found;
+    }
+
+    bool HasSection(std::string_view section) const {
+        bool found = false;
+        ForEach([&](std::size_t, bool in, std::string_view s, std::string_view, std::string_view,
+                    bool header) { found = found || (in && header && SameName(s, section)); });
+        return found;
+    }
+
+    void Set(std::string_view section, std::string_view key, std::string_view value) {
+        const long at = FindKey(section, key);
+        if (at >= 0) {
+            // The key keeps its own spelling and its place.
+            Line& l = lines[static_cast<std::size_t>(at)];
+            std::string_view name, ignored;
+            KindOf(l, name, ignored);
+            l.text = std::string(name) + "=" + std::string(value);
+            return;
+        }
+        Line line{std::string(key) + "=" + std::string(value), eol};
+        // After the section's last key line (its header when it has none), so that blank
+        // lines and comments before the next section stay there.
+        long after = -1;
+        ForEach([&](std::size_t i, bool in, std::string_view s, std::string_view k,
+                    std::string_view, bool header) {
+            if (in && SameName(s, section) && (header || !k.empty())) {
+                after = static_cast<long>(i);
+            }
+        });
+        if (after >= 0) {
+            Line& prev = lines[static_cast<std::size_t>(after)];
+            if (prev.eol.empty()) {
+                prev.eol = eol;
+            }
+            lines.insert(lines.begin() + after + 1, std::move(line));
+            return;
+        }
+        // A new section at the end, after a blank line.
+        if (!lines.empty()) {
+            if (lines.back().eol.empty()) {
+                lines.back().eol = eol;
+            }
+            lines.push_back(Line{"", eol});
+        }
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        lines.push_back(Line{std::move(header), eol});
+        lines.push_back(std::move(line));
+    }
+
+    // Removes the lines for which remove(inSection, section, key, header) is true.
+    template <typename P> void RemoveIf(P remove) {
+        std::vector<bool> gone(lines.size(), false);
+        ForEach([&](std::size_t i, bool in, std::string_view s, std::string_view k,
+                    std::string_view, bool header) { gone[i] = remove(in, s, k, header); });
+        std::vector<Line> kept;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!gone[i]) {
+                kept.push_back(std::move(lines[i]));
+            }
+        }
+        lines = std::move(kept);
+    }
+
+    std::string Text() const {
+        std::string out;
+        for (const Line& l : lines) {
+            out += l.text;
+            out += l.eol;
+        }
+        return out;
+    }
 };
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
-    impl_->ini.SetSpaces(false);
     if (FileExists(path_)) {
-        std::string bytes = ReadWholeFile(path_);
-        if (impl_->ini.LoadData(bytes.data(), bytes.size()) < 0) {
-            throw FileError("Die Datei \"" + path_ + "\" kann nicht gelesen werden.");
-        }
+        impl_->Parse(ReadWholeFile(path_));
     }
 }
 
@@ -33,12 +224,13 @@ TIniFile::~TIniFile() = default;
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& def) const {
-    const char* v =
-        impl_->ini.GetValue(Utf8ToWin1252(section).c_str(), Utf8ToWin1252(key).c_str(), nullptr);
-    if (v == nullptr) {
+    const long at = impl_->FindKey(Utf8ToWin1252(section), Utf8ToWin1252(key));
+    if (at < 0) {
         return def;
     }
-    return Win1252ToUtf8(v);
+    std::string_view name, value;
+    Impl::KindOf(impl_->lines[static_cast<std::size_t>(at)], name, value);
+    return Win1252ToUtf8(value);
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
@@ -51,10 +243,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-    if (impl_->ini.SetValue(Utf8ToWin1252(section).c_str(), Utf8ToWin1252(key).c_str(),
-                            Utf8ToWin1252(value).c_str()) < 0) {
-        throw FileError("Zu wenig Speicher für die Ini-Datei.");
-    }
+    impl_->Set(Utf8ToWin1252(section), Utf8ToWin1252(key), Utf8ToWin1252(value));
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -66,50 +255,63 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 }
 
 bool TIniFile::SectionExists(const std::string& section) const {
-    return impl_->ini.GetSection(Utf8ToWin1252(section).c_str()) != nullptr;
+    return impl_->HasSection(Utf8ToWin1252(section));
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-    return impl_->ini.GetValue(Utf8ToWin1252(section).c_str(), Utf8ToWin1252(key).c_str(),
-                               nullptr) != nullptr;
+    return impl_->FindKey(Utf8ToWin1252(section), Utf8ToWin1252(key)) >= 0;
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-    CSimpleIniA::TNamesDepend names;
-    impl_->ini.GetAllSections(names);
-    names.sort(CSimpleIniA::Entry::LoadOrder());
-    std::vector<std::string> out;
-    for (const auto& n : names) {
-        out.push_back(Win1252ToUtf8(n.pItem));
+    std::vector<std::string> names;
+    impl_->ForEach([&](std::size_t, bool in, std::string_view s, std::string_view, std::string_view,
+                       bool header) {
+        if (in && header && std::none_of(names.begin(), names.end(), [&](const std::string& n) {
+                return SameName(n, s);
+            })) {
+            names.emplace_back(s);
+        }
+    });
+    for (std::string& n : names) {
+        n = Win1252ToUtf8(n);
     }
-    return out;
+    return names;
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
-    CSimpleIniA::TNamesDepend names;
-    impl_->ini.GetAllKeys(Utf8ToWin1252(section).c_str(), names);
-    names.sort(CSimpleIniA::Entry::LoadOrder());
-    std::vector<std::string> out;
-    for (const auto& n : names) {
-        out.push_back(Win1252ToUtf8(n.pItem));
+    const std::string wanted = Utf8ToWin1252(section);
+    std::vector<std::string> keys;
+    impl_->ForEach(
+        [&](std::size_t, bool in, std::string_view s, std::string_view k, std::string_view, bool) {
+            if (in && !k.empty() && SameName(s, wanted) &&
+                std::none_of(keys.begin(), keys.end(),
+                             [&](const std::string& n) { return SameName(n, k); })) {
+                keys.emplace_back(k);
+            }
+        });
+    for (std::string& k : keys) {
+        k = Win1252ToUtf8(k);
     }
-    return out;
+    return keys;
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-    impl_->ini.Delete(Utf8ToWin1252(section).c_str(), nullptr);
+    const std::string wanted = Utf8ToWin1252(section);
+    impl_->RemoveIf([&](bool in, std::string_view s, std::string_view, bool) {
+        return in && SameName(s, wanted);
+    });
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    impl_->ini.Delete(Utf8ToWin1252(section).c_str(), Utf8ToWin1252(key).c_str());
+    const std::string s1 = Utf8ToWin1252(section);
+    const std::string k1 = Utf8ToWin1252(key);
+    impl_->RemoveIf([&](bool in, std::string_view s, std::string_view k, bool) {
+        return in && !k.empty() && SameName(s, s1) && SameName(k, k1);
+    });
 }
 
 std::string TIniFile::Text() const {
-    std::string out;
-    if (impl_->ini.Save(out, false) < 0) {
-        throw FileError("Zu wenig Speicher für die Ini-Datei.");
-    }
-    return out;
+    return impl_->Text();
 }
 
 void TIniFile::UpdateFile() const {

@@ -3,7 +3,10 @@
 // Section and key names compare without regard to case; the order of sections and keys as the
 // file holds them is kept, new ones are appended; sections and keys that the program does not
 // know are kept as they are. Values are Windows-1252 bytes in the file and UTF-8 in the program.
-// The file is read whole when the object is made and written whole by UpdateFile.
+// The file is read whole when the object is made and written whole by UpdateFile. Every line
+// is kept as its bytes: lines that are neither a section header nor a key (comments, blank
+// lines, damaged lines, NUL bytes) are written back as they were read; a written key changes
+// only its own line, and a new key goes after the last key of its section.
 #include <memory>
 #include <string>
 #include <vector>

@@ -24,6 +24,13 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A message box whose answer decides how the operation goes on.
     virtual MsgResult MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) = 0;
+    // The same with the button that Enter presses named (No for a question whose safe answer
+    // is to stay); a prompter that cannot choose the default asks as MessageDlg does.
+    virtual MsgResult MessageDlgDefault(const std::string& text, MsgKind kind, MsgButtons buttons,
+                                        MsgResult defaultButton) {
+        (void)defaultButton;
+        return MessageDlg(text, kind, buttons);
+    }
     // A one-line input box; false when the user cancelled. value holds the proposal on entry.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt,
                             std::string& value) = 0;

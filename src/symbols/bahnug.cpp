@@ -15,6 +15,15 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.LineTo(x2, y2);
 }
 
+// The text with one blank before and after it. (Built by appending: GCC 12 warns falsely
+// (-Wrestrict) on a literal added in front of a string.)
+std::string Padded(const std::string& text) {
+    std::string out(1, ' ');
+    out += text;
+    out += ' ';
+    return out;
+}
+
 // Text centred on x: x - (width div 2).
 int CentredX(TCanvas& canvas, int x, const std::string& text) {
     return x - static_cast<int>(Div(canvas.TextWidth(text), 2));
@@ -243,7 +252,7 @@ void TBahnUG::Paint(TCanvas& canvas) {
         canvas.Font.Name = "Arial";
         canvas.Font.Size = 10;
         canvas.Font.Style = fsBold;
-        const std::string text = " " + BahnUGShortName(Bezeichnung) + " ";
+        const std::string text = Padded(BahnUGShortName(Bezeichnung));
         canvas.TextOut(CentredX(canvas, M + 9, text), 3, text);
     }
     // Automatic lock.
@@ -329,7 +338,7 @@ void TBahnUGB::Paint(TCanvas& canvas) {
         canvas.Font.Color = FarbeRot;
     }
     canvas.Font.Style = 0;
-    const std::string text = " " + BahnUGShortName(Bezeichnung) + " ";
+    const std::string text = Padded(BahnUGShortName(Bezeichnung));
     canvas.TextOut(CentredX(canvas, M + 6, text), 5, text);
 }
 

@@ -233,7 +233,8 @@ void TSignal::MenuPopup() {
         miFA->Visible = false;
         miFHA->Visible = false;
     }
-    miFst->Caption = FstArt != 0 ? "Z" : "R";
+    // One character assigned as such: GCC 12 warns falsely (-Wrestrict) on a short literal.
+    miFst->Caption.assign(1, FstArt != 0 ? 'Z' : 'R');
     miSBE->Enabled = Auto != 0;
     miSBA->Enabled = Auto != 0;
     miEE1->Enabled = Zs1M != 0;
@@ -325,7 +326,8 @@ void TSignalB::MenuPopup() {
         }
         miSB->Visible = Auto > 0;
     }
-    miFst->Caption = FstArt != 0 ? "Z" : "R";
+    // One character assigned as such: GCC 12 warns falsely (-Wrestrict) on a short literal.
+    miFst->Caption.assign(1, FstArt != 0 ? 'Z' : 'R');
     miSBE->Enabled = Auto != 0;
     miSBA->Enabled = Auto != 0;
 }

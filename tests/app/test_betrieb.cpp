@@ -8,7 +8,6 @@
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
-#include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "support/emulated_board.h"
@@ -61,7 +60,7 @@ protected:
         // Operation off before the windows go.
         if (main_->BetriebAktiv()) {
             main_->btnHardwareOff->click();
-            PumpUntil([this] { return !main_->BetriebAktiv(); });
+            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
         }
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;
@@ -271,20 +270,54 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     EXPECT_EQ(main_->lUmlauf->text(), "AUS");
 }
 
-TEST_F(Betrieb, EngineAppliesTheGeneralStopAgain) {
+TEST_F(Betrieb, GeneralStopCaptionAndLedFollowTheButton) {
     Stellpult.LGHalt = 7;
-    for (bool down : {true, false}) {
-        SCOPED_TRACE(down);
-        main_->btnNotHalt->setChecked(down);
-        hard_.SetLed(7, down ? 0 : 1);
-        hard_.SetBlockDrive(2, true, 0, 3);
-        main_->Sink().RunHandler(PanelHandler::btnNotHaltClick);
-        EXPECT_EQ(hard_.BlockEin[2].load(), down ? 0 : 1);
-        EXPECT_EQ(hard_.Led1Dat[7].load(), down ? 1 : 0);
-        EXPECT_EQ(main_->btnNotHalt->palette().color(QPalette::ButtonText),
-                  down ? QColor(255, 0, 0) : QColor(0, 128, 0));
-    }
+    hard_.Led1Anzahl = 16;
+    auto caption = [this] { return main_->btnNotHalt->palette().color(QPalette::ButtonText); };
+    ASSERT_TRUE(main_->btnNotHalt->isChecked());
+    EXPECT_EQ(caption(), QColor(255, 0, 0));
+
+    // Released: green, the LED off, the general stop no longer engaged.
+    main_->btnNotHalt->click();
+    EXPECT_FALSE(main_->btnNotHalt->isChecked());
+    EXPECT_FALSE(GeneralStop.load());
+    EXPECT_EQ(caption(), QColor(0, 128, 0));
+    EXPECT_EQ(hard_.Led1Dat[7].load(), 0);
+
+    // Pressed again: every block output off, red, the LED on.
+    hard_.SetBlockDrive(2, true, 0, 3);
+    main_->btnNotHalt->click();
+    EXPECT_TRUE(main_->btnNotHalt->isChecked());
+    EXPECT_TRUE(GeneralStop.load());
+    EXPECT_EQ(caption(), QColor(255, 0, 0));
+    EXPECT_EQ(hard_.Led1Dat[7].load(), 1);
+    EXPECT_EQ(hard_.BlockEin[2].load(), 0);
     Stellpult.LGHalt = 0;
+}
+
+TEST_F(Betrieb, ClosingIsRefusedWhileOperationRunsAndOtherwiseEndsTheProgram) {
+    int ends = 0;
+    main_->ProgramEnd = [&ends] { ++ends; };
+    main_->show();
+    fVedit->show();
+    main_->btnHardwareOn->click();
+    ASSERT_TRUE(main_->BetriebAktiv());
+    const std::string refusal =
+        "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!";
+    prompter_.messages.clear();
+    main_->mnuClose->trigger();
+    EXPECT_FALSE(main_->close()); // the window's close button
+    EXPECT_EQ(prompter_.messages, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(ends, 0);
+
+    main_->btnHardwareOff->click();
+    ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+    prompter_.messages.clear();
+    main_->mnuClose->trigger();
+    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(Betrieb, WarteListeLeeren) {

@@ -4,6 +4,8 @@
 #include "data/datafile.h"
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
+#include "editor/page_block.h"
+#include "editor/page_track.h"
 #include "editor/vedit.h"
 #include "gui/window_links.h"
 #include "platform/convert.h"
@@ -105,6 +107,9 @@ protected:
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        // Backups go to the current folder: the test's own.
+        oldDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
         ProgrammPfadVorgabe = dir_.string() + "/";
         path_ = (dir_ / "anlage.dat").string();
 
@@ -134,6 +139,7 @@ protected:
         editor_.reset();
         MainLink = nullptr;
         ProgrammPfadVorgabe.clear();
+        std::filesystem::current_path(oldDir_);
         std::filesystem::remove_all(dir_);
     }
 
@@ -163,6 +169,7 @@ protected:
     std::array<std::size_t, 9> recordedLupen_{};
     std::array<std::size_t, 6> recordedBerue_{};
     std::filesystem::path dir_;
+    std::filesystem::path oldDir_;
     std::string path_;
     test::ManualClock clock_;
     test::ScopedClock scoped_{clock_};
@@ -253,6 +260,31 @@ TEST_F(EditorLoadTest, LoadFillsTheElementPagesAndTheMainWindowsViews) {
     EXPECT_GT(total, 0U);
 }
 
+TEST_F(EditorLoadTest, TheElementPagesShowTheLoadAndTheClosing) {
+    TfVedit& e = *editor_;
+    // Input pending on a page does not hold the load up: the load replaces everything.
+    e.BlockPage().Fields().SetText("bHBlock", "9");
+    ASSERT_EQ(EditGeaendert, 1);
+    const std::size_t asked = prompter_.messages.size();
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
+    EXPECT_EQ(prompter_.messages.size(), asked);
+    EXPECT_EQ(e.BlockPage().Fields().Text("bNum"), "3");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bGleis"), "3");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bHBlock"), "0");
+    EXPECT_EQ(e.TrackPage().Fields().Text("gIndex"), "0");
+    EXPECT_EQ(e.TrackPage().Fields().Text("gBereich"), "20");
+    EXPECT_EQ(EditGeaendert, 0);
+
+    CloseLayout(*layout_);
+    EXPECT_EQ(e.BlockPage().Fields().Text("bNum"), "1");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bIndex"), "1");
+    EXPECT_EQ(e.BlockPage().Fields().Text("bGleis"), "1");
+    EXPECT_EQ(e.TrackPage().Fields().Text("gBez"), "");
+    EXPECT_FALSE(e.BlockPage().btnBlockEdit->isEnabled());
+    EXPECT_FALSE(e.TrackPage().btnGleisEdit->isEnabled());
+    EXPECT_EQ(EditGeaendert, 0);
+}
+
 TEST_F(EditorLoadTest, SecondLoadAfterClosingDoesNotAddToTheLists) {
     ASSERT_TRUE(LoadData(path_, false, *layout_));
     const auto blocks = Rows(editor_->liBlock);
@@ -276,6 +308,7 @@ TEST_F(EditorLoadTest, SavingTakesThePushButtonRowsFromTheGrid) {
     AnzTastenBefehle = 0;
 
     SaveData(path_, *layout_);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "anlage.BAK"));
     ASSERT_EQ(AnzTastenBefehle, 4);
     EXPECT_EQ(Win1252ToUtf8(TastenBefehlTab[0].Taste.view()), "Schlüssel");
     EXPECT_EQ(std::string(TastenBefehlTab[2].Befehl.view()), "B7");

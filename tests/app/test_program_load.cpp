@@ -14,6 +14,7 @@
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "timetable/zuglauf.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -57,6 +58,12 @@ TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
     test::EmptyLayout();
 
     std::vector<QWidget*> windows = CreateProgramWindows();
+    // "&Zuglauf" shows the train-run editor.
+    ASSERT_NE(fZugLauf, nullptr);
+    EXPECT_FALSE(fZugLauf->isVisible());
+    fTolvane->mnuZugLauf->trigger();
+    EXPECT_TRUE(fZugLauf->isVisible());
+    fZugLauf->hide();
     fTolvane->mnuLoad->trigger();
 
     ASSERT_GT(blocks, 0);

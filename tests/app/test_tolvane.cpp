@@ -13,16 +13,21 @@
 #include "support/scripted_prompter.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace varex {
@@ -225,6 +230,58 @@ TEST_F(ProgramStart, FixedPartsInTheirPlaces) {
     w.FormResize();
     EXPECT_TRUE(w.iFoto->isHidden());
     FotosEin = 0;
+}
+
+// The contrast ratio of two colours (relative luminance, as for readable text).
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The darkest and the most frequent colour inside a button, its frame left out.
+std::pair<QColor, QColor> CaptionAndFace(QPushButton* b) {
+    const QImage image = b->grab().toImage();
+    QColor darkest(255, 255, 255);
+    std::map<QRgb, int> counts;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            counts[c.rgb()] += 1;
+            if (c.lightness() < darkest.lightness()) {
+                darkest = c;
+            }
+        }
+    }
+    const auto face =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return {darkest, QColor::fromRgb(face->first)};
+}
+
+TEST_F(ProgramStart, CommandButtonsAreReadableAndGrayedWhenDisabled) {
+    auto main = std::make_unique<TfTolvane>();
+    TfTolvane& w = *main;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QPushButton* b : {w.btnVerarb, w.btnKF1, w.btnKF2, w.btnQuit, w.btnRueck, w.btnCancel}) {
+        SCOPED_TRACE(b->text().toStdString());
+        b->setEnabled(true);
+        const auto [caption, face] = CaptionAndFace(b);
+        b->setEnabled(false);
+        const auto [grayed, disabledFace] = CaptionAndFace(b);
+        EXPECT_GE(Contrast(caption, face), 4.5);
+        EXPECT_GE(Contrast(grayed, disabledFace), 4.5);
+        // Disabled, the caption is visibly lighter.
+        EXPECT_GE(grayed.lightness() - caption.lightness(), 60);
+    }
 }
 
 TEST_F(ProgramStart, SimulationIsMarkedAtTheFirstShowing) {

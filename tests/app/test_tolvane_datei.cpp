@@ -34,12 +34,14 @@
 #include "timetable/autoroute.h"
 #include "timetable/bildfpl.h"
 #include "timetable/bildfpledit.h"
+#include "timetable/zuglauf.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -81,7 +83,7 @@ protected:
     void TearDown() override {
         if (window_->BetriebAktiv()) {
             window_->btnHardwareOff->click();
-            PumpUntil([this] { return !window_->BetriebAktiv(); });
+            EXPECT_TRUE(PumpUntil([this] { return !window_->BetriebAktiv(); }));
         }
         test::EmptyLayout();
         SetLayoutWindows(nullptr);
@@ -196,6 +198,33 @@ std::string Difference(const std::string& a, const std::string& b) {
     return a.size() == b.size()
                ? "same"
                : "length " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+// Where two layout file images differ: every differing run of bytes as section, record and
+// offset in it ("same" when they do not differ).
+std::string LayoutDifference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return Difference(a, b);
+    }
+    const LayoutFileSections s = CheckLayoutFile(b);
+    const std::size_t recordSize[] = {0,  0,   134, 8,  98, 104, 212, 140, 350,
+                                      80, 122, 46,  14, 37, 14,  228, 16,  14};
+    std::string out;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i] || (i > 0 && a[i - 1] != b[i - 1])) {
+            continue;
+        }
+        int k = 1;
+        while (k < kDataFileSections && s.offset[k + 1] <= i) {
+            ++k;
+        }
+        const std::size_t first = s.offset[k] + (s.count[k] > 0 ? 4 : 0);
+        const std::size_t at = i - first;
+        out += (out.empty() ? "" : "; ") + std::string("section ") + std::to_string(k) +
+               " record " + std::to_string(at / recordSize[k]) + " byte " +
+               std::to_string(at % recordSize[k]);
+    }
+    return out.empty() ? "same" : out;
 }
 
 const std::vector<bool> kStartMenu = {true,  false, true,  false, true,
@@ -386,9 +415,64 @@ TEST_F(FileMenu, AllesLadenWithoutOperatingStateLoadsNothingAndEnablesNoSaving) 
     EXPECT_EQ(AnzHGleise, 0);
     EXPECT_EQ(SymbolsInArrays(), 0);
     EXPECT_EQ(MenuState(), kStartMenu);
-    ASSERT_EQ(prompter_.messages.size(), 1u);
-    EXPECT_NE(prompter_.messages[0].find("anlage.bda"), std::string::npos);
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{"Zur Datendatei gehört keine Betriebsdatei "
+                                        "\"anlage.bda\": Die Anlage wurde nicht geladen."}));
     EXPECT_EQ(W().windowTitle(), "Varex-Rudova");
+}
+
+TEST_F(FileMenu, DamagedLayoutIsRefusedWholeAndTheMenuStaysUsable) {
+    // Block 7 on a detail view that does not exist: refused before any table changes, by
+    // "Daten &laden" and by "A&lles laden" alike; the load items stay usable.
+    test::FixtureLayout();
+    BlockTab[7].Lupe = 99;
+    ReplaceFile(Path("kaputt.dat"), BuildLayoutFile());
+    ReplaceFile(Path("kaputt.bda"), BuildBetriebsdaten(0));
+    test::EmptyLayout();
+    const std::string atStart = BuildLayoutFile();
+    const std::string refusal =
+        "Datendatei ist beschädigt: Block 7, Feld Lupe: 99 liegt nicht im Bereich 0 bis 8.";
+    for (QAction* item : {W().mnuLoad, W().mnuLoadAll}) {
+        SCOPED_TRACE(item->text().toStdString());
+        prompter_.messages.clear();
+        prompter_.files = {Path("kaputt.dat")};
+        item->trigger();
+        EXPECT_EQ(prompter_.messages, std::vector<std::string>{refusal});
+        EXPECT_EQ(AnzHGleise, 0);
+        EXPECT_EQ(SymbolsInArrays(), 0);
+        EXPECT_EQ(ControlsOnViews(), 0);
+        EXPECT_EQ(Difference(BuildLayoutFile(), atStart), "same");
+        EXPECT_EQ(MenuState(), kStartMenu);
+        EXPECT_EQ(W().windowTitle(), "Varex-Rudova");
+    }
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(AnzHGleise, 2);
+    EXPECT_EQ(MenuState(), kLoadedMenu);
+}
+
+TEST_F(FileMenu, ElementsSharingASlotLoadWithOneNotice) {
+    // Block 9 takes block 3's Index: the layout loads, and the user is told once.
+    test::FixtureLayout();
+    BlockTab[9].Index = 1;
+    ReplaceFile(Path("doppelt.dat"), BuildLayoutFile());
+    test::EmptyLayout();
+    prompter_.files = {Path("doppelt.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{"Datendatei: Diese Elemente haben denselben Index und "
+                                        "teilen sich ein Symbol: Block 3 und Block 9 (Index 1)."}));
+    EXPECT_EQ(AnzHGleise, 3);
+    EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+    EXPECT_EQ(MenuState(), kLoadedMenu);
+    // Such a layout closes and loads again like any other.
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(ControlsOnViews(), 0);
+    EXPECT_EQ(MenuState(), kStartMenu);
+    prompter_.files = {Path("doppelt.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(AnzHGleise, 3);
 }
 
 TEST_F(FileMenu, BetriebLadenPutsTrainsIntoTheirBlocks) {
@@ -472,7 +556,8 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
           AnzGleise, AnzTrenn, AnzTastenBefehle, AnzSondertasten, AnzZugLaeufe, AnzBildfplZeilen}) {
         EXPECT_EQ(count, 0);
     }
-    EXPECT_EQ(Difference(BuildLayoutFile(), atStart), "same");
+    // Every byte as at start, string tails of the closed layout included.
+    EXPECT_EQ(LayoutDifference(BuildLayoutFile(), atStart), "same");
     EXPECT_EQ(MenuState(), kStartMenu);
     EXPECT_EQ(W().windowTitle(), caption);
     EXPECT_EQ(EditGeaendert, 0);
@@ -484,6 +569,35 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
     W().mnuLoad->trigger();
     EXPECT_EQ(AnzHGleise, 2);
     EXPECT_EQ(ControlsOnViews(), SymbolsInArrays());
+}
+
+// "Alles schliessen" closes the train-run editor and starts it again from its reset table,
+// without asking about the runs that went with the layout.
+TEST_F(FileMenu, AllesSchliessenResetsTheTrainRunEditor) {
+    TfZugLauf zugLauf;
+    prompter_.files = {FixtureFile()};
+    W().mnuLoad->trigger();
+    zugLauf.mZAdd->trigger();
+    zugLauf.mZAdd->trigger();
+    ASSERT_EQ(AnzZugLaeufe, 2);
+    ASSERT_EQ(ZugLaufGeaendert, 1);
+    zugLauf.show();
+    prompter_.messages.clear();
+
+    prompter_.answers = {MsgResult::Yes};
+    W().mnuAllClose->trigger();
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{"Sollen wirklich alle Daten gelöscht werden?"}));
+    EXPECT_FALSE(zugLauf.isVisible());
+    EXPECT_EQ(ZugLaufGeaendert, 0);
+    ASSERT_EQ(AnzZugLaeufe, 1);
+    ASSERT_EQ(ZugLaeufe.Length(), 1);
+    EXPECT_EQ(ZugLaeufe[0].ZLaufAnzahl, 1);
+    const auto* runs = zugLauf.findChild<QTableView*>("NgrdZNum");
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(runs->model()->rowCount(), 1); // one data row below the titles
+    EXPECT_EQ(zugLauf.windowTitle(), "Zuglauf");
+    EXPECT_FALSE(zugLauf.btnSave->isEnabled());
 }
 
 TEST_F(FileMenu, AllesSchliessenEmptiesTheEditorsGridsAndLists) {

@@ -724,6 +724,46 @@ TEST_F(Grid, ColumnMenuPopsUpOnlyWithAutoPopup) {
     EXPECT_FALSE(menu.isVisible());
 }
 
+// A click asks the cell-select query for the cell clicked; a refused cell does not become
+// current. With row selection the whole current row is selected.
+TEST_F(Grid, ClickAsksTheCellSelectQuery) {
+    Fill({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}});
+    std::vector<std::pair<int, int>> asked;
+    bool allow = true;
+    g.OnSelectCell = [&](QObject*, int col, int row, bool& can) {
+        asked.emplace_back(col, row);
+        can = allow;
+    };
+    g.GotoCell(0, 1);
+    asked.clear();
+    g.show();
+    QApplication::processEvents();
+    auto click = [this](int col, int row) {
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          g.visualRect(g.model()->index(row - 1, col)).center());
+    };
+    click(2, 3);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.Row(), 3);
+    allow = false;
+    click(1, 2);
+    EXPECT_EQ(asked.back(), (std::pair<int, int>{1, 2}));
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.currentIndex(), g.model()->index(2, 2));
+    // Clicking the current cell asks nothing.
+    const std::size_t n = asked.size();
+    click(2, 3);
+    EXPECT_EQ(asked.size(), n);
+
+    allow = true;
+    g.SetOptions(g.Options() | goRowSelect);
+    g.GotoCell(1, 2);
+    EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 3);
+    EXPECT_TRUE(g.selectionModel()->isRowSelected(1, {}));
+}
+
 TEST_F(Grid, ColumnAndTitleFontsFollowTheGridUntilGiven) {
     Fill({{"a", "b", "c"}});
     TColumn& c = g.Columns()[1];

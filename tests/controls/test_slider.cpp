@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace varex;
 
@@ -141,11 +142,33 @@ TEST(Slider, DisabledSliderDrawsAGreyThumb) {
     const QPoint inside = s.ThumbRect().center();
     EXPECT_EQ(s.grab().toImage().pixelColor(inside), QColor(Qt::red));
     s.setEnabled(false);
-    EXPECT_EQ(s.grab().toImage().pixelColor(inside), QColor(Qt::gray));
+    EXPECT_EQ(s.grab().toImage().pixelColor(inside), QColor(128, 128, 128)); // clGray
 }
+
+// Counts the paint events of a widget and where they ran.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    std::vector<std::thread::id> threads;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            threads.push_back(std::this_thread::get_id());
+        }
+        return false;
+    }
+};
 
 TEST(Slider, ValueWrittenFromAnotherThreadFiresThereAndRepaintsLater) {
     TSlider s;
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    PaintCounter counter;
+    s.installEventFilter(&counter);
+    QApplication::processEvents();
+    counter.paints = 0;
+    counter.threads.clear();
+
     std::thread::id firedOn;
     s.OnValueChange = [&](QObject*) { firedOn = std::this_thread::get_id(); };
     std::thread writer([&] { s.SetValue(70); });
@@ -153,5 +176,10 @@ TEST(Slider, ValueWrittenFromAnotherThreadFiresThereAndRepaintsLater) {
     writer.join();
     EXPECT_EQ(s.Value(), 70);
     EXPECT_EQ(firedOn, writerId);
-    QApplication::processEvents(); // the posted repaint request runs on the GUI thread
+    EXPECT_EQ(counter.paints, 0); // nothing drawn on the writer's thread
+    // The posted repaint request runs on the GUI thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+    EXPECT_EQ(counter.threads,
+              std::vector<std::thread::id>(counter.threads.size(), std::this_thread::get_id()));
+    s.removeEventFilter(&counter);
 }

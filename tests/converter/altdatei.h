@@ -222,6 +222,38 @@ inline AltDatei Zufallsdatei(std::uint32_t seed, int signale, int strassen, int 
     return d;
 }
 
+// The symbol numbers of random records made consistent, as the control program's loader
+// checks them: blocks 1, 2 and 3, turnout 1 and line 1 in use with their own slots; views
+// within range for every element with symbols and every separation point.
+inline void SymbolnummernStimmig(AltDatei& d) {
+    const struct {
+        std::vector<std::string>* saetze;
+        std::size_t index; // offset of Index; Lupe and Beru follow it
+        std::size_t inBenutzung;
+    } nummeriert[] = {{&d.bloecke, 26, 3}, {&d.weichen, 40, 1}, {&d.strecken, 8, 1}};
+    for (const auto& k : nummeriert) {
+        for (std::size_t i = 0; i < k.saetze->size(); ++i) {
+            std::string& r = (*k.saetze)[i];
+            Put16(r, k.index, static_cast<std::int16_t>(i < k.inBenutzung ? i + 1 : 0));
+            Put16(r, k.index + 2, static_cast<std::int16_t>(i % 9));
+            Put16(r, k.index + 4, static_cast<std::int16_t>(i % 6));
+        }
+    }
+    const struct {
+        std::vector<std::string>* saetze;
+        std::size_t lupe; // Beru follows it
+    } ansichten[] = {{&d.signale, 70}, {&d.sonstige, 2}, {&d.bahnue, 72}, {&d.gleise, 6}};
+    for (const auto& k : ansichten) {
+        for (std::size_t i = 0; i < k.saetze->size(); ++i) {
+            Put16((*k.saetze)[i], k.lupe, static_cast<std::int16_t>(i % 9));
+            Put16((*k.saetze)[i], k.lupe + 2, static_cast<std::int16_t>(i % 6));
+        }
+    }
+    for (std::size_t i = 0; i < d.trenn.size(); ++i) {
+        Put16(d.trenn[i], 6, static_cast<std::int16_t>(i % 9));
+    }
+}
+
 // The current file that the previous file d must become, built from the record layouts.
 inline std::string ErwarteteDatei(const AltDatei& d) {
     std::string b = std::string("\x16") + "Ver. 1.2 vom 14.09.15 ";

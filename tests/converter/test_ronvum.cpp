@@ -85,13 +85,26 @@ protected:
 TEST_F(FensterTest, AufbauDesFensters) {
     TForm1 f;
     EXPECT_EQ(f.windowTitle(), "Varex-Umsetzer");
-    EXPECT_EQ(f.size(), QSize(268, 97));
+    // The design's size; wider only where the face standing in for the form's font is wider.
+    EXPECT_EQ(f.height(), 97);
+    EXPECT_GE(f.width(), 268);
     EXPECT_EQ(f.BitBtn1->text(), "Daten umsetzen");
     EXPECT_EQ(f.Label1->text(), "Von Version 1.2 vom 20.06.2015");
     EXPECT_EQ(f.Label2->text(), QString::fromUtf8("Auf Version 1.2 vom 14.09.2015 und später"));
     EXPECT_EQ(f.dlgOpen.filter, "*.dat|*.dat");
     EXPECT_EQ(f.dlgOpen.defaultExt, "dat");
     EXPECT_EQ(f.dlgOpen.initialDir, QCoreApplication::applicationDirPath().toStdString());
+}
+
+TEST_F(FensterTest, BeschriftungenWerdenNichtAbgeschnitten) {
+    // Every label shows its whole text inside the window, whichever face stands in for the
+    // form's font; the window is at least the design's size.
+    TForm1 f;
+    for (QLabel* l : {f.Label1, f.Label2}) {
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        EXPECT_LE(l->geometry().right(), f.width() - 1) << l->text().toStdString();
+    }
+    EXPECT_LE(f.BitBtn1->geometry().right(), f.width() - 1);
 }
 
 TEST_F(FensterTest, AbbrechenTutNichts) {
@@ -142,7 +155,8 @@ TEST_F(FensterTest, BeschaedigteDateiAlsFehlermeldung) {
     prompter_.dateien = {Pfad("a.dat")};
     Klick(f);
     ASSERT_EQ(prompter_.meldungen.size(), 1u);
-    EXPECT_EQ(prompter_.meldungen[0].rfind("Datei beschädigt: ", 0), 0u) << prompter_.meldungen[0];
+    EXPECT_EQ(prompter_.meldungen[0], "Datei beschädigt: Sie ist 4 Bytes länger, als ihre "
+                                      "Datensätze verlangen. Die Datei wurde nicht umgesetzt.");
     EXPECT_EQ(prompter_.arten[0], MsgKind::Error);
     EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), alt);
     EXPECT_FALSE(FileExists(Pfad("a.old")));

@@ -2,6 +2,7 @@
 #include "converter/umsetzen.h"
 #include "converter/varexallg0.h"
 #include "platform/filereplace.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ struct Schaden {
     const char* name;
     std::string (*machen)(std::string);
     Pruefung0::Ergebnis ergebnis;
-    const char* textTeil; // part of the message
+    std::string meldung; // the message
 };
 
 constexpr std::size_t AltZuegeEnde = 23 + 80400 + 4096 + 25088 + 1664 + 400 * 204;
@@ -213,31 +214,44 @@ const Schaden schaeden[] = {
      },
      Pruefung0::Ergebnis::FalscheVersion, "Falsche Dateiversion"},
     {"nur der Kopf", [](std::string b) { return b.substr(0, 23); },
-     Pruefung0::Ergebnis::Beschaedigt, "Abschnitt Blöcke"},
+     Pruefung0::Ergebnis::Beschaedigt,
+     "Datei beschädigt: Sie endet im Abschnitt Blöcke. Die Datei wurde nicht umgesetzt."},
     {"ein Byte zu kurz", [](std::string b) { return b.substr(0, b.size() - 1); },
-     Pruefung0::Ergebnis::Beschaedigt, "Abschnitt Schalter"},
+     Pruefung0::Ergebnis::Beschaedigt,
+     "Datei beschädigt: Sie endet im Abschnitt Schalter. Die Datei wurde nicht umgesetzt."},
     {"ein Byte zu lang", [](std::string b) { return b + 'x'; }, Pruefung0::Ergebnis::Beschaedigt,
-     "1 Bytes länger"},
+     "Datei beschädigt: Sie ist 1 Bytes länger, als ihre Datensätze verlangen. Die Datei wurde "
+     "nicht umgesetzt."},
     {"Anzahl negativ",
      [](std::string b) {
          Put32(b, AltZuegeEnde, -1);
          return b;
      },
-     Pruefung0::Ergebnis::Beschaedigt, "Anzahl im Abschnitt Signale (-1)"},
+     Pruefung0::Ergebnis::Beschaedigt,
+     "Datei beschädigt: Die Anzahl im Abschnitt Signale (-1) liegt nicht in 0..32767. Die Datei "
+     "wurde nicht umgesetzt."},
     {"Anzahl ueber 32767",
      [](std::string b) {
          Put32(b, AltZuegeEnde, 32768);
          return b;
      },
-     Pruefung0::Ergebnis::Beschaedigt, "Anzahl im Abschnitt Signale (32768)"},
+     Pruefung0::Ergebnis::Beschaedigt,
+     "Datei beschädigt: Die Anzahl im Abschnitt Signale (32768) liegt nicht in 0..32767. Die "
+     "Datei wurde nicht umgesetzt."},
     {"Anzahl groesser als die Saetze",
      [](std::string b) {
          Put32(b, AltZuegeEnde, 3);
          return b;
      },
-     Pruefung0::Ergebnis::Beschaedigt, "Datei beschädigt"},
+     // the routes' count is then read from the bytes of the second signal
+     Pruefung0::Ergebnis::Beschaedigt,
+     "Datei beschädigt: Die Anzahl im Abschnitt Fahrstraßen (" +
+         std::to_string(Get32(Kleine(), AltZuegeEnde + 4 + 3 * 140)) +
+         ") liegt nicht in 0..32767. Die Datei wurde nicht umgesetzt."},
     {"endet vor einer Anzahl", [](std::string b) { return b.substr(0, AltZuegeEnde + 2); },
-     Pruefung0::Ergebnis::Beschaedigt, "vor der Anzahl im Abschnitt Signale"},
+     Pruefung0::Ergebnis::Beschaedigt,
+     "Datei beschädigt: Sie endet vor der Anzahl im Abschnitt Signale. Die Datei wurde nicht "
+     "umgesetzt."},
 };
 
 } // namespace
@@ -255,7 +269,7 @@ TEST(PruefeDatei0, BeschaedigteDateienAbgewiesen) {
     for (const Schaden& s : schaeden) {
         const Pruefung0 p = PruefeDatei0(s.machen(Kleine()));
         EXPECT_EQ(p.ergebnis, s.ergebnis) << s.name;
-        EXPECT_NE(p.meldung.find(s.textTeil), std::string::npos) << s.name << ": " << p.meldung;
+        EXPECT_EQ(p.meldung, s.meldung) << s.name;
         EXPECT_THROW(UmsetzenInhalt(s.machen(Kleine()), p), FileError) << s.name;
     }
 }
@@ -344,7 +358,7 @@ TEST_F(DateiTest, AbgewieseneDateienBleibenUnveraendert) {
                              ? UmsetzErgebnis::Art::FalscheVersion
                              : UmsetzErgebnis::Art::Beschaedigt)
             << s.name;
-        EXPECT_NE(e.meldung.find(s.textTeil), std::string::npos) << s.name << ": " << e.meldung;
+        EXPECT_EQ(e.meldung, s.meldung) << s.name;
         EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), bytes) << s.name;
         EXPECT_EQ(Dateien(), std::vector<std::string>{"Anlage.dat"}) << s.name;
     }
@@ -357,17 +371,21 @@ TEST_F(DateiTest, FehlendeDateiFalscheVersion) {
     EXPECT_TRUE(Dateien().empty());
 }
 
-TEST_F(DateiTest, NichtSchreibbarerOrdnerLaesstDateiStehen) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+TEST_F(DateiTest, SchreibfehlerLaesstDateiStehenUndNimmtOldWeg) {
+    // A file-size limit below the converted file's size makes its write fail (SIGXFSZ at its
+    // default does not end the program): the ".old" link made before is taken away again.
     const std::string alt = Kleine();
     Schreiben(Pfad("Anlage.dat"), alt);
-    fs::permissions(dir_ / "daten", fs::perms::owner_read | fs::perms::owner_exec);
-    const UmsetzErgebnis e = UmsetzeDatei(Pfad("Anlage.dat"));
-    fs::permissions(dir_ / "daten", fs::perms::owner_all);
-    EXPECT_FALSE(e.ok());
-    EXPECT_NE(e.meldung, MeldungUmgesetzt);
+    UmsetzErgebnis e;
+    {
+        test::FileSizeLimit grenze(4096);
+        ASSERT_TRUE(grenze.Ok());
+        e = UmsetzeDatei(Pfad("Anlage.dat"));
+    }
+    EXPECT_EQ(e.art, UmsetzErgebnis::Art::Schreibfehler);
+    EXPECT_EQ(e.meldung, "Datei kann nicht geschrieben werden: " + Pfad("Anlage.dat") +
+                             "\nDie Datei wurde nicht umgesetzt und ist unverändert.");
     EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), alt);
     EXPECT_EQ(Dateien(), std::vector<std::string>{"Anlage.dat"});
+    EXPECT_TRUE(fs::is_empty(dir_ / "arbeit"));
 }

@@ -194,7 +194,7 @@ TEST_F(BetriebsdatenTest, RoundTripWithLayoutKeepsTheBlocks) {
 TEST_F(BetriebsdatenTest, ShortNumberTextKeepsTheTrainsText) {
     ZugTab[4].Ort = 6;
     ZugTab[4].NrFpl = "12"; // two characters: not taken
-    ZugTab[5].Ort = 6;
+    ZugTab[5].Ort = 7;
     ZugTab[5].NrFpl = "123";
     BSave(Path("a.bda"), 0);
     ZugTab[4].NrFpl = "S5";
@@ -230,7 +230,7 @@ struct DamagedCase {
     std::size_t size;       // the file's length
     std::size_t poke = 0;   // offset of a changed byte (0: none)
     unsigned char byte = 0; // its value
-    const char* message;    // the start of the refusal
+    const char* message;    // the refusal
 };
 
 class BetriebsdatenDamaged : public BetriebsdatenTest,
@@ -253,22 +253,35 @@ TEST_P(BetriebsdatenDamaged, RefusedBeforeAnythingChanges) {
     EXPECT_EQ(ZugTab[1].Ort, 0);
     EXPECT_EQ(ZugTab[1].NrFpl.str(), "");
     ASSERT_EQ(prompter_.messages.size(), 1u);
-    EXPECT_EQ(prompter_.messages[0].rfind(c.message, 0), 0u) << prompter_.messages[0];
+    EXPECT_EQ(prompter_.messages[0], c.message);
     EXPECT_TRUE(prompter_.questions.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BetriebsdatenDamaged,
     ::testing::Values(
-        DamagedCase{"Empty", 0, 0, 0, "Betriebsdaten: Die Datei ist 0 Bytes lang statt 6825"},
-        DamagedCase{"Short", 6824, 0, 0, "Betriebsdaten: Die Datei ist 6824 Bytes lang statt"},
-        DamagedCase{"Long", 6826, 0, 0, "Betriebsdaten: Die Datei ist 6826 Bytes lang statt"},
+        DamagedCase{"Empty", 0, 0, 0,
+                    "Betriebsdaten: Die Datei ist 0 Bytes lang statt 6825 und wird nicht "
+                    "geladen."},
+        DamagedCase{"Short", 6824, 0, 0,
+                    "Betriebsdaten: Die Datei ist 6824 Bytes lang statt 6825 und wird nicht "
+                    "geladen."},
+        DamagedCase{"Long", 6826, 0, 0,
+                    "Betriebsdaten: Die Datei ist 6826 Bytes lang statt 6825 und wird nicht "
+                    "geladen."},
         DamagedCase{"LayoutFile", kEmptyLayoutFileBytes, 0, 0,
-                    "Betriebsdaten: Die Datei ist 231945 Bytes lang"},
+                    "Betriebsdaten: Die Datei ist 231945 Bytes lang statt 6825 und wird nicht "
+                    "geladen."},
         DamagedCase{"PlaceBeyondBlocks", 6825, 23 + 17 * 3 + 3, 0x7F,
-                    "Betriebsdaten: Die Datei ist beschädigt"},
+                    "Betriebsdaten: Die Datei ist beschädigt und wird nicht geladen. Zug 4 "
+                    "steht in Block 32512."},
         DamagedCase{"NumberTextTooLong", 6825, 23 + 17 * 3 + 4, 7,
-                    "Betriebsdaten: Die Datei ist beschädigt"}),
+                    "Betriebsdaten: Die Datei ist beschädigt und wird nicht geladen. Die "
+                    "Zugnummer von Zug 4 ist zu lang."},
+        // Train 1 stands in block 5; train 2 is put there as well.
+        DamagedCase{"TwoTrainsInOneBlock", 6825, 23 + 17 * 1 + 2, 5,
+                    "Betriebsdaten: Die Datei ist beschädigt und wird nicht geladen. Zug 1 und "
+                    "Zug 2 stehen beide in Block 5."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BetriebsdatenTest, LayoutFileWithTheSameHeaderIsNotAnOperatingState) {

@@ -328,6 +328,39 @@ TEST(Config, SaveKeepsSectionsItDoesNotWrite) {
     EXPECT_NE(bytes.find("Datei=/home/x/Anl\xE4ge.dat\n"), std::string::npos);
 }
 
+TEST(Config, SaveKeepsWhatItDoesNotUnderstand) {
+    // A NUL byte, a lone "[", a comment with a Windows line end and a line that is no key:
+    // every later section stays readable, and "Config sichern" writes all of it back as it
+    // was.
+    TempDir dir;
+    std::string path = dir.File("Tolvane0.ini");
+    using namespace std::string_literals;
+    const std::string kept = "[Fremd]\nNotiz=ab\0cd\n[\nEigen=1\n; Kommentar\r\n"s +
+                             "kaputte Zeile\n\n[Aktuell]\nDatei=/x/a.dat\nState=1\n";
+    WriteBytes(path, "[Karten]\nBlock=3\n" + kept + "[Benutzer]\nFarbe=blau");
+    {
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadSections(),
+                  (std::vector<std::string>{"Karten", "Fremd", "Aktuell", "Benutzer"}));
+        EXPECT_EQ(ini.ReadString("Fremd", "Notiz", ""), "ab\0cd"s);
+        EXPECT_EQ(ini.ReadString("Fremd", "Eigen", ""), "1"); // not swallowed by the "["
+        EXPECT_EQ(ini.ReadSection("Fremd"), (std::vector<std::string>{"Notiz", "Eigen"}));
+        EXPECT_EQ(ini.ReadString("Aktuell", "Datei", ""), "/x/a.dat");
+        ConfigValues v = ReadConfig(ini);
+        EXPECT_EQ(v.cards[kBlockK], 3);
+        WriteConfig(ini, v);
+        ini.UpdateFile();
+    }
+    const std::string text = ReadWholeFile(path);
+    // The written keys of "Karten" follow its one key; what follows is as it was.
+    EXPECT_EQ(text.rfind("[Karten]\nBlock=3\nHilfsBlock=1\n", 0), 0u);
+    EXPECT_NE(text.find("Leds3=0\n" + kept), std::string::npos);
+    EXPECT_NE(text.find("\n[Benutzer]\nFarbe=blau\n"), std::string::npos);
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadString("Benutzer", "Farbe", ""), "blau");
+    EXPECT_EQ(again.ReadInteger("Aktuell", "State", 0), 1);
+}
+
 TEST(IniFile, MissingFileIsEmptyAndCreatedByWriting) {
     TempDir dir;
     std::string path = dir.File("neu.ini");
@@ -349,6 +382,9 @@ TEST(IniFile, ReadsWindowsLineEndsAndHexIntegers) {
     EXPECT_EQ(ini.ReadInteger("Ports", "Basis", 0), 888);
     EXPECT_TRUE(ini.ReadBool("Ports", "LPT", false));
     EXPECT_TRUE(ini.ValueExists("PORTS", "lpt"));
+    // A new key goes after the section's last key, with the file's own line end.
+    ini.WriteInteger("Ports", "Neu", 2);
+    EXPECT_EQ(ini.Text(), "[Ports]\r\nBasis=$378\r\nLPT=1\r\nNeu=2\r\n");
     ini.DeleteKey("Ports", "LPT");
     EXPECT_FALSE(ini.ValueExists("Ports", "LPT"));
     ini.EraseSection("ports");

@@ -6,17 +6,16 @@
 #include "platform/filereplace.h"
 #include "platform/prompter.h"
 
+#include "support/file_size_limit.h"
 #include "support/scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -101,19 +100,46 @@ void ArbitraryLayout(FakeWindows& w) {
     for (auto& t : WeichenTab) {
         t.Liegt = 0;
     }
+    // The numbers that the symbol creation uses are consistent: every seventh block, turnout
+    // and line is in use with its own slot, every element with symbols on a view that exists.
+    auto numbered = [](auto& table) {
+        std::int16_t slot = 0;
+        int n = 0;
+        for (auto& r : table) {
+            ++n;
+            r.Index = n % 7 == 0 ? ++slot : 0;
+            r.Lupe = static_cast<std::int16_t>(n % 9);
+            r.Beru = static_cast<std::int16_t>(n % 6);
+        }
+    };
+    numbered(BlockTab);
+    numbered(WeichenTab);
+    numbered(StreckenTab);
+    for (auto& t : TrennTab) {
+        t.Lupe = static_cast<std::int16_t>(t.Typ & 7);
+    }
+    TrennTab[1].VBlock = 3; // separation point 1 is in use
     for (auto& z : ZugTab) {
         z.bRng = 0;
     }
     for (int i = 0; i < 3; ++i) {
         SignalTab[i].Index = static_cast<std::int16_t>(i);
         SignalTab[i].Marke = 0;
+        SignalTab[i].Lupe = static_cast<std::int16_t>(i + 6);
+        SignalTab[i].Beru = static_cast<std::int16_t>(i + 3);
     }
     for (int i = 0; i < 2; ++i) {
         SonstTab[i].Index = static_cast<std::int16_t>(i);
+        SonstTab[i].Lupe = static_cast<std::int16_t>(i);
+        SonstTab[i].Beru = static_cast<std::int16_t>(i);
     }
     BahnUGTab[0].Index = 0;
+    BahnUGTab[0].Lupe = 8;
+    BahnUGTab[0].Beru = 5;
     for (int i = 0; i < 4; ++i) {
         GleisTab[i].Index = static_cast<std::int16_t>(i);
+        GleisTab[i].Lupe = static_cast<std::int16_t>(i);
+        GleisTab[i].Beru = static_cast<std::int16_t>(i);
     }
     SchalterTab[0].bEin = 0;
     SchalterTab[1000].bEin = 1;
@@ -390,6 +416,14 @@ TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
         std::memcpy(b.data() + s.offset[section], &n, 4);
         return b;
     };
+    // A 16-bit field of element i (0-based) of a section set to v.
+    auto withField = [&](int section, std::size_t recordSize, std::size_t i, std::size_t field,
+                         std::int16_t v) {
+        std::string b = good;
+        const std::size_t first = s.offset[section] + (s.count[section] > 0 ? 4 : 0);
+        std::memcpy(b.data() + first + i * recordSize + field, &v, 2);
+        return b;
+    };
     std::string oldVersion = good;
     oldVersion.replace(1, 22, "Ver. 1.2 vom 20.06.15 ");
     struct Case {
@@ -414,14 +448,41 @@ TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
         {"last count one too high", withCount(14, 4), damaged + "Die Datei endet in Abschnitt 17."},
         {"last count one too low", withCount(14, 2),
          damaged + "Die Datei ist um 14 Bytes zu lang."},
-        // a wrong count inside the file shifts every later section: some check fails
-        {"count one too high", withCount(9, 3), damaged},
-        {"count one too low", withCount(7, 2), damaged},
+        // A wrong count inside the file shifts every later section: the next count is read
+        // from record bytes (here never a count that fits).
+        {"count one too high", withCount(9, 3),
+         damaged + "ungültige Anzahl " + std::to_string(I32At(good, s.offset[10] + 80)) +
+             " in Abschnitt 10."},
+        {"count one too low", withCount(7, 2),
+         damaged + "ungültige Anzahl " + std::to_string(I32At(good, s.offset[8] - 140)) +
+             " in Abschnitt 8."},
         {"huge count", withCount(11, 0x7FFFFFFF),
          damaged + "ungültige Anzahl 2147483647 in Abschnitt 11."},
         {"count beyond a 16-bit table", withCount(13, 40000),
          damaged + "ungültige Anzahl 40000 in Abschnitt 13."},
         {"negative count", withCount(14, -1), damaged + "ungültige Anzahl -1 in Abschnitt 14."},
+        // Numbers that the symbol creation uses: 85 blocks, turnouts and lines are in use
+        // (every seventh), each kind in slots 1 to 85.
+        {"block on a view that does not exist", withField(2, 134, 6, 28, 99),
+         damaged + "Block 7, Feld Lupe: 99 liegt nicht im Bereich 0 bis 8."},
+        {"block beyond the blocks in use", withField(2, 134, 13, 26, 86),
+         damaged + "Block 14, Feld Index: 86 liegt nicht im Bereich 1 bis 85."},
+        {"negative block slot", withField(2, 134, 0, 26, -1),
+         damaged + "Block 1, Feld Index: -1 liegt nicht im Bereich 1 bis 86."},
+        {"turnout on an overview that does not exist", withField(4, 98, 6, 44, 6),
+         damaged + "Weiche 7, Feld Beru: 6 liegt nicht im Bereich 0 bis 5."},
+        {"line on a negative view", withField(5, 104, 6, 10, -1),
+         damaged + "Strecke 7, Feld Lupe: -1 liegt nicht im Bereich 0 bis 8."},
+        {"signal", withField(7, 140, 2, 70, 9),
+         damaged + "Signal 2, Feld Lupe: 9 liegt nicht im Bereich 0 bis 8."},
+        {"other element", withField(9, 80, 1, 4, -1),
+         damaged + "Sonstiges Element 1, Feld Beru: -1 liegt nicht im Bereich 0 bis 5."},
+        {"level crossing", withField(10, 122, 0, 72, 12),
+         damaged + "Bahnübergang 0, Feld Lupe: 12 liegt nicht im Bereich 0 bis 8."},
+        {"track", withField(11, 46, 3, 8, 6),
+         damaged + "Gleis 3, Feld Beru: 6 liegt nicht im Bereich 0 bis 5."},
+        {"separation point", withField(12, 14, 0, 6, 9),
+         damaged + "Trennstelle 1, Feld Lupe: 9 liegt nicht im Bereich 0 bis 8."},
     };
     EmptyLayout();
     SignalTab.SetLength(1); // a table the editor filled before
@@ -435,11 +496,7 @@ TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
         prompter_.messages.clear();
         EXPECT_FALSE(LoadData(Path("kaputt.dat"), true, w));
         ASSERT_EQ(prompter_.messages.size(), 1u);
-        if (c.message == damaged) {
-            EXPECT_EQ(prompter_.messages[0].rfind(damaged, 0), 0u) << prompter_.messages[0];
-        } else {
-            EXPECT_EQ(prompter_.messages[0], c.message);
-        }
+        EXPECT_EQ(prompter_.messages[0], c.message);
         EXPECT_EQ(w.calls, (std::vector<std::string>{"load off", "load on"}));
         EXPECT_EQ(BuildLayoutFile(), before);
         EXPECT_EQ(AnzSignale, 1);
@@ -450,10 +507,47 @@ TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
     prompter_.messages.clear();
     EXPECT_FALSE(LoadData(Path("fehlt.dat"), false, w));
     ASSERT_EQ(prompter_.messages.size(), 1u);
-    EXPECT_NE(prompter_.messages[0].find("fehlt.dat"), std::string::npos);
+    EXPECT_EQ(prompter_.messages[0], "Datei kann nicht geöffnet werden: " + Path("fehlt.dat"));
     EXPECT_EQ(w.calls.back(), "load on");
     // The load commands work again: a good file loads.
     EXPECT_TRUE(LoadData(Path("gut.dat"), true, w));
+}
+
+TEST_F(DataFileTest, ElementsSharingASlotLoadAndAreNamedOnce) {
+    // Existing files may hold two elements with one Index: the file loads, and the user is
+    // told once which elements share a symbol.
+    for (int n : {3, 7, 9}) {
+        BlockTab[n].Index = static_cast<std::int16_t>(n == 9 ? 2 : 1);
+    }
+    BlockTab[11].Index = 3;
+    for (int n : {2, 4, 5}) {
+        WeichenTab[n].Index = 1;
+    }
+    FakeWindows w0;
+    SaveData(Path("doppelt.dat"), w0);
+    const std::string saved = SavedBytes(Path("doppelt.dat"));
+    EXPECT_EQ(CheckLayoutFile(saved).sharedSlots,
+              "Datendatei: Diese Elemente haben denselben Index und teilen sich ein Symbol: "
+              "Block 3 und Block 7 (Index 1); Weiche 2, Weiche 4 und Weiche 5 (Index 1).");
+
+    EmptyLayout();
+    FakeWindows w;
+    ASSERT_TRUE(LoadData(Path("doppelt.dat"), false, w));
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{
+                  "Datendatei: Diese Elemente haben denselben Index und teilen sich ein Symbol: "
+                  "Block 3 und Block 7 (Index 1); Weiche 2, Weiche 4 und Weiche 5 (Index 1)."}));
+    EXPECT_EQ(BlockTab[7].Index, 1);
+    EXPECT_EQ(w.calls.back(), "save on");
+
+    // A file without shared slots says nothing.
+    EmptyLayout();
+    BlockTab[3].Index = 1;
+    SaveData(Path("einfach.dat"), w0);
+    EmptyLayout();
+    prompter_.messages.clear();
+    ASSERT_TRUE(LoadData(Path("einfach.dat"), false, w));
+    EXPECT_TRUE(prompter_.messages.empty());
 }
 
 TEST_F(DataFileTest, BackupInCurrentFolderOlderBackupReplaced) {
@@ -487,21 +581,18 @@ TEST_F(DataFileTest, FailedWriteLeavesOldFileIntact) {
     FakeWindows w;
     const std::string target = Path("test.dat");
     Write(target, "previous layout");
-    // A file-size limit below the layout's size makes the write fail.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    // A file-size limit below the layout's size makes the write fail; SIGXFSZ at its default
+    // does not end the program.
     bool failed = false;
-    try {
-        SaveData(target, w);
-    } catch (const FileError&) {
-        failed = true;
+    {
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Ok());
+        try {
+            SaveData(target, w);
+        } catch (const FileError&) {
+            failed = true;
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(failed);
     EXPECT_EQ(ReadWholeFile(target), "previous layout");
     EXPECT_FALSE(fs::exists("test.BAK"));

@@ -78,8 +78,12 @@ TEST_F(SleeperTest, TheWindowThreadWaitsThroughItsMessageWaiter) {
 }
 
 TEST_F(SleeperTest, TheProgramsInstanceStartsAtOneHundred) {
+    // No other test of this program waits on the program's instance, so its interval is still
+    // the one it started with, whatever ran before.
     EXPECT_EQ(&Wait(), &Wait());
-    EXPECT_GE(Wait().Interval(), 0);
+    EXPECT_EQ(Wait().Interval(), 100);
+    Wait().SleepInterval();
+    EXPECT_EQ(Elapsed(), 100);
 }
 
 } // namespace

@@ -47,5 +47,32 @@ TEST_F(NameTablesTest, ListsFindByPositionAndClearTogether) {
     EXPECT_EQ(NameGrid(EditorGrid::xGleis).Count(), 0);
 }
 
+TEST_F(NameTablesTest, SortedInsertAndNameSortKeepTheWidgetsOrder) {
+    TNameList& l = NameList(EditorList::liBlock);
+    for (const char* row : {"003", "007", "250"}) {
+        l.Add(row);
+    }
+    EXPECT_EQ(l.AddSorted("005"), 1);
+    EXPECT_EQ(l.AddSorted("600"), 4);
+    EXPECT_EQ(l.AddSorted("001"), 0);
+    EXPECT_EQ(l.Items(), (std::vector<std::string>{"001", "003", "005", "007", "250", "600"}));
+
+    TNameGrid& g = NameGrid(EditorGrid::xGleis);
+    g.SetCount(4);
+    g.Set(0, "20G1", "000");
+    g.Set(1, "10g2", "001");
+    g.Set(2, "10G1", "002");
+    g.Set(3, "10G2", "003");
+    g.SortByName();
+    std::vector<std::string> order;
+    for (const TNameRow& r : g.Rows()) {
+        order.push_back(r.Index);
+    }
+    // Not case-sensitive, and equal keys keep their order.
+    EXPECT_EQ(order, (std::vector<std::string>{"002", "001", "003", "000"}));
+    g.SortByIndex();
+    EXPECT_EQ(g.Row(0).Name, "20G1");
+}
+
 } // namespace
 } // namespace varex

@@ -344,3 +344,65 @@ TEST_F(ZlfTest, LoadSwapsTheTableWholeUnderTheLayoutLock) {
     reader.join();
     EXPECT_EQ(torn, 0);
 }
+
+// Edits of the table work on a copy that takes its place whole: a failed edit leaves the table
+// as it was, a good one sets the count to the new length and keeps what the edit kept.
+TEST_F(ZlfTest, ChangeSwapsAnEditedCopyOrNothing) {
+    AddRun(1, "RB", 2);
+    AddRun(2, "RB", 1);
+    ZugLaeufe[0].ZLauf[1].HaltRest = 17;
+    const std::string before = BuildZlf(ZugLaeufe, AnzZugLaeufe);
+    EXPECT_THROW(ChangeZugLaeufe([](GrowTable<TvarexZNummer>& runs) {
+                     runs.Remove(0);
+                     runs[5].Num = 9; // beyond the table
+                 }),
+                 RangeError);
+    EXPECT_EQ(AnzZugLaeufe, 2);
+    EXPECT_EQ(BuildZlf(ZugLaeufe, AnzZugLaeufe), before);
+
+    ChangeZugLaeufe([](GrowTable<TvarexZNummer>& runs) {
+        runs.Remove(1);
+        runs.Append().Num = 3;
+        runs.Append().Num = 4;
+    });
+    EXPECT_EQ(AnzZugLaeufe, 3);
+    EXPECT_EQ(ZugLaeufe.Length(), 3);
+    EXPECT_EQ(ZugLaeufe[0].ZLauf[1].HaltRest, 17);
+    EXPECT_EQ(ZugLaeufe[2].Num, 4);
+}
+
+// The control thread reads the table under the layout lock while the editor changes it: it
+// only ever sees a whole table, its count equal to its length.
+TEST_F(ZlfTest, ChangeNeverShowsAHalfChangedTable) {
+    AddRun(1, "RB", 4);
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!stop) {
+            LayoutGuard guard(LayoutLock());
+            if (AnzZugLaeufe != ZugLaeufe.Length()) {
+                ++torn;
+            }
+            for (const TvarexZNummer& z : ZugLaeufe) {
+                if (z.ZLaufAnzahl != z.ZLauf.Length()) {
+                    ++torn;
+                }
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        ChangeZugLaeufe([i](GrowTable<TvarexZNummer>& runs) {
+            if (i % 2 == 0) {
+                TvarexZNummer& z = runs.Append();
+                z.ZLauf.SetLength(3);
+                z.ZLaufAnzahl = 3;
+            } else {
+                runs.Remove(runs.Length() - 1);
+            }
+        });
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(AnzZugLaeufe, 1);
+}

@@ -87,7 +87,8 @@ TEST_F(EditorSim, StartUpShowsTheKeptValues) {
     EXPECT_EQ(e.liMelder->count(), 24);
     EXPECT_EQ(e.liMelder->item(0)->text(), "001");
     EXPECT_EQ(e.liMelder->item(23)->text(), "024");
-    EXPECT_EQ(e.lbVersion->text(), "Ver. xxx");
+    // The version the build defines from the project's version.
+    EXPECT_EQ(e.lbVersion->text(), "Ver. " VAREX_PROJECT_VERSION);
     // In simulation the test finds no hardware and the switch stays on simulation.
     EXPECT_EQ(e.lbHardware->text(), "keine Hardware gefunden");
     EXPECT_TRUE(e.btnHard->isChecked());
@@ -162,10 +163,17 @@ TEST_F(EditorSim, LeavingTheChangedPageAsks) {
     // The element pages' modified flag keeps the page on No.
     EditGeaendert = 1;
     prompter_.answers.push_back(MsgResult::No);
+    const std::size_t asked = prompter_.messages.size();
     e.cPage->setCurrentIndex(2);
+    ASSERT_EQ(prompter_.messages.size(), asked + 1);
+    EXPECT_EQ(prompter_.messages.back(),
+              "Daten wurden noch nicht übernommen und gehen verloren! Weiter?");
     EXPECT_EQ(e.cPage->currentIndex(), 1);
     EXPECT_EQ(EditGeaendert, 1);
-    e.cPage->setCurrentIndex(2); // Yes
+    prompter_.answers.push_back(MsgResult::Yes);
+    e.cPage->setCurrentIndex(2);
+    EXPECT_EQ(prompter_.messages.back(),
+              "Daten wurden noch nicht übernommen und gehen verloren! Weiter?");
     EXPECT_EQ(e.cPage->currentIndex(), 2);
     EXPECT_EQ(EditGeaendert, 0);
 }
@@ -206,7 +214,9 @@ TEST_F(EditorSim, ABaseBelow100HexIsRefused) {
     WriteIni("[Ports]\nLPT=1\nBasis=$80\n");
     TfVedit& e = Start();
     ASSERT_FALSE(prompter_.messages.empty());
-    EXPECT_NE(prompter_.messages.front().find("$80"), std::string::npos);
+    EXPECT_EQ(prompter_.messages.front(),
+              "Die Portadresse $80 ist nicht zulässig: unter $100 liegen die Systembausteine des "
+              "PC. Es wird $278 verwendet.");
     EXPECT_EQ(e.aLPTbas->text(), "$278");
     EXPECT_EQ(hard_.LptDatenPort.load(), 632);
     EXPECT_EQ(hard_.LptModus.load(), 1);

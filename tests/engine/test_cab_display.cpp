@@ -1,5 +1,6 @@
 #include "engine/cab_display.h"
 
+#include "engine/route_labels.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -193,15 +194,16 @@ TEST_F(CabDisplayTest, RouteLabelColoursOnceASecond) {
     zug.Vist = 200;
     const std::vector<std::string> captions = {"8", "9", "X", "", "10", "abc", "700"};
     for (int i = 0; i <= 6; ++i) {
-        SetFstFolgeLabel(i, captions[static_cast<std::size_t>(i)]);
+        SetCabLabel(FstFolgeLabel(i), captions[static_cast<std::size_t>(i)]);
         sink.SetColor(FstFolgeLabel(i), PanelColor::Blue);
     }
     EXPECT_EQ(sink.Text(PanelControl::FstFolge0), "8");
+    EXPECT_EQ(CabLabel(FstFolgeLabel(2)), "X");
     SecondDisplay(7, 0);
     const std::vector<std::string> colours = {"red",  "white", "blue", "white",
                                               "lime", "blue",  "blue"};
     for (int i = 0; i <= 6; ++i) {
-        EXPECT_EQ(sink.State("FstFolge" + std::to_string(i) + " color"),
+        EXPECT_EQ(sink.State("FstFolgeLabels[" + std::to_string(i) + "] color"),
                   colours[static_cast<std::size_t>(i)])
             << i;
     }

@@ -1,6 +1,7 @@
 #include "engine/cab_show.h"
 
 #include "data/config.h"
+#include "engine/route_labels.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,8 @@ protected:
 
 TEST_F(CabShowTest, FillsTheCabAndTheDeskLeds) {
     CabTrain = 3; // another train was shown
-    FstFolgeTexte[4] = "77";
+    SetCabLabel(FstFolgeLabel(4), "77");
+    SetCabLabel(PanelControl::ZugF1, "5");
     zug.bKU = 1;
     zug.bFpl = 1;
     ShowTrainInCab(30);
@@ -72,12 +74,13 @@ TEST_F(CabShowTest, FillsTheCabAndTheDeskLeds) {
     EXPECT_EQ(sink.Text(PanelControl::ZugNr), "12");
     EXPECT_EQ(sink.Text(PanelControl::ZugName), "Zug 12");
     // only the start block, in red
-    EXPECT_EQ(FstFolgeTexte[0], "30");
-    EXPECT_EQ(sink.State("FstFolge0 color"), "red");
+    EXPECT_EQ(CabLabel(FstFolgeLabel(0)), "30");
+    EXPECT_EQ(sink.State("FstFolgeLabels[0] color"), "red");
     for (int i = 1; i <= 6; ++i) {
-        EXPECT_EQ(FstFolgeTexte[i], "");
-        EXPECT_EQ(sink.State("FstFolge" + std::to_string(i) + " color"), "white");
+        EXPECT_EQ(CabLabel(FstFolgeLabel(i)), "");
+        EXPECT_EQ(sink.State("FstFolgeLabels[" + std::to_string(i) + "] color"), "white");
     }
+    EXPECT_EQ(CabLabel(PanelControl::ZugF1), ""); // the route choice sees the label empty
     EXPECT_EQ(sink.Text(PanelControl::zugHpV), "17");
     EXPECT_EQ(sink.Text(PanelControl::zugBpR), "-1");
     EXPECT_EQ(sink.Text(PanelControl::zugBR), "0");

@@ -892,6 +892,11 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
         }
     };
     t->Start([&done] { done = true; });
+    TDateTime lastModel = 0;
+    {
+        LayoutGuard guard(LayoutLock());
+        lastModel = Modellzeit;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int i = 0;
          i < 300 || (dispatched.load() < 20 && std::chrono::steady_clock::now() < deadline); ++i) {
@@ -901,8 +906,15 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
             LayoutGuard guard(LayoutLock());
             WeichenTab[3].VrMa = static_cast<std::int16_t>(i % 2);
             MelderTab[2].Ledan = static_cast<std::int16_t>(i % 3);
-            EXPECT_GE(CycleCount, 0);
-            EXPECT_LE(Modellzeit, 1e6);
+            // While the GUI thread holds the lock no cycle runs: what a cycle writes stays as
+            // read, and the model clock has only gone forward.
+            const std::int32_t cycles = CycleCount;
+            const TDateTime model = Modellzeit;
+            std::this_thread::yield();
+            EXPECT_EQ(CycleCount, cycles);
+            EXPECT_EQ(Modellzeit, model);
+            EXPECT_GE(model, lastModel);
+            lastModel = model;
         }
         // the editor's simulation pages fill the input images from the GUI thread
         hard.BlockMel[1 + i % 5] = static_cast<std::uint8_t>(i % 2);

@@ -33,6 +33,7 @@ TEST(CheckedArray, RangeErrorBeforeAccess) {
     EXPECT_THROW(a[-1], RangeError);
     try {
         a[0];
+        FAIL() << "no range error";
     } catch (const RangeError& e) {
         EXPECT_STREQ(e.what(), "Fehler bei Bereichsprüfung");
     }

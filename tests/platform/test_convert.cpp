@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace varex;
 
 TEST(StrToInt, Table) {
@@ -54,6 +56,7 @@ TEST(StrToFloat, GermanComma) {
     EXPECT_THROW(StrToFloat(","), EConvertError);
     try {
         StrToFloat("x");
+        FAIL() << "no conversion error";
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'x' ist kein gültiger Gleitkommawert");
     }
@@ -74,6 +77,7 @@ TEST(Arithmetic, RoundDivMod) {
     EXPECT_THROW(Mod(1, 0), EDivByZero);
     try {
         Div(1, 0);
+        FAIL() << "no division error";
     } catch (const EDivByZero& e) {
         EXPECT_STREQ(e.what(), "Division durch Null");
     }
@@ -87,4 +91,14 @@ TEST(Strings, PosAndCopy) {
     EXPECT_EQ(Copy("abc", 4, 1), "");
     EXPECT_EQ(Copy("abc", 2, -1), "");
     EXPECT_EQ(Trim("  a b \t"), "a b");
+}
+
+TEST(IntToStrZero, PadsEveryValue) {
+    EXPECT_EQ(IntToStrZero(7, 3), "007");
+    EXPECT_EQ(IntToStrZero(1234, 3), "1234");
+    EXPECT_EQ(IntToStrZero(-7, 3), "-007");
+    EXPECT_EQ(IntToStrZero(0, 0), "0");
+    // The smallest value has no positive counterpart; its digits are still its own.
+    EXPECT_EQ(IntToStrZero(std::numeric_limits<long long>::min(), 3), "-9223372036854775808");
+    EXPECT_EQ(IntToStrZero(std::numeric_limits<long long>::max(), 21), "009223372036854775807");
 }

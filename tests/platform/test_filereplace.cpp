@@ -1,11 +1,14 @@
 #include "platform/errors.h"
 #include "platform/filereplace.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace varex;
 namespace fs = std::filesystem;
@@ -23,8 +26,16 @@ protected:
     }
     void TearDown() override {
         fs::current_path(old_);
-        fs::permissions(dir_ / "data", fs::perms::owner_all);
         fs::remove_all(dir_);
+    }
+    // The names in a folder, sorted.
+    static std::vector<std::string> Entries(const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     fs::path old_, dir_;
 };
@@ -43,15 +54,60 @@ TEST_F(FileReplaceTest, BackupInCurrentFolderOlderBackupReplaced) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "data"), fs::directory_iterator{}), 1);
 }
 
-TEST_F(FileReplaceTest, FailedWriteLeavesOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+TEST_F(FileReplaceTest, FailedWriteLeavesOldFileAndBackup) {
     const std::string target = (dir_ / "data" / "a.dat").string();
-    ReplaceFile(target, "old");
-    fs::permissions(dir_ / "data", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(ReplaceFile(target, "new", ".BAK"), FileError);
+    ReplaceFile(target, "older", ".BAK");
+    ReplaceFile(target, "old", ".BAK");
+    {
+        // A file-size limit below the new content: the write fails and is reported (SIGXFSZ
+        // does not end the program), the temporary file is removed.
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Ok());
+        try {
+            ReplaceFile(target, std::string(10000, 'n'), ".BAK");
+            FAIL() << "the write must fail";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datei kann nicht geschrieben werden: " + target);
+        }
+    }
     EXPECT_EQ(ReadWholeFile(target), "old");
+    EXPECT_EQ(ReadWholeFile("a.BAK"), "older");
+    EXPECT_EQ(Entries(dir_ / "data"), (std::vector<std::string>{"a.dat"}));
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.BAK", "data"}));
+    // A folder that does not exist cannot take the file.
+    EXPECT_THROW(ReplaceFile((dir_ / "fehlt" / "a.dat").string(), "x"), FileError);
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.BAK", "data"}));
+}
+
+TEST_F(FileReplaceTest, BackupThatCannotBeCompletedKeepsTheOlderOne) {
+    // The previous file is larger than the limit, the new content is not: the copy for the
+    // backup fails, as on a full disk. The older backup stays whole, nothing is replaced.
+    const std::string target = (dir_ / "data" / "b.dat").string();
+    ReplaceFile(target, "older", ".BAK");
+    const std::string previous(10000, 'p');
+    ReplaceFile(target, previous, ".BAK");
+    {
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Ok());
+        try {
+            ReplaceFile(target, "new", ".BAK");
+            FAIL() << "the backup must fail";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(target), previous);
+    EXPECT_EQ(ReadWholeFile("b.BAK"), "older");
+    EXPECT_EQ(Entries(dir_ / "data"), (std::vector<std::string>{"b.dat"}));
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"b.BAK", "data"}));
+}
+
+TEST_F(FileReplaceTest, TargetThatIsItsOwnBackupIsReplaced) {
+    // A backup file loaded and saved again under its own name, in the current folder.
+    ReplaceFile("c.BAK", "old");
+    ReplaceFile("c.BAK", "new", ".BAK");
+    EXPECT_EQ(ReadWholeFile("c.BAK"), "new");
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"c.BAK", "data"}));
 }
 
 TEST_F(FileReplaceTest, RefusedBackupReplacesNothing) {
@@ -65,7 +121,8 @@ TEST_F(FileReplaceTest, RefusedBackupReplacesNothing) {
         EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
     }
     EXPECT_EQ(ReadWholeFile(target), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "data"), fs::directory_iterator{}), 1);
+    EXPECT_EQ(Entries(dir_ / "data"), (std::vector<std::string>{"b.dat"}));
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"b.BAK", "data"}));
 }
 
 TEST(FileNames, Parts) {

@@ -43,8 +43,29 @@ TEST(DateText, ParseAndFormat) {
     ASSERT_TRUE(TryStrToDateTime("04.03.2026 10:30", v));
     EXPECT_DOUBLE_EQ(v, EncodeDate(2026, 3, 4) + EncodeTime(10, 30, 0, 0));
     EXPECT_FALSE(TryStrToDateTime("04.03.2026 25:00", v));
+    ASSERT_TRUE(TryStrToTime(" 06:40 ", v));
+    EXPECT_DOUBLE_EQ(v, EncodeTime(6, 40, 0, 0));
+    ASSERT_TRUE(TryStrToTime("23:59:30", v));
+    EXPECT_DOUBLE_EQ(v, EncodeTime(23, 59, 30, 0));
+    for (const char* bad : {"", "6", "24:00", "06:60", "06:40x", "04.03.2026 10:30"}) {
+        EXPECT_FALSE(TryStrToTime(bad, v)) << bad;
+    }
     EXPECT_EQ(DateToStr(EncodeDate(2026, 3, 4) + 0.5), "04.03.2026");
     EXPECT_EQ(FormatDateTime("hh:mm", EncodeTime(7, 5, 0, 0)), "07:05");
     EXPECT_EQ(FormatDateTime("d.m.yy hh:nn:ss", EncodeDate(2026, 3, 4) + EncodeTime(7, 5, 9, 0)),
               "4.3.26 07:05:09");
+}
+
+TEST(DateText, YearsBeforeOneThousandReadBack) {
+    // The short date form writes the year with four digits: "01.01.2" would read as 2002.
+    for (int year : {1, 2, 99, 999, 1000, 9999}) {
+        const TDateTime date = EncodeDate(year, 1, 1);
+        const std::string text = DateToStr(date);
+        EXPECT_EQ(text.size(), 10u) << text;
+        TDateTime back = 0;
+        ASSERT_TRUE(TryStrToDate(text, back)) << text;
+        EXPECT_DOUBLE_EQ(back, date) << text;
+    }
+    EXPECT_EQ(DateToStr(EncodeDate(2, 1, 1)), "01.01.0002");
+    EXPECT_EQ(FormatDateTime("yy", EncodeDate(2, 1, 1)), "02");
 }

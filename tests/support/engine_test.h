@@ -4,8 +4,10 @@
 // InitHardware), an empty layout to build on, the command lists open (as while a control thread
 // runs), and the engine's and configuration's globals at their start values.
 #include "data/config.h"
+#include "engine/cab_display.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/route_labels.h"
 #include "engine/short_circuits.h"
 #include "support/emulated_board.h"
 #include "support/engine_layout.h"
@@ -60,9 +62,8 @@ protected:
         CabTrain = 0;
         CabSliderValue = 0;
         SetTrainList({});
-        for (std::string& text : FstFolgeTexte) {
-            text.clear();
-        }
+        ResetRouteLabels();
+        ResetCabDisplay();
         ArmedRounds = 0;
         OpenCommandLists();
     }

@@ -8,7 +8,8 @@
 
 namespace varex::test {
 
-// Frees every symbol and empties every table and count.
+// Frees every symbol and empties every table and count: the tables as the program holds them
+// at start (every byte zero, then ClearLayoutData), whatever an earlier test left.
 void EmptyLayout();
 // EmptyLayout, then the fixture in the tables.
 void FixtureLayout();

@@ -1,11 +1,12 @@
 #pragma once
 // A prompter for tests: installs itself for its life, records every text shown or asked, and
 // answers from a script: questions from `answers`, then `defaultAnswer`; file dialogs from
-// `files` (none left: cancelled), recording what they were asked with; input boxes are
-// cancelled.
+// `files` (none left: cancelled), recording what they were asked with; input boxes from
+// `inputs` (none left, or an empty optional: cancelled), recording caption and prompt.
 #include "platform/prompter.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,25 @@ public:
         answers.pop_front();
         return r;
     }
-    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    MsgResult MessageDlgDefault(const std::string& text, MsgKind kind, MsgButtons buttons,
+                                MsgResult defaultButton) override {
+        defaults.push_back(defaultButton);
+        return MessageDlg(text, kind, buttons);
+    }
+    bool InputQuery(const std::string& caption, const std::string& prompt,
+                    std::string& value) override {
+        queries.push_back(caption + "|" + prompt);
+        if (inputs.empty()) {
+            return false;
+        }
+        std::optional<std::string> answer = inputs.front();
+        inputs.pop_front();
+        if (!answer) {
+            return false;
+        }
+        value = *answer;
+        return true;
+    }
     bool OpenFileName(const FileDialogOptions& options, std::string& path) override {
         return AnswerFile(options, path);
     }
@@ -42,7 +61,11 @@ public:
     std::vector<std::string> messages;
     std::deque<MsgResult> answers;
     MsgResult defaultAnswer;
-    std::deque<std::string> files; // answers of the file dialogs; empty: cancelled
+    // The default buttons named by MessageDlgDefault, in order.
+    std::vector<MsgResult> defaults;
+    std::deque<std::optional<std::string>> inputs;
+    std::vector<std::string> queries; // "caption|prompt" of every input box
+    std::deque<std::string> files;    // answers of the file dialogs; empty: cancelled
     std::vector<FileDialogOptions> dialogs;
 
 private:

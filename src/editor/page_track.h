@@ -1,0 +1,44 @@
+#pragma once
+// The track page (tab "Gleise"): every field of one TvarexGleis record of GleisTab, the grid
+// xGleis of the tracks (name, index with three digits) with its two sort buttons, "Neu" and
+// "Übernehmen".
+#include "editor/page_fields.h"
+
+class QPushButton;
+
+namespace varex::vedit {
+
+class TTrackPage : public TElementPage {
+public:
+    TTrackPage(TfVedit& editor, QWidget* sheet);
+
+    // Showing the tab: the fill from the grid's current row.
+    void SheetShown() override { xGleisClick(); }
+    void NameTablesShown() override;
+    bool StorePage() override { return btnGleisEditClick(); }
+
+    // The page reset ("Alles schliessen" only).
+    void gLeerSet();
+    // "Neu": a track named by gBereich and gBez, at the fixed geometry, stored at once.
+    void btnGleisCreateClick();
+    // "Übernehmen": the page into the record of the track shown; a changed name rebuilds the
+    // grid in index order. False when nothing was stored.
+    bool btnGleisEditClick();
+    // The fill, while nothing typed is pending: the track of the grid's current row.
+    void xGleisClick();
+    // The sort buttons "Gleis" (by name) and "Index".
+    void btnGleisClick();
+    void btnGIdxClick();
+
+    QPushButton* btnGleis = nullptr;
+    QPushButton* btnGIdx = nullptr;
+    QPushButton* btnGleisCreate = nullptr;
+    QPushButton* btnGleisEdit = nullptr;
+
+private:
+    // The grid shown again from its name table, the track shown selected.
+    void ShowGrid();
+    TGridGuard* guard_ = nullptr;
+};
+
+} // namespace varex::vedit

@@ -1,0 +1,18 @@
+#pragma once
+// The automatic route choice: FindStrasse plans the next route of one train. When a route out
+// of the train's planning block is already set and belongs to no train, the train takes it
+// over: the route is booked to the train, the train's block list, speed corrections and stop
+// detectors are filled from it, and the blocks on the way are announced for the train.
+// Otherwise a route is requested (a CmdSetRoute command): the route the train's run or
+// timetable step names, or else the automatic route of the signal at the planning block, with
+// the train's preferred tracks and the evasion routes of occupied targets taken into account.
+//
+// Control thread (called by the drive stage), layout lock held. A route, block or signal number
+// read from the data that lies outside its table raises RangeError before anything is read
+// there; the cycle reports it.
+namespace varex {
+
+// Plans the next route of train Zug (1..400).
+void FindStrasse(int Zug);
+
+} // namespace varex
