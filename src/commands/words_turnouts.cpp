@@ -1,5 +1,6 @@
 #include "commands/words_turnouts.h"
 
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -81,7 +82,7 @@ std::optional<int> WeicheAus(std::string_view text, std::string_view wort) {
     const std::string_view name = text.substr(w + 1);
     int nummer = 0;
     if (TryStrToInt(name, nummer)) {
-        if (!TWeichenTab::InRange(nummer)) {
+        if (!TWeichenTab::InRange(nummer) || !WeicheInUse(nummer)) {
             return std::nullopt;
         }
         return nummer;
@@ -90,7 +91,8 @@ std::optional<int> WeicheAus(std::string_view text, std::string_view wort) {
     const std::string_view bereich = text.substr(w >= 2 ? w - 2 : 0, 2);
     for (int n = 1; n <= MaxWeichen; ++n) {
         const TvarexWeiche& r = WeichenTab[n];
-        if (Win1252ToUtf8(r.Bereich.view()) == bereich && Win1252ToUtf8(r.Weiche.view()) == name) {
+        if (WeicheInUse(n) && Win1252ToUtf8(r.Bereich.view()) == bereich &&
+            Win1252ToUtf8(r.Weiche.view()) == name) {
             return n;
         }
     }

@@ -23,7 +23,8 @@ namespace varex {
 // characters, "W" and a name. The name is the text after the first "W" behind the comma, the
 // area the two characters in front of that "W". A name that is a whole number is the turnout's
 // number itself (1..256, whatever the area); any other name is looked up as the first turnout
-// of 1..256 with that area and name. None when the text names no turnout.
+// of 1..256 with that area and name. None when the text names no turnout of the layout (a
+// number outside 1..256 or of a turnout not in use, `Index` 0, included).
 std::optional<int> WeicheAus(std::string_view text, std::string_view wort);
 
 // "WU,": an available turnout that no route holds is thrown.

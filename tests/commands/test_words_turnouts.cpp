@@ -45,7 +45,9 @@ TEST_F(TurnoutWords, DesignationByNumberOrByAreaAndName) {
         {"WU,30W5", "WU", 5},
         {"WU,99W5", "WU", 5},
         {"WUS,30W007", "WUS", 7},
-        {"WU,30W256", "WU", 256},
+        {"WU,30W12", "WU", 12},
+        {"WU,30W256", "WU", std::nullopt}, // not in use
+        {"WU,10W256", "WU", std::nullopt},
         // a name: the first turnout of that area and name
         {"WU,30Wa", "WU", 7},
         {"WU,31Wa", "WU", 12},
@@ -193,10 +195,10 @@ TEST_F(TurnoutWords, LockWithAnLedOutsideTheChainsIsRefusedUnchanged) {
 TEST_F(TurnoutWords, TurnoutWithoutSymbolsIsStillLocked) {
     // A turnout whose symbol slot is missing changes its record and LED; there is nothing to
     // draw.
-    WeichenTab[5].Index = 0;
+    WeichenTab[5].Index = 99;
     EXPECT_TRUE(Exec("WUS,30W5").CmdOk);
     EXPECT_EQ(WeichenTab[5].bSpM, 1);
-    WeichenTab[5].Index = 99;
+    EXPECT_EQ(Led(40), 1);
     EXPECT_TRUE(Exec("WUE,30W5").CmdOk);
     EXPECT_EQ(WeichenTab[5].bSpM, 0);
 }
