@@ -692,6 +692,7 @@ void DriveStage(trdAction& thread, std::int64_t elapsed) {
     }
     bool route = false;
     bool timetable = false;
+    const RouteChoicePass routeChoice;
     for (std::size_t r = 0; r < TrainList.size(); ++r) {
         TraceText = "Fahren - Liste abarbeiten";
         const int z = TrainList[r];
