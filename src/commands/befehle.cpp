@@ -1,5 +1,7 @@
 #include "commands/befehle.h"
 
+#include "commands/words_release.h"
+#include "commands/words_routes.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 
@@ -37,14 +39,14 @@ constexpr std::array<TKfKlasse, 18> kKlassen{{
 // other first character: "DHA" is therefore always refused at its check.
 std::array<TBefehlsWort, 17> kPruefungen{{
     {"AZG,", Anfang, false, &PruefeAZG},
-    {"BHA,", Anfang, false, nullptr}, // route release check
-    {"BE", Anfang, false, nullptr},   // signal locked
-    {"EL", Anfang, false, nullptr},   // exactly one block of the line occupied
-    {"F,", Anfang, false, nullptr},   // route exists
-    {"FA,", Anfang, false, nullptr},  // route release check
-    {"FHA,", Anfang, false, nullptr}, // route release check
-    {"FAE,", Anfang, false, nullptr}, // element release check
-    {"FHAE,", Anfang, false, nullptr},
+    {"BHA,", Anfang, false, &PruefeFHA},
+    {"BE", Anfang, false, nullptr}, // signal locked
+    {"EL", Anfang, false, nullptr}, // exactly one block of the line occupied
+    {"F,", Anfang, false, &PruefeFstName},
+    {"FA,", Anfang, false, &PruefeFA},
+    {"FHA,", Anfang, false, &PruefeFHA},
+    {"FAE,", Anfang, false, &PruefeFAE},
+    {"FHAE,", Anfang, false, &PruefeFHAE},
     {"SBE", Anfang, false, nullptr}, // signal not yet automatic
     {"SE", Anfang, false, nullptr},  // signal locked
     {"UA,", Anfang, false, nullptr}, // crossing not open
@@ -75,7 +77,7 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     // train-number removal
     {"AZG,", Anfang, false, nullptr},
     // route emergency release, signals
-    {"BHA,", Anfang, false, nullptr},
+    {"BHA,", Anfang, false, &BefehlFHA},
     {"BS", Anfang, false, nullptr},
     {"BE", Anfang, false, nullptr},
     // line direction, substitute signals, uncoupler, line release
@@ -85,11 +87,11 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     {"EK,", Anfang, false, nullptr},
     {"EL", Anfang, false, nullptr},
     // routes and element-wise release
-    {"F,", Anfang, false, nullptr},
-    {"FA,", Anfang, false, nullptr},
-    {"FHA,", Anfang, false, nullptr},
-    {"FAE,", Anfang, false, nullptr},
-    {"FHAE,", Anfang, false, nullptr},
+    {"F,", Anfang, false, &FstStellen},
+    {"FA,", Anfang, false, &BefehlFA},
+    {"FHA,", Anfang, false, &BefehlFHA},
+    {"FAE,", Anfang, false, &BefehlFAE},
+    {"FHAE,", Anfang, false, &BefehlFHAE},
     // signal to stop
     {"HAGT", Anfang, false, nullptr},
     // light signals, block clearing
@@ -117,7 +119,7 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     {"ZN ", Anfang, false, nullptr},
     {"ZN,", Anfang, false, nullptr},
     // any other first character
-    {"", Sonst, false, nullptr}, // a route name
+    {"", Sonst, false, &FstStellen}, // a route name
 }};
 
 bool Beginnt(std::string_view text, std::string_view wort) {
