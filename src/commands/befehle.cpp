@@ -1,6 +1,8 @@
 #include "commands/befehle.h"
 
 #include "commands/words_crossings.h"
+#include "commands/words_release.h"
+#include "commands/words_routes.h"
 #include "commands/words_signals.h"
 #include "commands/words_turnouts.h"
 #include "platform/convert.h"
@@ -40,14 +42,14 @@ constexpr std::array<TKfKlasse, 18> kKlassen{{
 // other first character: "DHA" is therefore always refused at its check.
 std::array<TBefehlsWort, 17> kPruefungen{{
     {"AZG,", Anfang, false, &PruefeAZG},
-    {"BHA,", Anfang, false, nullptr}, // route release check
+    {"BHA,", Anfang, false, &PruefeFHA},
     {"BE", Anfang, false, &PruefeBE}, // signal locked
     {"EL", Anfang, false, nullptr},   // exactly one block of the line occupied
-    {"F,", Anfang, false, nullptr},   // route exists
-    {"FA,", Anfang, false, nullptr},  // route release check
-    {"FHA,", Anfang, false, nullptr}, // route release check
-    {"FAE,", Anfang, false, nullptr}, // element release check
-    {"FHAE,", Anfang, false, nullptr},
+    {"F,", Anfang, false, &PruefeFstName},
+    {"FA,", Anfang, false, &PruefeFA},
+    {"FHA,", Anfang, false, &PruefeFHA},
+    {"FAE,", Anfang, false, &PruefeFAE},
+    {"FHAE,", Anfang, false, &PruefeFHAE},
     {"SBE", Anfang, false, &PruefeSBE}, // signal not yet automatic
     {"SE", Anfang, false, &PruefeSE},   // signal locked
     {"UA,", Anfang, false, &PruefeUA},  // crossing not open
@@ -78,7 +80,7 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     // train-number removal
     {"AZG,", Anfang, false, nullptr},
     // route emergency release, signals
-    {"BHA,", Anfang, false, nullptr},
+    {"BHA,", Anfang, false, &BefehlFHA},
     {"BS", Anfang, false, &AusfuehrenBS},
     {"BE", Anfang, false, &AusfuehrenBE},
     // line direction, substitute signals, uncoupler, line release
@@ -88,11 +90,11 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     {"EK,", Anfang, false, nullptr},
     {"EL", Anfang, false, nullptr},
     // routes and element-wise release
-    {"F,", Anfang, false, nullptr},
-    {"FA,", Anfang, false, nullptr},
-    {"FHA,", Anfang, false, nullptr},
-    {"FAE,", Anfang, false, nullptr},
-    {"FHAE,", Anfang, false, nullptr},
+    {"F,", Anfang, false, &FstStellen},
+    {"FA,", Anfang, false, &BefehlFA},
+    {"FHA,", Anfang, false, &BefehlFHA},
+    {"FAE,", Anfang, false, &BefehlFAE},
+    {"FHAE,", Anfang, false, &BefehlFHAE},
     // signal to stop
     {"HAGT", Anfang, false, &AusfuehrenHAGT},
     // light signals, block clearing
@@ -120,7 +122,7 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     {"ZN ", Anfang, false, nullptr},
     {"ZN,", Anfang, false, nullptr},
     // any other first character
-    {"", Sonst, false, nullptr}, // a route name
+    {"", Sonst, false, &FstStellen}, // a route name
 }};
 
 bool Beginnt(std::string_view text, std::string_view wort) {
