@@ -36,7 +36,6 @@ TfErrFinder::TfErrFinder(QWidget* parent) : QWidget(parent, Qt::Window) {
     Liste->setObjectName("Liste");
     Liste->setReadOnly(true);
     Liste->setUndoRedoEnabled(false);
-    Liste->setLineWrapMode(QTextEdit::NoWrap);
     Liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Liste->setGeometry(kMargin, kMargin, kListWidth, kListHeight);
 

@@ -64,6 +64,12 @@ TDetectorPage::TDetectorPage(TfVedit& editor, QWidget* sheet) : TElementPage(edi
                      [this] { btnMelderEditClick(); });
 }
 
+void TDetectorPage::SheetShown() {
+    const int d = StrToIntDef(mNum->Text(), 0);
+    guard_->SelectQuietly(d >= 1 && d <= editor_.liMelder->count() ? d - 1 : -1);
+    mNumExit();
+}
+
 void TDetectorPage::mNumExit() {
     const int d = StrToIntDef(mNum->Text(), 0);
     if (TMelderTab::InRange(d)) {

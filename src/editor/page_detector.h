@@ -13,8 +13,9 @@ class TDetectorPage : public TElementPage {
 public:
     TDetectorPage(TfVedit& editor, QWidget* sheet);
 
-    // Showing the tab: the fill (before the separation points' half).
-    void SheetShown() override { mNumExit(); }
+    // Showing the tab: the list selects the detector shown, whose record fills the page (before
+    // the separation points' half).
+    void SheetShown() override;
     // A load or "Alles schliessen" leaves the fields as they are.
     void NameTablesShown() override {}
     bool StorePage() override { return btnMelderEditClick(); }

@@ -85,6 +85,11 @@ TSeparationPage::TSeparationPage(TfVedit& editor, QWidget* sheet)
                      [this] { btnTrennEditClick(); });
 }
 
+void TSeparationPage::SheetShown() {
+    NameTablesShown();
+    mtNumExit();
+}
+
 void TSeparationPage::mtNumExit() {
     const int p = StrToIntDef(mtNum->Text(), 0);
     if (TTrennTab::InRange(p)) {

@@ -13,8 +13,9 @@ class TSeparationPage : public TElementPage {
 public:
     TSeparationPage(TfVedit& editor, QWidget* sheet);
 
-    // Showing the tab: the fill (after the detectors' half).
-    void SheetShown() override { mtNumExit(); }
+    // Showing the tab: the list selects the point shown, whose record fills the page (after the
+    // detectors' half).
+    void SheetShown() override;
     // A load or "Alles schliessen" leaves the fields as they are; the list's selection follows
     // the point shown.
     void NameTablesShown() override;

@@ -466,18 +466,18 @@ void TTurnoutPage::Throw(int lage) {
         LayoutGuard guard(LayoutLock());
         // A turnout that does not exist (any longer) is neither thrown nor drawn.
         there = TurnoutExists(a);
-        if (!there) {
-            return;
+        if (there) {
+            // Queued only while operation runs and the turnout may be thrown; the coils of a
+            // turnout with swapped connections are exchanged there.
+            QueueTurnout(lage, a);
+            TvarexWeiche& r = WeichenTab[a];
+            const bool invert = r.Invert != 0;
+            r.Links = (lage == 1) == invert ? 1 : 0;
+            ArToWeiche(a);
         }
-        // Queued only while operation runs and the turnout may be thrown; the coils of a
-        // turnout with swapped connections are exchanged there.
-        QueueTurnout(lage, a);
-        TvarexWeiche& r = WeichenTab[a];
-        const bool invert = r.Invert != 0;
-        r.Links = (lage == 1) == invert ? 1 : 0;
-        ArToWeiche(a);
     } catch (const VarexError& e) {
         ShowFailure(e);
+        return;
     }
     if (!there) {
         GetSoundPlayer().Play("abgw.wav");
