@@ -4,7 +4,10 @@
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
 #include "editor/page_block.h"
+#include "editor/page_desk.h"
 #include "editor/page_fields.h"
+#include "editor/page_switch.h"
+#include "editor/page_taster.h"
 #include "editor/page_track.h"
 #include "editor/vedit_widgets.h"
 #include "gui/window_links.h"
@@ -178,6 +181,15 @@ void TfVedit::BuildOtherPages() {
         } else if (n == "Gleise") {
             trackPage_ = std::make_unique<vedit::TTrackPage>(*this, page);
             elementPages_.push_back(trackPage_.get());
+        } else if (n == "Tasten") {
+            switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
+            elementPages_.push_back(switchPage_.get());
+            tasterPage_ = std::make_unique<vedit::TTasterPage>(*this, page);
+            blockPage_->bTasterTab = [this](int n) { tasterPage_->bTasterTab(n); };
+            switchPage_->tTasterTab = [this](int n) { tasterPage_->tTasterTab(n); };
+        } else if (n == "Stellpult") {
+            deskPage_ = std::make_unique<vedit::TDeskPage>(*this, page);
+            elementPages_.push_back(deskPage_.get());
         }
     }
 }

@@ -43,6 +43,9 @@ namespace vedit {
 class TElementPage;
 class TBlockPage;
 class TTrackPage;
+class TTasterPage;
+class TSwitchPage;
+class TDeskPage;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -103,6 +106,9 @@ public:
     // The element pages.
     vedit::TBlockPage& BlockPage() const { return *blockPage_; }
     vedit::TTrackPage& TrackPage() const { return *trackPage_; }
+    vedit::TTasterPage& TasterPage() const { return *tasterPage_; }
+    vedit::TSwitchPage& SwitchPage() const { return *switchPage_; }
+    vedit::TDeskPage& DeskPage() const { return *deskPage_; }
     // The element page on the tab shown, or null.
     vedit::TElementPage* CurrentElementPage() const;
 
@@ -237,6 +243,9 @@ private:
     void BuildElementPage(QWidget* page, const QString& name);
     std::unique_ptr<vedit::TBlockPage> blockPage_;
     std::unique_ptr<vedit::TTrackPage> trackPage_;
+    std::unique_ptr<vedit::TTasterPage> tasterPage_;
+    std::unique_ptr<vedit::TSwitchPage> switchPage_;
+    std::unique_ptr<vedit::TDeskPage> deskPage_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
