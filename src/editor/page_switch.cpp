@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 
 namespace varex::vedit {
@@ -63,6 +64,10 @@ TSwitchPage::TSwitchPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor,
     AddLabel(box, "Num", 8, 25);
     tNum = AddField(box, "tNum", 80, 22, 56, true);
     tNum->setEnabled(false);
+    QPalette p = tNum->palette(); // shown only, and readable
+    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
+    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+    tNum->setPalette(p);
 
     QListWidget* list = editor_.liSchalter;
     list->setGeometry(424, 8, 72, 360);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -64,6 +65,7 @@ TTasterPage::TTasterPage(TfVedit& editor, QWidget* sheet) : editor_(editor) {
     QTableWidget* soTast = editor_.tSoTast;
     soTast->setGeometry(8, 8, 160, 330);
     soTast->setItemDelegate(new TitleRowLocked(soTast));
+    soTast->verticalHeader()->setDefaultSectionSize(20);
     btnTAdd = AddButton(sheet, "btnTAdd", "+", 8, 346, 30);
     btnTDel = AddButton(sheet, "btnTDel", "-", 42, 346, 30);
     btnTTast = AddButton(sheet, "btnTTast", "Übernehmen", 76, 346, 92);
@@ -72,6 +74,7 @@ TTasterPage::TTasterPage(TfVedit& editor, QWidget* sheet) : editor_(editor) {
     connect(btnTTast, &QPushButton::clicked, this, [this] { btnTTastClick(); });
 
     editor_.tTaster->setGeometry(176, 8, 240, 330);
+    editor_.tTaster->verticalHeader()->setDefaultSectionSize(20);
     tKey = new TNumEdit(sheet);
     tKey->setObjectName("tKey");
     tKey->setGeometry(176, 346, 72, 22);

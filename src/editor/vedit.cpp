@@ -253,7 +253,7 @@ void TfVedit::FormCreate() {
     // 11. The special-button grid's titles.
     tSoTast->setItem(0, 0, new QTableWidgetItem("Bez."));
     tSoTast->setItem(0, 1, new QTableWidgetItem(" Num"));
-    tSoTast->setColumnWidth(1, 36);
+    tSoTast->setColumnWidth(1, 46);
     // 12. The interface and its images.
     Hard()->InitHardware();
     Hard()->ClearImages();
