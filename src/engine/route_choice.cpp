@@ -284,6 +284,11 @@ void AskForRoute(int t, int b, int d, int stage) {
 
 } // namespace
 
+namespace {
+// The index of the drive stage under way, if any (control thread only).
+const RouteChoicePass* currentPass = nullptr;
+} // namespace
+
 void FindStrasse(int Zug) {
     TvarexZug& z = ZugTab[Zug];
     int b = 0;
@@ -305,14 +310,47 @@ void FindStrasse(int Zug) {
         stage = 2;
     }
     CheckBlock(b);
-    for (int r = 0; r < StrassenTab.Length(); ++r) {
+    const auto takes = [&](int r) {
         const TvarexStrasse& route = StrassenTab[r];
-        if (route.Von == b && route.Aktiv != 0 && route.VR == z.RiIst && route.Zug == 0) {
-            TakeOver(Zug, r, stage);
-            return;
+        return route.Von == b && route.Aktiv != 0 && route.VR == z.RiIst && route.Zug == 0;
+    };
+    if (currentPass != nullptr) {
+        for (int r : currentPass->From(b)) {
+            if (r < StrassenTab.Length() && takes(r)) {
+                TakeOver(Zug, r, stage);
+                return;
+            }
+        }
+    } else {
+        for (int r = 0; r < StrassenTab.Length(); ++r) {
+            if (takes(r)) {
+                TakeOver(Zug, r, stage);
+                return;
+            }
         }
     }
     AskForRoute(Zug, b, d, stage);
+}
+
+RouteChoicePass::RouteChoicePass() : byBlock_(MaxBloecke + 1) {
+    for (int r = 0; r < StrassenTab.Length(); ++r) {
+        const TvarexStrasse& route = StrassenTab[r];
+        if (route.Aktiv != 0 && route.Zug == 0 && route.Von >= 1 && route.Von <= MaxBloecke) {
+            byBlock_[static_cast<std::size_t>(route.Von)].push_back(r);
+        }
+    }
+    currentPass = this;
+}
+
+RouteChoicePass::~RouteChoicePass() {
+    if (currentPass == this) {
+        currentPass = nullptr;
+    }
+}
+
+const std::vector<int>& RouteChoicePass::From(int b) const {
+    static const std::vector<int> none;
+    return b >= 1 && b <= MaxBloecke ? byBlock_[static_cast<std::size_t>(b)] : none;
 }
 
 } // namespace varex

@@ -2,7 +2,7 @@
 
 #include "data/train_hold.h"
 #include "data/varexhard.h"
-#include "engine/cab_hooks.h"
+#include "engine/cab_show.h"
 #include "engine/command_list.h"
 #include "engine/crossings.h"
 #include "engine/engine_state.h"

@@ -789,7 +789,7 @@ bool TfTolvane::TrainListHasTrain() const {
 }
 
 void TfTolvane::CabTimetableStarted(int train, const std::string& nrFpl) {
-    if (train != CabZug) {
+    if (train != CabTrain.load()) {
         return;
     }
     // The cab's timetable number ("Fahrpl.") and its "Fpl." switch, where the cab has them.

@@ -118,6 +118,30 @@ TEST_F(RouteChoiceTest, TakeOverInStageOne) {
     EXPECT_TRUE(sink.Calls().empty()); // not the cab's train
 }
 
+TEST_F(RouteChoiceTest, TakeOverThroughTheDriveStagesIndex) {
+    // The drive stage indexes the set trainless routes once; the take-over is the same.
+    StrassenTab[0].Aktiv = 1;
+    StrassenTab[0].VR = 2; // not the train's direction: passed over
+    {
+        const RouteChoicePass pass;
+        EXPECT_EQ(pass.From(1), (std::vector<int>{0}));
+        EXPECT_TRUE(pass.From(601).empty());
+        FindStrasse(5);
+        EXPECT_EQ(StrassenTab[0].Zug, 0);
+        EXPECT_EQ(Queued(), Texts{"2010"});
+    }
+    CloseCommandLists();
+    OpenCommandLists();
+    StrassenTab[0].VR = 1;
+    {
+        const RouteChoicePass pass;
+        FindStrasse(5);
+    }
+    EXPECT_EQ(StrassenTab[0].Zug, 5);
+    EXPECT_EQ(Train().Str[1], 0);
+    EXPECT_TRUE(Queued().empty());
+}
+
 TEST_F(RouteChoiceTest, TakeOverInStageTwoWithADirectionChange) {
     // Train 5 is on route 0 (its block list 1, 2, 3, 4, with an entry -1 left over behind it);
     // route 5 out of block 4 is set: the list goes on from block 4 with the direction change in
