@@ -249,7 +249,7 @@ void TTasterPage::btnTAddClick() {
     if (row < 0) {
         row = grid->rowCount(); // no row chosen: a new last row
     }
-    row = std::max(row, 1); // the titles stay in row 0
+    row = std::min(std::max(row, 1), grid->rowCount()); // the titles stay in row 0
     grid->insertRow(row);
     grid->setCurrentCell(row, 0);
 }
