@@ -4,9 +4,12 @@
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
 #include "editor/page_block.h"
+#include "editor/page_desk.h"
 #include "editor/page_detector.h"
 #include "editor/page_fields.h"
 #include "editor/page_separation.h"
+#include "editor/page_switch.h"
+#include "editor/page_taster.h"
 #include "editor/page_track.h"
 #include "editor/page_turnout.h"
 #include "editor/vedit_widgets.h"
@@ -179,6 +182,16 @@ void TfVedit::BuildOtherPages() {
             elementPages_.push_back(detectorPage_.get());
             separationPage_ = std::make_unique<vedit::TSeparationPage>(*this, page);
             elementPages_.push_back(separationPage_.get());
+        } else if (n == "Tasten") {
+            switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
+            elementPages_.push_back(switchPage_.get());
+            tasterPage_ = std::make_unique<vedit::TTasterPage>(*this, page);
+            blockPage_->bTasterTab = [this](int n) { tasterPage_->bTasterTab(n); };
+            switchPage_->tTasterTab = [this](int n) { tasterPage_->tTasterTab(n); };
+            turnoutPage_->wTasterTab = [this](int n) { tasterPage_->wTasterTab(n); };
+        } else if (n == "Stellpult") {
+            deskPage_ = std::make_unique<vedit::TDeskPage>(*this, page);
+            elementPages_.push_back(deskPage_.get());
         }
     }
 }
@@ -242,7 +255,7 @@ void TfVedit::FormCreate() {
     // 11. The special-button grid's titles.
     tSoTast->setItem(0, 0, new QTableWidgetItem("Bez."));
     tSoTast->setItem(0, 1, new QTableWidgetItem(" Num"));
-    tSoTast->setColumnWidth(1, 36);
+    tSoTast->setColumnWidth(1, 46);
     // 12. The interface and its images.
     Hard()->InitHardware();
     Hard()->ClearImages();

@@ -47,6 +47,9 @@ class TTrackPage;
 class TTurnoutPage;
 class TDetectorPage;
 class TSeparationPage;
+class TTasterPage;
+class TSwitchPage;
+class TDeskPage;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -110,6 +113,9 @@ public:
     vedit::TTurnoutPage& TurnoutPage() const { return *turnoutPage_; }
     vedit::TDetectorPage& DetectorPage() const { return *detectorPage_; }
     vedit::TSeparationPage& SeparationPage() const { return *separationPage_; }
+    vedit::TTasterPage& TasterPage() const { return *tasterPage_; }
+    vedit::TSwitchPage& SwitchPage() const { return *switchPage_; }
+    vedit::TDeskPage& DeskPage() const { return *deskPage_; }
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
@@ -248,6 +254,9 @@ private:
     std::unique_ptr<vedit::TTurnoutPage> turnoutPage_;
     std::unique_ptr<vedit::TDetectorPage> detectorPage_;
     std::unique_ptr<vedit::TSeparationPage> separationPage_;
+    std::unique_ptr<vedit::TTasterPage> tasterPage_;
+    std::unique_ptr<vedit::TSwitchPage> switchPage_;
+    std::unique_ptr<vedit::TDeskPage> deskPage_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/keys.h"
 
 #include "data/config.h"
+#include "data/tastenbefehle.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/cab_speed.h"
@@ -155,20 +156,7 @@ std::string ButtonPairKey(int first, int second) {
 }
 
 int FindButtonPair(const std::string& key) {
-    int low = 1;
-    int high = AnzTastenBefehle - 1;
-    while (high >= low) {
-        const int middle = (low + high) / 2;
-        const int order = std::string_view(key).compare(TastenBefehlTab[middle].Taste.view());
-        if (order < 0) {
-            high = middle - 1;
-        } else if (order > 0) {
-            low = middle + 1;
-        } else {
-            return middle;
-        }
-    }
-    return -1;
+    return TastenBefehlZeile(key);
 }
 
 void EncoderReset(trdAction&) {

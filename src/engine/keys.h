@@ -31,8 +31,10 @@ bool ButtonPressed(int number);
 // ("00121005"); a single button is the pair of that button with itself.
 std::string ButtonPairKey(int first, int second);
 
-// The row of `TastenBefehlTab` (1 .. AnzTastenBefehle - 1, kept in ascending key order) whose
-// key `Taste` equals key, by binary search over the character codes; -1 when there is none.
+// The row of `TastenBefehlTab` (1 .. AnzTastenBefehle - 1) whose key `Taste` equals key, by
+// binary search over the character codes of the table's sorted copy (TastenBefehlZeile), so
+// that a table whose keys are out of order or repeated still finds each key (of equal keys the
+// first in table order); -1 when there is none.
 int FindButtonPair(const std::string& key);
 
 // The start of a run: the encoder's remembered input state set to none (so its first change

@@ -1,5 +1,6 @@
 #include "engine/keys.h"
 
+#include "data/tastenbefehle.h"
 #include "engine/vaction.h"
 #include "support/engine_test.h"
 
@@ -19,16 +20,16 @@ protected:
         HardwareAktiv = 0;
         EncoderReset(thread);
     }
-    // The push-button command table: the title row and the rows in key order.
+    // The push-button command table, published as the editor publishes it: the title row and
+    // the rows.
     static void Table(const std::vector<std::pair<std::string, std::string>>& rows) {
-        TastenBefehlTab.SetLength(static_cast<int>(rows.size()) + 1);
-        TastenBefehlTab[0].Taste = "Schlüssel";
-        TastenBefehlTab[0].Befehl = "Wert";
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            TastenBefehlTab[static_cast<int>(i) + 1].Taste = rows[i].first;
-            TastenBefehlTab[static_cast<int>(i) + 1].Befehl = rows[i].second;
+        std::vector<TTasterZeile> table{{"Schl\xFC"
+                                         "ssel",
+                                         "Wert"}};
+        for (const auto& [key, command] : rows) {
+            table.push_back({key, command});
         }
-        AnzTastenBefehle = static_cast<std::int16_t>(TastenBefehlTab.Length());
+        PublishTastenBefehle(table);
     }
     void Press(int number, bool on = true) { hard.TasterEin[ButtonIndex(number)] = on ? 1 : 0; }
     void ReleaseAll() {
@@ -80,6 +81,12 @@ TEST_F(KeysTest, LookupInTablesOfEverySize) {
     }
     EXPECT_EQ(FindButtonPair("00000000"), -1);
     EXPECT_EQ(FindButtonPair("99999999"), -1);
+    // A table loaded out of order, with a key repeated: every key is found, of equal keys the
+    // first row.
+    Table({{"00300001", "A"}, {"00100001", "B"}, {"00200001", "C"}, {"00100001", "D"}});
+    EXPECT_EQ(FindButtonPair("00300001"), 1);
+    EXPECT_EQ(FindButtonPair("00100001"), 2);
+    EXPECT_EQ(FindButtonPair("00200001"), 3);
 }
 
 TEST_F(KeysTest, PairKeyByPressOrder) {
