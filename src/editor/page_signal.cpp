@@ -50,6 +50,9 @@ constexpr int Hp(int k) {
 constexpr int Vr(int k) {
     return kVrRow + k * kStep;
 }
+// The columns of the fields below them.
+constexpr int kL1 = 126;
+constexpr int kL2 = 178;
 // The columns of the group "ESTW ".
 constexpr int kC1 = 110;
 constexpr int kC2 = 166;
@@ -118,26 +121,26 @@ constexpr FieldSpec kFields[] = {
     {"sFVr2",     Field<&R::FVr2>(),     Input,     "##0",  0,  512,  "0",  FormSigEnter,
         {V, kForm, Vr(2), kW}},
     {"sBlock",    Field<&R::Block>(),    Input,     "##0",  0,  600,  "0",  BlockAlleEnter,
-        {V, kPult, 280, kW, "Block"}},
+        {V, kL1, 280, kW, "Block"}},
     {"sTaster",   Field<&R::Taster>(),   Input,     "###0", 0,  2512, "0",  TastEnter,
-        {V, kPult, 304, kW, "Taster"}},
+        {V, kL1, 304, kW, "Taster"}},
     {"sVLink",    Field<&R::VLink>(),    Input,     "##0",  -1, 999,  "-1", SignalEnter,
-        {V, kPult, 328, kW, "Link"}},
+        {V, kL1, 328, kW, "Link"}},
     {"sVsHp",     Field<&R::VsHp>(),     Input,     "",     0,  0,    "0",  AnzeigeExith,
         {V, 8, 352, 210, "Vors. mit Hp. gekoppelt"}},
     {"sSBET",     Field<&R::SBET>(),     Input,     "###0", 0,  2800, "0",  TastEnter,
-        {V, kPult, 376, kW, "SBET / SBRT"}},
+        {V, kL1, 376, kW, "SBET / SBRT"}},
     {"sSBRT",     Field<&R::SBRT>(),     Input,     "###0", 0,  2800, "0",  TastEnter,
-        {V, kForm, 376, kW}},
+        {V, kL2, 376, kW}},
     {"sPFuM",     Field<&R::PFuM>(),     Input,     "###0", 0,  2800, "0",  LedEnter,
-        {V, kPult, 400, kW, "FüM"}},
+        {V, kL1, 400, kW, "FüM"}},
     // Whether the route-monitoring lamp blinks is the control thread's.
     {"sFuMb",     Field<&R::FuMb>(),     RunTime,   "",     0,  0,    nullptr, AnzeigeExith,
-        {V, kForm, 400, 56, "Blk"}},
+        {V, kL2, 400, 56, "Blk"}},
     {"sPAuto",    Field<&R::PAuto>(),    Input,     "###0", 0,  2800, "0",  LedEnter,
-        {V, kPult, 424, kW, "SB-Auto"}},
+        {V, kL1, 424, kW, "SB-Auto"}},
     {"sPsSpM",    Field<&R::PsSpM>(),    Input,     "###0", 0,  2800, "0",  LedEnter,
-        {V, kPult, 448, kW, "Signalsperrmelder"}},
+        {V, kL1, 448, kW, "Signalsperrmelder"}},
 
     {"sBereich",  Field<&R::Bereich>(),  Input,     "",     0,  0,    "10", Text0Enter,
         {E, kC1, 22, kW, "Bereich"}},
