@@ -21,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -161,26 +160,6 @@ constexpr int kPanelX = 336;
 constexpr int kPanelY = 124;
 constexpr int kPanelW = 436;
 constexpr int kPanelH = 262;
-
-// A label that answers a click of the left mouse button.
-class TClickLabel : public QLabel {
-public:
-    TClickLabel(const QString& text, QWidget* parent, std::function<void()> click)
-        : QLabel(text, parent), click_(std::move(click)) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            click_();
-        }
-    }
-
-private:
-    std::function<void()> click_;
-};
 
 // A turnout in use, with both its symbols.
 bool TurnoutExists(long long n) {

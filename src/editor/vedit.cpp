@@ -7,7 +7,9 @@
 #include "editor/page_desk.h"
 #include "editor/page_detector.h"
 #include "editor/page_fields.h"
+#include "editor/page_route.h"
 #include "editor/page_separation.h"
+#include "editor/page_signal.h"
 #include "editor/page_switch.h"
 #include "editor/page_taster.h"
 #include "editor/page_track.h"
@@ -182,6 +184,12 @@ void TfVedit::BuildOtherPages() {
             elementPages_.push_back(detectorPage_.get());
             separationPage_ = std::make_unique<vedit::TSeparationPage>(*this, page);
             elementPages_.push_back(separationPage_.get());
+        } else if (n == "Signal") {
+            signalPage_ = std::make_unique<vedit::TSignalPage>(*this, page);
+            elementPages_.push_back(signalPage_.get());
+        } else if (n == "Strasse") {
+            routePage_ = std::make_unique<vedit::TRoutePage>(*this, page);
+            elementPages_.push_back(routePage_.get());
         } else if (n == "Tasten") {
             switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
             elementPages_.push_back(switchPage_.get());
@@ -189,6 +197,8 @@ void TfVedit::BuildOtherPages() {
             blockPage_->bTasterTab = [this](int n) { tasterPage_->bTasterTab(n); };
             switchPage_->tTasterTab = [this](int n) { tasterPage_->tTasterTab(n); };
             turnoutPage_->wTasterTab = [this](int n) { tasterPage_->wTasterTab(n); };
+            signalPage_->sTasterTab = [this](int n) { tasterPage_->sTasterTab(n); };
+            routePage_->fTasterTab = [this](int n) { tasterPage_->fTasterTab(n); };
         } else if (n == "Stellpult") {
             deskPage_ = std::make_unique<vedit::TDeskPage>(*this, page);
             elementPages_.push_back(deskPage_.get());

@@ -50,6 +50,8 @@ class TSeparationPage;
 class TTasterPage;
 class TSwitchPage;
 class TDeskPage;
+class TSignalPage;
+class TRoutePage;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -116,6 +118,8 @@ public:
     vedit::TTasterPage& TasterPage() const { return *tasterPage_; }
     vedit::TSwitchPage& SwitchPage() const { return *switchPage_; }
     vedit::TDeskPage& DeskPage() const { return *deskPage_; }
+    vedit::TSignalPage& SignalPage() const { return *signalPage_; }
+    vedit::TRoutePage& RoutePage() const { return *routePage_; }
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
@@ -257,6 +261,8 @@ private:
     std::unique_ptr<vedit::TTasterPage> tasterPage_;
     std::unique_ptr<vedit::TSwitchPage> switchPage_;
     std::unique_ptr<vedit::TDeskPage> deskPage_;
+    std::unique_ptr<vedit::TSignalPage> signalPage_;
+    std::unique_ptr<vedit::TRoutePage> routePage_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;

@@ -3,10 +3,13 @@
 // UTF-8 and Qt, and the labels and number fields of the pages.
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QString>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -40,5 +43,26 @@ inline QLineEdit* AddField(QWidget* parent, const char* name, int x, int y, int 
     }
     return e;
 }
+
+// A label that answers a click of the left mouse button (the turnout page's throw labels, the
+// signal page's aspect labels), with the hand cursor.
+class TClickLabel : public QLabel {
+public:
+    TClickLabel(const QString& text, QWidget* parent, std::function<void()> click)
+        : QLabel(text, parent), click_(std::move(click)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            click_();
+        }
+    }
+
+private:
+    std::function<void()> click_;
+};
 
 } // namespace varex::vedit
