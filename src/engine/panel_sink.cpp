@@ -164,6 +164,10 @@ const char* ControlName(PanelControl control) {
         return "lTempoH2";
     case PanelControl::iFoto:
         return "iFoto";
+    case PanelControl::ZugFpl:
+        return "ZugFpl";
+    case PanelControl::lbTest:
+        return "lbTest";
     }
     return "?";
 }

@@ -80,6 +80,10 @@ enum class PanelControl {
     lTempoS,
     lTempoH2,
     iFoto, // the photo box (ShowPhoto)
+    // The cab's train-number text (`ZugFpl`) that the train-run and timetable steps change.
+    ZugFpl,
+    // The test label `lbTest`: the countdown of a train run's station stop.
+    lbTest,
 };
 
 // The route-sequence label `FstFolgeLabels`[i] of the cab, i 0 to 6 (RangeError otherwise).
