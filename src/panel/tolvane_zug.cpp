@@ -280,10 +280,14 @@ void TfTolvane::ZugCreate() {
                                                                     {&zugBR, "R"}}};
     const std::array<const char*, 6> stopNames = {"zugHpV", "zugBpV", "zugBV",
                                                   "zugHpR", "zugBpR", "zugBR"};
+    const std::array<const char*, 6> stopHints = {"Haltepunkt vorw.",  "Bremspunkt vorw.",
+                                                  "Haltblock vorw.",   "Haltepunkt rückw.",
+                                                  "Bremspunkt rückw.", "Haltblock rückw."};
     for (std::size_t k = 0; k < stops.size(); ++k) {
         *stops[k].first =
             CabBox(c, stopNames[k], stops[k].second, {23 + 37 * static_cast<int>(k), 64, 34, 15});
         Colour(*stops[k].first, kBlack, &kInfoBk);
+        (*stops[k].first)->setToolTip(stopHints[k]);
     }
 
     // The switches and shunting.
@@ -299,6 +303,7 @@ void TfTolvane::ZugCreate() {
         l->setFrameShadow(QFrame::Raised);
     }
     btnRangier = CabButton(c, "btnRangier", "Rangier", {200, 83, 48, 19});
+    btnRangier->setFont(CabFont(false, 11, false));
     btnRangier->setCheckable(true);
 
     // Target speed, actual speed, direction.
@@ -327,7 +332,7 @@ void TfTolvane::ZugCreate() {
 
     // The regulator panel "F-Regler": the presets of the cab's train.
     auto* title =
-        CabLabel(pRegler, "lbRegler", "F-Regler", {2, 2, 38, 12}, CabFont(false, 9, true), kBlack);
+        CabLabel(pRegler, "lbRegler", "F-Regler", {1, 2, 40, 12}, CabFont(false, 9, false), kBlack);
     title->setAlignment(Qt::AlignCenter);
     const std::array<std::pair<QLabel**, const char*>, 7> presets = {{{&lTempoA, "a"},
                                                                       {&lTempoB, "b"},
@@ -366,6 +371,9 @@ void TfTolvane::ZugCreate() {
 
     // The list.
     grdZug->setItemDelegate(new TrainListDelegate(grdZug));
+    QPalette rows = grdZug->palette();
+    rows.setColor(QPalette::Base, k3DDkShadow);
+    grdZug->setPalette(rows);
     grdZug->setShowGrid(false);
     grdZug->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grdZug, &QTableWidget::cellClicked, this, [this](int row, int) {

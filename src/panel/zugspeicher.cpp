@@ -23,8 +23,10 @@
 #include "platform/win1252.h"
 #include "symbols/hauptgleis.h"
 
+#include <QCollator>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 
 #include <filesystem>
@@ -50,11 +52,12 @@ bool Waiting(const TvarexZug& zug) {
     return zug.Name.view().size() > 2 && (zug.InAkt != 0 || zug.Ort == 0);
 }
 
-// Alphabetic order, as the list keeps it: without regard to case.
+// Alphabetic order, as the list keeps it: German, without regard to case ("Öl" beside "Ol").
 int InsertPosition(const QListWidget* list, const QString& name) {
+    QCollator order{QLocale(QLocale::German, QLocale::Germany)};
+    order.setCaseSensitivity(Qt::CaseInsensitive);
     int i = 0;
-    while (i < list->count() &&
-           QString::compare(list->item(i)->text(), name, Qt::CaseInsensitive) <= 0) {
+    while (i < list->count() && order.compare(list->item(i)->text(), name) <= 0) {
         ++i;
     }
     return i;
