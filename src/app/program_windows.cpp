@@ -71,11 +71,17 @@ TControlHost* ProgramLayoutWindows::BeruFlaeche(int i) {
 }
 void ProgramLayoutWindows::CreateSymbols() {
     CreateAllSymbols(*this);
+    if (MainLink != nullptr) {
+        MainLink->CreateTrainStore();
+    }
 }
 void ProgramLayoutWindows::NameTablesChanged() {
     editor_.ShowNameTables();
 }
 void ProgramLayoutWindows::LayoutClosed() {
+    if (MainLink != nullptr) {
+        MainLink->FreeTrainStore();
+    }
     // The train-run editor starts again from its reset table; its changes went with the
     // layout, so closing it asks nothing.
     if (fZugLauf != nullptr) {

@@ -31,8 +31,7 @@ public:
     void SetSoTastRow(int row, const std::string& name, const std::string& number) override;
     TControlHost* LupenFlaeche(int i) override;
     TControlHost* BeruFlaeche(int i) override;
-    // Every symbol with the name tables (the train storage list joins here once its window
-    // part exists).
+    // Every symbol with the name tables, then the train storage list.
     void CreateSymbols() override;
     void NameTablesChanged() override;
     void LayoutClosed() override;

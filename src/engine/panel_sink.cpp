@@ -86,6 +86,8 @@ const char* ControlName(PanelControl control) {
         return "ZugNr";
     case PanelControl::ZugName:
         return "ZugName";
+    case PanelControl::ZugFpl:
+        return "ZugFpl";
     case PanelControl::FstFolge0:
         return "FstFolgeLabels[0]";
     case PanelControl::FstFolge1:

@@ -40,6 +40,7 @@ enum class PanelControl {
     // labels of the cab's train
     ZugNr,
     ZugName,
+    ZugFpl, // the cab train's number text ("Fahrpl.")
     FstFolge0,
     FstFolge1,
     FstFolge2,

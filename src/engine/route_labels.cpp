@@ -90,6 +90,12 @@ void RouteRequestAdmitted() {
     zlShown = false;
 }
 
+void HideRouteRequest() {
+    LayoutGuard layout(LayoutLock());
+    GetPanelSink().SetVisible(PanelControl::lbZL, false);
+    zlShown = false;
+}
+
 bool RouteRequestShown() {
     LayoutGuard layout(LayoutLock());
     return zlShown;

@@ -35,6 +35,8 @@ void ShowRouteRequestRefused(int Zug, int Strasse);
 // A train-run or timetable route request admitted: lbInfo emptied when lbZL was shown, lbZL
 // hidden.
 void RouteRequestAdmitted();
+// lbZL hidden (a train-run or timetable switch turned off), the info line left as it is.
+void HideRouteRequest();
 // Whether lbZL is shown.
 bool RouteRequestShown();
 

@@ -47,6 +47,14 @@ public:
     virtual void CabTimetableStarted(int /*train*/, const std::string& /*nrFpl*/) {}
     // The clock label shows the model clock ("hh:mm:ss").
     virtual void ShowModelClock(const std::string& /*text*/) {}
+    // The train storage list: created after a load (on detail view 0, then placed and filled
+    // by ZugSpeicherPos), and freed by "Alles schliessen".
+    virtual void CreateTrainStore() {}
+    virtual void FreeTrainStore() {}
+    // The editor's "Übernehmen" of the group "Zugspeicher" (btnZspEditClick) with the values
+    // of its fields: ZugSpeicherPos takes them and the list moves there (a list not shown so
+    // far is placed and filled anew).
+    virtual void MoveTrainStore(int /*lupe*/, int /*x*/, int /*y*/, int /*height*/) {}
 };
 
 // The main window's link, installed when the main window is created.
@@ -73,6 +81,9 @@ public:
     virtual bool PortsSimulated() const = 0;
     // The main window's first showing without ports: simulation for good.
     virtual void LockHardwareToSimulation() = 0;
+    // ZugSpeicherPos has been placed anew (the train storage list): the group "Zugspeicher"
+    // of the page "Sonstiges" shows its four values, unmodified.
+    virtual void ShowTrainStorePlacement() {}
 };
 
 // The editor window's link, installed by the program's start; null without an editor.

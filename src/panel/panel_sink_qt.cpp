@@ -74,6 +74,12 @@ void QtPanelSink::RegisterHandler(PanelHandler handler, std::function<void()> ru
     handlers_[handler] = std::move(run);
 }
 
+void QtPanelSink::RegisterSplitHandler(PanelHandler handler,
+                                       std::function<WindowPart()> enginePart) {
+    std::lock_guard lock(mutex_);
+    splitHandlers_[handler] = std::move(enginePart);
+}
+
 void QtPanelSink::SetStatusBar(std::function<void(int, const QString&)> write) {
     std::lock_guard lock(mutex_);
     statusBar_ = std::move(write);
@@ -265,6 +271,21 @@ void QtPanelSink::SetStatusPanel(int panel, const std::string& text) {
 }
 
 void QtPanelSink::RunHandler(PanelHandler handler) {
+    std::function<WindowPart()> enginePart;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = splitHandlers_.find(handler);
+        if (it != splitHandlers_.end()) {
+            enginePart = it->second;
+        }
+    }
+    if (enginePart) {
+        WindowPart windowPart = enginePart();
+        if (windowPart) {
+            OnGui(std::move(windowPart));
+        }
+        return;
+    }
     OnGui([this, handler] {
         std::function<void()> run;
         {

@@ -35,6 +35,12 @@ public:
     void RegisterPosition(PanelControl control, std::function<void(int)> write);
     // Runs a panel handler; the handler runs on the GUI thread.
     void RegisterHandler(PanelHandler handler, std::function<void()> run);
+    // A handler in two parts: the engine's part runs at once on the thread that asks for the
+    // handler (the control thread for a desk key); it changes only tables and reports its window
+    // effects through the sink. The window part it returns (none: empty) then runs on the GUI
+    // thread, after the effects reported before it.
+    using WindowPart = std::function<void()>;
+    void RegisterSplitHandler(PanelHandler handler, std::function<WindowPart()> enginePart);
     // Writes a panel of the editor's status bar.
     void SetStatusBar(std::function<void(int, const QString&)> write);
 
@@ -62,6 +68,7 @@ private:
     mutable std::mutex mutex_;
     std::map<PanelControl, QPointer<QWidget>> widgets_;
     std::map<PanelHandler, std::function<void()>> handlers_;
+    std::map<PanelHandler, std::function<WindowPart()>> splitHandlers_;
     std::map<PanelControl, std::function<void(const QString&)>> textWriters_;
     std::map<PanelControl, std::function<void(bool)>> enabledWriters_;
     std::map<PanelControl, std::function<void(int)>> positionWriters_;

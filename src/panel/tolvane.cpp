@@ -254,6 +254,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     ConnectBetrieb();
     VerarbCreate();
     DateiCreate();
+    ZugCreate();
 }
 
 TfTolvane::~TfTolvane() {

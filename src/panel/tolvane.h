@@ -10,6 +10,7 @@
 #include "symbols/raster.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,10 @@ class QCloseEvent;
 class QButtonGroup;
 class QFrame;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -31,8 +35,10 @@ class QWidget;
 namespace varex {
 
 class TvarexHard;
+class TSlider;
 class QtPanelSink;
 struct TBetrieb;
+struct TCabState;
 class CommandLine;
 struct BLoadResult;
 
@@ -73,6 +79,9 @@ public:
     bool TrainListHasTrain() const override;
     void CabTimetableStarted(int train, const std::string& nrFpl) override;
     void ShowModelClock(const std::string& text) override;
+    void CreateTrainStore() override;
+    void FreeTrainStore() override;
+    void MoveTrainStore(int lupe, int x, int y, int height) override;
 
     // The hardware component: the program's one component.
     TvarexHard* varex = nullptr;
@@ -260,6 +269,106 @@ public:
     // the call instead.
     std::function<void()> ProgramEnd;
 
+    // ---- Train list and cab (tolvane_zug.cpp). The cab acts on the train it shows (the
+    // engine's CabTrain, the number behind the caption of ZugNr); its handlers do nothing
+    // while it shows none. Their work on the tables is the engine's (engine/cab_switches.h).
+    QLabel* ZugNr = nullptr;
+    QLabel* lbZugNr = nullptr;
+    QLabel* ZugName = nullptr;
+    QLabel* ZugFpl = nullptr;
+    QLabel* ZugF1 = nullptr;
+    QLabel* ZugF2 = nullptr;
+    QLabel* ZugF3 = nullptr;
+    QLabel* zugHpV = nullptr;
+    QLabel* zugBpV = nullptr;
+    QLabel* zugBV = nullptr;
+    QLabel* zugHpR = nullptr;
+    QLabel* zugBpR = nullptr;
+    QLabel* zugBR = nullptr;
+    TSlider* ZugTempoSoll = nullptr;
+    QProgressBar* ZugTempoIst = nullptr;
+    QLabel* lbTempo = nullptr;
+    QLabel* lbStop = nullptr;
+    QLabel* lbSchleich = nullptr;
+    QLabel* lbHp2 = nullptr;
+    QPushButton* btnVw = nullptr;
+    QPushButton* btnRw = nullptr;
+    QPushButton* btnRangier = nullptr;
+    QPushButton* btnZug = nullptr;
+    QLabel* lbNotH = nullptr;
+    QLabel* lbKU = nullptr;
+    QLabel* lbFst = nullptr;
+    QLabel* lbFpl = nullptr;
+    QLabel* lbRoute = nullptr;
+    QLabel* lTempoA = nullptr;
+    QLabel* lTempoB = nullptr;
+    QLabel* lTempoC = nullptr;
+    QLabel* lTempoO = nullptr;
+    QLabel* lTempoU = nullptr;
+    QLabel* lTempoS = nullptr;
+    QLabel* lTempoH2 = nullptr;
+    QMenu* PMenuZug = nullptr;
+    QAction* pmTitel = nullptr;
+    QAction* pmFstDel = nullptr;
+    QAction* pmRFsoll = nullptr;
+
+    // A click on the train list: the cab shows the train of the current row.
+    void grdZugClick();
+    // The slider moved by the operator: the target speed from its percentage.
+    void ZugTempoSollChange();
+    // The mouse wheel over the list or the window: the slider down or up by 2.
+    void grdZugMouseWheelDown();
+    void grdZugMouseWheelUp();
+    // The direction buttons; sender btnVw turns the train backward, any other forward.
+    void btnVwClick(QObject* sender);
+    // "Zug": the train-placing dialog, prepared and shown modally.
+    void btnZugClick();
+    void btnRangierClick();
+    void lbNotHClick();
+    void lbKUClick();
+    void lbFstClick();
+    void lbFplClick();
+    void lbRouteClick();
+    // Parking, and out of or back into service.
+    void ZugNrClick();
+    void lbZugNrClick();
+    // The cab's popup menu: its title, "Fahrstrasse löschen", "Rangierfahrt erzwingen".
+    void PMenuZugPopup();
+    void pmFstDelClick();
+    void pmRFsollClick();
+    // "akt. &Zug bereinigen", "Paternoster", "Fahreglereinstellungen".
+    void mnuZugResetClick();
+    void mnuPaterClick();
+    void mnuReglerClick();
+    // The cab shows train z (1 .. 400; the keypad's and the commands' selection): its row is
+    // selected when the list has one.
+    void SelectCabTrain(int z);
+    // "Alles schliessen": the cab back to its captions at start, no train shown.
+    void CabLeeren();
+
+    // The train list: the row of train z (0 when it has none); a train added in block b (row
+    // 1 taken while the list is empty; a train already listed gets the block), the list sorted
+    // and the train's row selected; a train's row removed (the empty list keeps one empty
+    // row).
+    int TrainListRow(int z) const;
+    void TrainListAdd(int z, int b);
+    void TrainListRemove(int z);
+
+    // ---- Train storage list (zugspeicher.cpp): the trains waiting in the store, on the
+    // detail view of ZugSpeicherPos (view 0: not shown). Exists from a load to "Alles
+    // schliessen".
+    QPointer<QListWidget> Hspeicher;
+    // Places the list by ZugSpeicherPos and fills it.
+    void CreateZugSp();
+    // The list is shown: it exists on a detail view above 0.
+    bool ZugSpeicherShown() const;
+    // Train z's name into the list (when not there) or out of it, only while it is shown.
+    void ZugSpeicherAdd(int z);
+    void ZugSpeicherRemove(int z);
+    // A click on a name: the cab shows that train, and a train on no block moves into block
+    // 600, the store's entry and exit track.
+    void HspeicherOnClick(QListWidgetItem* item);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -283,6 +392,11 @@ private:
     void KfAbbrechen();
     CommandLine* commandLine_ = nullptr;
     std::unique_ptr<CommandPanel> commandPanel_;
+
+    // Train list and cab: the cab's controls built and hooked up, the desk keys' handlers
+    // registered on the sink.
+    void ZugCreate();
+    std::shared_ptr<TCabState> cab_;
 
     // File menu: its items hooked up.
     void DateiCreate();

@@ -209,8 +209,11 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
             ++row;
         }
     }
-    // The cab's train of the current row, the train storage list and the storage blocks take
-    // their trains here once their windows exist.
+    // The cab shows the train of the current row; the train storage list and the storage
+    // blocks take their trains.
+    grdZugClick();
+    CreateZugSp();
+    mnuPaterClick();
 }
 
 // ---- Saving
@@ -283,6 +286,7 @@ void TfTolvane::mnuAllCloseClick() {
     QFont f = grdZug->font();
     f.setBold(false);
     grdZug->setFont(f);
+    CabLeeren();
 
     // All LEDs off, the simulated inputs cleared.
     try {

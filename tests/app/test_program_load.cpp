@@ -75,9 +75,13 @@ TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
     }
     EXPECT_GT(onViews, 0u);
     EXPECT_TRUE(fTolvane->mnuAllClose->isEnabled());
+    // The train storage list joins the symbols on its view (the fixture's: view 0, not shown).
+    ASSERT_FALSE(fTolvane->Hspeicher.isNull());
+    EXPECT_EQ(fTolvane->Hspeicher->parentWidget(), fTolvane->LupenFlaechen[0]);
 
     fTolvane->mnuAllClose->trigger();
     EXPECT_EQ(AnzHGleise, 0);
+    EXPECT_TRUE(fTolvane->Hspeicher.isNull());
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         delete *it;
     }

@@ -301,7 +301,9 @@ TEST_F(FileMenu, SaveAllAndLoadAllAgainGiveTheSameTables) {
         TvarexZug& z = ZugTab[5];
         z.Ort = 3;
         z.NrFpl = "RE55";
-        z.Vsoll = 400;
+        // On the cab slider's percent grid (30 % of 10 .. 1200): loading shows the train in the
+        // cab, whose slider puts a target speed between two percent on the lower one.
+        z.Vsoll = 367;
         z.RiSoll = 2;
         z.InAkt = 0;
         z.bHalt = 0;
