@@ -177,10 +177,6 @@ PanelControl FstFolgeLabel(int i) {
 
 const char* HandlerName(PanelHandler handler) {
     switch (handler) {
-    case PanelHandler::mnuLedausClick:
-        return "mnuLedausClick";
-    case PanelHandler::mnuLedRefreshClick:
-        return "mnuLedRefreshClick";
     case PanelHandler::btnNotHaltClick:
         return "btnNotHaltClick";
     case PanelHandler::btnHardwareOffClick:

@@ -100,10 +100,9 @@ enum class PanelColor {
     BtnFace, // the button face colour of the system
 };
 
-// Panel handlers that the control thread asks the GUI thread to run.
+// Panel handlers that the control thread asks the GUI thread to run. ("&Led aus" and
+// "Led Re&fresh" it runs itself: engine/panel_leds.h.)
 enum class PanelHandler {
-    mnuLedausClick,      // all LEDs off
-    mnuLedRefreshClick,  // desk LEDs from the element states
     btnNotHaltClick,     // apply the general stop button's state again
     btnHardwareOffClick, // all block outputs off
     // The command processor on the command text that a push-button pair or the desk keypad

@@ -254,6 +254,8 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     ConnectBetrieb();
     VerarbCreate();
     DateiCreate();
+    AnsichtCreate();
+    ResetCreate();
 }
 
 TfTolvane::~TfTolvane() {
