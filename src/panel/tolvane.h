@@ -333,6 +333,8 @@ private:
     // Views and keyboard, reset menu and blink timer: hooked up.
     void AnsichtCreate();
     void ResetCreate();
+    // A view panel hidden and back in the main window's view area, filling it when shown.
+    void Heimholen(TViewPanel* view);
 
     // File menu: its items hooked up.
     void DateiCreate();

@@ -64,7 +64,7 @@ int VirtualKey(const QKeyEvent& event) {
 
 // The window's key preview: every key pressed on a control of the main window goes to
 // FormKeyDown first and is consumed there. Keys of other windows (dialogs, menus, the editor)
-// pass.
+// pass, and so do the modifier keys pressed alone.
 class TastenVorschau : public QObject {
 public:
     explicit TastenVorschau(TfTolvane& w) : QObject(&w), w_(w) {}
@@ -79,6 +79,17 @@ protected:
             return false;
         }
         auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+            // A modifier alone types nothing; the menu bar still sees Alt.
+            return false;
+        default:
+            break;
+        }
         w_.FormKeyDown(VirtualKey(*key));
         key->accept();
         return true;
@@ -142,15 +153,19 @@ QAction* Monitor2Item(const TfTolvane& w, int n) {
 
 } // namespace
 
+void TfTolvane::Heimholen(TViewPanel* view) {
+    view->hide();
+    if (view->parentWidget() != viewArea) {
+        view->setParent(viewArea);
+        static_cast<QGridLayout*>(viewArea->layout())->addWidget(view, 0, 0);
+        view->hide();
+    }
+}
+
 void TfTolvane::Lupe1Clear() {
     const int n = AnsichtMonitor1;
     if (TViewPanel* view = AnsichtFlaeche(n)) {
-        view->hide();
-        if (view->parentWidget() != viewArea) {
-            view->setParent(viewArea);
-            static_cast<QGridLayout*>(viewArea->layout())->addWidget(view, 0, 0);
-            view->hide();
-        }
+        Heimholen(view);
     }
     if (IstLupe(n)) {
         mnuLupe2nd[1]->setEnabled(false);
@@ -165,14 +180,8 @@ void TfTolvane::Lupe2Clear() {
     // main window may be showing detail view 0).
     const int n = AnsichtMonitor2;
     TViewPanel* view = n != 0 ? AnsichtFlaeche(n) : nullptr;
-    if (view == nullptr) {
-        return;
-    }
-    view->hide();
-    if (view->parentWidget() != viewArea) {
-        view->setParent(viewArea);
-        static_cast<QGridLayout*>(viewArea->layout())->addWidget(view, 0, 0);
-        view->hide();
+    if (view != nullptr) {
+        Heimholen(view);
     }
 }
 
