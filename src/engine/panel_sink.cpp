@@ -166,8 +166,6 @@ const char* ControlName(PanelControl control) {
         return "lTempoH2";
     case PanelControl::iFoto:
         return "iFoto";
-    case PanelControl::ZugFpl:
-        return "ZugFpl";
     case PanelControl::lbTest:
         return "lbTest";
     }
@@ -183,10 +181,6 @@ PanelControl FstFolgeLabel(int i) {
 
 const char* HandlerName(PanelHandler handler) {
     switch (handler) {
-    case PanelHandler::mnuLedausClick:
-        return "mnuLedausClick";
-    case PanelHandler::mnuLedRefreshClick:
-        return "mnuLedRefreshClick";
     case PanelHandler::btnNotHaltClick:
         return "btnNotHaltClick";
     case PanelHandler::btnHardwareOffClick:

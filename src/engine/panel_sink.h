@@ -81,8 +81,6 @@ enum class PanelControl {
     lTempoS,
     lTempoH2,
     iFoto, // the photo box (ShowPhoto)
-    // The cab's train-number text (`ZugFpl`) that the train-run and timetable steps change.
-    ZugFpl,
     // The test label `lbTest`: the countdown of a train run's station stop.
     lbTest,
 };
@@ -105,10 +103,9 @@ enum class PanelColor {
     BtnFace, // the button face colour of the system
 };
 
-// Panel handlers that the control thread asks the GUI thread to run.
+// Panel handlers that the control thread asks the GUI thread to run. ("&Led aus" and
+// "Led Re&fresh" it runs itself: engine/panel_leds.h.)
 enum class PanelHandler {
-    mnuLedausClick,      // all LEDs off
-    mnuLedRefreshClick,  // desk LEDs from the element states
     btnNotHaltClick,     // apply the general stop button's state again
     btnHardwareOffClick, // all block outputs off
     // The command processor on the command text that a push-button pair or the desk keypad

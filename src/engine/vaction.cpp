@@ -10,6 +10,7 @@
 #include "engine/engine_state.h"
 #include "engine/keys.h"
 #include "engine/occupancy.h"
+#include "engine/panel_leds.h"
 #include "engine/panel_sink.h"
 #include "engine/route_passage.h"
 #include "engine/short_circuits.h"
@@ -184,8 +185,14 @@ void trdAction::Begin() {
         Hard.WatchdogHigh();
         clock.Sleep(2);
     }
-    sink.RunHandler(PanelHandler::mnuLedausClick);
-    sink.RunHandler(PanelHandler::mnuLedRefreshClick);
+    // "&Led aus" and "Led Re&fresh", on this thread.
+    try {
+        LedsAus(Hard);
+        LedsRefresh(Hard);
+    } catch (...) {
+        LayoutGuard layout(LayoutLock());
+        ReportError();
+    }
 }
 
 void trdAction::Cycle() {

@@ -1,5 +1,7 @@
 #include "panel/monitor2.h"
 
+#include <QGridLayout>
+
 namespace varex {
 
 TfMonitor2::TfMonitor2(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -10,12 +12,27 @@ TfMonitor2::TfMonitor2(QWidget* parent) : QWidget(parent, Qt::Window) {
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
     setAutoFillBackground(true);
+    layout_ = new QGridLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
     fMonitor2 = this;
 }
 
 TfMonitor2::~TfMonitor2() {
+    // The view shown here belongs to the main window, which frees it: it leaves this window
+    // before the window goes.
+    for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        view->hide();
+        view->setParent(nullptr);
+    }
     if (fMonitor2 == this) {
         fMonitor2 = nullptr;
+    }
+}
+
+void TfMonitor2::Aufnehmen(QWidget* view) {
+    if (view->parentWidget() != this) {
+        view->setParent(this);
+        layout_->addWidget(view, 0, 0);
     }
 }
 

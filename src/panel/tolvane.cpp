@@ -255,6 +255,8 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     VerarbCreate();
     DateiCreate();
     ZugCreate();
+    AnsichtCreate();
+    ResetCreate();
 }
 
 TfTolvane::~TfTolvane() {

@@ -234,6 +234,52 @@ public:
     // the control thread runs are registered on it.
     QtPanelSink& Sink();
 
+    // ---- Views, second monitor and keyboard (tolvane_ansicht.cpp). View numbers: 0 to 8 the
+    // detail views, 10 to 15 the area overviews.
+    // View n on the main window: "Lupe&1" .. "Lupe&8" (1 .. 8), "Berü&1" .. "Berü5" (11 .. 15).
+    // Nothing while the second monitor shows it; otherwise the main window's view is released,
+    // view n shown with its names in lbWindow and lbBhf, and the second monitor's item for it
+    // disabled. Views 0 and 10 (mnuLupe0Click, mnuBeru0Click) are shown without their short
+    // name and without looking at the second monitor. Other numbers do nothing.
+    void AnsichtZeigen(int n);
+    void mnuLupe0Click();
+    void mnuBeru0Click();
+    // View n (1 .. 8, 11 .. 15) on the second monitor: nothing while the main window shows it;
+    // otherwise the second monitor's view is released and view n moves onto it.
+    void Ansicht2Zeigen(int n);
+    // Releases the main window's view: hidden, back in the main window; the second monitor's
+    // item "Lupe&1" disabled when it was a detail view, then the item of the released view
+    // enabled.
+    void Lupe1Clear();
+    // Releases the second monitor's view: hidden and back in the main window.
+    void Lupe2Clear();
+    // "2. Monitor aktivieren" / "2. Monitor deaktivieren".
+    void mnuMon2Click();
+    void mnuMon2ausClick();
+    // The key with Windows virtual-key code vk on the main window (commands/tastatur.h): the
+    // command line, and the arrow keys stepping through the views. The window sees every key
+    // of its controls first and consumes it.
+    void FormKeyDown(int vk);
+    // The panel of view n, or null for a number that is no view.
+    TViewPanel* AnsichtFlaeche(int n) const;
+
+    // ---- Reset menu, LEDs and blink timer (tolvane_reset.cpp).
+    // "&Züge Stop": all block outputs off.
+    void mnuZugstopClick();
+    // "&Led aus" and "Led Re&fresh" (engine/panel_leds.h).
+    void mnuLedausClick();
+    void mnuLedRefreshClick();
+    // "&Formsignale Halt": "SS" shown, the semaphore signals' stop aspects queued.
+    void mnuFormSigHaltClick();
+    // "&Grundstellen": all block outputs off, then the question; on Yes "SS" shown, the
+    // operating data marked changed and every element put back in its basic position.
+    void mnuGrundstellenClick();
+    // "Quittieren": caption white, disabled, lbVQ emptied.
+    void btnQuitClick();
+    // The blink timer (500 ms): the elements' blink phases (engine/blink.h), and "SS" blinking
+    // between FarbeRot and the background until the command list is empty.
+    void BlinkerTimer();
+
     // ---- Command processor (tolvane_verarb.cpp). One press of "Verarbeiten", "KF1" or "KF2".
     void btnVerarbClick();
     // "Abbrechen": discards the command line.
@@ -397,6 +443,11 @@ private:
     // registered on the sink.
     void ZugCreate();
     std::shared_ptr<TCabState> cab_;
+    // Views and keyboard, reset menu and blink timer: hooked up.
+    void AnsichtCreate();
+    void ResetCreate();
+    // A view panel hidden and back in the main window's view area, filling it when shown.
+    void Heimholen(TViewPanel* view);
 
     // File menu: its items hooked up.
     void DateiCreate();

@@ -742,7 +742,8 @@ TEST_F(CycleTest, WatchdogTenPulsesAtTheStartThenOnePerCycle) {
     const std::int64_t before = clock.TimeOfDayMs();
     t.Begin();
     EXPECT_EQ(board.WatchdogRises(), 10);
-    EXPECT_TRUE(board.Watchdog());
+    // (the LED refresh at the end of the start writes LED chain 3, which takes the watchdog bit
+    // low again)
     // 200 ms after the chain reset, then 2 ms low and 2 ms high per pulse
     EXPECT_EQ(clock.TimeOfDayMs() - before, 240);
     for (int i = 1; i <= 5; ++i) {
@@ -850,15 +851,24 @@ TEST_F(CycleTest, StartAndEndOfTheBody) {
     trdAction t{hard};
     PushCommand(1, 1, 5);
     PushDeferred(2, 1, 3);
+    // The LEDs: a stray LED in the image, the desk's general-stop LED to be lit.
+    hard.InitHardware();
+    hard.Led1Anzahl = 16;
+    Stellpult.LGHalt = 4;
+    hard.SetLed(9, 1);
     sink.Clear();
     t.Begin();
     EXPECT_TRUE(sink.Has("lbVQ font=white"));
     EXPECT_TRUE(sink.Has("lbVQ text="));
     EXPECT_TRUE(sink.Has("btnQuit enabled=0"));
-    const auto calls = sink.Calls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[calls.size() - 2], "run mnuLedausClick");
-    EXPECT_EQ(calls.back(), "run mnuLedRefreshClick");
+    // "&Led aus" and "Led Re&fresh" ran on this thread: the image rebuilt and written out.
+    for (const std::string& call : sink.Calls()) {
+        EXPECT_EQ(call.rfind("run ", 0), std::string::npos) << call;
+    }
+    EXPECT_EQ(hard.Led1Dat[9].load(), 0);
+    EXPECT_EQ(hard.Led1Dat[4].load(), 1);
+    EXPECT_TRUE(board.Led(1, 4));
+    EXPECT_EQ(board.LedsOn(1), 1);
     sink.Clear();
     t.End();
     EXPECT_EQ(sink.Calls(),
