@@ -40,7 +40,6 @@ constexpr GroupSpec kGroups[] = {
 
 constexpr CaptionSpec kCaptions[] = {
     {-1, "Auswahl", 8, 6},
-    {-1, "Blöcke der Strecke", 116, 192},
 };
 
 // In the order the page stores them (the index first: shown only). The line's number (eNum)
@@ -120,12 +119,12 @@ TLinePage::TLinePage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, she
 
     eBlock = new QTableWidget(kBlockRows, 2, sheet);
     eBlock->setObjectName("eBlock");
-    eBlock->setGeometry(116, 212, 150, 334);
+    eBlock->setGeometry(116, 192, 136, 330);
     eBlock->setHorizontalHeaderLabels({"Block", "Richt."});
     eBlock->verticalHeader()->setDefaultSectionSize(19);
     eBlock->verticalHeader()->setMinimumWidth(24);
     eBlock->setColumnWidth(0, 56);
-    eBlock->setColumnWidth(1, 50);
+    eBlock->setColumnWidth(1, 48);
     eBlock->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     eBlock->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(eBlock, &QTableWidget::cellChanged, &fields_,

@@ -86,23 +86,23 @@ constexpr FieldSpec kFields[] = {
     {"zName",    Field<&Z::Name>(),     Input,   "",    0,   0,   "Name", Text0Enter,
         {D, 92, 47, 122, "Name"}},
     {"zNrFpl",   Field<&Z::NrFpl>(),    Input,   "",    0,   0,   "",     Text0Enter,
-        {D, 144, 72, 70, "Zug.-Nummer (Fahrpl.)"}},
+        {D, 152, 72, 62, "Zug.-Nummer (Fahrpl.)"}},
     {"zA",       Field<&Z::A>(),        Input,   "#0",  1,   30,  "1",    SpezialEnter,
-        {D, 144, 97, 70, "a"}},
+        {D, 152, 97, 62, "a"}},
     {"zB",       Field<&Z::B>(),        Input,   "#",   1,   30,  "1",    SpezialEnter,
-        {D, 144, 122, 70, "b"}},
+        {D, 152, 122, 62, "b"}},
     {"zC",       Field<&Z::C>(),        Input,   "#0",  0,   20,  "0",    SpezialEnter,
-        {D, 144, 147, 70, "c"}},
+        {D, 152, 147, 62, "c"}},
     {"zSch",     Field<&Z::Sch>(),      Input,   "#0",  10,  90,  "10",   SpezialEnter,
-        {D, 144, 172, 70, "sch"}},
+        {D, 152, 172, 62, "sch"}},
     {"zHp2",     Field<&Z::Hp2>(),      Input,   "#0",  30,  99,  "30",   SpezialEnter,
-        {D, 144, 197, 70, "hp2"}},
+        {D, 152, 197, 62, "hp2"}},
     {"zHp3",     Field<&Z::Hp3>(),      Input,   "#0",  30,  99,  "30",   SpezialEnter,
-        {D, 144, 222, 70, "hp3"}},
+        {D, 152, 222, 62, "hp3"}},
     {"zMin",     Tenfold<&Z::Min>(),    Input,   "#0",  0,   50,  "0",    SpezialEnter,
-        {D, 144, 247, 70, "min"}},
+        {D, 152, 247, 62, "min"}},
     {"zMax",     Tenfold<&Z::Max>(),    Input,   "##0", 30,  120, "120",  SpezialEnter,
-        {D, 144, 272, 70, "max"}},
+        {D, 152, 272, 62, "max"}},
     {"zInAkt",   Field<&Z::InAkt>(),    RunTime, "",    0,   0,   "0",    AnzeigeExith,
         {R, 8, 16, 110, "InAktiv"}},
     {"zbHalt",   Field<&Z::bHalt>(),    RunTime, "",    0,   0,   "0",    AnzeigeExith,
@@ -156,9 +156,9 @@ constexpr FieldSpec kFields[] = {
     {"zTimerV",  Field<&Z::TimerV>(),   RunTime, "#",   0,   0,   "0",    Basis0Enter,
         {R, 186, 351, 54}},
     {"zLen",     Field<&Z::Len>(),      Input,   "#0",  0,   300, "0",    SpezialEnter,
-        {D, 144, 297, 70, "len"}},
+        {D, 152, 297, 62, "len"}},
     {"zVRk",     Field<&Z::VRk>(),      Input,   "##0", -30, 30,  "0",    SpezialEnter,
-        {D, 144, 322, 70, "vrKorr."}},
+        {D, 152, 322, 62, "vrKorr."}},
     {"zbFpl",    Field<&Z::bFpl>(),     RunTime, "",    0,   0,   "0",    AnzeigeExith,
         {R, 128, 82, 110, "Fpl."}},
     {"zbRoute",  Field<&Z::bRoute>(),   RunTime, "",    0,   0,   "0",    AnzeigeExith,
@@ -236,14 +236,14 @@ TTrainPage::TTrainPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, s
     QWidget* data = fields_.Group("gbZugVarex");
     zNum = new TNumEdit(data);
     zNum->setObjectName("zNum");
-    zNum->setGeometry(144, 22, 70, 22);
+    zNum->setGeometry(152, 22, 62, 22);
     zNum->SetMaskEdit("##0");
     zNum->SetMin(1);
     zNum->SetMax(400);
     zNum->OnExit = [this](QObject*) { zNumExit(); };
     AddLabel(data, "Lok-Nr. (Varex)", 8, 25);
 
-    zBetr = AddDisplayNumber(data, "zBetr", 8, {D, 144, 350, 70, ""});
+    zBetr = AddDisplayNumber(data, "zBetr", 8, {D, 152, 350, 62, ""});
     lBetrStd = AddLabel(data, "B-Std", 8, 353);
     lBetrStd->setObjectName("lBetrStd");
     lBetrStd->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,6 +1,7 @@
 // The level-crossing page through its widgets: "Neu" with its refusals and defaults, the names
 // cut as the record holds them, the list entry following a rename, storing during operation.
 #include "editor/page_crossing.h"
+#include "page_round_trip.h"
 #include "page_test_env.h"
 #include "platform/layout_lock.h"
 #include "symbols/bahnug.h"
@@ -9,6 +10,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <cstring>
+#include <random>
 #include <thread>
 
 namespace varex {
@@ -223,6 +226,30 @@ TEST_F(CrossingPageTest, ChoosingAnotherCrossingAsksAndNoKeepsTheInput) {
     EXPECT_FALSE(Page().btnBahnUGedit->isEnabled());
     EXPECT_FALSE(Page().StorePage());
     EXPECT_EQ(player_.played, Strings{"abgw.wav"});
+}
+
+TEST_F(CrossingPageTest, EveryFieldGoesRoundThePageUnchanged) {
+    LoadFixture();
+    ShowTab(QString::fromUtf8("Bahnübg."));
+    std::mt19937 random(4711);
+    for (int round = 0; round < 8; ++round) {
+        TvarexBahnUG r;
+        test::RandomRecord(r, F().Fields(), random);
+        r.Index = 1;
+        r.Lupe = static_cast<std::int16_t>(random() % 9);
+        r.Beru = static_cast<std::int16_t>(random() % 6);
+        BahnUGTab[1] = r;
+        ClickRow(List(), 0);
+        ClickRow(List(), 1);
+        ClickStore();
+        EXPECT_TRUE(prompter_.messages.empty()) << round << ": " << prompter_.messages.front();
+        EXPECT_EQ(std::memcmp(&r, &BahnUGTab[1], sizeof r), 0) << round;
+        // Each stored field goes into its own member: changed behind the page, the record
+        // takes the page's values again.
+        test::ChangeStoredFields(BahnUGTab[1], F().Fields());
+        ClickStore();
+        EXPECT_EQ(std::memcmp(&r, &BahnUGTab[1], sizeof r), 0) << round;
+    }
 }
 
 } // namespace
