@@ -494,6 +494,10 @@ std::optional<std::vector<TTrainPage::GridCell>> TTrainPage::ReadGrids() const {
 
 bool TTrainPage::btnZugEditClick() {
     editor_.SetStatusPanel(0, "");
+    // While operation runs only the properties may be stored (btnZugEig).
+    if (RunCount.load() > 0) {
+        return false;
+    }
     const std::optional<std::vector<GridCell>> cells = ReadGrids();
     if (!cells) {
         return false;

@@ -227,6 +227,13 @@ TEST_F(TrainPageTest, DuringOperationOnlyThePropertiesAreStored) {
     EXPECT_EQ(EditGeaendert, 0);
     EXPECT_EQ(Rows(List()), Strings{"005  ICE 2"});
 
+    // The whole page is not stored while operation runs, whichever way it is asked.
+    RunCount = 1;
+    Type("zVist", "7");
+    EXPECT_FALSE(Page().StorePage());
+    EXPECT_EQ(ZugTab[5].Vist, 80);
+    RunCount = 0;
+
     Editor().SetOperationLocked(false);
     EXPECT_TRUE(Page().btnZugEdit->isEnabled());
     EXPECT_TRUE(Page().lBetrStd->isEnabled());
