@@ -27,6 +27,27 @@ int TNameList::Find(std::string_view text) const {
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
+void TNameList::Set(int row, std::string text) {
+    if (row < 0 || row >= Count()) {
+        throw RangeError();
+    }
+    items_[static_cast<std::size_t>(row)] = std::move(text);
+}
+
+void TNameList::Insert(int row, std::string text) {
+    if (row < 0 || row > Count()) {
+        throw RangeError();
+    }
+    items_.insert(items_.begin() + row, std::move(text));
+}
+
+void TNameList::Remove(int row) {
+    if (row < 0 || row >= Count()) {
+        throw RangeError();
+    }
+    items_.erase(items_.begin() + row);
+}
+
 int TNameList::AddSorted(std::string text) {
     const auto it = std::upper_bound(items_.begin(), items_.end(), text);
     const auto pos = it - items_.begin();

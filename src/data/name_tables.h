@@ -43,6 +43,12 @@ public:
     int AddSorted(std::string text);
     // The position of the first entry equal to text, or -1.
     int Find(std::string_view text) const;
+    // Replaces entry row; RangeError outside the entries.
+    void Set(int row, std::string text);
+    // Inserts text before entry row (row Count() appends); RangeError outside 0..Count().
+    void Insert(int row, std::string text);
+    // Removes entry row; RangeError outside the entries.
+    void Remove(int row);
 
 private:
     std::vector<std::string> items_;

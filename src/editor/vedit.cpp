@@ -4,15 +4,19 @@
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
 #include "editor/page_block.h"
+#include "editor/page_crossing.h"
 #include "editor/page_desk.h"
 #include "editor/page_detector.h"
 #include "editor/page_fields.h"
 #include "editor/page_route.h"
+#include "editor/page_line.h"
+#include "editor/page_others.h"
 #include "editor/page_separation.h"
 #include "editor/page_signal.h"
 #include "editor/page_switch.h"
 #include "editor/page_taster.h"
 #include "editor/page_track.h"
+#include "editor/page_train.h"
 #include "editor/page_turnout.h"
 #include "editor/vedit_widgets.h"
 #include "gui/window_links.h"
@@ -93,6 +97,9 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
         currentPage_ = index;
         if (from == configPage_) {
             shConfigExit();
+        }
+        if (cPage->widget(from) == trainPage_->Sheet()) {
+            trainPage_->shZugHide();
         }
         // Every page of the tab, in the order they were made.
         for (vedit::TElementPage* page : elementPages_) {
@@ -199,6 +206,20 @@ void TfVedit::BuildOtherPages() {
             turnoutPage_->wTasterTab = [this](int n) { tasterPage_->wTasterTab(n); };
             signalPage_->sTasterTab = [this](int n) { tasterPage_->sTasterTab(n); };
             routePage_->fTasterTab = [this](int n) { tasterPage_->fTasterTab(n); };
+            crossingPage_->uTasterTab = [this](int n) { tasterPage_->uTasterTab(n); };
+            othersPage_->ekTasterTab = [this](int n) { tasterPage_->ekTasterTab(n); };
+        } else if (n == QString::fromUtf8("Bahnübg.")) {
+            crossingPage_ = std::make_unique<vedit::TCrossingPage>(*this, page);
+            elementPages_.push_back(crossingPage_.get());
+        } else if (n == "Sonstiges") {
+            othersPage_ = std::make_unique<vedit::TOthersPage>(*this, page);
+            elementPages_.push_back(othersPage_.get());
+        } else if (n == "Eingl.Str.") {
+            linePage_ = std::make_unique<vedit::TLinePage>(*this, page);
+            elementPages_.push_back(linePage_.get());
+        } else if (n == "Zug") {
+            trainPage_ = std::make_unique<vedit::TTrainPage>(*this, page);
+            elementPages_.push_back(trainPage_.get());
         } else if (n == "Stellpult") {
             deskPage_ = std::make_unique<vedit::TDeskPage>(*this, page);
             elementPages_.push_back(deskPage_.get());
@@ -283,6 +304,11 @@ bool TfVedit::SheetExit() {
 
 void TfVedit::DataChange() {
     EditGeaendert = 1;
+}
+
+void TfVedit::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    trainPage_->shZugHide();
 }
 
 // ---- The main window's link

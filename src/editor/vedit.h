@@ -52,6 +52,10 @@ class TSwitchPage;
 class TDeskPage;
 class TSignalPage;
 class TRoutePage;
+class TCrossingPage;
+class TTrainPage;
+class TOthersPage;
+class TLinePage;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -120,6 +124,10 @@ public:
     vedit::TDeskPage& DeskPage() const { return *deskPage_; }
     vedit::TSignalPage& SignalPage() const { return *signalPage_; }
     vedit::TRoutePage& RoutePage() const { return *routePage_; }
+    vedit::TCrossingPage& CrossingPage() const { return *crossingPage_; }
+    vedit::TTrainPage& TrainPage() const { return *trainPage_; }
+    vedit::TOthersPage& OthersPage() const { return *othersPage_; }
+    vedit::TLinePage& LinePage() const { return *linePage_; }
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
@@ -158,6 +166,11 @@ public:
     bool SheetExit();
     void DataChange();
 
+protected:
+    // Hiding the editor gives the main window's photo box back to its own train.
+    void hideEvent(QHideEvent* event) override;
+
+public:
     // The number of input positions read per scan, as last computed.
     int einDatenBytes = 0;
     // The hardware component's channel counts, as last set from the card fields.
@@ -263,6 +276,10 @@ private:
     std::unique_ptr<vedit::TDeskPage> deskPage_;
     std::unique_ptr<vedit::TSignalPage> signalPage_;
     std::unique_ptr<vedit::TRoutePage> routePage_;
+    std::unique_ptr<vedit::TCrossingPage> crossingPage_;
+    std::unique_ptr<vedit::TTrainPage> trainPage_;
+    std::unique_ptr<vedit::TOthersPage> othersPage_;
+    std::unique_ptr<vedit::TLinePage> linePage_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;

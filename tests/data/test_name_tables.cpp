@@ -41,6 +41,18 @@ TEST_F(NameTablesTest, ListsFindByPositionAndClearTogether) {
     EXPECT_EQ(l.Find("10U2"), 1);
     EXPECT_EQ(l.Find("10U3"), -1);
     EXPECT_THROW(l.Item(2), RangeError);
+    // Entries replaced, inserted and removed in place; positions outside refused.
+    l.Set(1, "10U3");
+    l.Insert(2, "10U4");
+    l.Insert(0, "10U0");
+    EXPECT_EQ(l.Items(), (std::vector<std::string>{"10U0", "10U1A", "10U3", "10U4"}));
+    l.Remove(1);
+    EXPECT_EQ(l.Items(), (std::vector<std::string>{"10U0", "10U3", "10U4"}));
+    EXPECT_THROW(l.Set(3, "x"), RangeError);
+    EXPECT_THROW(l.Insert(4, "x"), RangeError);
+    EXPECT_THROW(l.Insert(-1, "x"), RangeError);
+    EXPECT_THROW(l.Remove(3), RangeError);
+    EXPECT_EQ(l.Count(), 3);
     NameGrid(EditorGrid::xGleis).SetCount(1);
     ClearNameTables();
     EXPECT_EQ(l.Count(), 0);
