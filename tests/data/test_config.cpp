@@ -391,5 +391,24 @@ TEST(IniFile, ReadsWindowsLineEndsAndHexIntegers) {
     EXPECT_FALSE(ini.SectionExists("Ports"));
 }
 
+TEST(IniFile, LoneCarriageReturnEndsALine) {
+    // Line ends doubled to CR CR LF (a file copied as text twice), or a lone CR: no value
+    // takes a CR, each line keeps its bytes, and a value written back reads as it was written.
+    TempDir dir;
+    std::string path = dir.File("cr.ini");
+    const std::string text = "[Lupen]\r\r\nLu7=LU7:\r\x16\x16\nLu8=Ost\r\r\nBe1=Nord\rBe2=S\xFC"
+                             "d\n";
+    WriteBytes(path, text);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.Text(), text);
+    EXPECT_EQ(ini.ReadString("Lupen", "Lu7", ""), "LU7:");
+    EXPECT_EQ(ini.ReadString("Lupen", "Lu8", ""), "Ost");
+    EXPECT_EQ(ini.ReadString("Lupen", "Be1", ""), "Nord");
+    EXPECT_EQ(ini.ReadString("Lupen", "Be2", ""), "Süd");
+    ini.WriteString("Lupen", "Lu7", "West");
+    EXPECT_EQ(ini.Text(), "[Lupen]\r\r\nLu7=West\r\x16\x16\nLu8=Ost\r\r\nBe1=Nord\rBe2=S\xFC"
+                          "d\n");
+}
+
 } // namespace
 } // namespace varex
