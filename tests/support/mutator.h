@@ -26,11 +26,13 @@ struct MutField {
     std::size_t after = 0; // where the counted records begin (offset + width when 0)
 };
 
-// A valid file and the numbers in it worth aiming at.
+// A file its writer made and the numbers in it worth aiming at; valid: the reader must take it
+// (false for a text made to be refused, such as "abc" for a number).
 struct MutSeed {
     std::string name;
     std::string bytes;
     std::vector<MutField> fields;
+    bool valid = true;
 };
 
 class Mutator {

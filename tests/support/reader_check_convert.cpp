@@ -6,6 +6,7 @@
 #include "support/reader_checks.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace varex::test {
@@ -31,7 +32,9 @@ std::string CheckInt(const std::string& text, bool& accepted) {
         if (accepted) {
             return "StrToInt wirft bei einer Zahl";
         }
-        if (std::string(e.what()) != "'" + text + "' ist kein gültiger ganzzahliger Wert") {
+        // (what() ends at a NUL of the text)
+        const std::string expected = "'" + text + "' ist kein gültiger ganzzahliger Wert";
+        if (std::strcmp(e.what(), expected.c_str()) != 0) {
             return std::string("StrToInt meldet: ") + e.what();
         }
     }
@@ -49,9 +52,9 @@ std::string CheckInt(const std::string& text, bool& accepted) {
     return {};
 }
 
-std::string CheckFloat(const std::string& text) {
+std::string CheckFloat(const std::string& text, bool& accepted) {
     double value = 0;
-    const bool accepted = TryStrToFloat(text, value);
+    accepted = TryStrToFloat(text, value);
     if (StrToFloatDef(text, 0.5) != (accepted ? value : 0.5)) {
         return "StrToFloatDef widerspricht TryStrToFloat";
     }
@@ -64,7 +67,8 @@ std::string CheckFloat(const std::string& text) {
         if (accepted) {
             return "StrToFloat wirft bei einer Zahl";
         }
-        if (std::string(e.what()) != "'" + text + "' ist kein gültiger Gleitkommawert") {
+        const std::string expected = "'" + text + "' ist kein gültiger Gleitkommawert";
+        if (std::strcmp(e.what(), expected.c_str()) != 0) {
             return std::string("StrToFloat meldet: ") + e.what();
         }
     }
@@ -98,7 +102,7 @@ std::string CheckFloat(const std::string& text) {
         if (std::fabs(static_cast<double>(r) - value) > 0.5 + std::fabs(value) * 1e-15) {
             return "Round(" + written + ") = " + N(r);
         }
-    } catch (const VarexError&) {
+    } catch (const EIntOverflow&) {
         if (std::fabs(value) < 9.0e18) {
             return "Round(" + written + ") abgewiesen";
         }
@@ -131,29 +135,35 @@ public:
 
     std::vector<MutSeed> Seeds() override {
         std::vector<MutSeed> seeds;
-        for (const char* t :
-             {"0", "  -17", "+42", "$278", "$FFFFFFFF", "0x1F", "2147483647", "-2147483648", "3,25",
-              "-1,5e3", "1E-5", " 12,0 ", "9,99e307", "abc", "", "$", "-"}) {
+        for (const char* t : {"0", "  -17", "+42", "$278", "$FFFFFFFF", "0x1F", "2147483647",
+                              "-2147483648", "3,25", "-1,5e3", "1E-5", " 12,0 ", "9,99e307"}) {
             seeds.push_back({std::string("\"") + t + "\"", t, {}});
+        }
+        for (const char* t : {"abc", "", "$", "-"}) {
+            seeds.push_back({std::string("\"") + t + "\"", t, {}, false});
         }
         // The writers' own texts.
         for (const long long v : {-2147483648LL, -1LL, 0LL, 600LL, 2147483647LL}) {
             seeds.push_back({"IntToStr " + N(v), IntToStr(v), {}});
         }
         seeds.push_back({"FloatToStr", FloatToStr(-1234.5678e-9), {}});
-        seeds.push_back({"FormatFloat", FormatFloat("#,##0.00", 1234567.891), {}});
+        seeds.push_back({"FormatFloat", FormatFloat("0.00", -1234567.891), {}});
+        // Thousands points are for showing; the number field takes them off before reading.
+        seeds.push_back(
+            {"FormatFloat mit Tausendern", FormatFloat("#,##0.00", 1234567.891), {}, false});
         return seeds;
     }
 
     Verdict Check(std::string_view input) override {
         Verdict v;
         const std::string text(input);
-        bool accepted = false;
-        v.fault = CheckInt(text, accepted);
-        v.accepted = accepted;
+        bool integer = false;
+        bool number = false;
+        v.fault = CheckInt(text, integer);
         if (v.fault.empty()) {
-            v.fault = CheckFloat(text);
+            v.fault = CheckFloat(text, number);
         }
+        v.accepted = integer || number;
         if (v.fault.empty()) {
             v.fault = CheckCopyPos(text, StrToIntDef(text, 3));
         }

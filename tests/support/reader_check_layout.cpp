@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "support/fixture_layout.h"
+#include "support/null_canvas.h"
 #include "support/reader_checks.h"
 #include "support/recording_layout_windows.h"
 #include "support/scripted_prompter.h"
@@ -165,22 +166,6 @@ std::string CheckTables() {
            "Trennstellen: eine benutzte Stelle nach der gezählten");
     return fault;
 }
-
-// A canvas that draws nothing: what counts is that painting runs through.
-class NullCanvas : public TCanvas {
-public:
-    explicit NullCanvas(TCanvasState& state) : TCanvas(state) {}
-
-protected:
-    void DoLine(TPoint, TPoint) override {}
-    void DoRectangle(const TRect&) override {}
-    void DoEllipse(const TRect&) override {}
-    void DoPolygon(const std::vector<TPoint>&) override {}
-    void DoFillRect(const TRect&) override {}
-    void DoTextOut(int, int, const std::string&) override {}
-    int DoTextWidth(const std::string& text) override { return 7 * static_cast<int>(text.size()); }
-    int DoTextHeight(const std::string&) override { return 13; }
-};
 
 // Every symbol of every view painted; what a symbol reads of its record must be drawable.
 std::string PaintAll(RecordingLayoutWindows& w) {

@@ -48,7 +48,7 @@ MutationResult RunMutations(ReaderCheck& check, int count, std::uint32_t seed) {
         }
     };
     for (const MutSeed& s : seeds) {
-        run(s.bytes, s.name + ": unverändert", true);
+        run(s.bytes, s.name + ": unverändert", s.valid);
     }
     if (seeds.empty()) {
         return result;
