@@ -219,6 +219,10 @@ TEST(Config, ViewNamesAreCutToFiveCharactersOfWindows1252) {
     EXPECT_EQ(BerueNamen[1], "Ab");
     StartWith(dir, "[Lupen]\nLu2=B\xF6hmen\n");
     EXPECT_EQ(LupenNamen[2], "B\u00f6hme");
+    // A cut that ends in blanks drops them: the ini value could not keep them.
+    StartWith(dir, "[Lupen]\nLu2=BuLA f\nBe3=Ab \t x\n");
+    EXPECT_EQ(LupenNamen[2], "BuLA");
+    EXPECT_EQ(BerueNamen[3], "Ab");
     (void)e;
 }
 

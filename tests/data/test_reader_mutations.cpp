@@ -91,11 +91,12 @@ TEST(ReaderMutations, IniFile) {
 }
 
 // Ini files that once went wrong: a value with a CR and control characters behind it (a name
-// that "Config sichern" wrote back with a CR LF, and so lost its CR).
+// that "Config sichern" wrote back with a CR LF, and so lost its CR); a view name whose cut to
+// five characters ended in a blank (which the ini value lost).
 TEST(ReaderMutations, IniFileFixtures) {
     auto check = test::MakeIniFileCheck();
-    for (const std::string text :
-         {"[Lupen]\r\nLu7=LU7:\r\x16\x16\nLu8=LU8:\r\n", "[Lupen]\nBe1=ab\r\r\nBe2=\r\n"}) {
+    for (const std::string text : {"[Lupen]\r\nLu7=LU7:\r\x16\x16\nLu8=LU8:\r\n",
+                                   "[Lupen]\nBe1=ab\r\r\nBe2=\r\n", "[Lupen]\nLu2=BuLA f\n"}) {
         const Verdict v = check->Check(text);
         EXPECT_TRUE(v.fault.empty()) << test::Picture(text) << ": " << v.fault;
     }

@@ -401,7 +401,7 @@ private:
             CheckLayoutFile(BuildLayoutFile());
             // "&Alles sichern" writes the operating state beside it.
             ReadBetriebsdaten(BuildBetriebsdaten(0));
-            if (bothFlags_ || saves_++ % 16 == 0) {
+            if (saves_++ % 16 == 0) {
                 const std::string again = folder_.Path("wieder.dat");
                 std::remove(again.c_str());
                 SaveData(again, w);

@@ -62,8 +62,9 @@ private:
 
 // The layout data file (LoadData, with the symbol creation and its painting), and the byte image
 // that ApplyLayoutFile and BuildLayoutFile give back. bothFlags: every input is loaded with and
-// without the operating state (else by turns), and every accepted one saved through SaveData
-// (else now and then).
+// without the operating state and its image checked (else by turns and now and then). Every
+// sixteenth accepted load is also saved through SaveData (which makes its file safe on the
+// disk first, and so takes its time); every one is checked as the image SaveData writes.
 std::unique_ptr<ReaderCheck> MakeLayoutFileCheck(bool bothFlags = false);
 // The operating-state file (BLoad alone onto a loaded layout, and with it).
 std::unique_ptr<ReaderCheck> MakeBetriebsdatenCheck();
