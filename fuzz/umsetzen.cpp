@@ -4,4 +4,4 @@
 #include "fuzz_check.h"
 #include "umsetzen_check.h"
 
-VAREX_FUZZ_TARGET(varex::test::MakeUmsetzenCheck(16))
+VAREX_FUZZ_TARGET(varex::test::MakeUmsetzenCheck(16, 1))

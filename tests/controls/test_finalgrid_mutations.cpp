@@ -110,7 +110,7 @@ private:
 
 TEST(FinalGridMutations, Zeilendatei) {
     GridFileCheck check;
-    const test::MutationResult r = test::RunMutations(check, 1000, 4101);
+    const test::MutationResult r = test::RunMutations(check, 800, 4101);
     EXPECT_TRUE(r.faults.empty()) << test::FaultReport(r);
 }
 

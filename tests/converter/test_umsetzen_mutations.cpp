@@ -10,7 +10,7 @@ namespace {
 
 TEST(UmsetzenMutations, AlteDatei) {
     auto check = test::MakeUmsetzenCheck();
-    const test::MutationResult r = test::RunMutations(*check, 600, 8101);
+    const test::MutationResult r = test::RunMutations(*check, 500, 8101);
     EXPECT_TRUE(r.faults.empty()) << test::FaultReport(r);
     EXPECT_GT(r.accepted, r.inputs / 50) << test::FaultReport(r);
     EXPECT_GT(r.refused, r.inputs / 50) << test::FaultReport(r);

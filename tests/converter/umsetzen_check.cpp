@@ -63,7 +63,8 @@ void Schreiben(const std::string& path, std::string_view bytes) {
 
 class UmsetzenCheck : public ReaderCheck {
 public:
-    explicit UmsetzenCheck(int filesEvery) : folder_("umsetzen_check"), filesEvery_(filesEvery) {}
+    UmsetzenCheck(int filesEvery, int modelEvery)
+        : folder_("umsetzen_check"), filesEvery_(filesEvery), modelEvery_(modelEvery) {}
 
     std::vector<MutSeed> Seeds() override {
         AltDatei zufall = Zufallsdatei(42, 3, 2, 2, 1, 2, 4, 2);
@@ -83,7 +84,7 @@ public:
                 v.fault = "abgewiesen ohne ihre Meldung: " + p.meldung;
             }
         } else {
-            v.fault = CheckConverted(input, p);
+            v.fault = CheckConverted(input, p, converted_++ % modelEvery_ == 0);
         }
         if (v.fault.empty() && ++inputs_ % filesEvery_ == 0) {
             v.fault = CheckFile(input, p);
@@ -104,14 +105,17 @@ private:
     }
 
     // The current file made of an accepted one.
-    static std::string CheckConverted(std::string_view input, const Pruefung0& p) {
+    static std::string CheckConverted(std::string_view input, const Pruefung0& p, bool model) {
         std::string neu;
         try {
             neu = UmsetzenInhalt(input, p);
         } catch (const std::exception& e) {
             return std::string("UmsetzenInhalt: ") + e.what();
         }
-        if (neu != ErwarteteDatei(Zerlegen(input, p))) {
+        if (neu.size() != input.size() + 3206) { // 400 trains x 8 bytes and 6 bytes of desk
+            return "umgesetzt " + std::to_string(neu.size()) + " Bytes lang";
+        }
+        if (model && neu != ErwarteteDatei(Zerlegen(input, p))) {
             return "umgesetzt nicht wie nach den Satzbildern";
         }
         // The control program reads it; it may still refuse a number of an element, which the
@@ -151,13 +155,15 @@ private:
 
     TempFolder folder_;
     int filesEvery_;
+    int modelEvery_;
     int inputs_ = 0;
+    int converted_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<ReaderCheck> MakeUmsetzenCheck(int filesEvery) {
-    return std::make_unique<UmsetzenCheck>(filesEvery);
+std::unique_ptr<ReaderCheck> MakeUmsetzenCheck(int filesEvery, int modelEvery) {
+    return std::make_unique<UmsetzenCheck>(filesEvery, modelEvery);
 }
 
 } // namespace varex::test

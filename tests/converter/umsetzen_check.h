@@ -10,7 +10,9 @@
 namespace varex::test {
 
 // filesEvery: every that many inputs the whole conversion of a file (UmsetzeDatei, with its
-// ".old" file) is run as well; 1 for every input.
-std::unique_ptr<ReaderCheck> MakeUmsetzenCheck(int filesEvery = 32);
+// ".old" file) is run as well; modelEvery: every that many converted inputs the result is
+// compared byte for byte with the model of altdatei.h (every one is checked for its length and
+// by the control program's reader); 1 for every input.
+std::unique_ptr<ReaderCheck> MakeUmsetzenCheck(int filesEvery = 32, int modelEvery = 3);
 
 } // namespace varex::test

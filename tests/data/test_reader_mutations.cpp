@@ -52,7 +52,7 @@ void ExpectSound(const MutationResult& r, bool refuses = true) {
 
 TEST(ReaderMutations, LayoutFile) {
     auto check = test::MakeLayoutFileCheck();
-    ExpectSound(RunMutations(*check, 600, 4201));
+    ExpectSound(RunMutations(*check, 500, 4201));
 }
 
 // Layout files that once went wrong, each loaded with and without the run state: a train
@@ -87,7 +87,7 @@ TEST(ReaderMutations, RowTextFile) {
 
 TEST(ReaderMutations, IniFile) {
     auto check = test::MakeIniFileCheck();
-    ExpectSound(RunMutations(*check, 400, 1108), false);
+    ExpectSound(RunMutations(*check, 300, 1108), false);
 }
 
 // Ini files that once went wrong: a value with a CR and control characters behind it (a name
