@@ -135,6 +135,8 @@ public:
 
     std::vector<MutSeed> Seeds() override {
         std::vector<MutSeed> seeds;
+        // "9,99e307" once rounded to the smallest 64-bit number (Round of a value beyond the
+        // range).
         for (const char* t : {"0", "  -17", "+42", "$278", "$FFFFFFFF", "0x1F", "2147483647",
                               "-2147483648", "3,25", "-1,5e3", "1E-5", " 12,0 ", "9,99e307"}) {
             seeds.push_back({std::string("\"") + t + "\"", t, {}});

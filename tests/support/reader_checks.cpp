@@ -9,6 +9,24 @@ namespace varex::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The readers run on one thread; under ThreadSanitizer (the second pass of the tests, for the
+// control thread) a tenth of the inputs is enough, at many times the cost.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kShare = 10;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kShare = 10;
+#else
+constexpr int kShare = 1;
+#endif
+#else
+constexpr int kShare = 1;
+#endif
+
+} // namespace
+
 TempFolder::TempFolder(const std::string& name) {
     static std::atomic<int> next{0};
     dir_ = fs::temp_directory_path() /
@@ -29,6 +47,7 @@ MutationResult RunMutations(ReaderCheck& check, int count, std::uint32_t seed) {
     if (const char* more = std::getenv("VAREX_MUTATION_SEED"); more != nullptr) {
         seed += static_cast<std::uint32_t>(std::strtoul(more, nullptr, 10));
     }
+    count /= kShare;
     MutationResult result;
     const std::vector<MutSeed> seeds = check.Seeds();
     auto run = [&](std::string_view input, const std::string& what, bool mustAccept) {

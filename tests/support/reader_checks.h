@@ -79,7 +79,8 @@ std::unique_ptr<ReaderCheck> MakeIniFileCheck();
 // kin, FormatFloat, Copy, Pos), the input being the text.
 std::unique_ptr<ReaderCheck> MakeConvertCheck();
 
-// Runs count mutations of the seeds (after the seeds themselves) through a check. For a longer
+// Runs count mutations of the seeds (after the seeds themselves) through a check (a tenth of them
+// under ThreadSanitizer, which finds nothing more in these single-threaded runs). For a longer
 // search by hand, VAREX_MUTATIONS=<factor> multiplies count and VAREX_MUTATION_SEED=<n> is
 // added to seed; the tests run without them.
 struct MutationResult {
