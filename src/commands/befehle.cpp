@@ -1,5 +1,10 @@
 #include "commands/befehle.h"
 
+#include "commands/words_crossings.h"
+#include "commands/words_release.h"
+#include "commands/words_routes.h"
+#include "commands/words_signals.h"
+#include "commands/words_turnouts.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 
@@ -37,22 +42,22 @@ constexpr std::array<TKfKlasse, 18> kKlassen{{
 // other first character: "DHA" is therefore always refused at its check.
 std::array<TBefehlsWort, 17> kPruefungen{{
     {"AZG,", Anfang, false, &PruefeAZG},
-    {"BHA,", Anfang, false, nullptr}, // route release check
-    {"BE", Anfang, false, nullptr},   // signal locked
+    {"BHA,", Anfang, false, &PruefeFHA},
+    {"BE", Anfang, false, &PruefeBE}, // signal locked
     {"EL", Anfang, false, nullptr},   // exactly one block of the line occupied
-    {"F,", Anfang, false, nullptr},   // route exists
-    {"FA,", Anfang, false, nullptr},  // route release check
-    {"FHA,", Anfang, false, nullptr}, // route release check
-    {"FAE,", Anfang, false, nullptr}, // element release check
-    {"FHAE,", Anfang, false, nullptr},
-    {"SBE", Anfang, false, nullptr}, // signal not yet automatic
-    {"SE", Anfang, false, nullptr},  // signal locked
-    {"UA,", Anfang, false, nullptr}, // crossing not open
-    {"UAE", Anfang, false, nullptr}, // automatic lock on
-    {"UAS", Anfang, false, nullptr}, // automatic lock off
-    {"UDA", Anfang, false, nullptr}, // permanently closed
-    {"WUE", Anfang, false, nullptr}, // turnout locked
-    {"WHU", Anfang, false, nullptr}, // turnout may be thrown
+    {"F,", Anfang, false, &PruefeFstName},
+    {"FA,", Anfang, false, &PruefeFA},
+    {"FHA,", Anfang, false, &PruefeFHA},
+    {"FAE,", Anfang, false, &PruefeFAE},
+    {"FHAE,", Anfang, false, &PruefeFHAE},
+    {"SBE", Anfang, false, &PruefeSBE}, // signal not yet automatic
+    {"SE", Anfang, false, &PruefeSE},   // signal locked
+    {"UA,", Anfang, false, &PruefeUA},  // crossing not open
+    {"UAE", Anfang, false, &PruefeUAE}, // automatic lock on
+    {"UAS", Anfang, false, &PruefeUAS}, // automatic lock off
+    {"UDA", Anfang, false, &PruefeUDA}, // permanently closed
+    {"WUE", Anfang, false, &PruefeWUE}, // turnout locked
+    {"WHU", Anfang, false, &PruefeWHU}, // turnout may be thrown
 }};
 
 // Execution procedures of all words, by first character; each row is tested on its own except
@@ -75,49 +80,49 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     // train-number removal
     {"AZG,", Anfang, false, nullptr},
     // route emergency release, signals
-    {"BHA,", Anfang, false, nullptr},
-    {"BS", Anfang, false, nullptr},
-    {"BE", Anfang, false, nullptr},
+    {"BHA,", Anfang, false, &BefehlFHA},
+    {"BS", Anfang, false, &AusfuehrenBS},
+    {"BE", Anfang, false, &AusfuehrenBE},
     // line direction, substitute signals, uncoupler, line release
     {"EA", Anfang, false, nullptr},
-    {"EE1", Anfang, false, nullptr},
-    {"EE2", Anfang, false, nullptr},
+    {"EE1", Anfang, false, &AusfuehrenEE1},
+    {"EE2", Anfang, false, &AusfuehrenEE2},
     {"EK,", Anfang, false, nullptr},
     {"EL", Anfang, false, nullptr},
     // routes and element-wise release
-    {"F,", Anfang, false, nullptr},
-    {"FA,", Anfang, false, nullptr},
-    {"FHA,", Anfang, false, nullptr},
-    {"FAE,", Anfang, false, nullptr},
-    {"FHAE,", Anfang, false, nullptr},
+    {"F,", Anfang, false, &FstStellen},
+    {"FA,", Anfang, false, &BefehlFA},
+    {"FHA,", Anfang, false, &BefehlFHA},
+    {"FAE,", Anfang, false, &BefehlFAE},
+    {"FHAE,", Anfang, false, &BefehlFHAE},
     // signal to stop
-    {"HAGT", Anfang, false, nullptr},
+    {"HAGT", Anfang, false, &AusfuehrenHAGT},
     // light signals, block clearing
-    {"LSE", Anfang, false, nullptr},
-    {"LSA", Anfang, false, nullptr},
+    {"LSE", Anfang, false, &AusfuehrenLSE},
+    {"LSA", Anfang, false, &AusfuehrenLSA},
     {"LOE", Anfang, false, nullptr},
     // signals
-    {"SBE", Anfang, false, nullptr},
-    {"SBA", Anfang, false, nullptr},
-    {"SS", Anfang, false, nullptr},
-    {"SE", Anfang, false, nullptr},
+    {"SBE", Anfang, false, &AusfuehrenSBE},
+    {"SBA", Anfang, false, &AusfuehrenSBA},
+    {"SS", Anfang, false, &AusfuehrenSS},
+    {"SE", Anfang, false, &AusfuehrenSE},
     // level crossings
-    {"UA,", Anfang, false, nullptr},
-    {"UAE", Anfang, false, nullptr},
-    {"UAS", Anfang, false, nullptr},
-    {"UDE", Anfang, false, nullptr},
-    {"UDA", Anfang, false, nullptr},
-    {"UE", Anfang, false, nullptr},
+    {"UA,", Anfang, false, &AusfuehrenUA},
+    {"UAE", Anfang, false, &AusfuehrenUAE},
+    {"UAS", Anfang, false, &AusfuehrenUAS},
+    {"UDE", Anfang, false, &AusfuehrenUDE},
+    {"UDA", Anfang, false, &AusfuehrenUDA},
+    {"UE", Anfang, false, &AusfuehrenUE},
     // turnouts
-    {"WUS", Anfang, false, nullptr},
-    {"WUE", Anfang, false, nullptr},
-    {"WHU", Anfang, false, nullptr},
-    {"WU,", Anfang, false, nullptr},
+    {"WUS", Anfang, false, &AusfuehrenWUS},
+    {"WUE", Anfang, false, &AusfuehrenWUE},
+    {"WHU", Anfang, false, &AusfuehrenWHU},
+    {"WU,", Anfang, false, &AusfuehrenWU},
     // train numbers
     {"ZN ", Anfang, false, nullptr},
     {"ZN,", Anfang, false, nullptr},
     // any other first character
-    {"", Sonst, false, nullptr}, // a route name
+    {"", Sonst, false, &FstStellen}, // a route name
 }};
 
 bool Beginnt(std::string_view text, std::string_view wort) {

@@ -168,6 +168,22 @@ std::string LptBaseRefusedText(const std::string& text) {
            "verwendet.";
 }
 
+void ApplyCoilPulses(const ConfigValues& v) {
+    for (int k = 1; k <= 32; ++k) {
+        KartenImpulse[k] = v.impulse[static_cast<std::size_t>(k)];
+    }
+    ImpulsStandard = v.impulsStandard;
+    ImpulsPause = v.impulsPause;
+}
+
+void WriteCoilPulses(TIniFile& ini, const ConfigValues& v) {
+    ini.WriteInteger("Weichen", "Impuls", v.impulsStandard);
+    ini.WriteInteger("Weichen", "Pause", v.impulsPause);
+    for (int k = 1; k <= 32; ++k) {
+        ini.WriteInteger("Weichen", "Imp" + TwoDigits(k), v.impulse[static_cast<std::size_t>(k)]);
+    }
+}
+
 void ApplyConfig(ConfigValues& v) {
     int m = ClampInterval(v.timeM, 20, 5, 100);
     int f = ClampInterval(v.timeF, 20, 5, 100);
@@ -191,11 +207,7 @@ void ApplyConfig(ConfigValues& v) {
     RangDirekt = v.rangDirekt ? 1 : 0;
     FotosEin = v.fotos ? 1 : 0;
 
-    for (int k = 1; k <= 32; ++k) {
-        KartenImpulse[k] = v.impulse[static_cast<std::size_t>(k)];
-    }
-    ImpulsStandard = v.impulsStandard;
-    ImpulsPause = v.impulsPause;
+    ApplyCoilPulses(v);
     ImpulsAktuell = v.impulsStandard;
 
     for (int i = 1; i <= 8; ++i) {

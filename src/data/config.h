@@ -167,6 +167,18 @@ int LptBaseFromField(const std::string& text, bool& refused);
 // The message shown for a refused base.
 std::string LptBaseRefusedText(const std::string& text);
 
+// The ranges of the coil pulse fields of the turnout page (ms): the pulses and the pause.
+constexpr int kImpulsMin = 50;
+constexpr int kImpulsMax = 5000;
+constexpr int kPauseMin = 200;
+
+// The coil pulse times of the values into the globals the control thread reads at its next
+// pulse: KartenImpulse, ImpulsStandard and ImpulsPause (each one atomic value, written whole).
+void ApplyCoilPulses(const ConfigValues& values);
+// Writes section "Weichen": "Impuls", "Pause" and "Imp01".."Imp32", as integers; no other key
+// or section is touched.
+void WriteCoilPulses(TIniFile& ini, const ConfigValues& values);
+
 // Takes the page's values into the globals at start-up: the intervals (kept within 5..100,
 // the rotary encoder's within 1..50, and the kept value written back into its field), the view
 // counts, RWPause, the options, the coil pulse times, the view names (cut to 5 characters),

@@ -3,6 +3,7 @@
 #include "data/config.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
+#include "data/tastenbefehle.h"
 #include "data/varexallg.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
@@ -350,6 +351,7 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
 
     // Push-button command rows: row 0 holds the column titles and is not listed.
     LoadTable(TastenBefehlTab, AnzTastenBefehle, bytes, s, 13);
+    IndexTastenBefehle();
     if (s.count[13] > 0) {
         for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
             const TvarexTastenBefehl& row = TastenBefehlTab[i];
@@ -414,14 +416,12 @@ void SaveData(const std::string& path, LayoutWindows& windows) {
         LayoutGuard guard(LayoutLock());
         const int rows = windows.TasterRowCount();
         if (rows > 0) {
-            const std::int16_t n = ToInt16(rows);
-            TastenBefehlTab.SetLength(n);
-            for (int i = 0; i < n; ++i) {
-                TvarexTastenBefehl& row = TastenBefehlTab[i];
-                row.Taste = RecordText(windows.TasterKey(i));
-                row.Befehl = RecordText(windows.TasterCommand(i));
+            std::vector<TTasterZeile> table(static_cast<std::size_t>(ToInt16(rows)));
+            for (int i = 0; i < rows; ++i) {
+                table[static_cast<std::size_t>(i)] = {RecordText(windows.TasterKey(i)),
+                                                      RecordText(windows.TasterCommand(i))};
             }
-            AnzTastenBefehle = n;
+            PublishTastenBefehle(table);
         }
         image = BuildLayoutFile();
     }

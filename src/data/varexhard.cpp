@@ -233,17 +233,14 @@ void TvarexHard::ClearBlocks() {
 }
 
 void TvarexHard::SetLed(int nummer, std::uint8_t wert) {
-    if (nummer < 1) {
+    if (nummer < 1 || nummer / 1000 > 2) {
         return;
+    }
+    if (!IsValidLed(nummer)) {
+        throw RangeError();
     }
     const int chain = nummer / 1000;
     const int led = nummer % 1000;
-    if (chain > 2) {
-        return;
-    }
-    if (led < 1 || led > 800) {
-        throw RangeError();
-    }
     switch (chain) {
     case 0:
         Led1Dat[led] = wert;
@@ -647,6 +644,14 @@ void SetVarex(TvarexHard* hard) {
 
 void SetLed(int nummer, std::uint8_t wert) {
     Varex().SetLed(nummer, wert);
+}
+
+bool IsValidLed(int nummer) {
+    if (nummer < 1 || nummer / 1000 > 2) {
+        return true;
+    }
+    const int led = nummer % 1000;
+    return led >= 1 && led <= 800;
 }
 
 } // namespace varex

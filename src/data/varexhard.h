@@ -167,5 +167,8 @@ inline std::uint8_t PortSimulation() {
 }
 // SetLed on the program's component.
 void SetLed(int nummer, std::uint8_t wert);
+// Whether SetLed takes the number without a range error: a number below 1 or beyond the third
+// chain (which SetLed ignores) or an LED 1..800 of a chain; not the LED parts 0 and 801..999.
+bool IsValidLed(int nummer);
 
 } // namespace varex

@@ -411,6 +411,18 @@ bool TFieldPage::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+TNumEdit* AddDisplayNumber(QWidget* parent, const char* name, int labelX, const FieldPlace& place) {
+    auto* e = new TNumEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(place.x, place.y, place.w, kFieldHeight);
+    Colour(e, FieldRole::Display);
+    e->setEnabled(false);
+    if (*place.label != '\0') {
+        AddLabel(parent, QString::fromUtf8(place.label), labelX, place.y + 3);
+    }
+    return e;
+}
+
 // ---- Views
 
 TControlHost* LupeView(long long i) {

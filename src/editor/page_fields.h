@@ -313,6 +313,10 @@ private:
     std::vector<std::string> setTexts_; // as the program last set them
 };
 
+// A display number field that is no record member (a page's own element number), silver and
+// disabled like a table's display fields, at place.x/y/w in parent, labelled at labelX.
+TNumEdit* AddDisplayNumber(QWidget* parent, const char* name, int labelX, const FieldPlace& place);
+
 // The main window's detail view i and area overview i, or null where there is none (no main
 // window, or a number outside its views).
 TControlHost* LupeView(long long i);

@@ -4,8 +4,14 @@
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
 #include "editor/page_block.h"
+#include "editor/page_desk.h"
+#include "editor/page_detector.h"
 #include "editor/page_fields.h"
+#include "editor/page_separation.h"
+#include "editor/page_switch.h"
+#include "editor/page_taster.h"
 #include "editor/page_track.h"
+#include "editor/page_turnout.h"
 #include "editor/vedit_widgets.h"
 #include "gui/window_links.h"
 #include "platform/errors.h"
@@ -86,8 +92,11 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (from == configPage_) {
             shConfigExit();
         }
-        if (vedit::TElementPage* page = CurrentElementPage()) {
-            page->SheetShown();
+        // Every page of the tab, in the order they were made.
+        for (vedit::TElementPage* page : elementPages_) {
+            if (page->Sheet() == cPage->currentWidget()) {
+                page->SheetShown();
+            }
         }
     });
 
@@ -102,12 +111,13 @@ TfVedit::~TfVedit() {
 
 vedit::TElementPage* TfVedit::CurrentElementPage() const {
     QWidget* sheet = cPage->currentWidget();
+    vedit::TElementPage* found = nullptr;
     for (vedit::TElementPage* page : elementPages_) {
         if (page->Sheet() == sheet) {
-            return page;
+            found = page;
         }
     }
-    return nullptr;
+    return found;
 }
 
 void TfVedit::BuildOtherPages() {
@@ -119,22 +129,7 @@ void TfVedit::BuildOtherPages() {
         page->setObjectName(QString("sh") + QString(name).remove('.').remove(' '));
         cPage->addTab(page, QString::fromUtf8(name));
         QString n = QString::fromUtf8(name);
-        if (n == "Weiche") {
-            auto* box = new QGroupBox("Impulse (ms)", page);
-            box->setObjectName("gbImpulse");
-            box->setGeometry(8, 8, 560, 200);
-            AddLabel(box, "Impuls", 10, 25);
-            wImpuls = AddField(box, "wImpuls", 70, 22, 46);
-            AddLabel(box, "Pause", 130, 25);
-            wPause = AddField(box, "wPause", 180, 22, 46);
-            for (int k = 1; k <= 32; ++k) {
-                int col = (k - 1) % 8;
-                int row = (k - 1) / 8;
-                AddLabel(box, QString("%1").arg(k), 10 + 68 * col, 57 + 34 * row);
-                wWeiImp[k] = AddField(box, QString("wWeiImp%1").arg(k).toLatin1().constData(),
-                                      28 + 68 * col, 54 + 34 * row, 40);
-            }
-        } else if (n == "Melder") {
+        if (n == "Melder") {
             liMelder = new QListWidget(page);
             liMelder->setObjectName("liMelder");
             liMelder->setGeometry(8, 8, 80, 400);
@@ -178,6 +173,25 @@ void TfVedit::BuildOtherPages() {
         } else if (n == "Gleise") {
             trackPage_ = std::make_unique<vedit::TTrackPage>(*this, page);
             elementPages_.push_back(trackPage_.get());
+        } else if (n == "Weiche") {
+            turnoutPage_ = std::make_unique<vedit::TTurnoutPage>(*this, page);
+            elementPages_.push_back(turnoutPage_.get());
+        } else if (n == "Melder") {
+            // Two pages on one tab: the detectors first, then the separation points.
+            detectorPage_ = std::make_unique<vedit::TDetectorPage>(*this, page);
+            elementPages_.push_back(detectorPage_.get());
+            separationPage_ = std::make_unique<vedit::TSeparationPage>(*this, page);
+            elementPages_.push_back(separationPage_.get());
+        } else if (n == "Tasten") {
+            switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
+            elementPages_.push_back(switchPage_.get());
+            tasterPage_ = std::make_unique<vedit::TTasterPage>(*this, page);
+            blockPage_->bTasterTab = [this](int n) { tasterPage_->bTasterTab(n); };
+            switchPage_->tTasterTab = [this](int n) { tasterPage_->tTasterTab(n); };
+            turnoutPage_->wTasterTab = [this](int n) { tasterPage_->wTasterTab(n); };
+        } else if (n == "Stellpult") {
+            deskPage_ = std::make_unique<vedit::TDeskPage>(*this, page);
+            elementPages_.push_back(deskPage_.get());
         }
     }
 }
@@ -241,7 +255,7 @@ void TfVedit::FormCreate() {
     // 11. The special-button grid's titles.
     tSoTast->setItem(0, 0, new QTableWidgetItem("Bez."));
     tSoTast->setItem(0, 1, new QTableWidgetItem(" Num"));
-    tSoTast->setColumnWidth(1, 36);
+    tSoTast->setColumnWidth(1, 46);
     // 12. The interface and its images.
     Hard()->InitHardware();
     Hard()->ClearImages();

@@ -37,12 +37,19 @@ class QToolButton;
 
 namespace varex {
 
+class TNumEdit;
 class TvarexHard;
 
 namespace vedit {
 class TElementPage;
 class TBlockPage;
 class TTrackPage;
+class TTurnoutPage;
+class TDetectorPage;
+class TSeparationPage;
+class TTasterPage;
+class TSwitchPage;
+class TDeskPage;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -103,7 +110,14 @@ public:
     // The element pages.
     vedit::TBlockPage& BlockPage() const { return *blockPage_; }
     vedit::TTrackPage& TrackPage() const { return *trackPage_; }
-    // The element page on the tab shown, or null.
+    vedit::TTurnoutPage& TurnoutPage() const { return *turnoutPage_; }
+    vedit::TDetectorPage& DetectorPage() const { return *detectorPage_; }
+    vedit::TSeparationPage& SeparationPage() const { return *separationPage_; }
+    vedit::TTasterPage& TasterPage() const { return *tasterPage_; }
+    vedit::TSwitchPage& SwitchPage() const { return *switchPage_; }
+    vedit::TDeskPage& DeskPage() const { return *deskPage_; }
+    // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
+    // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
 
     // The widgets behind the interfaces.
@@ -192,10 +206,10 @@ public:
     QLineEdit* paESig = nullptr;
     QLineEdit* paASig = nullptr;
     QPushButton* btnPaterSave = nullptr;
-    // Turnout page: coil pulses.
-    QLineEdit* wImpuls = nullptr;
-    QLineEdit* wPause = nullptr;
-    CheckedArray<QLineEdit*, 1, 32> wWeiImp{};
+    // Turnout page: the coil pulse fields (made by the turnout page).
+    TNumEdit* wImpuls = nullptr;
+    TNumEdit* wPause = nullptr;
+    CheckedArray<TNumEdit*, 1, 32> wWeiImp{};
     // Detector page: the detectors and the separation points.
     QListWidget* liMelder = nullptr;
     // Push-button page: the special buttons, the push-button command rows (row 0 the titles)
@@ -237,6 +251,12 @@ private:
     void BuildElementPage(QWidget* page, const QString& name);
     std::unique_ptr<vedit::TBlockPage> blockPage_;
     std::unique_ptr<vedit::TTrackPage> trackPage_;
+    std::unique_ptr<vedit::TTurnoutPage> turnoutPage_;
+    std::unique_ptr<vedit::TDetectorPage> detectorPage_;
+    std::unique_ptr<vedit::TSeparationPage> separationPage_;
+    std::unique_ptr<vedit::TTasterPage> tasterPage_;
+    std::unique_ptr<vedit::TSwitchPage> switchPage_;
+    std::unique_ptr<vedit::TDeskPage> deskPage_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;

@@ -1,5 +1,6 @@
 // The editor's configuration page "Config": card counts and channel counts, views, scan
 // intervals, options, the interface, the view names, colours, and saving into the ini file.
+#include "controls/numedit.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
@@ -294,7 +295,7 @@ void TfVedit::SetPageValues(const ConfigValues& v) {
         aISA->setChecked(true);
     }
     for (int k = 1; k <= 32; ++k) {
-        wWeiImp[k]->setText(QString::number(v.impulse[static_cast<std::size_t>(k)]));
+        wWeiImp[k]->SetText(IntToStr(v.impulse[static_cast<std::size_t>(k)]));
     }
     aLPTbas->setText(Q(v.basis));
     for (int i = 1; i <= 8; ++i) {
@@ -303,14 +304,15 @@ void TfVedit::SetPageValues(const ConfigValues& v) {
     for (int i = 1; i <= 5; ++i) {
         Tbe[i]->setText(Q(v.berueNamen[static_cast<std::size_t>(i)]));
     }
-    wImpuls->setText(QString::number(v.impulsStandard));
-    wPause->setText(QString::number(v.impulsPause));
+    wImpuls->SetText(IntToStr(v.impulsStandard));
+    wPause->SetText(IntToStr(v.impulsPause));
     paBereich->setText(Q(v.paBereich));
     paESig->setText(Q(v.paESig));
     paASig->setText(Q(v.paASig));
 }
 
 void TfVedit::FillDetectorList() {
+    const QSignalBlocker quiet(liMelder);
     liMelder->clear();
     int n = 8 * aMelK->value();
     for (int i = 1; i <= n; ++i) {

@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include <utility>
+
 namespace varex {
 
 std::atomic<bool> OperationSwitch{false};
@@ -7,6 +9,10 @@ std::atomic<bool> GeneralStop{true};
 std::atomic<bool> ClockPaused{false};
 std::atomic<bool> ShowErr{false};
 std::atomic<bool> EditorVisible{false};
+std::atomic<int> CabTrain{0};
+std::atomic<int> CabSliderValue{0};
+std::vector<int> TrainList;
+std::uint64_t TrainListGeneration = 0;
 
 std::int32_t CycleCount = 0;
 std::int32_t HeartbeatPhase = 0;
@@ -29,5 +35,10 @@ std::int32_t RouteElement = 0;
 std::int32_t RouteReversed = 0;
 
 std::array<TCrossingJob, kCrossingJobs> CrossingJobs{};
+
+void SetTrainList(std::vector<int> trains) {
+    TrainList = std::move(trains);
+    ++TrainListGeneration;
+}
 
 } // namespace varex

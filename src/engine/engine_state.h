@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace varex {
 
@@ -26,6 +27,23 @@ extern std::atomic<bool> ClockPaused;
 extern std::atomic<bool> ShowErr;
 // The editor window is visible.
 extern std::atomic<bool> EditorVisible;
+// The train shown in the cab: the tag number of the cab label `ZugNr` (0: none). Engine
+// operations compare a train with it before they write cab labels or desk LEDs. Written by the
+// GUI thread when the cab shows another train and by the control thread when it puts a train
+// into the cab.
+extern std::atomic<int> CabTrain;
+// The value of the cab's speed slider `ZugTempoSoll` (0 .. 100). The engine owns it while it
+// changes a speed; the GUI writes it when the operator drags the slider.
+extern std::atomic<int> CabSliderValue;
+
+// The train list `grdZug`: the train numbers of its data rows in row order, up to the first
+// empty row (a cell that is not a number reads as 0). Written by the GUI thread whenever the
+// list changes, under the layout lock; the drive stage takes the trains from it.
+extern std::vector<int> TrainList;
+// Counted up by SetTrainList, so that the drive stage knows the window has rebuilt its list.
+extern std::uint64_t TrainListGeneration;
+// The GUI's writer of TrainList (layout lock held by the caller).
+void SetTrainList(std::vector<int> trains);
 
 // ---- Globals of the control cycle (under the layout lock) ----
 

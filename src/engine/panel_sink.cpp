@@ -1,5 +1,7 @@
 #include "engine/panel_sink.h"
 
+#include "platform/errors.h"
+
 #include <atomic>
 
 namespace varex {
@@ -13,6 +15,11 @@ public:
     void SetEnabled(PanelControl, bool) override {}
     void SetVisible(PanelControl, bool) override {}
     void SetHeight(PanelControl, int) override {}
+    void SetColor(PanelControl, PanelColor) override {}
+    void SetDown(PanelControl, bool) override {}
+    void SetPosition(PanelControl, int) override {}
+    void SetTrainCell(int, int, const std::string&) override {}
+    void ShowPhoto(const std::string&) override {}
     void SetStatusPanel(int, const std::string&) override {}
     void RunHandler(PanelHandler) override {}
     void ShowError(const std::string&) override {}
@@ -65,8 +72,107 @@ const char* ControlName(PanelControl control) {
         return "lbEin";
     case PanelControl::lbErr:
         return "lbErr";
+    case PanelControl::lbZL:
+        return "lbZL";
+    case PanelControl::btnNotHalt:
+        return "btnNotHalt";
+    case PanelControl::grdZug:
+        return "grdZug";
+    case PanelControl::lbRteEin:
+        return "lbRteEin";
+    case PanelControl::lbFplEin:
+        return "lbFplEin";
+    case PanelControl::ZugNr:
+        return "ZugNr";
+    case PanelControl::ZugName:
+        return "ZugName";
+    case PanelControl::FstFolge0:
+        return "FstFolgeLabels[0]";
+    case PanelControl::FstFolge1:
+        return "FstFolgeLabels[1]";
+    case PanelControl::FstFolge2:
+        return "FstFolgeLabels[2]";
+    case PanelControl::FstFolge3:
+        return "FstFolgeLabels[3]";
+    case PanelControl::FstFolge4:
+        return "FstFolgeLabels[4]";
+    case PanelControl::FstFolge5:
+        return "FstFolgeLabels[5]";
+    case PanelControl::FstFolge6:
+        return "FstFolgeLabels[6]";
+    case PanelControl::ZugF1:
+        return "ZugF1";
+    case PanelControl::ZugF2:
+        return "ZugF2";
+    case PanelControl::ZugF3:
+        return "ZugF3";
+    case PanelControl::zugHpV:
+        return "zugHpV";
+    case PanelControl::zugBpV:
+        return "zugBpV";
+    case PanelControl::zugBV:
+        return "zugBV";
+    case PanelControl::zugHpR:
+        return "zugHpR";
+    case PanelControl::zugBpR:
+        return "zugBpR";
+    case PanelControl::zugBR:
+        return "zugBR";
+    case PanelControl::ZugTempoSoll:
+        return "ZugTempoSoll";
+    case PanelControl::ZugTempoIst:
+        return "ZugTempoIst";
+    case PanelControl::lbStop:
+        return "lbStop";
+    case PanelControl::lbSchleich:
+        return "lbSchleich";
+    case PanelControl::lbHp2:
+        return "lbHp2";
+    case PanelControl::lbTempo:
+        return "lbTempo";
+    case PanelControl::btnVw:
+        return "btnVw";
+    case PanelControl::btnRw:
+        return "btnRw";
+    case PanelControl::btnRangier:
+        return "btnRangier";
+    case PanelControl::lbZugNr:
+        return "lbZugNr";
+    case PanelControl::lbNotH:
+        return "lbNotH";
+    case PanelControl::lbKU:
+        return "lbKU";
+    case PanelControl::lbFst:
+        return "lbFst";
+    case PanelControl::lbFpl:
+        return "lbFpl";
+    case PanelControl::lbRoute:
+        return "lbRoute";
+    case PanelControl::lTempoA:
+        return "lTempoA";
+    case PanelControl::lTempoB:
+        return "lTempoB";
+    case PanelControl::lTempoC:
+        return "lTempoC";
+    case PanelControl::lTempoO:
+        return "lTempoO";
+    case PanelControl::lTempoU:
+        return "lTempoU";
+    case PanelControl::lTempoS:
+        return "lTempoS";
+    case PanelControl::lTempoH2:
+        return "lTempoH2";
+    case PanelControl::iFoto:
+        return "iFoto";
     }
     return "?";
+}
+
+PanelControl FstFolgeLabel(int i) {
+    if (i < 0 || i > 6) {
+        throw RangeError();
+    }
+    return static_cast<PanelControl>(static_cast<int>(PanelControl::FstFolge0) + i);
 }
 
 const char* HandlerName(PanelHandler handler) {
@@ -81,6 +187,24 @@ const char* HandlerName(PanelHandler handler) {
         return "btnHardwareOffClick";
     case PanelHandler::btnVerarbClick:
         return "btnVerarbClick";
+    case PanelHandler::btnVwClickForward:
+        return "btnVwClick(btnRw)";
+    case PanelHandler::btnVwClickBackward:
+        return "btnVwClick(btnVw)";
+    case PanelHandler::lbNotHClick:
+        return "lbNotHClick";
+    case PanelHandler::btnRangierClick:
+        return "btnRangierClick";
+    case PanelHandler::lbKUClick:
+        return "lbKUClick";
+    case PanelHandler::lbFstClick:
+        return "lbFstClick";
+    case PanelHandler::lbZugNrClick:
+        return "lbZugNrClick";
+    case PanelHandler::lbRouteClick:
+        return "lbRouteClick";
+    case PanelHandler::lbFplClick:
+        return "lbFplClick";
     }
     return "?";
 }
@@ -97,6 +221,20 @@ const char* ColorName(PanelColor color) {
         return "yellow";
     case PanelColor::Green:
         return "green";
+    case PanelColor::Lime:
+        return "lime";
+    case PanelColor::Blue:
+        return "blue";
+    case PanelColor::Navy:
+        return "navy";
+    case PanelColor::Teal:
+        return "teal";
+    case PanelColor::Silver:
+        return "silver";
+    case PanelColor::Gray:
+        return "gray";
+    case PanelColor::BtnFace:
+        return "btnface";
     }
     return "?";
 }

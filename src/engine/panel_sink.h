@@ -30,9 +30,75 @@ enum class PanelControl {
     lBetrStd,   // editor, operating-hours label
     lbEin,      // the command line: a push-button or desk-keypad command placed in it
     lbErr,      // the short-circuit list
+    lbZL,       // "ZL": a train-run or timetable route request is refused
+    btnNotHalt, // "Stop", the general stop: down while engaged, caption red or green
+    grdZug,     // the train list (its cells through SetTrainCell)
+    lbRteEin,   // " R ": a listed train runs by its train run
+    lbFplEin,   // " F ": a listed train runs by the timetable
+    // the cab: the train shown (caption and tag of ZugNr), its name, the seven route-sequence
+    // labels `FstFolgeLabels` 0 to 6 (FstFolgeLabel(i)), the route labels and the stop-data
+    // labels of the cab's train
+    ZugNr,
+    ZugName,
+    FstFolge0,
+    FstFolge1,
+    FstFolge2,
+    FstFolge3,
+    FstFolge4,
+    FstFolge5,
+    FstFolge6,
+    ZugF1,
+    ZugF2,
+    ZugF3,
+    zugHpV,
+    zugBpV,
+    zugBV,
+    zugHpR,
+    zugBpR,
+    zugBR,
+    // The cab's speeds, direction and switches.
+    ZugTempoSoll, // the target-speed slider, 0 .. 100 (SetPosition)
+    ZugTempoIst,  // the actual-speed bar, 0 .. 100 (SetPosition)
+    lbStop,
+    lbSchleich,
+    lbHp2,
+    lbTempo,
+    btnVw,
+    btnRw,
+    btnRangier,
+    lbZugNr,
+    lbNotH,
+    lbKU,
+    lbFst,
+    lbFpl,
+    lbRoute,
+    lTempoA,
+    lTempoB,
+    lTempoC,
+    lTempoO,
+    lTempoU,
+    lTempoS,
+    lTempoH2,
+    iFoto, // the photo box (ShowPhoto)
 };
 
-enum class PanelColor { Black, White, Red, Yellow, Green };
+// The route-sequence label `FstFolgeLabels`[i] of the cab, i 0 to 6 (RangeError otherwise).
+PanelControl FstFolgeLabel(int i);
+
+enum class PanelColor {
+    Black,
+    White,
+    Red,
+    Yellow,
+    Green,
+    Lime,
+    Blue,
+    Navy,
+    Teal,
+    Silver,
+    Gray,
+    BtnFace, // the button face colour of the system
+};
 
 // Panel handlers that the control thread asks the GUI thread to run.
 enum class PanelHandler {
@@ -44,6 +110,19 @@ enum class PanelHandler {
     // placed in lbEin: runs without the release "KF1"/"KF2" (a confirmation still pending for
     // an operator's command is cancelled first, never inherited).
     btnVerarbClick,
+    // The cab's handlers that desk keys run, each on the cab's train: the direction buttons'
+    // handler with btnRw as sender (forward) and with btnVw as sender (backward), the
+    // single-train stop, shunting, short train, keep routes, inactive, and the train-run and
+    // timetable switches.
+    btnVwClickForward,
+    btnVwClickBackward,
+    lbNotHClick,
+    btnRangierClick,
+    lbKUClick,
+    lbFstClick,
+    lbZugNrClick,
+    lbRouteClick,
+    lbFplClick,
 };
 
 // Name of a control or handler as written in the code ("lbInfo"), for logs and tests.
@@ -59,6 +138,19 @@ public:
     virtual void SetEnabled(PanelControl control, bool enabled) = 0;
     virtual void SetVisible(PanelControl control, bool visible) = 0;
     virtual void SetHeight(PanelControl control, int height) = 0;
+    // The background colour of a control.
+    virtual void SetColor(PanelControl control, PanelColor color) = 0;
+    // A speed button pressed (down) or released.
+    virtual void SetDown(PanelControl control, bool down) = 0;
+    // The value a slider or progress bar shows. Only the value is shown: a slider's change
+    // handler does not run for it (the engine has already set the train's speed).
+    virtual void SetPosition(PanelControl control, int position) = 0;
+    // A cell of the train list `grdZug` in the row of train `train` (column 1 the block, 2 the
+    // drive mark); nothing when the list has no row for the train.
+    virtual void SetTrainCell(int train, int column, const std::string& text) = 0;
+    // The photo box `iFoto` shows the picture file at path, or is emptied when path is empty
+    // or the file cannot be read.
+    virtual void ShowPhoto(const std::string& path) = 0;
     // A panel of the editor window's status bar `StatBar` (0 .. 5).
     virtual void SetStatusPanel(int panel, const std::string& text) = 0;
     virtual void RunHandler(PanelHandler handler) = 0;

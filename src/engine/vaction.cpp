@@ -5,12 +5,14 @@
 #include "engine/command_list.h"
 #include "engine/crossings.h"
 #include "engine/dispatcher.h"
+#include "engine/drive.h"
 #include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
+#include "engine/keys.h"
 #include "engine/occupancy.h"
 #include "engine/panel_sink.h"
+#include "engine/route_passage.h"
 #include "engine/short_circuits.h"
-#include "engine/stage_hooks.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
@@ -79,6 +81,7 @@ trdAction::trdAction(TvarexHard& varex) : Hard(varex) {
     LayoutGuard layout(LayoutLock());
     PulseStart = ReadTimeStamp();
     PulseEnd = PulseStart;
+    StartTime = PulseStart.Time;
     PulseOn = 0;
     PulseIsSignal = 0;
     CurrentRoute = -1;
@@ -203,6 +206,16 @@ void trdAction::Cycle() {
     }
 }
 
+void trdAction::ReportStageError() {
+    try {
+        throw;
+    } catch (const EInvalidOperation&) {
+        GetPanelSink().ShowError("Threadfehler: " + TraceText);
+    } catch (...) {
+        ReportError();
+    }
+}
+
 void trdAction::ReportError() {
     PanelSink& sink = GetPanelSink();
     sink.SetFontColor(PanelControl::lbVQ, PanelColor::Red);
@@ -264,10 +277,12 @@ void trdAction::RunCycle(std::unique_lock<std::recursive_mutex>& lock) {
     }
     Trace("Nach Tasten");
 
-    // 8. Drive stage.
+    // 8. Drive stage. Its first run counts from the start of operation.
     if (ElapsedMs(DriveTime, now) > FahrIntervall.load()) {
+        const std::int64_t previous = driveRan_ ? DriveTime : StartTime;
         DriveTime = now;
-        DriveFrame();
+        driveRan_ = true;
+        DriveFrame(ElapsedMs(previous, now));
     }
 }
 
@@ -492,16 +507,27 @@ void trdAction::PulseTiming() {
     Trace("Nach Schalten auslösen");
 }
 
-void trdAction::DriveFrame() {
+void trdAction::DriveFrame(std::int64_t elapsed) {
     Trace("Fahren - Begin");
     struct SecondUsed {
         ~SecondUsed() { SekundeVorbei = 0; }
     } used;
-    Call("DriveStage");
-    DriveStage(*this);
-    Hard.WriteBlocks();
-    Trace("Fahren - Ende");
+    // An error of the stage still lets the block outputs go out and the drive step advance:
+    // otherwise the inputs, read only at drive step 0, would never be read again.
+    std::exception_ptr error;
+    try {
+        Call("DriveStage");
+        DriveStage(*this, elapsed);
+    } catch (...) {
+        error = std::current_exception();
+    }
     DriveStep = static_cast<std::int16_t>(DriveStep >= 7 ? 0 : DriveStep + 1);
+    KeepShortedBlocksOff();
+    Hard.WriteBlocks();
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    Trace("Fahren - Ende");
 }
 
 void trdAction::End() {

@@ -72,6 +72,11 @@ public:
     void Cycle();
     // The end of the thread body, after the loop.
     void End();
+    // Reports the error being handled (call it inside a catch block) as the cycle does: a
+    // misuse of a control as "Threadfehler: " and the stage, any other error in red on lbVQ
+    // with the stage, sub-stage and element, "abgw.wav", "Quittieren" enabled and the general
+    // stop applied again. A stage that carries on after an error of one element uses it.
+    void ReportStageError();
 
     // The hardware component.
     TvarexHard& Hard;
@@ -92,6 +97,9 @@ public:
     std::int64_t EncoderTime = 0;
     std::int64_t KeyTime = 0;
     std::int64_t DriveTime = 0;
+    // Time of day at which operation started (the thread was created): the first drive stage
+    // counts the trains' holds down by the time since then.
+    std::int64_t StartTime = 0;
 
     // Observer for tests: called with every trace text as it is set ("Tasten"), every scan
     // sub-stage as "/" and its text ("/Block") and every stage routine the cycle calls, by its
@@ -106,7 +114,7 @@ private:
     void ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int64_t now);
     void ScanBlocksAndDetectors();
     void PulseTiming();
-    void DriveFrame();
+    void DriveFrame(std::int64_t elapsed);
     void ReportError();
     void Trace(const char* text);
     void TraceSub(const char* text);
@@ -115,7 +123,8 @@ private:
 
     std::thread thread_;
     std::atomic<bool> finished_{false};
-    int wlColor_ = -1; // font colour last shown on lbWL
+    bool driveRan_ = false; // the drive stage has run in this run
+    int wlColor_ = -1;      // font colour last shown on lbWL
 };
 
 } // namespace varex

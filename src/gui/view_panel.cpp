@@ -9,13 +9,13 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 
 namespace varex {
@@ -48,16 +48,55 @@ template <typename F> void Guarded(F&& f) {
 class QtTextMetrics : public TextMetrics {
 public:
     int TextWidth(const TFont& font, const std::string& text) override {
-        return text.empty()
-                   ? 0
-                   : QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(text));
+        return text.empty() ? 0 : QtFontFor(font).TextWidth(text);
     }
     int TextHeight(const TFont& font, const std::string&) override {
-        return QFontMetrics(ToQFont(font)).height();
+        return QtFontFor(font).Height();
     }
 };
 
+// ---- holds of the layout lock by the paint (GUI thread only)
+
+PaintLockHolds holds;
+
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+// The layout lock for one slice of a paint, its hold measured.
+class MeasuredLayoutHold {
+public:
+    MeasuredLayoutHold()
+        : guard_(LayoutLock()), wall_(std::chrono::steady_clock::now()), cpu_(ThreadCpuTime()) {}
+    ~MeasuredLayoutHold() {
+        const std::chrono::nanoseconds wall = std::chrono::steady_clock::now() - wall_;
+        const std::chrono::nanoseconds cpu = ThreadCpuTime() - cpu_;
+        holds.count += 1;
+        holds.longCount += cpu > kLongPaintLockHold ? 1 : 0;
+        holds.longestWall = std::max(holds.longestWall, wall);
+        holds.longestCpu = std::max(holds.longestCpu, cpu);
+    }
+    MeasuredLayoutHold(const MeasuredLayoutHold&) = delete;
+    MeasuredLayoutHold& operator=(const MeasuredLayoutHold&) = delete;
+    std::chrono::steady_clock::time_point Start() const { return wall_; }
+
+private:
+    LayoutGuard guard_;
+    std::chrono::steady_clock::time_point wall_;
+    std::chrono::nanoseconds cpu_;
+};
+
 } // namespace
+
+PaintLockHolds PaintLockHoldsSinceReset() {
+    return holds;
+}
+
+void ResetPaintLockHolds() {
+    holds = PaintLockHolds{};
+}
 
 void InstallSymbolHooks() {
     static bool installed = false;
@@ -84,7 +123,8 @@ void ProcessSymbolRefreshes() {
     }
 }
 
-TViewPanel::TViewPanel(QWidget* parent) : QWidget(parent) {
+TViewPanel::TViewPanel(QWidget* parent)
+    : QWidget(parent), paintList_(std::make_unique<QtPaintList>()) {
     InstallSymbolHooks();
     Views().push_back(this);
 }
@@ -98,18 +138,33 @@ TViewPanel::~TViewPanel() {
     }
 }
 
+void TViewPanel::UpdateArea(const QRect& r) {
+    if (r.isEmpty() || wholePending_ || !isVisible()) {
+        return; // a hidden view paints as a whole when it is shown
+    }
+    pendingAreas_ += 1;
+    const int limit =
+        std::max(kWholeViewMinAreas, static_cast<int>(controls_.size()) / kWholeViewShare);
+    if (pendingAreas_ > limit) {
+        wholePending_ = true;
+        update();
+        return;
+    }
+    update(r);
+}
+
 void TViewPanel::InsertControl(TGraphicControl& control) {
     controls_.push_back(&control);
     const QRect r = ShownRect(control);
     shown_[&control] = r;
-    update(r);
+    UpdateArea(r);
 }
 
 void TViewPanel::RemoveControl(TGraphicControl& control) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
     auto it = shown_.find(&control);
     if (it != shown_.end()) {
-        update(it->second);
+        UpdateArea(it->second);
         shown_.erase(it);
     }
     if (pressed_ == &control) {
@@ -130,39 +185,68 @@ TGraphicControl* TViewPanel::ControlAt(int x, int y) const {
 }
 
 void TViewPanel::RepaintMarked() {
-    LayoutGuard guard(LayoutLock());
-    for (TGraphicControl* c : controls_) {
-        if (!c->TakeRefreshMark()) {
-            continue;
+    std::vector<QRect> areas;
+    {
+        LayoutGuard guard(LayoutLock());
+        for (TGraphicControl* c : controls_) {
+            if (!c->TakeRefreshMark()) {
+                continue;
+            }
+            QRect& shown = shown_[c];
+            areas.push_back(shown);
+            shown = ShownRect(*c);
+            areas.push_back(shown);
         }
-        QRect& shown = shown_[c];
-        update(shown);
-        shown = ShownRect(*c);
-        update(shown);
+    }
+    for (const QRect& r : areas) {
+        UpdateArea(r);
     }
 }
 
 void TViewPanel::paintEvent(QPaintEvent* event) {
+    pendingAreas_ = 0;
+    wholePending_ = false;
+    const QRegion& region = event->region();
+    const QRect bounding = region.boundingRect();
+    const bool oneRect = region.rectCount() <= 1;
     QPainter painter(this);
-    LayoutGuard guard(LayoutLock());
-    painter.fillRect(event->rect(), ToQColor(FarbeHintergrund));
-    for (TGraphicControl* c : controls_) {
-        const QRect r = ShownRect(*c);
-        if (r.isEmpty() || !event->region().intersects(r)) {
-            continue;
+    QtPaintList& list = *paintList_;
+    std::size_t next = 0;
+    bool first = true;
+    do {
+        TColor background = clBlack;
+        {
+            // Symbols are recorded under the lock until the slice is used up; the slice is
+            // drawn after the lock is released.
+            MeasuredLayoutHold hold;
+            const auto sliceEnd = hold.Start() + kPaintLockSlice;
+            background = FarbeHintergrund;
+            while (next < controls_.size()) {
+                TGraphicControl* c = controls_[next++];
+                const QRect r = ShownRect(*c);
+                if (r.isEmpty() || !r.intersects(bounding) || (!oneRect && !region.intersects(r))) {
+                    continue;
+                }
+                list.BeginSymbol(r);
+                try {
+                    QtCanvas canvas(list, c->CanvasState());
+                    c->Paint(canvas);
+                } catch (const std::exception& e) {
+                    // No dialog from inside a paint: the next refresh draws again.
+                    qWarning("Symbol paint failed: %s", e.what());
+                }
+                if (std::chrono::steady_clock::now() >= sliceEnd) {
+                    break;
+                }
+            }
         }
-        painter.save();
-        painter.setClipRect(r, Qt::IntersectClip);
-        painter.translate(r.topLeft());
-        try {
-            QtCanvas canvas(painter, c->CanvasState());
-            c->Paint(canvas);
-        } catch (const std::exception& e) {
-            // No dialog from inside a paint: the next refresh draws again.
-            qWarning("Symbol paint failed: %s", e.what());
+        if (first) {
+            painter.fillRect(event->rect(), ToQColor(background));
+            first = false;
         }
-        painter.restore();
-    }
+        list.Draw(painter);
+        list.Clear();
+    } while (next < controls_.size());
 }
 
 TPoint TViewPanel::ClientToScreen(TPoint point) const {

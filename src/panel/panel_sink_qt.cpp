@@ -1,12 +1,18 @@
 #include "panel/panel_sink_qt.h"
 
+#include "platform/convert.h"
 #include "platform/prompter.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPalette>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QThread>
 
 namespace varex {
@@ -23,6 +29,20 @@ QColor ToQColor(PanelColor color) {
         return QColor(Qt::yellow);
     case PanelColor::Green:
         return QColor(0, 128, 0);
+    case PanelColor::Lime:
+        return QColor(0, 255, 0);
+    case PanelColor::Blue:
+        return QColor(0, 0, 255);
+    case PanelColor::Navy:
+        return QColor(0, 0, 128);
+    case PanelColor::Teal:
+        return QColor(0, 128, 128);
+    case PanelColor::Silver:
+        return QColor(192, 192, 192);
+    case PanelColor::Gray:
+        return QColor(128, 128, 128);
+    case PanelColor::BtnFace:
+        return QColor(240, 240, 240);
     }
     return QColor(Qt::black);
 }
@@ -42,6 +62,11 @@ void QtPanelSink::RegisterText(PanelControl control, std::function<void(const QS
 void QtPanelSink::RegisterEnabled(PanelControl control, std::function<void(bool)> write) {
     std::lock_guard lock(mutex_);
     enabledWriters_[control] = std::move(write);
+}
+
+void QtPanelSink::RegisterPosition(PanelControl control, std::function<void(int)> write) {
+    std::lock_guard lock(mutex_);
+    positionWriters_[control] = std::move(write);
 }
 
 void QtPanelSink::RegisterHandler(PanelHandler handler, std::function<void()> run) {
@@ -137,6 +162,90 @@ void QtPanelSink::SetHeight(PanelControl control, int height) {
     OnGui([this, control, height] {
         if (QWidget* w = Widget(control)) {
             w->setFixedHeight(height);
+        }
+    });
+}
+
+void QtPanelSink::SetColor(PanelControl control, PanelColor color) {
+    OnGui([this, control, color] {
+        if (QWidget* w = Widget(control)) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Window, ToQColor(color));
+            palette.setColor(QPalette::Button, ToQColor(color));
+            w->setAutoFillBackground(true);
+            w->setPalette(palette);
+        }
+    });
+}
+
+void QtPanelSink::SetDown(PanelControl control, bool down) {
+    OnGui([this, control, down] {
+        if (auto* button = qobject_cast<QAbstractButton*>(Widget(control))) {
+            button->setChecked(down);
+        }
+    });
+}
+
+void QtPanelSink::SetPosition(PanelControl control, int position) {
+    OnGui([this, control, position] {
+        std::function<void(int)> write;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = positionWriters_.find(control);
+            if (it != positionWriters_.end()) {
+                write = it->second;
+            }
+        }
+        QWidget* w = Widget(control);
+        if (write) {
+            write(position);
+        } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
+            bar->setValue(position);
+        } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
+            const QSignalBlocker blocker(slider);
+            slider->setValue(position);
+        }
+    });
+}
+
+void QtPanelSink::SetTrainCell(int train, int column, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    OnGui([this, train, column, value] {
+        auto* grid = qobject_cast<QTableWidget*>(Widget(PanelControl::grdZug));
+        if (grid == nullptr || column < 0 || column >= grid->columnCount()) {
+            return;
+        }
+        // The row is looked up when the write is applied: the list may have been sorted or
+        // changed since the control thread asked for it.
+        for (int row = 1; row < grid->rowCount(); ++row) {
+            const QTableWidgetItem* key = grid->item(row, 0);
+            if (key == nullptr || key->text().isEmpty()) {
+                return;
+            }
+            if (StrToIntDef(key->text().toStdString(), 0) == train) {
+                if (QTableWidgetItem* cell = grid->item(row, column)) {
+                    cell->setText(value);
+                } else {
+                    grid->setItem(row, column, new QTableWidgetItem(value));
+                }
+                return;
+            }
+        }
+    });
+}
+
+void QtPanelSink::ShowPhoto(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    OnGui([this, file] {
+        auto* box = qobject_cast<QLabel*>(Widget(PanelControl::iFoto));
+        if (box == nullptr) {
+            return;
+        }
+        QPixmap picture;
+        if (!file.isEmpty() && picture.load(file)) {
+            box->setPixmap(picture);
+        } else {
+            box->clear();
         }
     });
 }

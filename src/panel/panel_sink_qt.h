@@ -29,6 +29,10 @@ public:
     // A control of another window whose enabled state is written by a routine (the editor's
     // controls, reached through its link); the routine runs on the GUI thread.
     void RegisterEnabled(PanelControl control, std::function<void(bool)> write);
+    // A control whose value (SetPosition) is shown by a routine of the window (the cab's slider,
+    // shown without its change handler); the routine runs on the GUI thread. Without one, a
+    // progress bar or a Qt slider registered for the control shows the value.
+    void RegisterPosition(PanelControl control, std::function<void(int)> write);
     // Runs a panel handler; the handler runs on the GUI thread.
     void RegisterHandler(PanelHandler handler, std::function<void()> run);
     // Writes a panel of the editor's status bar.
@@ -39,6 +43,11 @@ public:
     void SetEnabled(PanelControl control, bool enabled) override;
     void SetVisible(PanelControl control, bool visible) override;
     void SetHeight(PanelControl control, int height) override;
+    void SetColor(PanelControl control, PanelColor color) override;
+    void SetDown(PanelControl control, bool down) override;
+    void SetPosition(PanelControl control, int position) override;
+    void SetTrainCell(int train, int column, const std::string& text) override;
+    void ShowPhoto(const std::string& path) override;
     void SetStatusPanel(int panel, const std::string& text) override;
     void RunHandler(PanelHandler handler) override;
     void ShowError(const std::string& text) override;
@@ -55,6 +64,7 @@ private:
     std::map<PanelHandler, std::function<void()>> handlers_;
     std::map<PanelControl, std::function<void(const QString&)>> textWriters_;
     std::map<PanelControl, std::function<void(bool)>> enabledWriters_;
+    std::map<PanelControl, std::function<void(int)>> positionWriters_;
     std::function<void(int, const QString&)> statusBar_;
 };
 

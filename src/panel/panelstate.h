@@ -1,6 +1,6 @@
 #pragma once
-// The panel's own operating state: route entry, command confirmation, element-wise release,
-// views and the operating-data flag. The main window's creation resets it.
+// The panel's own operating state: route entry, command confirmation, views and the
+// operating-data flag. The main window's creation resets it.
 #include "platform/sort_options.h"
 #include "symbols/framework.h"
 
@@ -10,7 +10,8 @@
 namespace varex {
 
 // FstEingabe, FstArt, FstStrich, LSEin, KfRequired and KfCounting are shared with the symbols
-// and live in symbols/framework.h.
+// and live in symbols/framework.h; the state of the element-wise route release (FaeStrasse,
+// FaeElement) belongs to its command words in commands/words_release.h.
 
 // The desk switch STEin is read by the control thread and lives in engine/engine_state.h.
 inline std::uint8_t VarexOption = 0;
@@ -26,9 +27,6 @@ inline std::uint8_t PfeilLupen = 1;
 // Two-step confirmation state of the command processor: the command line has been classified
 // (KfRequired and KfCounting: symbols/framework.h).
 inline std::uint8_t KfClassified = 0;
-// Element-wise route release: the route being released (-1 none) and its progress.
-inline std::int16_t FaeStrasse = -1;
-inline std::int16_t FaeElement = -1;
 
 // The sort options of the sort grids.
 inline TSortOptions GridSortOptions;

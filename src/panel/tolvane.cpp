@@ -1,5 +1,6 @@
 #include "panel/tolvane.h"
 
+#include "commands/words_release.h"
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -591,8 +592,7 @@ void TfTolvane::FormCreate() {
     lbAListe->clear();
 
     KfClassified = 0;
-    FaeStrasse = -1;
-    FaeElement = -1;
+    FaeZuruecksetzen();
 
     for (int j = 0; j <= 6; ++j) {
         auto* l = new QLabel(Panel2);
@@ -789,7 +789,7 @@ bool TfTolvane::TrainListHasTrain() const {
 }
 
 void TfTolvane::CabTimetableStarted(int train, const std::string& nrFpl) {
-    if (train != CabZug) {
+    if (train != CabTrain.load()) {
         return;
     }
     // The cab's timetable number ("Fahrpl.") and its "Fpl." switch, where the cab has them.

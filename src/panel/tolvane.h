@@ -89,8 +89,6 @@ public:
     // and owned by the main window.
     CheckedArray<TRaster*, 1, 8> LupenRaster{};
     CheckedArray<TRasterB*, 1, 5> BeruRaster{};
-    // The cab's train (the tag of its train label; 0 = none).
-    int CabZug = 0;
     // The block-sequence boxes of the cab.
     CheckedArray<QLabel*, 0, 6> FstFolgeLabels{};
 

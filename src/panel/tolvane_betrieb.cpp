@@ -15,10 +15,12 @@
 #include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
+#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -28,8 +30,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace varex {
 
@@ -123,13 +128,46 @@ void TfTolvane::ConnectBetrieb() {
         {PanelControl::Image4, Images[3]},  {PanelControl::pBlue, pBlue},
         {PanelControl::pYellow, pYellow},   {PanelControl::pRed, pRed},
         {PanelControl::pWhite, pWhite},     {PanelControl::pGreen, pGreen},
-        {PanelControl::lbErr, lbErr},
+        {PanelControl::lbErr, lbErr},       {PanelControl::btnNotHalt, btnNotHalt},
+        {PanelControl::grdZug, grdZug},     {PanelControl::lbRteEin, lbRteEin},
+        {PanelControl::lbFplEin, lbFplEin}, {PanelControl::iFoto, iFoto},
     };
     for (const auto& [control, widget] : controls) {
         if (widget != nullptr) {
             sink.Register(control, widget);
         }
     }
+    for (int i = 0; i <= 6; ++i) {
+        if (FstFolgeLabels[i] != nullptr) {
+            sink.Register(FstFolgeLabel(i), FstFolgeLabels[i]);
+        }
+    }
+    // The engine's copy of the train list: the numbers of column 0, whenever they change. Read
+    // from the list's model, which lives as long as its signals come.
+    QAbstractItemModel* rows = grdZug->model();
+    auto trainList = [rows] {
+        std::vector<int> trains;
+        for (int row = 1; row < rows->rowCount(); ++row) {
+            const QString cell = rows->index(row, 0).data().toString();
+            if (cell.isEmpty()) {
+                break;
+            }
+            trains.push_back(StrToIntDef(cell.toStdString(), 0));
+        }
+        LayoutGuard guard(LayoutLock());
+        SetTrainList(std::move(trains));
+    };
+    connect(rows, &QAbstractItemModel::dataChanged, rows,
+            [trainList](const QModelIndex& from, const QModelIndex&) {
+                if (from.column() == 0) {
+                    trainList();
+                }
+            });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(rows, signal, rows, trainList);
+    }
+    connect(rows, &QAbstractItemModel::layoutChanged, rows, trainList);
+    connect(rows, &QAbstractItemModel::modelReset, rows, trainList);
     sink.RegisterHandler(PanelHandler::btnHardwareOffClick, [this] { btnHardwareOffClick(); });
     sink.SetStatusBar([](int panel, const QString& text) {
         if (EditorWindow != nullptr) {

@@ -67,8 +67,8 @@ private:
 class TolvaneCommandPanel : public CommandPanel {
 public:
     explicit TolvaneCommandPanel(TfTolvane& w) : w_(w) {}
-    int CabTrain() const override { return w_.CabZug; }
-    void SelectCabTrain(int train) override { w_.CabZug = train; }
+    int CabTrain() const override { return varex::CabTrain.load(); }
+    void SelectCabTrain(int train) override { varex::CabTrain = train; }
     int SelectedListTrain() const override {
         const int row = w_.grdZug->currentRow();
         const QTableWidgetItem* item = row >= 1 ? w_.grdZug->item(row, 0) : nullptr;

@@ -72,10 +72,11 @@ void TCanvas::FillRect(const TRect& r) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
+    const int width = TextWidth(text);
     if (!text.empty()) {
-        DoTextOut(x, y, text);
+        DoTextOut(x, y, text, width);
     }
-    state_.PenPos = TPoint{x + TextWidth(text), y};
+    state_.PenPos = TPoint{x + width, y};
 }
 
 int TCanvas::TextWidth(const std::string& text) {

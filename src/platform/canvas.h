@@ -77,6 +77,17 @@ inline TRect Rect(int left, int top, int right, int bottom) {
     return TRect{left, top, right, bottom};
 }
 
+class TCanvas;
+
+// A drawing that depends on nothing but itself (a view's grid): its size and the routine that
+// draws it. Defined once, as a constant: a canvas may keep the picture by its address and
+// draw the kept picture from then on.
+struct TFixedPicture {
+    int Width = 0;
+    int Height = 0;
+    void (*Draw)(TCanvas& canvas) = nullptr;
+};
+
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
@@ -139,6 +150,9 @@ public:
     void TextOut(int x, int y, const std::string& text);
     int TextWidth(const std::string& text);
     int TextHeight(const std::string& text);
+    // Draws a fixed picture at (0, 0): what its routine draws on this canvas, or the same
+    // pixels from a picture the canvas keeps (then pen, brush and font stay as they were).
+    void DrawFixedPicture(const TFixedPicture& picture) { DoFixedPicture(picture); }
 
     // The canvas lock of the symbol; recursive. Paints that take it release it on every way
     // out (TCanvasLock).
@@ -153,9 +167,13 @@ protected:
     virtual void DoEllipse(const TRect& r) = 0;
     virtual void DoPolygon(const std::vector<TPoint>& points) = 0;
     virtual void DoFillRect(const TRect& r) = 0;
-    virtual void DoTextOut(int x, int y, const std::string& text) = 0;
+    // A text that is not empty, with its width as DoTextWidth gave it (measured once per
+    // TextOut).
+    virtual void DoTextOut(int x, int y, const std::string& text, int width) = 0;
     virtual int DoTextWidth(const std::string& text) = 0;
     virtual int DoTextHeight(const std::string& text) = 0;
+    // Draws the picture through its routine; canvases that keep pictures override it.
+    virtual void DoFixedPicture(const TFixedPicture& picture) { picture.Draw(*this); }
 };
 
 // Holds a canvas lock for a scope.

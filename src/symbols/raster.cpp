@@ -26,6 +26,22 @@ void FineGrid(TCanvas& canvas) {
     Lines(canvas, 10, 89, 179);
 }
 
+void DetailGrid(TCanvas& canvas) {
+    FineGrid(canvas);
+    canvas.Pen.Color = kRasterCoarse;
+    Lines(canvas, 40, 22, 44);
+}
+
+void OverviewGrid(TCanvas& canvas) {
+    FineGrid(canvas);
+    canvas.Pen.Color = kRasterCoarse;
+    Lines(canvas, 30, 23, 44);
+}
+
+// The grids never change: the GUI's canvas draws them from a kept picture.
+const TFixedPicture kDetailGrid{kWidth, kHeight, &DetailGrid};
+const TFixedPicture kOverviewGrid{kWidth, kHeight, &OverviewGrid};
+
 } // namespace
 
 TRaster::TRaster() {
@@ -37,9 +53,7 @@ TRaster::~TRaster() = default;
 void TRaster::Paint(TCanvas& canvas) {
     TGraphicControl::Paint(canvas);
     TCanvasLock lock(canvas);
-    FineGrid(canvas);
-    canvas.Pen.Color = kRasterCoarse;
-    Lines(canvas, 40, 22, 44);
+    canvas.DrawFixedPicture(kDetailGrid);
 }
 
 TRasterB::TRasterB() {
@@ -51,9 +65,7 @@ TRasterB::~TRasterB() = default;
 
 void TRasterB::Paint(TCanvas& canvas) {
     TGraphicControl::Paint(canvas);
-    FineGrid(canvas);
-    canvas.Pen.Color = kRasterCoarse;
-    Lines(canvas, 30, 23, 44);
+    canvas.DrawFixedPicture(kOverviewGrid);
 }
 
 } // namespace varex

@@ -1,5 +1,6 @@
 // Program start and the main window: the fourteen windows, the reset state, simulation marks.
 #include "app/program_windows.h"
+#include "commands/words_release.h"
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"

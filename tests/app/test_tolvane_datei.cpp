@@ -13,6 +13,7 @@
 #include "data/zuglauf_datei.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
+#include "engine/engine_state.h"
 #include "gui/view_panel.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -512,6 +513,7 @@ TEST_F(FileMenu, BetriebLadenPutsTrainsIntoTheirBlocks) {
     const THauptgleis& symbol7 = SymHGleise.At(BlockTab[7].Index - 1);
     EXPECT_EQ(symbol7.ZugNrText, "ICE77");
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"Zug|Block", "005|007", "006|003"}));
+    EXPECT_EQ(varex::TrainList, (std::vector<int>{5, 6})); // the engine's copy follows
     EXPECT_FALSE(W().mnuBLoad->isEnabled());
     EXPECT_FALSE(W().mnuLoadAll->isEnabled());
     EXPECT_FALSE(W().mnuDLoad->isEnabled());
@@ -560,6 +562,7 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
     EXPECT_EQ(W().windowTitle(), caption);
     EXPECT_EQ(EditGeaendert, 0);
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"Zug|Block", "|"}));
+    EXPECT_TRUE(varex::TrainList.empty());
 
     // And a layout loads again.
     prompter_.files = {Path("anlage.dat")};

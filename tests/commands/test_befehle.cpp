@@ -201,9 +201,9 @@ TEST(Pruefen, AzgIsAcceptedAtOnceOthersRefusedUntilTheirUnitLands) {
     TBefehl azg{"AZG,30B1"};
     Pruefen(azg);
     EXPECT_TRUE(azg.CheckOk);
-    TBefehl we{"WUE,30W1"};
-    Pruefen(we);
-    EXPECT_FALSE(we.CheckOk);
+    TBefehl el{"EL,S1"};
+    Pruefen(el);
+    EXPECT_FALSE(el.CheckOk);
 }
 
 CheckedArray<int, 1, 256> tabelle{};

@@ -365,6 +365,39 @@ TEST(Config, SaveKeepsWhatItDoesNotUnderstand) {
     EXPECT_EQ(again.ReadInteger("Aktuell", "State", 0), 1);
 }
 
+TEST(Config, CoilPulsesWriteSectionWeichenOnly) {
+    TempDir dir;
+    std::string path = dir.File("Tolvane0.ini");
+    WriteBytes(path, "[Karten]\nBlock=3\n[Weichen]\nImp02=90\nEigen=x\n[Aktuell]\nState=1\n");
+    ConfigValues v;
+    v.impulsStandard = 300;
+    v.impulsPause = 200;
+    for (int k = 1; k <= 32; ++k) {
+        v.impulse[static_cast<std::size_t>(k)] = 100 + k;
+    }
+    {
+        TIniFile ini(path);
+        WriteCoilPulses(ini, v);
+        ini.UpdateFile();
+    }
+    std::string expected = "[Karten]\nBlock=3\n[Weichen]\nImp02=102\nEigen=x\nImpuls=300\n"
+                           "Pause=200\nImp01=101\n";
+    for (int k = 3; k <= 32; ++k) {
+        expected += "Imp" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "=" +
+                    std::to_string(100 + k) + "\n";
+    }
+    expected += "[Aktuell]\nState=1\n";
+    EXPECT_EQ(ReadWholeFile(path), expected);
+
+    // The control thread's values, each written whole.
+    ApplyCoilPulses(v);
+    EXPECT_EQ(ImpulsStandard.load(), 300);
+    EXPECT_EQ(ImpulsPause.load(), 200);
+    EXPECT_EQ(KartenImpulse[1].load(), 101);
+    EXPECT_EQ(KartenImpulse[32].load(), 132);
+    ApplyCoilPulses(ConfigValues{});
+}
+
 TEST(IniFile, MissingFileIsEmptyAndCreatedByWriting) {
     TempDir dir;
     std::string path = dir.File("neu.ini");

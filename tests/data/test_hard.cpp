@@ -537,6 +537,7 @@ TEST(HardImages, SetLedTable) {
         return n;
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(IsValidLed(c.nummer), !c.error) << c.nummer;
         hard.ClearImages();
         if (c.error) {
             EXPECT_THROW(hard.SetLed(c.nummer, 1), RangeError) << c.nummer;

@@ -15,7 +15,8 @@ namespace {
 using test::CoilEvent;
 
 // A dispatcher on the emulated board: turnouts 5 and 9, signal 0, crossings 0 and 1 (closing
-// barrier on turnout 5 for crossing 0), routes 0 to 12 (the route units are not built yet).
+// barrier on turnout 5 for crossing 0), routes 0 to 12 from block 1 to block 2 (route 12 is
+// set already, route 3 has two turnout entries that are passed over).
 class DispatcherTest : public test::EngineTest {
 protected:
     DispatcherTest() {
@@ -28,9 +29,16 @@ protected:
         layout.Crossing();
         layout.Crossing();
         BahnUGTab[0].Wzu = 5;
+        layout.Block(1);
+        layout.Block(2);
         for (int i = 0; i <= 12; ++i) {
-            layout.Route();
+            TvarexStrasse& route = StrassenTab[layout.Route()];
+            route.Von = 1;
+            route.Nach = 2;
         }
+        StrassenTab[12].Aktiv = 1;
+        StrassenTab[3].Weiche[0] = "0R";
+        StrassenTab[3].Weiche[1] = "0L";
         thread.Probe = [this](const std::string& e) { calls.push_back(e); };
         sink.Clear();
     }
@@ -120,6 +128,7 @@ TEST_F(DispatcherTest, CommandsWaitWhileARouteIsBeingSet) {
     PushCommand(CmdTurnout, 1, 9);
     CurrentRoute = 3;
     TurnoutStep = 2;
+    RouteStep = 5;
     ProcessCommands(thread);
     TurnoutStep = 0;
     ProcessCommands(thread);
@@ -137,6 +146,7 @@ TEST_F(DispatcherTest, CommandsWaitWhileARouteIsBeingSet) {
 TEST_F(DispatcherTest, CrossingSlotsGoOnWhileARouteIsBeingSet) {
     CrossingJobs[1] = {1, 9};
     CurrentRoute = 3;
+    RouteStep = 5;
     ProcessCommands(thread);
     EXPECT_EQ(CrossingJobs[1].State, 8);
     EXPECT_EQ(BahnUGTab[1].Sicher, 3);

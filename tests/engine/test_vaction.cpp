@@ -1,6 +1,8 @@
 #include "data/config.h"
+#include "data/train_hold.h"
 #include "data/varexallg.h"
 #include "engine/command_list.h"
+#include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "engine/short_circuits.h"
 #include "engine/vaction.h"
@@ -8,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "support/emulated_board.h"
+#include "support/engine_layout.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "support/recording_sink.h"
@@ -63,10 +66,13 @@ protected:
         // an empty layout: every table at its defaults, no symbols
         test::EmptyLayout();
         ShortCircuitList.clear();
+        SetTrainList({});
+        CabTrain = 0;
         // the clock stands at 10:00:00.000; the previous cycle saw the same second
         LastSecond = 0;
     }
     void TearDown() override {
+        SetTrainList({});
         CloseCommandLists();
         OperationSwitch = false;
         GeneralStop = true;
@@ -579,6 +585,87 @@ TEST_F(CycleTest, ErrorInABlockNamesStageSubStageAndBlock) {
     t.Cycle();
     EXPECT_EQ(CountOf("BlockFree 13"), 1);
     EXPECT_EQ(events.back(), "Fahren - Ende");
+}
+
+TEST_F(CycleTest, FailingDriveStageStillWritesTheBlocksAndAdvances) {
+    hard.InitHardware();
+    trdAction t{hard};
+    Observe(t);
+    onEvent = [](const std::string& e) {
+        if (e == "DriveStage") {
+            throw RangeError();
+        }
+    };
+    hard.SetBlockDrive(2, true, 1, 5);
+    t.Cycle();
+    EXPECT_EQ(sink.Text(PanelControl::lbVQ), "Fehler: Fahren - Begin Nummer 0");
+    EXPECT_EQ(t.DriveStep, 1); // the inputs are read again at drive step 0
+    EXPECT_EQ(board.BlockOutput(2), hard.BlockDat[2].load());
+    EXPECT_NE(board.BlockOutput(2), 0);
+}
+
+// A train standing in block 5 of an engine layout, listed, waiting for its hold to run out.
+class DriveCycleTest : public CycleTest {
+protected:
+    void SetUp() override {
+        CycleTest::SetUp();
+        layout = std::make_unique<test::EngineLayout>();
+        layout->Block(5).Stat = 1;
+        BlockTab[5].Zug = 2;
+        TvarexZug& z = layout->Train(2);
+        z.Ort = 5;
+        z.Block[1] = 5;
+        z.RiIst = 1;
+        z.RiSoll = 1;
+        z.bStop = 0;
+        z.bBrems = 0;
+        SetTrainList({2});
+    }
+    void TearDown() override {
+        CycleTest::TearDown();
+        layout.reset();
+    }
+    std::unique_ptr<test::EngineLayout> layout;
+};
+
+TEST_F(DriveCycleTest, FirstDriveStageCountsHoldsFromTheStartOfOperation) {
+    HardwareAktiv = 0; // the input images stay as set
+    hard.BlockMel[5] = 1;
+    TvarexZug& z = ZugTab[2];
+    z.Vsoll = 700;
+    z.bHalt = 1;
+    SetHoldMs(2, 5000);
+    trdAction t{hard}; // operation starts at 10:00:00
+    clock.Advance(1000);
+    t.Cycle(); // the first drive stage: one second since the start, not since midnight
+    EXPECT_EQ(HoldMs(2), 4000);
+    clock.Advance(30); // after the simulated scan's 20 ms pause of the first cycle
+    t.Cycle();
+    EXPECT_EQ(HoldMs(2), 3950);
+}
+
+TEST_F(DriveCycleTest, ShortCircuitedBlockStaysOffThroughTheDriveStage) {
+    hard.InitHardware();
+    hard.EinDatenBytes = 32;
+    board.SetBlockOccupied(5);
+    board.SetBlockShort(5);
+    TvarexZug& z = ZugTab[2];
+    z.Vist = 800;
+    z.Vsoll = 800;
+    z.bHalt = 0;
+    trdAction t{hard};
+    t.Cycle();
+    EXPECT_EQ(sink.Text(PanelControl::lbErr), " KZ5");
+    EXPECT_EQ(board.BlockOutput(5) & 0xF8, 0); // driven by the stage, written as off
+    EXPECT_EQ(z.Vist, 800);
+
+    board.SetBlockShort(5, false);
+    for (int i = 0; i < 8; ++i) { // the inputs are read again at drive step 0
+        clock.Advance(21);
+        t.Cycle();
+    }
+    EXPECT_EQ(sink.Text(PanelControl::lbErr), "");
+    EXPECT_NE(board.BlockOutput(5) & 0x08, 0);
 }
 
 TEST_F(CycleTest, ScanDecidesOccupancyFromBlockAndDetectorInputs) {

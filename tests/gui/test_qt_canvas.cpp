@@ -2,7 +2,13 @@
 #include "gui/qt_canvas.h"
 #include "support/qt/render_symbol.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -175,6 +181,160 @@ TEST(QtCanvasTest, PaintIsClippedToTheSymbolsBounds) {
     };
     const QImage img = RenderSymbol(c, clBlack, 10, 10);
     EXPECT_EQ(CountColour(img, Rect(0, 0, 10, 10), clRed), 25);
+}
+
+// The pixels a line must cover: a width by width square on every point of its Bresenham path,
+// end point included for wide pens and left out for thin ones.
+QImage ExpectedLine(int w, int h, TPoint from, TPoint to, int width) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    const int dx = std::abs(to.x - from.x);
+    const int dy = std::abs(to.y - from.y);
+    const int sx = from.x < to.x ? 1 : -1;
+    const int sy = from.y < to.y ? 1 : -1;
+    int x = from.x;
+    int y = from.y;
+    int err = dx - dy;
+    for (int i = 0; i < std::max(dx, dy) + (width > 1 ? 1 : 0); ++i) {
+        for (int py = y - width / 2; py < y - width / 2 + width; ++py) {
+            for (int px = x - width / 2; px < x - width / 2 + width; ++px) {
+                if (img.valid(px, py)) {
+                    img.setPixelColor(px, py, Qt::red);
+                }
+            }
+        }
+        const int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return img;
+}
+
+TEST(QtCanvasTest, LinesOfEveryWidthAndDirectionCoverExactlyTheirSquares) {
+    const std::vector<TPoint> ends = {{20, 3},  {37, 20}, {20, 37}, {3, 20}, {31, 5},
+                                      {35, 28}, {8, 34},  {4, 9},   {27, 6}, {33, 33}};
+    for (int width : {1, 2, 3, 4}) {
+        for (const TPoint& end : ends) {
+            const TPoint start{20, 20};
+            const QImage img = Draw(40, 40, [&](TCanvas& c) {
+                c.Pen.Color = clRed;
+                c.Pen.Width = width;
+                c.MoveTo(start.x, start.y);
+                c.LineTo(end.x, end.y);
+            });
+            EXPECT_EQ(img, ExpectedLine(40, 40, start, end, width))
+                << "width " << width << " to " << end.x << "," << end.y;
+        }
+    }
+}
+
+// Drawings of every kind, for the recorded and the direct way.
+void Drawings(TCanvas& c) {
+    c.Pen.Color = clRed;
+    c.Brush.Color = clBlue;
+    c.Rectangle(1, 1, 9, 7);
+    c.Brush.Color = clRed;
+    c.Rectangle(12, 1, 20, 7);
+    c.Pen.Width = 3;
+    c.Pen.Color = clYellow;
+    c.Rectangle(22, 2, 34, 12);
+    c.MoveTo(2, 30);
+    c.LineTo(30, 18);
+    c.Pen.Width = 1;
+    c.Pen.Color = clWhite;
+    c.Brush.Color = clGreen;
+    c.Ellipse(2, 10, 14, 20);
+    c.Polygon({{36, 2}, {36, 20}, {48, 11}});
+    c.Brush.Color = clNavy;
+    c.Font.Color = clAqua;
+    c.TextOut(4, 32, "30B17");
+    c.Font.Name = "Arial";
+    c.Font.Size = 10;
+    c.Font.Style = fsBold;
+    c.TextOut(40, 30, "FÜ");
+    c.Brush.Color = clOlive;
+    c.FillRect(Rect(-5, 44, 70, 48)); // beyond the symbol on both sides
+}
+
+TEST(QtCanvasTest, RecordedDrawingsGiveThePixelsOfDirectOnes) {
+    DrawingControl direct;
+    direct.SetBounds(0, 0, 60, 46);
+    direct.draw = Drawings;
+    const QImage expected = RenderSymbol(direct, clBlack, 80, 60);
+
+    // Recorded at the symbol's place on a view, drawn later.
+    QtPaintList list;
+    TCanvasState state;
+    list.BeginSymbol(QRect(7, 5, 60, 46));
+    {
+        QtCanvas canvas(list, state);
+        Drawings(canvas);
+    }
+    list.BeginSymbol(QRect(0, 0, 10, 10)); // a symbol that draws nothing
+    QImage view(90, 70, QImage::Format_RGB32);
+    view.fill(Qt::black);
+    {
+        QPainter painter(&view);
+        list.Draw(painter);
+        // the painter is left as it was: no clip, no translation
+        EXPECT_FALSE(painter.hasClipping());
+        EXPECT_TRUE(painter.worldTransform().isIdentity());
+    }
+    EXPECT_EQ(view.copy(7, 5, 80, 60), expected);
+    EXPECT_EQ(CountColour(view, Rect(0, 0, 7, 70), clOlive), 0);
+    EXPECT_EQ(state.Pen.Color, clWhite); // the symbol's own canvas state, as a paint leaves it
+    EXPECT_EQ(state.Font.Name, "Arial");
+}
+
+TEST(QtCanvasTest, FontsAndTextWidthsAreKept) {
+    TFont font;
+    font.Name = "Arial";
+    font.Size = 10;
+    QtFont& first = QtFontFor(font);
+    font.Color = clRed; // the colour plays no part
+    EXPECT_EQ(&QtFontFor(font), &first);
+    font.Style = fsBold;
+    QtFont& bold = QtFontFor(font);
+    EXPECT_NE(&bold, &first);
+    const QFontMetrics metrics(ToQFont(font));
+    for (const char* text : {"30B1", " 4711 ", "FÜ", "A999"}) {
+        EXPECT_EQ(bold.TextWidth(text), metrics.horizontalAdvance(QString::fromUtf8(text)));
+        EXPECT_EQ(bold.TextWidth(text), bold.TextWidth(text));
+    }
+    EXPECT_EQ(bold.Height(), metrics.height());
+    EXPECT_EQ(&bold.Layout("30B1"), &bold.Layout("30B1")); // laid out once
+}
+
+int fixedPictureDraws = 0;
+void CountedPicture(TCanvas& c) {
+    ++fixedPictureDraws;
+    c.Pen.Color = clLime;
+    c.MoveTo(0, 3);
+    c.LineTo(10, 3);
+    c.Brush.Color = clRed;
+    c.FillRect(Rect(2, 5, 4, 7));
+}
+const TFixedPicture kCounted{10, 8, &CountedPicture};
+
+TEST(QtCanvasTest, AFixedPictureIsDrawnOnceAndKept) {
+    fixedPictureDraws = 0;
+    DrawingControl kept;
+    kept.SetBounds(0, 0, 12, 10);
+    kept.draw = [](TCanvas& c) { c.DrawFixedPicture(kCounted); };
+    DrawingControl plain;
+    plain.SetBounds(0, 0, 12, 10);
+    plain.draw = CountedPicture;
+    const QImage expected = RenderSymbol(plain, clNavy);
+    fixedPictureDraws = 0;
+    EXPECT_EQ(RenderSymbol(kept, clNavy), expected); // transparent between the drawings
+    EXPECT_EQ(RenderSymbol(kept, clNavy), expected);
+    EXPECT_EQ(fixedPictureDraws, 1);
 }
 
 } // namespace

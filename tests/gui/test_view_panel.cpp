@@ -1,22 +1,40 @@
-// The view panel: creation order, hit-testing, menus and repaint after Refresh().
+// The view panel: creation order, hit-testing, menus, repaint after Refresh(), and painting
+// that keeps out of the control thread's way.
+#include "data/config.h"
+#include "engine/command_list.h"
+#include "engine/engine_state.h"
+#include "engine/vaction.h"
 #include "gui/qt_canvas.h"
 #include "gui/qt_menu.h"
 #include "gui/view_panel.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
+#include "support/dense_layout.h"
+#include "support/emulated_board.h"
+#include "support/fixture_layout.h"
 #include "support/qt/qt_app.h"
 #include "support/qt/render_symbol.h"
+#include "support/recording_layout_windows.h"
+#include "support/recording_sink.h"
+#include "symbols/create.h"
 #include "symbols/framework.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -190,6 +208,206 @@ TEST_F(ViewPanelTest, DestroyedViewDetachesItsSymbols) {
     view.reset();
     EXPECT_EQ(a.Parent(), nullptr);
     EXPECT_EQ(b.Parent(), nullptr);
+}
+
+// The regions of a view's paints.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(ViewPanelRefreshTest, ManyMarkedSymbolsRepaintTheWholeViewAtOnce) {
+    test::EnsureQApplication();
+    SetDefaultColours();
+    TViewPanel view;
+    view.resize(400, 300);
+    std::array<ColourBox, 100> boxes;
+    for (int i = 0; i < 100; ++i) {
+        boxes[i].SetBounds(i % 10 * 40, i / 10 * 30, 20, 20);
+        boxes[i].SetParent(&view);
+    }
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes[99].paints > 0; }));
+    ProcessSymbolRefreshes();
+    QCoreApplication::processEvents();
+    PaintRegions paints;
+    view.installEventFilter(&paints);
+    auto repaint = [&] {
+        paints.regions.clear();
+        for (auto& b : boxes) {
+            b.paints = 0;
+        }
+        ProcessSymbolRefreshes();
+        return QTest::qWaitFor([&] { return !paints.regions.empty(); });
+    };
+    // A few marks: their rectangles only (old and new place, at most eight for this view).
+    for (int i : {0, 11, 22, 33}) {
+        boxes[i].Refresh();
+    }
+    ASSERT_TRUE(repaint());
+    EXPECT_EQ(paints.regions.front(), QRegion(0, 0, 20, 20) + QRegion(40, 30, 20, 20) +
+                                          QRegion(80, 60, 20, 20) + QRegion(120, 90, 20, 20));
+    EXPECT_EQ(boxes[11].paints, 1);
+    EXPECT_EQ(boxes[12].paints, 0);
+
+    // More: the whole view, once.
+    for (int i = 0; i < 100; i += 20) {
+        boxes[i].Refresh();
+    }
+    ASSERT_TRUE(repaint());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(paints.regions.size(), 1u);
+    EXPECT_EQ(paints.regions.front(), QRegion(view.rect()));
+    EXPECT_EQ(boxes[12].paints, 1);
+    for (auto& b : boxes) {
+        b.SetParent(nullptr);
+    }
+}
+
+// Processor time of this thread.
+std::chrono::nanoseconds ThreadCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+TEST(ViewPanelLockTest, APaintHoldsTheLayoutLockOnlyInShortSlices) {
+    test::EnsureQApplication();
+    TViewPanel view;
+    view.resize(200, 200);
+    std::vector<std::unique_ptr<DrawingControl>> slow;
+    for (int i = 0; i < 120; ++i) {
+        auto c = std::make_unique<DrawingControl>();
+        c->SetBounds(i % 10 * 20, i / 10 * 15, 20, 15);
+        // 100 us of work per symbol: the whole view is 12 ms.
+        c->draw = [](TCanvas& canvas) {
+            const auto end = ThreadCpu() + std::chrono::microseconds(100);
+            while (ThreadCpu() < end) {
+            }
+            canvas.Brush.Color = clRed;
+            canvas.FillRect(Rect(0, 0, 20, 15));
+        };
+        c->SetParent(&view);
+        slow.push_back(std::move(c));
+    }
+    ResetPaintLockHolds();
+    const QImage image = view.grab().toImage();
+    const PaintLockHolds holds = PaintLockHoldsSinceReset();
+    EXPECT_EQ(PixelAt(image, 199, 179), clRed);
+    // A slice ends once it has taken kPaintLockSlice of wall-clock time, so after three of these
+    // symbols at the latest, however loaded the machine: at least 40 holds.
+    EXPECT_GE(holds.count, 40);
+    EXPECT_LE(holds.longCount, holds.count / 10);
+    for (auto& c : slow) {
+        c->SetParent(nullptr);
+    }
+}
+
+// The symbol windows with real view panels.
+class PanelSymbolWindows : public test::RecordingLayoutWindows {
+public:
+    PanelSymbolWindows() {
+        for (auto& v : panels) {
+            v = std::make_unique<TViewPanel>();
+            v->resize(test::kDenseViewWidth, test::kDenseViewHeight);
+        }
+    }
+    TControlHost* LupenFlaeche(int i) override { return panels.at(std::size_t(i)).get(); }
+    TControlHost* BeruFlaeche(int i) override { return panels.at(std::size_t(9 + i)).get(); }
+    std::array<std::unique_ptr<TViewPanel>, 15> panels;
+};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The densest layout on detail view 1, repainted in full while the control thread runs its
+// cycle in simulation: the paint holds the layout lock only in short slices, so the scan, which
+// takes the lock again after its pause, is never held up by more than its own interval. The
+// paint's holds are checked in every build; the wall-clock delay of the scans only where timing
+// is not distorted by sanitizers.
+TEST(ViewPanelLockTest, AFullRepaintOfTheLargestViewDoesNotHoldUpTheControlCycle) {
+    test::EnsureQApplication();
+    SetDefaultColours();
+    test::DenseLayout();
+    PanelSymbolWindows windows;
+    CreateAllSymbols(windows);
+    TViewPanel& lupe = *windows.panels[1];
+    ASSERT_GT(lupe.Controls().size(), 2900u);
+    (void)lupe.grab(); // the first paint of a program also resolves its fonts
+
+    MelderIntervall = 20;
+    FahrIntervall = 20;
+    TastenIntervall = 100;
+    DrehreglerIntervall = 50;
+    HardwareAktiv = 0;
+    GeneralStop = false;
+    OperationSwitch = true;
+    test::EmulatedHardware emulated;
+    test::RecordingSink sink;
+    test::ScopedSink scopedSink{sink};
+    using Clock = std::chrono::steady_clock;
+    std::mutex scansMutex;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> scans; // start, after the pause
+    Clock::time_point scanStart;
+    auto engine = std::make_unique<trdAction>(emulated.hard);
+    engine->Probe = [&](const std::string& event) {
+        if (event == "Belegmelderabfrage / ") {
+            scanStart = Clock::now();
+        } else if (event == "/Block") {
+            std::lock_guard<std::mutex> g(scansMutex);
+            scans.emplace_back(scanStart, Clock::now());
+        }
+    };
+    engine->Start({});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard<std::mutex> g(scansMutex);
+            return scans.size() >= 2;
+        },
+        20000));
+
+    ResetPaintLockHolds();
+    const auto paintStart = Clock::now();
+    for (int i = 0; i < 3; ++i) {
+        (void)lupe.grab();
+    }
+    const auto paintEnd = Clock::now();
+    const PaintLockHolds holds = PaintLockHoldsSinceReset();
+    OperationSwitch = false;
+    engine->Join();
+
+    // Sliced, and hardly a slice over 1 ms of processor time (a loaded virtual machine may
+    // count a stolen millisecond to any of them).
+    EXPECT_GT(holds.count, 3 * 3);
+    EXPECT_LE(holds.longCount, holds.count / 10);
+    int during = 0;
+    Clock::duration longestDelay{0};
+    for (const auto& [start, resumed] : scans) {
+        if (resumed > paintStart && start < paintEnd) {
+            ++during;
+            longestDelay = std::max(longestDelay,
+                                    resumed - start - std::chrono::milliseconds(MelderIntervall));
+        }
+    }
+    if (!kSanitized) {
+        EXPECT_LE(longestDelay, std::chrono::milliseconds(MelderIntervall));
+        EXPECT_GT(during, 0); // the scans went on while the view was painted
+    }
+
+    CloseCommandLists();
+    GeneralStop = true;
+    HardwareAktiv = 1;
+    test::EmptyLayout();
 }
 
 TEST(QtMenuTest, QMenuFollowsTheModel) {

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -85,6 +88,48 @@ TEST_F(QtPanelSinkTest, ControlThreadCallsArePostedInOrder) {
     EXPECT_EQ(info->text().toStdString(), "Thread ok");
     EXPECT_FALSE(quit->isEnabled());
     EXPECT_EQ(player.played, (std::vector<std::string>{"abgw.wav"}));
+}
+
+TEST_F(QtPanelSinkTest, CabControlsTrainListAndPhoto) {
+    auto* grid = new QTableWidget(4, 3, window.get());
+    grid->setItem(1, 0, new QTableWidgetItem("007"));
+    grid->setItem(2, 0, new QTableWidgetItem("012"));
+    auto* bar = new QProgressBar(window.get());
+    bar->setRange(0, 100);
+    auto* stop = new QPushButton(window.get());
+    stop->setCheckable(true);
+    auto* photo = new QLabel(window.get());
+    photo->setPixmap(QPixmap(4, 4));
+    sink->Register(PanelControl::grdZug, grid);
+    sink->Register(PanelControl::ZugTempoIst, bar);
+    sink->Register(PanelControl::btnNotHalt, stop);
+    sink->Register(PanelControl::iFoto, photo);
+    int shown = -1;
+    sink->RegisterPosition(PanelControl::ZugTempoSoll, [&shown](int v) { shown = v; });
+
+    std::thread control([this] {
+        sink->SetTrainCell(12, 1, "005");
+        sink->SetTrainCell(12, 2, "x");
+        sink->SetTrainCell(99, 1, "001"); // no row for the train: nothing
+        sink->SetPosition(PanelControl::ZugTempoIst, 25);
+        sink->SetPosition(PanelControl::ZugTempoSoll, 50);
+        sink->SetDown(PanelControl::btnNotHalt, true);
+        sink->SetColor(PanelControl::btnNotHalt, PanelColor::Lime);
+        sink->ShowPhoto("/no/such/Z12.jpg");
+    });
+    control.join();
+    // the list is sorted again before the writes reach it: the row is found when applied
+    grid->item(1, 0)->setText("012");
+    grid->item(2, 0)->setText("007");
+    QApplication::processEvents();
+    EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "005");
+    EXPECT_EQ(grid->item(1, 2)->text().toStdString(), "x");
+    EXPECT_EQ(grid->item(2, 1), nullptr);
+    EXPECT_EQ(bar->value(), 25);
+    EXPECT_EQ(shown, 50);
+    EXPECT_TRUE(stop->isChecked());
+    EXPECT_EQ(stop->palette().color(QPalette::Button), QColor(0, 255, 0));
+    EXPECT_TRUE(photo->pixmap().isNull()); // a file that cannot be read empties the box
 }
 
 TEST_F(QtPanelSinkTest, ThreadErrorDoesNotBlock) {

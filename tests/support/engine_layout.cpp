@@ -7,7 +7,9 @@
 #include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
+#include "symbols/strecke.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/trenn.h"
 #include "symbols/weichen.h"
 
 namespace varex::test {
@@ -127,6 +129,35 @@ int EngineLayout::Route() {
     r.VrZw = -1;
     r.VrZiel = -1;
     return StrassenTab.Length() - 1;
+}
+
+TvarexStrecke& EngineLayout::Line(int n) {
+    TvarexStrecke& l = StreckenTab[n];
+    if (l.Index == 0) {
+        l.Index = Narrow<std::int16_t>(NextSlot(SymStrecken, SymStreckenB));
+        AnzStrecken = Narrow<std::int16_t>(SymStrecken.Length());
+    }
+    l.Bereich = "50";
+    l.Bez = "L" + std::to_string(n);
+    return l;
+}
+
+TvarexTrenn& EngineLayout::SeparationPoint(int n) {
+    TvarexTrenn& t = TrennTab[n];
+    if (SymTrenn[n] == nullptr) {
+        SymTrenn.Emplace(n);
+    }
+    if (AnzTrenn < n) {
+        AnzTrenn = Narrow<std::int16_t>(n);
+    }
+    return t;
+}
+
+void SetElement(TvarexStrasse& route, int k, int num, const char* typ) {
+    TvarexFstElement& e = route.Elemente[k];
+    e.Num = Narrow<std::int16_t>(num);
+    e.Typ = typ;
+    e.Bes = 0;
 }
 
 bool Repainted(TGraphicControl& symbol) {

@@ -33,7 +33,15 @@ public:
     int Crossing();
     // A new route (no symbols): no elements, turnouts, signals or distant signals.
     int Route();
+    // Single-track line n (1..16) in use, with symbols in the next free slot.
+    TvarexStrecke& Line(int n);
+    // Separation point n (1..30) in use (AnzTrenn at least n), with its symbol.
+    TvarexTrenn& SeparationPoint(int n);
 };
+
+// Sets route element k (0..19) to element number num of kind typ ("B", "H", "P", "G", "U"),
+// passage state 0.
+void SetElement(TvarexStrasse& route, int k, int num, const char* typ);
 
 // Whether the symbol asked to be repainted since the last call (takes the mark).
 bool Repainted(TGraphicControl& symbol);

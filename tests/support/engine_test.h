@@ -4,8 +4,10 @@
 // InitHardware), an empty layout to build on, the command lists open (as while a control thread
 // runs), and the engine's and configuration's globals at their start values.
 #include "data/config.h"
+#include "engine/cab_display.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/route_labels.h"
 #include "engine/short_circuits.h"
 #include "support/emulated_board.h"
 #include "support/engine_layout.h"
@@ -47,9 +49,30 @@ protected:
         TraceSubText.clear();
         TraceNummer = 0;
         ShortCircuitList.clear();
+        // drive and cab: no general stop, the default intervals and options, no cab train
+        GeneralStop = false;
+        FahrIntervall = 20;
+        TastenIntervall = 100;
+        DrehreglerIntervall = 50;
+        StopRW = 0;
+        RangDirekt = 0;
+        FotosEin = 0;
+        SekundeVorbei = 0;
+        CycleCount = 1;
+        CabTrain = 0;
+        CabSliderValue = 0;
+        SetTrainList({});
+        ResetRouteLabels();
+        ResetCabDisplay();
+        ArmedRounds = 0;
         OpenCommandLists();
     }
-    ~EngineTest() override { CloseCommandLists(); }
+    ~EngineTest() override {
+        CloseCommandLists();
+        GeneralStop = true;
+        CabTrain = 0;
+        SetTrainList({});
+    }
 
     // The command texts waiting on the CommandList.
     static std::vector<std::string> Queued() { return CommandList.Items(); }

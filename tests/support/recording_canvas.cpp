@@ -50,7 +50,7 @@ void RecordingCanvas::DoFillRect(const TRect& r) {
     ops.push_back("FillRect(" + RectText(r) + ")" + BrushText());
 }
 
-void RecordingCanvas::DoTextOut(int x, int y, const std::string& text) {
+void RecordingCanvas::DoTextOut(int x, int y, const std::string& text, int) {
     ops.push_back("TextOut(" + std::to_string(x) + "," + std::to_string(y) + ",\"" + text +
                   "\") font=" + ColourHex(Font.Color) + BrushText());
 }

@@ -32,7 +32,7 @@ protected:
     void DoEllipse(const TRect& r) override;
     void DoPolygon(const std::vector<TPoint>& points) override;
     void DoFillRect(const TRect& r) override;
-    void DoTextOut(int x, int y, const std::string& text) override;
+    void DoTextOut(int x, int y, const std::string& text, int width) override;
     int DoTextWidth(const std::string& text) override;
     int DoTextHeight(const std::string& text) override;
 

@@ -6,6 +6,10 @@ namespace varex::test {
 
 void RecordingSink::Add(const std::string& line) {
     calls_.push_back(line);
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) {
+        states_[line.substr(0, eq)] = line.substr(eq + 1);
+    }
 }
 
 void RecordingSink::SetText(PanelControl control, const std::string& text) {
@@ -32,6 +36,31 @@ void RecordingSink::SetVisible(PanelControl control, bool visible) {
 void RecordingSink::SetHeight(PanelControl control, int height) {
     std::lock_guard lock(mutex_);
     Add(std::string(ControlName(control)) + " height=" + std::to_string(height));
+}
+
+void RecordingSink::SetColor(PanelControl control, PanelColor color) {
+    std::lock_guard lock(mutex_);
+    Add(std::string(ControlName(control)) + " color=" + ColorName(color));
+}
+
+void RecordingSink::SetDown(PanelControl control, bool down) {
+    std::lock_guard lock(mutex_);
+    Add(std::string(ControlName(control)) + " down=" + (down ? "1" : "0"));
+}
+
+void RecordingSink::SetPosition(PanelControl control, int position) {
+    std::lock_guard lock(mutex_);
+    Add(std::string(ControlName(control)) + " position=" + std::to_string(position));
+}
+
+void RecordingSink::SetTrainCell(int train, int column, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    Add("grdZug[" + std::to_string(train) + "," + std::to_string(column) + "]=" + text);
+}
+
+void RecordingSink::ShowPhoto(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    Add("iFoto photo=" + path);
 }
 
 void RecordingSink::SetStatusPanel(int panel, const std::string& text) {
@@ -63,6 +92,17 @@ std::vector<std::string> RecordingSink::Calls() const {
 void RecordingSink::Clear() {
     std::lock_guard lock(mutex_);
     calls_.clear();
+}
+
+std::string RecordingSink::State(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = states_.find(key);
+    return it == states_.end() ? std::string() : it->second;
+}
+
+int RecordingSink::Count(const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(calls_.begin(), calls_.end(), line));
 }
 
 bool RecordingSink::Has(const std::string& line) const {

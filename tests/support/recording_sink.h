@@ -14,12 +14,18 @@ class RecordingSink : public PanelSink {
 public:
     // Lines look like "lbInfo text=Thread ok", "lbVQ font=red", "btnQuit enabled=1",
     // "Image2 visible=1", "pRed height=14", "StatBar[5]=20112", "run btnNotHaltClick",
-    // "error Threadfehler: Tasten", "sound abgw.wav".
+    // "error Threadfehler: Tasten", "sound abgw.wav", "FstFolge0 color=red", "btnRangier down=1",
+    // "ZugTempoSoll position=50", "grdZug[7,1]=012", "iFoto photo=/path/Z7.jpg".
     void SetText(PanelControl control, const std::string& text) override;
     void SetFontColor(PanelControl control, PanelColor color) override;
     void SetEnabled(PanelControl control, bool enabled) override;
     void SetVisible(PanelControl control, bool visible) override;
     void SetHeight(PanelControl control, int height) override;
+    void SetColor(PanelControl control, PanelColor color) override;
+    void SetDown(PanelControl control, bool down) override;
+    void SetPosition(PanelControl control, int position) override;
+    void SetTrainCell(int train, int column, const std::string& text) override;
+    void ShowPhoto(const std::string& path) override;
     void SetStatusPanel(int panel, const std::string& text) override;
     void RunHandler(PanelHandler handler) override;
     void ShowError(const std::string& text) override;
@@ -32,6 +38,11 @@ public:
     // Latest text of a control ("" when never written) and of a status-bar panel.
     std::string Text(PanelControl control) const;
     std::string StatusPanel(int panel) const;
+    // The latest value of a recorded line by the part before its "=" ("lbStop visible",
+    // "grdZug[7,2]", "iFoto photo"); empty when never recorded.
+    std::string State(const std::string& key) const;
+    // How many recorded lines equal the given one.
+    int Count(const std::string& line) const;
 
 private:
     void Add(const std::string& line);
@@ -39,6 +50,7 @@ private:
     std::vector<std::string> calls_;
     std::map<PanelControl, std::string> texts_;
     std::map<int, std::string> panels_;
+    std::map<std::string, std::string> states_;
 };
 
 // Installs a sink for the life of the object.

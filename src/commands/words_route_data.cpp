@@ -1,0 +1,199 @@
+#include "commands/words_route_data.h"
+
+#include "data/name_tables.h"
+#include "platform/errors.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/strecke.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/weichen.h"
+
+namespace varex {
+
+namespace {
+
+// Whether slot i holds both symbols of an element.
+template <typename D, typename B>
+bool HatSymbole(const SymbolArray<D>& detail, const SymbolArray<B>& overview, long long i) {
+    return detail.InRange(i) && overview.InRange(i) && detail[i] != nullptr &&
+           overview[i] != nullptr;
+}
+
+bool SignalGueltig(int s) {
+    return s < 0 || SignalTab.InRange(s);
+}
+
+// A signal that the words may set to stop: in the table, with its linked distant signal and
+// its desk LED.
+bool HaltSignalGueltig(int s) {
+    if (s < 0) {
+        return true;
+    }
+    if (!SignalTab.InRange(s)) {
+        return false;
+    }
+    const TvarexSignal& r = SignalTab[s];
+    return SignalGueltig(r.VLink) && LedGueltig(r.PFuM);
+}
+
+// A block with its LEDs and the signals at both ends.
+bool BlockGueltig(int n) {
+    if (!TBlockTab::InRange(n)) {
+        return false;
+    }
+    const TvarexBlock& b = BlockTab[n];
+    return LedGueltig(b.FLed) && LedGueltig(b.BLed) && HaltSignalGueltig(b.SigV) &&
+           HaltSignalGueltig(b.SigR);
+}
+
+bool WeicheGueltig(int n) {
+    if (!TWeichenTab::InRange(n)) {
+        return false;
+    }
+    const TvarexWeiche& w = WeichenTab[n];
+    for (const int led : {w.fLedS, w.fLedR, w.fLedL, w.fgLedR, w.fgLedL, w.WVrM}) {
+        if (!LedGueltig(led)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ElementGueltig(const TvarexFstElement& e) {
+    if (IstBlockElement(e)) {
+        return BlockGueltig(e.Num);
+    }
+    if (e.Typ == "G") {
+        return GleisTab.InRange(e.Num);
+    }
+    if (e.Typ == "U") {
+        return BahnUGTab.InRange(e.Num);
+    }
+    // Elements of other letters are read by no route word.
+    return true;
+}
+
+} // namespace
+
+int SignalNamens(std::string_view bezeichnung) {
+    const int s = NameGrid(EditorGrid::xSignal).IndexOf(bezeichnung);
+    return s >= 0 && SignalTab.InRange(s) ? s : -1;
+}
+
+bool IstBlockElement(const TvarexFstElement& e) {
+    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
+}
+
+int FstElementAnzahl(const TvarexStrasse& route) {
+    int count = 0;
+    while (count <= route.Elemente.high && route.Elemente[count].Num >= 0) {
+        ++count;
+    }
+    return count;
+}
+
+int FstWeichenAnzahl(const TvarexStrasse& route) {
+    int count = 0;
+    while (count <= route.Weiche.high && route.Weiche[count].size() >= 2) {
+        ++count;
+    }
+    return count;
+}
+
+TTurnoutEntry FstWeichenEintrag(const TvarexStrasse& route, int k) {
+    TTurnoutEntry entry;
+    if (!ReadTurnoutEntry(route.Weiche[k].view(), entry)) {
+        throw RangeError();
+    }
+    return entry;
+}
+
+int RichtungsSignal(int block, int vr) {
+    const TvarexBlock& b = BlockTab[block];
+    return vr == 1 ? b.SigV : b.SigR;
+}
+
+bool VrQueuebar(int vr) {
+    return vr >= 1 && vr <= 99;
+}
+
+bool LedGueltig(int led) {
+    if (led < 1 || led / 1000 > 2) {
+        return true;
+    }
+    const int nummer = led % 1000;
+    return nummer >= 1 && nummer <= 800;
+}
+
+bool FstDatenGueltig(const TvarexStrasse& route) {
+    if (!BlockGueltig(route.Von) || !BlockGueltig(route.Nach)) {
+        return false;
+    }
+    const int elemente = FstElementAnzahl(route);
+    for (int k = 0; k < elemente; ++k) {
+        if (!ElementGueltig(route.Elemente[k])) {
+            return false;
+        }
+    }
+    const int weichen = FstWeichenAnzahl(route);
+    for (int k = 0; k < weichen; ++k) {
+        TTurnoutEntry entry;
+        if (!ReadTurnoutEntry(route.Weiche[k].view(), entry)) {
+            return false;
+        }
+        if (entry.Nummer > 0 && !WeicheGueltig(entry.Nummer)) {
+            return false;
+        }
+    }
+    if (route.Strecke > 0 && !TStreckenTab::InRange(route.Strecke)) {
+        return false;
+    }
+    if (!SignalGueltig(route.ZielS) || !HaltSignalGueltig(route.StartS)) {
+        return false;
+    }
+    for (const std::int16_t led : route.Led) {
+        if (led == 0) {
+            break;
+        }
+        if (!LedGueltig(led)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ZeigeBlock(int n) {
+    const TvarexBlock& b = BlockTab[n];
+    if (b.Index > 0 && HatSymbole(SymHGleise, SymHGleiseB, b.Index - 1)) {
+        ArToBlock(n);
+    }
+}
+
+void ZeigeWeiche(int n) {
+    const TvarexWeiche& w = WeichenTab[n];
+    if (w.Index > 0 && HatSymbole(SymWeichen, SymWeichenB, w.Index - 1)) {
+        ArToWeiche(n);
+    }
+}
+
+void ZeigeSignal(int n) {
+    if (SignalTab.InRange(n) && HatSymbole(SymSignale, SymSignaleB, n)) {
+        ArToSignal(n);
+    }
+}
+
+void ZeigeGleis(int n) {
+    if (GleisTab.InRange(n) && HatSymbole(SymGleise, SymGleiseB, n)) {
+        ArToGleis(n);
+    }
+}
+
+void ZeigeStrecke(int n) {
+    const TvarexStrecke& l = StreckenTab[n];
+    if (l.Index > 0 && HatSymbole(SymStrecken, SymStreckenB, l.Index - 1)) {
+        ArToStrecke(n);
+    }
+}
+
+} // namespace varex

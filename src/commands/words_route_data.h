@@ -1,0 +1,59 @@
+#pragma once
+// What the route command words read of a route and its elements: the designations they name,
+// the route's element list and turnout settings, and the test that every number a route word
+// may use lies in its table, made before the word changes anything, so that a refused word
+// leaves every record as it was.
+//
+// Qt-free; called by the command procedures with the layout lock held.
+#include "data/varexallg.h"
+#include "engine/turnout_entry.h"
+
+#include <string_view>
+
+namespace varex {
+
+// The signal of a designation (area and name, as in column 0 of xSignal); -1 when none is
+// named or the index found lies outside the signal table.
+int SignalNamens(std::string_view bezeichnung);
+
+// A route element of kind "B", "H" or "P" (a block).
+bool IstBlockElement(const TvarexFstElement& e);
+
+// The number of a route's elements: those before the first negative Num (at most 20). An
+// element numbered 0 is an element.
+int FstElementAnzahl(const TvarexStrasse& route);
+
+// The number of a route's turnout settings: those before the first setting shorter than two
+// characters (at most 20).
+int FstWeichenAnzahl(const TvarexStrasse& route);
+
+// Turnout setting k of a route, read as the engine reads it. Call only after FstDatenGueltig.
+TTurnoutEntry FstWeichenEintrag(const TvarexStrasse& route, int k);
+
+// The signal of block n on the route's side: its forward signal for VR 1, else its backward.
+int RichtungsSignal(int block, int vr);
+
+// Whether a route's command sub-code (its VR) can be queued: 1 to 99.
+bool VrQueuebar(int vr);
+
+// Whether every number that the route words use of this route lies in its table: start and
+// target block, the signals of those blocks and of the element blocks and their linked distant
+// signals, the element numbers by kind (blocks 1..600, tracks, crossings), the turnout settings
+// (readable, numbers up to 256), the single-track line, the target signal, the start signal and
+// every LED the words switch (of the blocks, signals, turnouts and the route). A number meaning
+// "none" (-1 for a signal, 0 for a line or an LED) passes.
+bool FstDatenGueltig(const TvarexStrasse& route);
+
+// Whether an LED number can be switched: 0 or less and chains above 3 are ignored by SetLed,
+// every other number must name LED 1 to 800 of its chain.
+bool LedGueltig(int led);
+
+// The refreshes of the symbols of an element; an element without symbols has nothing to show
+// and is passed over.
+void ZeigeBlock(int n);
+void ZeigeWeiche(int n);
+void ZeigeSignal(int n);
+void ZeigeGleis(int n);
+void ZeigeStrecke(int n);
+
+} // namespace varex

@@ -1,0 +1,216 @@
+#include "engine/cab_display.h"
+
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/cab_speed.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/route_labels.h"
+#include "engine/segment.h"
+#include "platform/convert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace varex {
+
+namespace {
+
+// What the engine last showed of the cab (-1 or "\x01": not known, written next time).
+struct Shown {
+    int train = -1;
+    int stop = -1;
+    int creep = -1;
+    int hp2 = -1;
+    std::string tempo = "\x01";
+    int bar = -1;
+    int route = -1;
+    int timetable = -1;
+};
+Shown shown;
+
+// Forgets the cab's values when the cab shows another train.
+void FollowCab() {
+    const int cab = CabTrain.load();
+    if (shown.train != cab) {
+        const int route = shown.route;
+        const int timetable = shown.timetable;
+        shown = Shown{};
+        shown.train = cab;
+        shown.route = route;
+        shown.timetable = timetable;
+    }
+}
+
+void ShowVisible(PanelControl control, int& last, bool visible) {
+    if (last != static_cast<int>(visible)) {
+        last = visible ? 1 : 0;
+        GetPanelSink().SetVisible(control, visible);
+    }
+}
+
+// Half to even, for the LED count.
+long long RoundHalfEven(long double x) {
+    const long double f = std::floor(x);
+    const long double d = x - f;
+    auto n = static_cast<long long>(f);
+    if (d > 0.5L || (d == 0.5L && n % 2 != 0)) {
+        ++n;
+    }
+    return n;
+}
+
+void Led(int nummer, bool on) {
+    Varex().SetLed(nummer, on ? 1 : 0);
+}
+
+} // namespace
+
+void ResetCabDisplay() {
+    shown = Shown{};
+}
+
+void ShowSpeedBar(int position) {
+    FollowCab();
+    if (shown.bar != position) {
+        shown.bar = position;
+        GetPanelSink().SetPosition(PanelControl::ZugTempoIst, position);
+    }
+}
+
+void CabSpeedDisplay(int z, bool stop, bool creep) {
+    const TvarexZug& zug = ZugTab[z];
+    FollowCab();
+    TraceText = "Fahren - if Stop/Schleich";
+    ShowVisible(PanelControl::lbStop, shown.stop, stop);
+    ShowVisible(PanelControl::lbSchleich, shown.creep, creep);
+    ShowVisible(PanelControl::lbHp2, shown.hp2, zug.bHp2 != 0);
+    const std::string tempo = IntToStr(zug.Vist / 10);
+    if (shown.tempo != tempo) {
+        shown.tempo = tempo;
+        GetPanelSink().SetText(PanelControl::lbTempo, tempo);
+    }
+    TraceText = "Fahren - Anzeige anpassen";
+    ShowSpeedBar(SpeedPercent(z, zug.Vist));
+    TraceText = "Fahren - Led aktualisieren";
+    SpeedLeds(z);
+}
+
+int SpeedLedCount(int z, int value) {
+    const TvarexZug& zug = ZugTab[z];
+    const std::int32_t range = static_cast<std::int32_t>(zug.Max) - zug.Min;
+    if (range <= 0) {
+        return value > zug.Min ? 15 : 0;
+    }
+    const float step = static_cast<float>(range) / 15.0F;
+    const float q = static_cast<float>(value - zug.Min) / step;
+    const long long n = RoundHalfEven(static_cast<long double>(q) + 0.1L);
+    return static_cast<int>(std::min<long long>(n, 15));
+}
+
+void SpeedLeds(int z) {
+    const auto& L = Stellpult.L;
+    if (L[1] <= 0) {
+        return;
+    }
+    const TvarexZug& zug = ZugTab[z];
+    if (zug.Vist <= zug.Min) {
+        Led(L[0], true);
+        for (int i = 1; i <= 15; ++i) {
+            Led(L[i], false);
+        }
+        const int n = SpeedLedCount(z, zug.Vsoll);
+        if (n > 1) {
+            Led(L[n], true);
+        }
+        return;
+    }
+    Led(L[0], false);
+    const int n = std::max(SpeedLedCount(z, zug.Vist), 0);
+    for (int i = std::max(n, 1); i <= 15 && n < 15; ++i) {
+        Led(L[i], false);
+    }
+    for (int i = 1; i <= n; ++i) {
+        Led(L[i], true);
+    }
+}
+
+void DeskSignalDisplay(int z) {
+    const TvarexPult& p = Stellpult;
+    if (p.SigAnz == 0) {
+        return;
+    }
+    const TvarexZug& zug = ZugTab[z];
+    const TvarexBlock& ort = BlockTab[zug.Ort];
+    const int signal = zug.RiIst == 1 ? ort.SigV : ort.SigR;
+    // Red1, Red2, Green, Yellow, White, Vyo, Vyu, Vgo, Vgu
+    bool lit[9] = {};
+    if (signal >= 0) {
+        const TvarexSignal& s = SignalTab[signal];
+        const bool hp2 = zug.bHp2 != 0;
+        if (s.Wert == 0) {
+            lit[0] = lit[1] = true;
+        } else if (s.Wert == 1 && zug.bRng != 0) {
+            lit[0] = lit[4] = true;
+        } else if (s.Wert == 1) {
+            lit[2] = true;
+            lit[3] = hp2;
+            if (s.WertV == 0) {
+                lit[5] = lit[6] = true;
+            } else if (s.WertV == 1) {
+                lit[7] = lit[8] = true;
+            } else {
+                lit[5] = lit[8] = true;
+            }
+        } else if (s.Wert == 3) {
+            lit[0] = s.Typ < 4;
+            lit[4] = true;
+        }
+    }
+    const int leds[9] = {p.Red1, p.Red2, p.Green, p.Yellow, p.White, p.Vyo, p.Vyu, p.Vgo, p.Vgu};
+    for (int i = 0; i < 9; ++i) {
+        Led(leds[i], lit[i]);
+    }
+}
+
+void SecondDisplay(int z, int keypadPos) {
+    if (keypadPos == 0 && Stellpult.S[1][1] > 0) {
+        ShowSegmentSymbol(1, z > 99 ? z / 100 : 0);
+        ShowSegmentSymbol(2, z > 9 ? (z % 100) / 10 : 0);
+        ShowSegmentSymbol(3, z % 10);
+    }
+    PanelSink& sink = GetPanelSink();
+    for (int i = 0; i <= 6; ++i) {
+        const std::string caption = CabLabel(FstFolgeLabel(i));
+        if (caption.empty()) {
+            sink.SetColor(FstFolgeLabel(i), PanelColor::White);
+            continue;
+        }
+        // "X" (a direction change), and anything that names no block, keeps its colour.
+        const int b = StrToIntDef(caption, -1);
+        if (!BlockTab.InRange(b)) {
+            continue;
+        }
+        const int t = BlockTab[b].Zug;
+        if (t == 0) {
+            sink.SetColor(FstFolgeLabel(i), PanelColor::White);
+            continue;
+        }
+        if (!ZugTab.InRange(t)) {
+            continue;
+        }
+        TraceText = "Fahren - ZugTempoIst-Abfrage";
+        const TvarexZug& zug = ZugTab[t];
+        sink.SetColor(FstFolgeLabel(i), zug.Vist > zug.Min ? PanelColor::Lime : PanelColor::Red);
+        TraceText = "Fahren - ZugTempoIst-Abfrage-Ende";
+    }
+}
+
+void ModeLabels(bool route, bool timetable) {
+    ShowVisible(PanelControl::lbRteEin, shown.route, route);
+    ShowVisible(PanelControl::lbFplEin, shown.timetable, timetable);
+}
+
+} // namespace varex

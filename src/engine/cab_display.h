@@ -1,0 +1,41 @@
+#pragma once
+// The displays of the cab's train that the drive stage keeps: the cab's state labels, its
+// actual-speed bar and figure, the desk's sixteen speed LEDs, the desk's signal display (the
+// aspect of the signal ahead), once a second the train number on the desk's seven-segment
+// display and the colours of the cab's route-sequence labels, and at the end of each stage the
+// labels that show whether a train runs by its train run or by the timetable.
+//
+// Control thread with the layout lock held. Window effects go through the PanelSink; what the
+// drive stage shows many times a second (state labels, speed figure, bar, mode labels) is
+// written only when it changes, and shown again whole when the cab gets another train.
+namespace varex {
+
+// Forgets what the cab shows, so that everything is written again (start of a run).
+void ResetCabDisplay();
+
+// The cab speed display of the moving cab train z after its ramp: `lbStop`, `lbSchleich` and
+// `lbHp2` by the pass's stop and creep flags and the train's Hp2 mark, `lbTempo` (Vist div 10),
+// the bar `ZugTempoIst`, then the speed LEDs.
+void CabSpeedDisplay(int z, bool stop, bool creep);
+// The actual-speed bar of the cab (a percentage 0 .. 100).
+void ShowSpeedBar(int position);
+
+// How many speed LEDs show speed `value` of train z: (value - Min) / (range / 15) + 0.1 in
+// floating point, rounded half to even, at most 15. For a train without a range: 15 above Min,
+// else 0.
+int SpeedLedCount(int z, int value);
+// The desk's speed LEDs `L` 0 .. 15 for train z (when the desk has them): standing, the
+// standstill LED and the LED of the target speed; moving, a bar of LEDs up to the actual speed.
+void SpeedLeds(int z);
+// The desk's signal display (when `SigAnz` is set): the aspect of the signal ahead of train z.
+void DeskSignalDisplay(int z);
+
+// The once-a-second display of cab train z: its number on the seven-segment display (unless a
+// keypad entry is shown, keypadPos above 0) and the colours of the route-sequence labels by
+// their blocks' trains (the captions as last written through SetCabLabel, route_labels.h).
+void SecondDisplay(int z, int keypadPos);
+
+// " R " and " F " shown while a listed train runs by its train run or by the timetable.
+void ModeLabels(bool route, bool timetable);
+
+} // namespace varex

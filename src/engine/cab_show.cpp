@@ -1,0 +1,122 @@
+#include "engine/cab_show.h"
+
+#include "data/config.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/cab_display.h"
+#include "engine/cab_speed.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/route_labels.h"
+#include "platform/convert.h"
+#include "platform/win1252.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace varex {
+
+namespace {
+
+void Led(int nummer, bool on) {
+    Varex().SetLed(nummer, on ? 1 : 0);
+}
+
+// A label's font colour and a desk LED by a switch of the train.
+void Switch(PanelControl label, bool set, PanelColor on, PanelColor off, int led) {
+    GetPanelSink().SetFontColor(label, set ? on : off);
+    Led(led, set);
+}
+
+} // namespace
+
+std::string TrainPhotoPath(int z) {
+    std::string folder = ProgrammPfad;
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder + "Fotos/Z" + IntToStr(z) + ".jpg";
+}
+
+void ShowTrainInCab(int Block) {
+    const TvarexBlock& b = BlockTab[Block];
+    int t = b.Zug;
+    if (t == 0) {
+        t = b.ZugParken;
+    }
+    if (t <= 0) {
+        return;
+    }
+    TvarexZug& zug = ZugTab[t];
+    const TvarexPult& p = Stellpult;
+    PanelSink& sink = GetPanelSink();
+
+    CabTrain = t;
+    // The cab is filled whole: the drive stage's displays are written again too.
+    ResetCabDisplay();
+    sink.SetText(PanelControl::ZugNr, IntToStr(t));
+    sink.SetText(PanelControl::ZugName, Win1252ToUtf8(zug.Name.str()));
+
+    SetCabLabel(FstFolgeLabel(0), IntToStr(Block));
+    sink.SetColor(FstFolgeLabel(0), PanelColor::Red);
+    for (int i = 1; i <= 6; ++i) {
+        SetCabLabel(FstFolgeLabel(i), "");
+        sink.SetColor(FstFolgeLabel(i), PanelColor::White);
+    }
+    for (PanelControl route : {PanelControl::ZugF1, PanelControl::ZugF2, PanelControl::ZugF3}) {
+        SetCabLabel(route, "");
+    }
+
+    SetCabLabel(PanelControl::zugHpR, IntToStr(zug.HaltR));
+    SetCabLabel(PanelControl::zugBpR, IntToStr(zug.BremsR));
+    SetCabLabel(PanelControl::zugBR, IntToStr(zug.HaltBR));
+    SetCabLabel(PanelControl::zugBV, IntToStr(zug.HaltBV));
+    SetCabLabel(PanelControl::zugBpV, IntToStr(zug.BremsV));
+    SetCabLabel(PanelControl::zugHpV, IntToStr(zug.HaltV));
+
+    TraceText = "Sub - Regler Activ";
+    // The slider's change handler puts the target speed on the slider's percentage grid when
+    // the slider moves.
+    ShowCabSlider(t);
+    ShowSpeedBar(SpeedPercent(t, zug.Vist));
+    TraceText = "Sub - Regler Activ - Ende";
+
+    const bool forward = zug.RiSoll == 1;
+    sink.SetVisible(PanelControl::btnVw, forward);
+    sink.SetVisible(PanelControl::btnRw, !forward);
+    Led(p.LRr, !forward);
+    Led(p.LRv, forward);
+
+    sink.SetDown(PanelControl::btnRangier, zug.bRng != 0);
+    Led(p.LRangier, zug.bRng != 0);
+    Switch(PanelControl::lbZugNr, zug.InAkt != 0, PanelColor::Red, PanelColor::Blue, p.LInAct);
+    const bool parked = b.ZugParken == t;
+    sink.SetColor(PanelControl::ZugNr, parked ? PanelColor::Red : PanelColor::White);
+    if (parked) {
+        Led(p.LInAct, true);
+    } else if (zug.InAkt == 0) {
+        Led(p.LInAct, false);
+    }
+    Switch(PanelControl::lbNotH, zug.bNoth != 0, PanelColor::Red, PanelColor::Gray, p.LEHalt);
+    Switch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, p.LKU);
+    sink.SetColor(PanelControl::lbFst, zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
+    Led(p.LFstH, zug.bFstH != 0);
+    Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
+    Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver, p.lRte);
+
+    sink.SetText(PanelControl::lTempoA, IntToStr(zug.A));
+    sink.SetText(PanelControl::lTempoB, IntToStr(zug.B));
+    sink.SetText(PanelControl::lTempoC, IntToStr(zug.C));
+    sink.SetText(PanelControl::lTempoO, IntToStr(zug.Max / 10));
+    sink.SetText(PanelControl::lTempoU, IntToStr(zug.Min / 10));
+    sink.SetText(PanelControl::lTempoS, IntToStr(zug.Sch));
+    sink.SetText(PanelControl::lTempoH2, IntToStr(zug.Hp2));
+
+    if (FotosEin.load() != 0) {
+        const std::string path = TrainPhotoPath(t);
+        std::error_code error;
+        sink.ShowPhoto(std::filesystem::is_regular_file(path, error) ? path : std::string());
+    }
+}
+
+} // namespace varex

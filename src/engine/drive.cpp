@@ -1,0 +1,732 @@
+#include "engine/drive.h"
+
+#include "data/config.h"
+#include "data/train_hold.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/cab_display.h"
+#include "engine/cab_speed.h"
+#include "engine/drive_hooks.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/route_choice.h"
+#include "engine/route_labels.h"
+#include "engine/vaction.h"
+#include "platform/checked.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/symbol_arrays.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace varex {
+
+namespace {
+
+int factor100 = 5;
+int factor200 = 10;
+
+// The list cells last written per train (column 1 the block, column 2 the drive mark), and the
+// generation of the train list they belong to.
+CheckedArray<std::string, 1, MaxZuege> shownBlockCell;
+CheckedArray<std::string, 1, MaxZuege> shownMarkCell;
+std::uint64_t shownGeneration = 0;
+
+void ForgetCells() {
+    for (std::string& cell : shownBlockCell) {
+        cell.clear();
+    }
+    for (std::string& cell : shownMarkCell) {
+        cell.clear();
+    }
+}
+
+// A cell of train z's list row, written only when its text changes.
+void ShowCell(int z, int column, const std::string& text) {
+    std::string& shown = column == 1 ? shownBlockCell[z] : shownMarkCell[z];
+    if (shown != text) {
+        shown = text;
+        GetPanelSink().SetTrainCell(z, column, text);
+    }
+}
+
+std::int16_t To16(std::int64_t v) {
+    return Narrow<std::int16_t>(v);
+}
+
+std::int32_t To32(std::int64_t v) {
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
+        throw EIntOverflow();
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+bool Detector(int d) {
+    return Varex().MelderBelegt[d] != 0;
+}
+
+// The occupancy input of block b: an auxiliary block its auxiliary-block input, a block on a
+// block card its block input; a pseudo block and a number of 0 or less have none.
+std::optional<bool> Occupancy(int b) {
+    TvarexHard& hard = Varex();
+    const int aux = hard.HBlockAnzahl.load();
+    if (b >= 201 && b <= 200 + aux) {
+        return hard.HBlockMel[b - 200] != 0;
+    }
+    if (b >= 1 && b <= 200) {
+        return hard.BlockMel[b] != 0;
+    }
+    return std::nullopt;
+}
+
+void SetFrom(std::uint8_t& flag, std::optional<bool> value) {
+    if (value) {
+        flag = *value ? 1 : 0;
+    }
+}
+
+int Opposite(int direction) {
+    return direction == 1 ? 2 : direction == 2 ? 1 : direction;
+}
+
+// One train's pass of the stage.
+class TrainPass {
+public:
+    TrainPass(trdAction& thread, int z, std::int64_t elapsed)
+        : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed) {}
+
+    // Steps 1 to 15; route and timetable are the stage's marks.
+    void Run(bool& route, bool& timetable);
+
+private:
+    std::int32_t Range() const { return static_cast<std::int32_t>(zug_.Max) - zug_.Min; }
+    bool Forward() const { return zug_.RiIst == 1; }
+    bool Cab() const { return z_ == CabTrain.load(); }
+
+    void Target();
+    void StopPoints();
+    void SignalStop(int signal, int hp, int bp, int other);
+    void Stopping();
+    void DirectionChange();
+    void Moving();
+    bool RightOfWay() const;
+    void Ramp();
+    void BlockOutputs();
+    void BlockOutput(int b, bool reversed);
+    void Head();
+    void Reverse(int route);
+
+    trdAction& thread_;
+    int z_;
+    TvarexZug& zug_;
+    std::int64_t elapsed_;
+    std::int64_t v_ = 0; // target speed of this pass
+    bool stop_ = false;
+    bool creep_ = false;
+};
+
+void TrainPass::Run(bool& route, bool& timetable) {
+    Target();
+    if (SekundeVorbei != 0) {
+        if (zug_.bRoute != 0) {
+            RunStep(z_);
+        }
+        if (zug_.bFpl != 0) {
+            TimetableStep(z_);
+        }
+    }
+    route = route || zug_.bRoute != 0;
+    timetable = timetable || zug_.bFpl != 0;
+
+    const bool atRest = zug_.Vist <= zug_.Min && v_ <= zug_.Min && zug_.bHalt != 0;
+    if (!atRest) {
+        TraceText = "Fahren - Fährt der Zug?";
+        stop_ = false;
+        creep_ = false;
+        if (SekundeVorbei != 0 && zug_.Vist > zug_.Min) {
+            zug_.Betr = To32(static_cast<std::int64_t>(zug_.Betr) + 1);
+        }
+        if (zug_.bRng != 0) {
+            SetHoldMs(z_, 0);
+            zug_.bStop = 0;
+            if (v_ <= zug_.Min) {
+                zug_.bHalt = 1;
+                zug_.Vist = To16(v_);
+            } else {
+                zug_.bHalt = 0;
+            }
+        } else {
+            StopPoints();
+        }
+        // Flags of the pass.
+        if (zug_.bBrems != 0 || zug_.bStop != 0) {
+            creep_ = true;
+        }
+        if (zug_.bStop != 0) {
+            stop_ = true;
+        }
+        if (zug_.bHalt != 0 && HoldMs(z_) > 0) {
+            if (elapsed_ > 0) {
+                LowerHoldMs(z_, elapsed_);
+            }
+            stop_ = true;
+            creep_ = true;
+        }
+        if (zug_.bRiWe != 0) {
+            stop_ = true;
+        }
+        if (stop_) {
+            Stopping();
+        } else {
+            Moving();
+        }
+        if (Cab()) {
+            CabSpeedDisplay(z_, stop_, creep_);
+        }
+        BlockOutputs();
+        Head();
+    }
+    if (Cab()) {
+        SpeedLeds(z_);
+        DeskSignalDisplay(z_);
+        if (CycleCount == 0) {
+            SecondDisplay(z_, thread_.KeypadPos);
+        }
+    }
+}
+
+void TrainPass::Target() {
+    const TvarexBlock& ort = BlockTab[zug_.Ort];
+    const std::int64_t range = Range();
+    const std::int16_t vmax = Forward() ? ort.VmaxV : ort.VmaxR;
+    // The correction counts forward when positive, backward when negative.
+    const std::int64_t korr = Forward() ? zug_.VRk : -static_cast<std::int64_t>(zug_.VRk);
+    if (vmax > 0) {
+        v_ = range * vmax / 100 + zug_.Min;
+    } else if (korr > 0 && zug_.bRng == 0) {
+        v_ = zug_.Vsoll + range * korr / 100;
+        v_ = std::max<std::int64_t>(std::min<std::int64_t>(v_, zug_.Max), zug_.Min);
+    } else {
+        v_ = zug_.Vsoll;
+    }
+}
+
+void TrainPass::StopPoints() {
+    if (zug_.bStop != 0 && zug_.Str[1] >= 0 && StrassenTab[zug_.Str[1]].Von == zug_.Ort) {
+        zug_.bStop = 0;
+        zug_.bBrems = 0;
+    }
+    if (zug_.bStop != 0) {
+        return;
+    }
+    const TvarexBlock& ort = BlockTab[zug_.Ort];
+    if (zug_.RiIst == 1 || zug_.RiIst == 2) {
+        const bool forward = Forward();
+        const int halt = forward ? zug_.HaltV : zug_.HaltR;
+        const int brems = forward ? zug_.BremsV : zug_.BremsR;
+        const int haltBlock = forward ? zug_.HaltBV : zug_.HaltBR;
+        if (halt > 0) {
+            zug_.bStop = Detector(halt) ? 1 : 0;
+        } else {
+            SetFrom(zug_.bStop, Occupancy(haltBlock));
+        }
+        if (zug_.bBrems == 0) {
+            if (brems > 0) {
+                zug_.bBrems = Detector(brems) ? 1 : 0;
+            }
+            if (zug_.bBrems == 0) {
+                SetFrom(zug_.bBrems, Occupancy(haltBlock));
+            }
+        }
+        if (forward) {
+            SignalStop(ort.SigV, ort.HPv, ort.BPv, ort.HPr);
+        } else {
+            SignalStop(ort.SigR, ort.HPr, ort.BPr, ort.HPv);
+        }
+    } else {
+        zug_.bStop = 1;
+    }
+}
+
+// The signal at the end of the train's block that shows stop: the stop and brake points of the
+// block in the train's direction (hp, bp; other: the stop point of the other direction).
+void TrainPass::SignalStop(int signal, int hp, int bp, int other) {
+    if (zug_.bStop != 0 || signal < 0) {
+        return;
+    }
+    const TvarexSignal& s = SignalTab[signal];
+    if (s.Typ >= 6 || s.Wert != 0) {
+        return;
+    }
+    if (hp > 0) {
+        zug_.bStop = Detector(hp) ? 1 : 0;
+    } else {
+        SetFrom(zug_.bStop, Occupancy(zug_.Ort));
+    }
+    if (zug_.bBrems != 0) {
+        return;
+    }
+    if (bp > 0) {
+        zug_.bBrems = Detector(bp) ? 1 : 0;
+        if (zug_.bBrems == 0 && bp == other) {
+            SetFrom(zug_.bBrems, Occupancy(zug_.Ort));
+        }
+    } else {
+        SetFrom(zug_.bBrems, Occupancy(zug_.Ort));
+    }
+}
+
+void TrainPass::Stopping() {
+    TraceText = "Fahren - if stop";
+    if (zug_.Vist > zug_.Min) {
+        if (zug_.C == 0 || zug_.bRng != 0) {
+            zug_.Vist = zug_.Min;
+        } else if (zug_.C > 0) {
+            const std::int64_t step =
+                std::max<std::int64_t>(v_ / (static_cast<std::int64_t>(zug_.C) * factor200), 1);
+            zug_.Vist = To16(std::max<std::int64_t>(zug_.Vist - step, zug_.Min));
+        }
+        return;
+    }
+    if (zug_.bRiWe != 0) {
+        DirectionChange();
+        return;
+    }
+    const int ort = zug_.Ort;
+    if (ort > 200) {
+        const int main = BlockTab[ort].HBlock;
+        if (main > 0 && BlockTab[main].HBzug == z_) {
+            BlockTab[main].HBzug = 0;
+        }
+    }
+    // The stop mark of a standing train holds only at its own stop point.
+    const TvarexBlock& b = BlockTab[ort];
+    const bool forward = Forward();
+    const int hp = forward ? b.HPv : b.HPr;
+    const int halt = forward ? zug_.HaltV : zug_.HaltR;
+    const int haltBlock = forward ? zug_.HaltBV : zug_.HaltBR;
+    if (hp != halt && ort != haltBlock) {
+        zug_.bStop = 0;
+    }
+}
+
+void TrainPass::DirectionChange() {
+    const std::int32_t timer = zug_.TimerR - 1;
+    if (timer >= 1) {
+        zug_.TimerR = To16(timer);
+        return;
+    }
+    zug_.TimerR = 0;
+    zug_.bRiWe = 0;
+    zug_.RiIst = zug_.RiSoll;
+    bool reversed = false;
+    for (int j = 1; j <= 20; ++j) {
+        const int e = zug_.Block[j];
+        if (e == 0) {
+            break;
+        }
+        if (e < 0) {
+            reversed = true;
+            continue;
+        }
+        BlockTab[e].ZugRi = To16(reversed ? Opposite(zug_.RiIst) : zug_.RiIst);
+    }
+    if (StopRW.load() == 0) {
+        zug_.bStop = 0;
+        zug_.bBrems = 0;
+    }
+    ShowCabSlider(z_);
+}
+
+void TrainPass::Moving() {
+    TraceText = "Fahren - if stop else";
+    if (zug_.bNoth != 0 || GeneralStop.load()) {
+        zug_.Vist = zug_.Min;
+        zug_.bHalt = 1;
+        return;
+    }
+    TraceText = "Fahren if schleich";
+    const std::int64_t range = Range();
+    if (creep_) {
+        zug_.VSollK = To16(range / 100 * zug_.Sch + zug_.Min);
+        v_ = std::min<std::int64_t>(v_, zug_.VSollK);
+    }
+    if (zug_.bRng == 0 && zug_.bHp2 != 0) {
+        zug_.VSollK = To16(range * zug_.Hp2 / 100 + zug_.Min);
+        v_ = std::min<std::int64_t>(v_, zug_.VSollK);
+    }
+    if (zug_.Vist == v_) {
+        return;
+    }
+    if (RightOfWay()) {
+        Ramp();
+    }
+}
+
+// The ramp is refused while another train holds a main block on the train's way.
+bool TrainPass::RightOfWay() const {
+    auto other = [this](int train) { return train > 0 && train != z_; };
+    if (zug_.Ort > 200) {
+        const int h = BlockTab[zug_.Ort].HBlock;
+        if (h > 0) {
+            const TvarexBlock& main = BlockTab[h];
+            if (other(main.HBzug)) {
+                return false;
+            }
+            if (main.HBzug == z_ && (other(main.Zug) || (main.Zug == z_ && other(main.ZugVor)))) {
+                return false;
+            }
+        }
+    }
+    for (int j = 1; j <= 20; ++j) {
+        const int e = zug_.Block[j];
+        if (e == 0) {
+            break;
+        }
+        if (e < 0) {
+            continue;
+        }
+        int taken = e;
+        if (e > 200) {
+            taken = BlockTab[e].HBlock;
+            if (taken > 200) {
+                taken = BlockTab[taken].HBlock;
+            }
+        }
+        if (taken > 0 && other(BlockTab[taken].HBzug)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TrainPass::Ramp() {
+    std::int64_t vist = zug_.Vist;
+    if (vist < v_) {
+        // A ramp factor of 0 or less takes the target at once.
+        if (zug_.A <= 0) {
+            vist = v_;
+        } else {
+            const std::int64_t step =
+                std::max<std::int64_t>(v_ / (static_cast<std::int64_t>(zug_.A) * factor100), 1);
+            vist = std::min<std::int64_t>(vist + step, v_);
+        }
+    } else {
+        const std::int64_t floor = std::max<std::int64_t>(zug_.Min, v_);
+        if (zug_.B <= 0) {
+            vist = floor;
+        } else {
+            const std::int64_t step =
+                std::max<std::int64_t>(v_ / (static_cast<std::int64_t>(zug_.B) * factor100), 1);
+            vist = std::max<std::int64_t>(vist - step, floor);
+        }
+    }
+    if (zug_.bRng != 0 && RangDirekt.load() != 0) {
+        vist = v_;
+    }
+    vist = std::min<std::int64_t>(vist, zug_.Max);
+    if (vist != 0) {
+        vist = std::max<std::int64_t>(vist, zug_.Min);
+    }
+    zug_.Vist = To16(vist);
+}
+
+void TrainPass::BlockOutputs() {
+    bool reversed = false;
+    for (int j = 1; j <= 20; ++j) {
+        TraceText = "Fahren - Blöcke in Zugliste abarbeiten";
+        const int e = zug_.Block[j];
+        if (e == 0) {
+            break;
+        }
+        if (e == -1) {
+            reversed = true;
+            continue;
+        }
+        if (e == -2) {
+            continue;
+        }
+        BlockOutput(e, reversed);
+    }
+}
+
+void TrainPass::BlockOutput(int b, bool reversed) {
+    TvarexBlock& block = BlockTab[b];
+    if (block.ZugVor != z_ && block.Zug != z_) {
+        return;
+    }
+    TvarexHard& hard = Varex();
+    block.ZugVor = To16(z_);
+    if (block.ZugRi == 0) {
+        block.ZugRi = Forward() == !reversed ? 1 : 2;
+    }
+    TraceText = "Fahren - Blöcke in Zugliste Ri aus Block";
+    const int direction = block.ZugRi % 2;
+    const bool power = zug_.Vist > zug_.Min + 1;
+    std::int64_t sp = 0;
+    if (zug_.Vist <= zug_.Min) {
+        ShowCell(z_, 2, " ");
+    } else {
+        const TvarexBlock& ort = BlockTab[zug_.Ort];
+        const int korr = Forward() ? ort.vKorrV : ort.vKorrR;
+        sp = zug_.Vist + static_cast<std::int64_t>(Range()) * korr / 10;
+        ShowCell(z_, 2, "x");
+    }
+
+    TraceText = "Fahren - Blöcke in Zugliste BNr > 200";
+    const int aux = hard.HBlockAnzahl.load();
+    int h = b;
+    if (b > 200) {
+        h = block.HBlock;
+        if (h > 200) {
+            TvarexBlock& between = BlockTab[h];
+            if (between.HBzug == 0 && !stop_) {
+                between.HBzug = To16(z_);
+            }
+            if (between.HBzug == z_ && h <= 200 + aux) {
+                hard.SetBlockSection(h - 200, power);
+            }
+            h = between.HBlock;
+        }
+        if (h > 0) {
+            TvarexBlock& main = BlockTab[h];
+            if (main.HBzug == 0 || main.HBzug == z_) {
+                if (main.HBzug == 0 && !stop_) {
+                    main.HBzug = To16(z_);
+                }
+                if (b <= 200 + aux) {
+                    hard.SetBlockSection(b - 200, power);
+                }
+            }
+        }
+    }
+
+    if (h > 0) {
+        TvarexBlock& main = BlockTab[h];
+        if (main.Zug == z_ || main.ZugVor == z_ || main.HBzug == z_) {
+            TraceText = "Fahren - Blöcke in Zugliste - Tempo";
+            const TSpeedStep s = SpeedStepOf(sp);
+            if (zug_.Vist > zug_.Min && thread_.DriveStep < s.fine) {
+                hard.SetBlockDrive(h, power, direction, s.step);
+            } else if (s.step == 1) {
+                hard.SetBlockDrive(h, false, direction, 0);
+                zug_.bHalt = 1;
+                if (main.HBzug == z_) {
+                    main.HBzug = 0;
+                }
+            } else {
+                hard.SetBlockDrive(h, power, direction, s.step - 1);
+                zug_.bHalt = 0;
+            }
+        } else if (zug_.bHalt == 0 && sp == 0) {
+            zug_.bHalt = 1;
+        }
+    }
+
+    TraceText = "Fahren - Blöcke in Zugliste ZNr eintragen";
+    if ((block.Stat & 1) != 0) {
+        block.Zug = To16(z_);
+        if (block.NoZNr == 0) {
+            block.ZugStat = zug_.bHalt != 0 ? 1 : 2;
+        }
+    } else {
+        block.Zug = 0;
+        block.ZugStat = 0;
+    }
+    THauptgleis& detail = SymHGleise.At(block.Index - 1);
+    if (detail.ZugNrFarbe != block.ZugStat) {
+        THauptgleisB& overview = SymHGleiseB.At(block.Index - 1);
+        detail.ZugNrFarbe = block.ZugStat;
+        overview.ZugNrFarbe = block.ZugStat;
+        detail.Refresh();
+        overview.Refresh();
+    }
+}
+
+void TrainPass::Head() {
+    TraceText = "Fahren - for j := 20 downto";
+    int last = 0;
+    while (last < 20 && zug_.Block[last + 1] != 0) {
+        ++last;
+    }
+    for (int j = last; j >= 1; --j) {
+        const int b = zug_.Block[j];
+        if (b <= 0 || (BlockTab[b].Stat & 1) == 0) {
+            continue;
+        }
+        // Only a point not passed yet (-1) turns the train; a passed one (-2) never again.
+        if (j > 1 && zug_.Block[j - 1] == -1 && b != zug_.Ort) {
+            const int route = zug_.Str[2] >= 0 ? zug_.Str[2] : zug_.Str[1];
+            Reverse(route);
+            zug_.Block[j - 1] = -2;
+        }
+        zug_.Ort = To16(b);
+        break;
+    }
+    TraceText = "Fahren - FindStrasse";
+    FindStrasse(z_);
+    TraceText = "Fahren - Tabellenanzeige pflegen";
+    ShowCell(z_, 1, IntToStrZero(zug_.Ort, 3));
+}
+
+// The train turns at a direction-change point of its block list; route (-1: none) gives the
+// stop data of the new direction from its target block.
+void TrainPass::Reverse(int route) {
+    zug_.VRk = To32(-static_cast<std::int64_t>(zug_.VRk));
+    const bool backward = Forward();
+    const std::int16_t direction = backward ? 2 : 1;
+    zug_.RiIst = direction;
+    zug_.RiSoll = direction;
+    const bool cab = Cab();
+    if (route >= 0) {
+        const int t = StrassenTab[route].Nach;
+        const TvarexBlock& target = BlockTab[t];
+        const bool shortTrain = zug_.bKU != 0 && target.KUvs != 0;
+        const int aux = Varex().HBlockAnzahl.load();
+        std::int16_t& brems = backward ? zug_.BremsR : zug_.BremsV;
+        std::int16_t& halt = backward ? zug_.HaltR : zug_.HaltV;
+        std::int16_t& haltBlock = backward ? zug_.HaltBR : zug_.HaltBV;
+        if (backward) {
+            brems = shortTrain ? target.BPrK : target.BPr;
+            halt = shortTrain ? target.HPrK : target.HPr;
+        } else {
+            brems = shortTrain ? target.BPvK : target.BPv;
+            halt = shortTrain ? target.HPvK : target.HPv;
+        }
+        haltBlock = To16(brems == 0 || halt == 0 ? t : 0);
+        if (t > 200 + aux) {
+            haltBlock = 0;
+        }
+        if (cab) {
+            SetCabLabel(backward ? PanelControl::zugHpR : PanelControl::zugHpV,
+                        ChoiceLabelText(halt));
+            SetCabLabel(backward ? PanelControl::zugBpR : PanelControl::zugBpV,
+                        ChoiceLabelText(brems));
+            SetCabLabel(backward ? PanelControl::zugBR : PanelControl::zugBV,
+                        ChoiceLabelText(haltBlock));
+        }
+    }
+    if (cab) {
+        PanelSink& sink = GetPanelSink();
+        sink.SetVisible(PanelControl::btnRw, backward);
+        sink.SetVisible(PanelControl::btnVw, !backward);
+        Varex().SetLed(Stellpult.LRr, backward ? 1 : 0);
+        Varex().SetLed(Stellpult.LRv, backward ? 0 : 1);
+    }
+}
+
+// Switches off the blocks of a train whose pass failed: every block of its list and the block
+// it stands in, with the auxiliary sections; numbers outside the tables are passed over.
+void SwitchTrainOff(int z) {
+    if (!ZugTab.InRange(z)) {
+        return;
+    }
+    TvarexHard& hard = Varex();
+    const TvarexZug& zug = ZugTab[z];
+    const int aux = hard.HBlockAnzahl.load();
+    auto off = [&](int b) {
+        if (b >= 201 && b <= 200 + aux) {
+            hard.SetBlockSection(b - 200, false);
+        }
+        int h = b;
+        for (int step = 0; step < 2 && h > 200 && BlockTab.InRange(h); ++step) {
+            h = BlockTab[h].HBlock;
+        }
+        if (hard.BlockDat.InRange(h)) {
+            hard.SetBlockDrive(h, false, (hard.BlockDat[h] & 0x04) != 0 ? 1 : 0, 0);
+        }
+    };
+    for (int j = 1; j <= 20; ++j) {
+        const int e = zug.Block[j];
+        if (e == 0) {
+            break;
+        }
+        if (BlockTab.InRange(e)) {
+            off(e);
+        }
+    }
+    if (BlockTab.InRange(zug.Ort)) {
+        off(zug.Ort);
+    }
+}
+
+} // namespace
+
+TSpeedStep SpeedStepOf(std::int64_t sp) {
+    const std::int64_t base = sp + 400;
+    const std::int64_t y = base * base / 2140;
+    TSpeedStep s;
+    s.step = static_cast<int>(std::min<std::int64_t>(y / 80 + 1, 15));
+    s.fine = static_cast<int>((y % 80) / 10);
+    return s;
+}
+
+int RampFactor100() {
+    return factor100;
+}
+
+int RampFactor200() {
+    return factor200;
+}
+
+void DriveStart(trdAction&) {
+    const int interval = std::max(FahrIntervall.load(), 1);
+    factor100 = std::max(100 / interval, 1);
+    factor200 = std::max(200 / interval, 1);
+    ForgetCells();
+    shownGeneration = TrainListGeneration;
+    ResetCabDisplay();
+}
+
+void DriveStage(trdAction& thread, std::int64_t elapsed) {
+    if (shownGeneration != TrainListGeneration) {
+        // The window has rebuilt its list: its cells are written again.
+        shownGeneration = TrainListGeneration;
+        ForgetCells();
+    }
+    bool route = false;
+    bool timetable = false;
+    const RouteChoicePass routeChoice;
+    for (std::size_t r = 0; r < TrainList.size(); ++r) {
+        TraceText = "Fahren - Liste abarbeiten";
+        const int z = TrainList[r];
+        TraceNummer = z;
+        try {
+            const TvarexZug& zug = ZugTab[z];
+            if (zug.Ort == 0 || zug.InAkt != 0) {
+                continue;
+            }
+            TrainPass(thread, z, elapsed).Run(route, timetable);
+        } catch (...) {
+            TraceNummer = z;
+            thread.ReportStageError();
+            try {
+                SwitchTrainOff(z);
+            } catch (...) {
+                // Outputs that cannot be reached stay as they are; the report is made.
+            }
+        }
+    }
+    ModeLabels(route, timetable);
+}
+
+void KeepShortedBlocksOff() {
+    if (HardwareAktiv.load() == 0) {
+        return;
+    }
+    TvarexHard& hard = Varex();
+    const int blocks = hard.BlockAnzahl.load();
+    for (int n = 1; n <= blocks && hard.BlockKZ.InRange(n); ++n) {
+        if (hard.BlockKZ[n] == 1 && (hard.BlockDat[n] & 0xF8) != 0) {
+            hard.SetBlockDrive(n, false, BlockTab[n].ZugRi, 0);
+        }
+    }
+}
+
+} // namespace varex

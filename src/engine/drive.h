@@ -1,0 +1,47 @@
+#pragma once
+// The drive stage: moves every train of the train list. Per train it works out the target
+// speed, lets the train-run and timetable interpreters take their step once a second, decides
+// whether the train must stop or creep (stop and brake detectors, the signal ahead, holds and
+// direction changes), ramps the actual speed towards the target, turns it into a speed step
+// 0 .. 15 and a direction for every block the train occupies or has announced (dithered
+// between two neighbouring steps over the eight drive steps), keeps the blocks' train fields,
+// follows the train's head from block to block (reversing where its block list says so), asks
+// for its next route and keeps the train list and the cab's displays up to date. The cycle
+// writes the block outputs after it (vaction.cpp).
+//
+// Faults of the data of one train end that train's pass only: the error is reported naming
+// the train, the train's blocks are switched off, and the stage goes on with the next train.
+//
+// Control thread with the layout lock held.
+#include <cstdint>
+
+namespace varex {
+
+class trdAction;
+
+// The speed step of drive value sp: y := (sp + 400)^2 div 2140, step := y div 80 + 1 (at most
+// 15), fine := (y mod 80) div 10. A moving train's block gets `step` while the drive step is
+// below fine and step - 1 otherwise.
+struct TSpeedStep {
+    int step = 0;
+    int fine = 0;
+};
+TSpeedStep SpeedStepOf(std::int64_t sp);
+
+// The ramp factors 100 div FahrIntervall and 200 div FahrIntervall, each at least 1, computed
+// once at the start of a run (DriveStart); a later change of FahrIntervall changes how often
+// the stage runs, not the factors.
+int RampFactor100();
+int RampFactor200();
+
+// The start of a run: the ramp factors, and the displays and list cells shown again whole.
+void DriveStart(trdAction& thread);
+// One run of the stage; elapsed is the time in ms since the stage last ran (since the start
+// of operation for the first run), by which the trains' holds are counted down.
+void DriveStage(trdAction& thread, std::int64_t elapsed);
+// A block whose short-circuit input is set (`BlockKZ` 1) stays off: its drive is switched off
+// in the output image until the short circuit is gone. Run before the block outputs are
+// written.
+void KeepShortedBlocksOff();
+
+} // namespace varex

@@ -1,0 +1,141 @@
+#include "engine/route_list.h"
+
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/route_labels.h"
+#include "platform/checked.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/layout_lock.h"
+
+namespace varex {
+
+namespace {
+
+// Blocks 201 to 200 + HBlockAnzahl are auxiliary blocks, higher numbers pseudo blocks.
+bool IsAuxBlock(int b, int hblocks) {
+    return b > 200 && b <= 200 + hblocks;
+}
+
+// The speed correction of block b for direction d (1 forward, 2 backward, else none).
+std::int16_t Correction(int b, int d) {
+    const TvarexBlock& block = BlockTab[b];
+    if (d == 1) {
+        return block.vKorrV;
+    }
+    if (d == 2) {
+        return block.vKorrR;
+    }
+    return 0;
+}
+
+// Switches off the power of a block the train has left: an auxiliary block's section (unless
+// it is the main block of the target block N), then the drive of the main block it leads to,
+// unless a train still stands in one of that block's auxiliary blocks. A chain of main blocks
+// that still ends above 200 after its two hops names no block card: its drive stays as it is.
+void SwitchOffLeftBlock(TvarexHard& hard, int b, int n) {
+    const int hblocks = hard.HBlockAnzahl.load();
+    if (b > 200) {
+        if (IsAuxBlock(b, hblocks) && BlockTab[n].HBlock != b) {
+            hard.SetBlockSection(b - 200, false);
+        }
+        b = BlockTab[b].HBlock;
+        if (b > 200) {
+            if (IsAuxBlock(b, hblocks) && BlockTab[b].HBlock != b) {
+                hard.SetBlockSection(b - 200, false);
+            }
+            b = BlockTab[b].HBlock;
+        }
+    }
+    if (b > 200) {
+        return;
+    }
+    if (b > 0 && BlockTab[b].HBzug == 0) {
+        hard.SetBlockDrive(b, false, 0, 0);
+    }
+}
+
+} // namespace
+
+void ApplyStopPoints(int Zug, int Block, int Ri) {
+    LayoutGuard layout(LayoutLock());
+    TvarexZug& z = ZugTab[Zug];
+    const TvarexBlock& b = BlockTab[Block];
+    const bool shortTrain = z.bKU != 0 && b.KUvs != 0;
+    const bool pseudo = Block > 200 + Varex().HBlockAnzahl.load();
+    std::int16_t& brems = Ri == 1 ? z.BremsV : z.BremsR;
+    std::int16_t& halt = Ri == 1 ? z.HaltV : z.HaltR;
+    std::int16_t& haltBlock = Ri == 1 ? z.HaltBV : z.HaltBR;
+    if (Ri == 1) {
+        brems = shortTrain ? b.BPvK : b.BPv;
+        halt = shortTrain ? b.HPvK : b.HPv;
+    } else {
+        brems = shortTrain ? b.BPrK : b.BPr;
+        halt = shortTrain ? b.HPrK : b.HPr;
+    }
+    haltBlock = (brems == 0 || halt == 0) ? ToInt16(Block) : std::int16_t{0};
+    if (pseudo) {
+        haltBlock = 0;
+    }
+}
+
+void AdvanceRouteList(int Strasse, int Zug, int NachBlock, int /*VonBlock*/) {
+    LayoutGuard layout(LayoutLock());
+    TvarexZug& z = ZugTab[Zug];
+    if (z.Str[1] != Strasse) {
+        return;
+    }
+    const TvarexStrasse& route = StrassenTab[Strasse];
+    // Every number the steps below use is checked before anything changes.
+    const int next = z.Str[2];
+    if (!TBlockTab::InRange(NachBlock) || !TBlockTab::InRange(route.Nach) ||
+        (next >= 0 && !TBlockTab::InRange(StrassenTab[next].Nach))) {
+        throw RangeError();
+    }
+    TvarexHard& hard = Varex();
+
+    // The blocks left behind, up to the target block.
+    int found = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const int entry = z.Block[i];
+        if (entry == NachBlock) {
+            found = i;
+            break;
+        }
+        if (entry < 0) {
+            continue;
+        }
+        SwitchOffLeftBlock(hard, entry, NachBlock);
+    }
+    if (found > 0) {
+        for (int j = found; j <= 20; ++j) {
+            z.Block[j - found + 1] = z.Block[j];
+            z.Korr[j - found + 1] = z.Korr[j];
+        }
+    }
+
+    z.Block[1] = route.Nach;
+    z.Korr[1] = Correction(route.Nach, route.VR);
+    ApplyStopPoints(Zug, route.Nach, route.VR);
+
+    z.Str[1] = z.Str[2];
+    z.Str[2] = z.Str[3];
+    z.Str[3] = -1;
+    if (next >= 0) {
+        const TvarexStrasse& nextRoute = StrassenTab[next];
+        AdvancedRoute = next;
+        GetPanelSink().SetStatusPanel(2, IntToStr(next));
+        ApplyStopPoints(Zug, nextRoute.Nach, nextRoute.VR);
+    } else {
+        ApplyStopPoints(Zug, route.Nach, 1);
+        ApplyStopPoints(Zug, route.Nach, 2);
+    }
+    ShowCabRouteLabels(Zug);
+    if (z.Str[1] >= 0) {
+        z.bHp2 = StrassenTab[z.Str[1]].Hp == 2 ? 1 : 0;
+    }
+}
+
+} // namespace varex

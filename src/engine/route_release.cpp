@@ -1,0 +1,358 @@
+#include "engine/route_release.h"
+
+#include "data/train_hold.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/command_list.h"
+#include "engine/route_labels.h"
+#include "engine/route_list.h"
+#include "engine/route_unlock.h"
+#include "platform/errors.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+
+namespace varex {
+
+namespace {
+
+bool IsBlockElement(const TvarexFstElement& e) {
+    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
+}
+
+// The signal at the end of block b that faces the route's direction, and the one at the other
+// end.
+int FacingSignal(const TvarexBlock& b, int vr) {
+    return vr == 1 ? b.SigV : b.SigR;
+}
+int OtherSignal(const TvarexBlock& b, int vr) {
+    return vr == 1 ? b.SigR : b.SigV;
+}
+
+void SignalStatusOff(int sig) {
+    if (sig >= 0) {
+        SignalTab[sig].Status = 0;
+        ArToSignal(sig);
+    }
+}
+
+// The start signal of the route (in the start block at the end of the route's direction), or
+// -1; for a direction other than 1 or 2 there is none.
+int StartSignal(const TvarexStrasse& route, const TvarexBlock& s) {
+    if (route.VR == 1) {
+        return s.SigV;
+    }
+    if (route.VR == 2) {
+        return s.SigR;
+    }
+    return -1;
+}
+
+// The start signal back to stop with its marks cleared (the queued commands are the caller's).
+// Its route-monitoring lamp goes out, and so does the lamp's desk LED, which nothing else would
+// switch off once the lamp no longer blinks.
+void ClearStartSignal(int sig) {
+    TvarexSignal& s = SignalTab[sig];
+    s.Wert = 0;
+    s.Status = 0;
+    s.FuM = 0;
+    s.FuMb = 0;
+    SetLed(s.PFuM, 0);
+    s.FstStart = -1;
+    ArToSignal(sig);
+}
+
+// The target block's signals: no longer the end of this route; their reservation goes unless
+// a route starts at them.
+void ReleaseTargetSignals(const TvarexBlock& z) {
+    for (const int sig : {z.SigV, z.SigR}) {
+        if (sig < 0) {
+            continue;
+        }
+        TvarexSignal& s = SignalTab[sig];
+        if (s.FstStart < 0) {
+            s.Status = 0;
+        }
+        s.FstZiel = -1;
+        ArToSignal(sig);
+    }
+}
+
+void ReleaseTrack(int g) {
+    TvarexGleis& track = GleisTab[g];
+    track.Status = 0;
+    track.VsM = 0;
+    ArToGleis(g);
+}
+
+// The block data of a block the train has left, when it stands elsewhere: its track name as
+// train number, no train.
+void ClearTrainFromBlock(int b, int T) {
+    TvarexBlock& block = BlockTab[b];
+    block.ZugNr = block.Gleis;
+    block.ZugStat = 0;
+    block.Zug = 0;
+    block.ZugVor = 0;
+    block.ZugRi = 0;
+    block.HBzug = 0;
+    if (block.HBlock > 0) {
+        TvarexBlock& main = BlockTab[block.HBlock];
+        if (main.HBzug == T) {
+            main.HBzug = 0;
+        }
+    }
+}
+
+} // namespace
+
+void ReleaseRoute(int Strasse) {
+    TvarexStrasse& route = StrassenTab[Strasse];
+    const int S = route.Von;
+    const int Z = route.Nach;
+    TvarexBlock& s = BlockTab[S];
+    TvarexBlock& z = BlockTab[Z];
+
+    // 1. The train announced for the target block.
+    const int T = z.ZugVor;
+    if (T == 0) {
+        return;
+    }
+    TvarexZug& train = ZugTab[T];
+    // 2. to 5. Start and target block.
+    const int O = train.Ort;
+    z.Stat = static_cast<std::int16_t>(z.Stat & 9);
+    s.RiSig = 0;
+    if (S != O) {
+        FreeBlockFromTrain(S, T);
+        if (s.NoZNr == 0) {
+            s.ZugNr = s.Gleis;
+            s.ZugStat = 0;
+        }
+    }
+    if (z.FstStart < 0) {
+        z.RiSig = 0;
+        z.Zug = static_cast<std::int16_t>(T);
+        train.Ort = static_cast<std::int16_t>(Z);
+    }
+    s.FstStart = -1;
+    z.FstZiel = -1;
+    ArToBlock(Z);
+    ArToBlock(S);
+
+    // 6. The elements; the block the train stands in keeps its data.
+    for (TvarexFstElement& e : route.Elemente) {
+        if (e.Num < 0) {
+            break;
+        }
+        e.Bes = 0;
+        if (IsBlockElement(e)) {
+            if (e.Num == O) {
+                continue;
+            }
+            FreeBlockFromTrain(e.Num, T);
+            TvarexBlock& b = BlockTab[e.Num];
+            b.Stat = 0;
+            b.RiSig = 0;
+            b.VsM = 0;
+            ArToBlock(e.Num);
+            const int facing = FacingSignal(b, route.VR);
+            if (facing >= 0) {
+                TvarexSignal& sig = SignalTab[facing];
+                sig.Wert = 0;
+                sig.Status = 0;
+                ArToSignal(facing);
+                QueueSignal(0, facing);
+                if (sig.FSh0 > 0) {
+                    QueueSignal(8, facing);
+                }
+                if (sig.FVr0 > 0) {
+                    QueueSignal(5, facing);
+                }
+            }
+            SignalStatusOff(OtherSignal(b, route.VR));
+        } else if (e.Typ == "G") {
+            ReleaseTrack(e.Num);
+        } else if (e.Typ == "U") {
+            BahnUGTab[e.Num].Status = 0;
+            ArToBahnUG(e.Num);
+            QueueCrossing(2, e.Num);
+        }
+    }
+
+    // 7. The start signal.
+    const int start = StartSignal(route, s);
+    if (start >= 0) {
+        ClearStartSignal(start);
+        const TvarexSignal& sig = SignalTab[start];
+        if (route.RS == 1) {
+            QueueSignal(3, start);
+        } else {
+            QueueSignal(0, start);
+            if (sig.FVr0 > 0) {
+                QueueSignal(5, start);
+            }
+            if (sig.FSh0 > 0) {
+                QueueSignal(8, start);
+            }
+        }
+    }
+
+    // 8. to 11. Target signals, turnouts, LEDs, line, the train's route list, separation
+    // points, closing marks.
+    ReleaseTargetSignals(z);
+    ReleaseRouteTurnouts(Strasse, false);
+    RouteLedsOff(Strasse);
+    ReleaseRouteLine(Strasse);
+    AdvanceRouteList(Strasse, T, Z, S);
+    ResetRouteSeparationPoints(Strasse);
+    CloseRouteMarks(Strasse);
+}
+
+void CancelRoute(int Strasse) {
+    TvarexStrasse& route = StrassenTab[Strasse];
+    const int S = route.Von;
+    const int Z = route.Nach;
+    TvarexBlock& s = BlockTab[S];
+    TvarexBlock& z = BlockTab[Z];
+
+    // 1. The train standing in the start block (0: none).
+    const int T = s.Zug;
+    if (T > 0) {
+        // The train's block is read in step 8: a bad number is refused before anything
+        // changes.
+        const TvarexZug& train = ZugTab[T];
+        if (train.Str[1] == Strasse && !TBlockTab::InRange(train.Ort)) {
+            throw RangeError();
+        }
+    }
+    // 2. Start and target block.
+    s.RiSig = 0;
+    if (z.FstStart < 0) {
+        z.RiSig = 0;
+    }
+    z.Stat = 0;
+    SetLed(z.FLed, 0);
+    s.FstStart = -1;
+    z.FstZiel = -1;
+    ArToBlock(Z);
+    ArToBlock(S);
+
+    // 3. The start signal: to stop, with the distant signals before and along the route.
+    const int start = StartSignal(route, s);
+    if (start >= 0) {
+        ClearStartSignal(start);
+        const TvarexSignal& sig = SignalTab[start];
+        if (route.RS == 1) {
+            QueueSignal(3, start);
+        } else {
+            if (route.VrStart >= 0) {
+                QueueSignal(10, route.VrStart);
+            }
+            if (sig.VLink >= 0) {
+                QueueSignal(10, sig.VLink);
+            }
+            if (sig.FVr0 > 0) {
+                QueueSignal(5, start);
+            }
+            if (route.VrZw >= 0) {
+                QueueSignal(10, route.VrZw);
+            }
+            if (route.VrZiel >= 0) {
+                QueueSignal(10, route.VrZiel);
+            }
+            QueueSignal(0, start);
+            if (sig.FSh0 > 0) {
+                QueueSignal(8, start);
+            }
+        }
+    }
+    // 4. The intermediate distant signal in any case (not twice while it waits).
+    if (route.VrZw >= 0) {
+        QueueSignal(10, route.VrZw);
+    }
+
+    // 5. The elements.
+    for (TvarexFstElement& e : route.Elemente) {
+        if (e.Num < 0) {
+            break;
+        }
+        e.Bes = 0;
+        if (IsBlockElement(e)) {
+            FreeBlockFromTrain(e.Num, T);
+            TvarexBlock& b = BlockTab[e.Num];
+            b.Stat = 0;
+            SetLed(b.FLed, 0);
+            b.RiSig = 0;
+            b.VsM = 0;
+            ArToBlock(e.Num);
+            const int facing = FacingSignal(b, route.VR);
+            if (facing >= 0) {
+                TvarexSignal& sig = SignalTab[facing];
+                sig.Wert = 0;
+                sig.Status = 0;
+                ArToSignal(facing);
+                if (sig.WertV > 0 && sig.FVr0 > 0) {
+                    QueueSignal(5, facing);
+                }
+                if (sig.VLink >= 0) {
+                    const TvarexSignal& linked = SignalTab[sig.VLink];
+                    if (linked.WertV > 0 && linked.FVr0 > 0) {
+                        QueueSignal(5, sig.VLink);
+                    }
+                }
+                QueueSignal(0, facing);
+                if (sig.FSh0 > 0) {
+                    QueueSignal(8, facing);
+                }
+            }
+            SignalStatusOff(OtherSignal(b, route.VR));
+        } else if (e.Typ == "G") {
+            ReleaseTrack(e.Num);
+        } else if (e.Typ == "U") {
+            TvarexBahnUG& u = BahnUGTab[e.Num];
+            u.Status = 0;
+            SetLed(u.LedB, 0);
+            ArToBahnUG(e.Num);
+            QueueCrossing(2, e.Num);
+        }
+    }
+
+    // 6., 7. Target signals, turnouts (with their track LEDs), LEDs, line.
+    ReleaseTargetSignals(z);
+    ReleaseRouteTurnouts(Strasse, true);
+    RouteLedsOff(Strasse);
+    ReleaseRouteLine(Strasse);
+
+    // 8. The train in the start block: its pre-selected routes are dropped when this route was
+    // its first, and it is no longer held.
+    if (T > 0) {
+        TvarexZug& train = ZugTab[T];
+        if (train.Str[1] == Strasse) {
+            for (auto& str : train.Str) {
+                str = -1;
+            }
+            for (int i = 2; i <= 20; ++i) {
+                train.Block[i] = 0;
+                train.Korr[i] = 0;
+            }
+            train.Block[1] = train.Ort;
+            ApplyStopPoints(T, train.Ort, 1);
+            ApplyStopPoints(T, train.Ort, 2);
+            if (train.Ort != S) {
+                ClearTrainFromBlock(S, T);
+            }
+            if (train.Ort != Z) {
+                ClearTrainFromBlock(Z, T);
+            }
+            ShowCabRouteLabels(T);
+        }
+        SetHoldMs(T, 0);
+    }
+
+    // 9. Separation points, closing marks.
+    ResetRouteSeparationPoints(Strasse);
+    CloseRouteMarks(Strasse);
+}
+
+} // namespace varex

@@ -1,0 +1,153 @@
+#include "engine/route_release_after.h"
+
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/command_list.h"
+#include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/route_list.h"
+#include "engine/route_unlock.h"
+#include "platform/convert.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+
+namespace varex {
+
+namespace {
+
+bool IsBlockElement(const TvarexFstElement& e) {
+    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
+}
+
+// The level crossing has no opening trigger of its own for the route's direction (forward for
+// VR below 2, backward otherwise).
+bool NoOpeningTrigger(const TvarexBahnUG& u, int vr) {
+    if (vr < 2) {
+        return u.AufBlock == 0 && u.AufHBlock == 0 && u.AufMelder == 0;
+    }
+    return u.AufBlockR == 0 && u.AufHBlockR == 0 && u.AufMelderR == 0;
+}
+
+} // namespace
+
+void ReleaseRouteAfterPassage(int Strasse) {
+    const TvarexStrasse& route = StrassenTab[Strasse];
+    const int V = route.Von;
+    const int N = route.Nach;
+    TvarexBlock& v = BlockTab[V];
+    TvarexBlock& n = BlockTab[N];
+
+    // 1. The train: in the target block, or already in the block of the route that follows.
+    int z = n.Zug;
+    if (z == 0 && n.FstStart >= 0) {
+        z = BlockTab[BlockTab[StrassenTab[n.FstStart].Nach].Num].Zug;
+    }
+    if (z == 0) {
+        return;
+    }
+    // 2. Not while the route into the start block is still set.
+    if (v.FstZiel >= 0) {
+        GetPanelSink().SetText(PanelControl::lbInfo, "Zug " + IntToStr(z) + ":  VFst. " +
+                                                         IntToStr(v.FstZiel) + " nicht aufgelöst!");
+        InfoZaehler = 3;
+        return;
+    }
+    // 3. A train that keeps its routes.
+    if (ZugTab[z].bFstH != 0) {
+        return;
+    }
+
+    // 4. Start and target block.
+    n.Stat = static_cast<std::int16_t>(n.Stat & 9);
+    v.RiSig = 0;
+    FreeBlockFromTrain(V, z);
+    if (n.FstStart < 0) {
+        n.RiSig = 0;
+    }
+    v.FstStart = -1;
+    n.FstZiel = -1;
+    if (v.NoZNr == 0) {
+        v.ZugNr = v.Gleis;
+        v.ZugStat = 0;
+    }
+    ArToBlock(N);
+    ArToBlock(V);
+
+    // 5. The route's distant signals to "Vr0".
+    for (const int d : {route.VrStart, route.VrZw, route.VrZiel}) {
+        if (d >= 0) {
+            QueueSignal(10, d);
+        }
+    }
+
+    // 6. The start signal.
+    const int start = route.VR == 1 ? v.SigV : route.VR == 2 ? v.SigR : -1;
+    if (start >= 0) {
+        SignalsToStop(route.VR, V);
+        TvarexSignal& s = SignalTab[start];
+        s.Status = 0;
+        s.FuM = 0;
+        s.FuMb = 0;
+        SetLed(s.PFuM, 0);
+        s.FstStart = -1;
+        ArToSignal(start);
+    }
+
+    // 7. The elements.
+    for (int k = 0; k <= 19; ++k) {
+        TvarexFstElement& e = StrassenTab[Strasse].Elemente[k];
+        if (e.Num < 0) {
+            break;
+        }
+        e.Bes = 0;
+        if (IsBlockElement(e)) {
+            TvarexBlock& b = BlockTab[e.Num];
+            if (b.ZugRi > 0) {
+                SignalsToStop(b.ZugRi, e.Num);
+            }
+            FreeBlockFromTrain(e.Num, z);
+            b.Stat = 0;
+            b.RiSig = 0;
+            b.VsM = 0;
+            ArToBlock(e.Num);
+        } else if (e.Typ == "G") {
+            TvarexGleis& g = GleisTab[e.Num];
+            g.Status = 0;
+            g.VsM = 0;
+            ArToGleis(e.Num);
+        } else if (e.Typ == "U") {
+            TvarexBahnUG& u = BahnUGTab[e.Num];
+            if (NoOpeningTrigger(u, route.VR)) {
+                u.Status = 0;
+                ArToBahnUG(e.Num);
+                QueueCrossing(2, e.Num);
+            }
+        }
+    }
+
+    // 8. The target block's signals.
+    for (const int sig : {n.SigV, n.SigR}) {
+        if (sig >= 0) {
+            TvarexSignal& s = SignalTab[sig];
+            if (s.FstStart < 0) {
+                s.Status = 0;
+            }
+            s.FstZiel = -1;
+            ArToSignal(sig);
+        }
+    }
+
+    // 9. to 11. Turnouts, LEDs, single-track line.
+    ReleaseRouteTurnouts(Strasse, false);
+    RouteLedsOff(Strasse);
+    ReleaseRouteLine(Strasse);
+    // 12. The train's route list.
+    AdvanceRouteList(Strasse, z, N, V);
+    // 13. to 15. Separation points, closing marks, the route no longer set.
+    ResetRouteSeparationPoints(Strasse);
+    CloseRouteMarks(Strasse);
+}
+
+} // namespace varex

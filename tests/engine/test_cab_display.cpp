@@ -1,0 +1,243 @@
+#include "engine/cab_display.h"
+
+#include "engine/route_labels.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varex {
+namespace {
+
+// The desk: speed LEDs L 0 .. 15 at LEDs 1 .. 16, the segments of digit d at 100 + 8 (d - 1)
+// + s, the signal display at 201 .. 209. Train 7 in the cab, standing in block 5 forward.
+class CabDisplayTest : public test::EngineTest {
+public:
+    CabDisplayTest() : zug(layout.Train(7)) {
+        hard.Led1Anzahl = 800;
+        TvarexPult& p = Stellpult;
+        for (int i = 0; i <= 15; ++i) {
+            p.L[i] = static_cast<std::int16_t>(1 + i);
+        }
+        for (int d = 1; d <= 3; ++d) {
+            for (int s = 1; s <= 8; ++s) {
+                p.S[d][s] = static_cast<std::int16_t>(100 + 8 * (d - 1) + s);
+            }
+        }
+        p.Red1 = 201;
+        p.Red2 = 202;
+        p.Green = 203;
+        p.Yellow = 204;
+        p.White = 205;
+        p.Vyo = 206;
+        p.Vyu = 207;
+        p.Vgo = 208;
+        p.Vgu = 209;
+        p.SigAnz = 1;
+        layout.Block(5);
+        zug.Ort = 5;
+        zug.RiIst = 1;
+        zug.Vist = zug.Min;
+        CabTrain = 7;
+        signal = layout.Signal();
+        BlockTab[5].SigV = static_cast<std::int16_t>(signal);
+    }
+    std::set<int> Lit(int from, int to) const {
+        std::set<int> lit;
+        for (int led = from; led <= to; ++led) {
+            if (hard.Led1Dat[led] != 0) {
+                lit.insert(led);
+            }
+        }
+        return lit;
+    }
+
+    TvarexZug& zug;
+    int signal = -1;
+};
+
+TEST_F(CabDisplayTest, SpeedLedsSegmentsAndSignalDisplay) {
+    struct Case {
+        const char* name;
+        std::function<void(CabDisplayTest&)> setup;
+        std::function<void(CabDisplayTest&)> show;
+        int from, to;      // the LEDs looked at
+        std::set<int> lit; // those of them lit afterwards
+    };
+    auto leds = [](CabDisplayTest& t) {
+        SpeedLeds(7);
+        (void)t;
+    };
+    auto signals = [](CabDisplayTest&) { DeskSignalDisplay(7); };
+    auto second = [](CabDisplayTest&) { SecondDisplay(7, 0); };
+    auto setSignal = [](int wert, int wertV, int typ) {
+        return [=](CabDisplayTest& t) {
+            TvarexSignal& s = SignalTab[t.signal];
+            s.Wert = static_cast<std::int16_t>(wert);
+            s.WertV = static_cast<std::int16_t>(wertV);
+            s.Typ = static_cast<std::int16_t>(typ);
+        };
+    };
+    const std::set<int> all15 = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const Case cases[] = {
+        {"standing, target a third up",
+         [](CabDisplayTest& t) { t.zug.Vsoll = 533; },
+         leds,
+         1,
+         16,
+         {1, 6}},
+        {"standing at Min", [](CabDisplayTest& t) { t.zug.Vsoll = 200; }, leds, 1, 16, {1}},
+        {"moving at half the range",
+         [](CabDisplayTest& t) { t.zug.Vist = 700; },
+         leds,
+         1,
+         16,
+         {2, 3, 4, 5, 6, 7, 8, 9}},
+        {"moving at Max", [](CabDisplayTest& t) { t.zug.Vist = 1200; }, leds, 1, 16, all15},
+        {"no range, moving",
+         [](CabDisplayTest& t) {
+             t.zug.Max = 200;
+             t.zug.Vist = 300;
+         },
+         leds, 1, 16, all15},
+        {"no range, standing with a target",
+         [](CabDisplayTest& t) {
+             t.zug.Max = 100;
+             t.zug.Vsoll = 900;
+         },
+         leds,
+         1,
+         16,
+         {1, 16}},
+        // digits 0, 0, 7: segments a, f, b, e, c, d of the zeros, a, b, c of the seven
+        {"train 7 on the display",
+         [](CabDisplayTest&) {},
+         second,
+         101,
+         124,
+         {101, 102, 103, 105, 106, 107, 109, 110, 111, 113, 114, 115, 117, 119, 122}},
+        {"no signal ahead",
+         [](CabDisplayTest& t) {
+             BlockTab[5].SigV = -1;
+             (void)t;
+         },
+         signals,
+         201,
+         209,
+         {}},
+        {"Hp0", setSignal(0, 0, 1), signals, 201, 209, {201, 202}},
+        {"Hp1, Vr0", setSignal(1, 0, 1), signals, 201, 209, {203, 206, 207}},
+        {"Hp1, Vr1", setSignal(1, 1, 1), signals, 201, 209, {203, 208, 209}},
+        {"Hp1, Vr2", setSignal(1, 2, 1), signals, 201, 209, {203, 206, 209}},
+        {"Hp1, Vr2 at Hp2 speed",
+         [setSignal](CabDisplayTest& t) {
+             setSignal(1, 2, 1)(t);
+             t.zug.bHp2 = 1;
+         },
+         signals,
+         201,
+         209,
+         {203, 204, 206, 209}},
+        {"Hp1 while shunting",
+         [setSignal](CabDisplayTest& t) {
+             setSignal(1, 0, 1)(t);
+             t.zug.bRng = 1;
+         },
+         signals,
+         201,
+         209,
+         {201, 205}},
+        {"Sh1 of a main signal", setSignal(3, 0, 2), signals, 201, 209, {201, 205}},
+        {"Sh1 of a shunting signal", setSignal(3, 0, 4), signals, 201, 209, {205}},
+        {"other aspect", setSignal(2, 0, 1), signals, 201, 209, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // every LED on, so that the display must darken what it does not show
+        for (int led = c.from; led <= c.to; ++led) {
+            hard.Led1Dat[led] = 1;
+        }
+        TvarexZug saved = zug;
+        const std::int16_t sigV = BlockTab[5].SigV;
+        c.setup(*this);
+        c.show(*this);
+        EXPECT_EQ(Lit(c.from, c.to), c.lit);
+        zug = saved;
+        BlockTab[5].SigV = sigV;
+    }
+}
+
+TEST_F(CabDisplayTest, KeypadEntryKeepsTheDisplayAndDesksWithoutLedsAreLeftAlone) {
+    hard.Led1Dat[101] = 0;
+    SecondDisplay(7, 1);
+    EXPECT_EQ(hard.Led1Dat[101], 0);
+    Stellpult.L[1] = 0; // no speed LEDs on this desk
+    hard.Led1Dat[1] = 0;
+    SpeedLeds(7);
+    EXPECT_EQ(hard.Led1Dat[1], 0);
+    Stellpult.SigAnz = 0;
+    hard.Led1Dat[201] = 0;
+    SignalTab[signal].Wert = 0;
+    DeskSignalDisplay(7);
+    EXPECT_EQ(hard.Led1Dat[201], 0);
+}
+
+TEST_F(CabDisplayTest, RouteLabelColoursOnceASecond) {
+    layout.Block(8).Zug = 7;
+    layout.Block(9).Zug = 0;
+    layout.Block(10).Zug = 3;
+    layout.Train(3).Vist = 500;
+    zug.Vist = 200;
+    const std::vector<std::string> captions = {"8", "9", "X", "", "10", "abc", "700"};
+    for (int i = 0; i <= 6; ++i) {
+        SetCabLabel(FstFolgeLabel(i), captions[static_cast<std::size_t>(i)]);
+        sink.SetColor(FstFolgeLabel(i), PanelColor::Blue);
+    }
+    EXPECT_EQ(sink.Text(PanelControl::FstFolge0), "8");
+    EXPECT_EQ(CabLabel(FstFolgeLabel(2)), "X");
+    SecondDisplay(7, 0);
+    const std::vector<std::string> colours = {"red",  "white", "blue", "white",
+                                              "lime", "blue",  "blue"};
+    for (int i = 0; i <= 6; ++i) {
+        EXPECT_EQ(sink.State("FstFolgeLabels[" + std::to_string(i) + "] color"),
+                  colours[static_cast<std::size_t>(i)])
+            << i;
+    }
+}
+
+TEST_F(CabDisplayTest, CabSpeedDisplayWritesWhatChanged) {
+    zug.Vist = 700;
+    zug.bHp2 = 1;
+    CabSpeedDisplay(7, false, true);
+    EXPECT_EQ(sink.State("lbStop visible"), "0");
+    EXPECT_EQ(sink.State("lbSchleich visible"), "1");
+    EXPECT_EQ(sink.State("lbHp2 visible"), "1");
+    EXPECT_EQ(sink.Text(PanelControl::lbTempo), "70");
+    EXPECT_EQ(sink.State("ZugTempoIst position"), "50");
+    EXPECT_EQ(TraceText, "Fahren - Led aktualisieren");
+    sink.Clear();
+    CabSpeedDisplay(7, false, true);
+    EXPECT_TRUE(sink.Calls().empty());
+    zug.Vist = 710;
+    CabSpeedDisplay(7, true, true);
+    EXPECT_EQ(sink.Calls(), (std::vector<std::string>{"lbStop visible=1", "lbTempo text=71",
+                                                      "ZugTempoIst position=51"}));
+    // another train in the cab: everything is shown again
+    TvarexZug& other = layout.Train(8);
+    other.Vist = 710;
+    CabTrain = 8;
+    sink.Clear();
+    CabSpeedDisplay(8, true, true);
+    EXPECT_EQ(sink.Calls().size(), 5u);
+    // a train without a range shows a full bar while it moves
+    other.Max = other.Min;
+    CabSpeedDisplay(8, true, true);
+    EXPECT_EQ(sink.State("ZugTempoIst position"), "100");
+}
+
+} // namespace
+} // namespace varex

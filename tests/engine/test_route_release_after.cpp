@@ -1,0 +1,138 @@
+#include "engine/route_release_after.h"
+
+#include "platform/errors.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varex {
+namespace {
+
+// Route 0 set from block 1 to block 4 over block 2, a track and crossings 0 (no opening
+// trigger of its own) and 1 (opening block forward); train 7 has arrived in block 4.
+class ReleaseAfterPassageTest : public test::EngineTest {
+protected:
+    ReleaseAfterPassageTest() {
+        for (int b : {1, 2, 4}) {
+            layout.Block(b);
+        }
+        track = layout.Track();
+        layout.Crossing();
+        layout.Crossing();
+        BahnUGTab[1].AufBlock = 9;
+        TvarexStrasse& r = StrassenTab[layout.Route()];
+        r.Von = 1;
+        r.Nach = 4;
+        r.VR = 1;
+        r.Aktiv = 1;
+        r.Zug = 7;
+        test::SetElement(r, 0, 2, "B");
+        test::SetElement(r, 1, track, "G");
+        test::SetElement(r, 2, 0, "U");
+        test::SetElement(r, 3, 1, "U");
+        for (int k = 0; k < 4; ++k) {
+            r.Elemente[k].Bes = 2;
+        }
+        BlockTab[1].FstStart = 0;
+        BlockTab[1].RiSig = 1;
+        BlockTab[1].ZugNr = "4711";
+        BlockTab[1].ZugStat = 1;
+        BlockTab[2].Stat = 2;
+        BlockTab[2].VsM = 1;
+        BlockTab[4].Stat = 11; // occupied, reserved, bit 3
+        BlockTab[4].FstZiel = 0;
+        BlockTab[4].RiSig = 2;
+        BlockTab[4].Zug = 7;
+        GleisTab[track].Status = 2;
+        GleisTab[track].VsM = 1;
+        BahnUGTab[0].Status = 2;
+        BahnUGTab[1].Status = 2;
+        TvarexZug& z = layout.Train(7);
+        z.Str[1] = 0;
+        z.Ort = 4;
+    }
+    TvarexStrasse& Route() { return StrassenTab[0]; }
+    int track = 0;
+};
+
+TEST_F(ReleaseAfterPassageTest, ReleasesEverythingTheRouteMarked) {
+    ReleaseRouteAfterPassage(0);
+    EXPECT_EQ(Route().Aktiv, 0);
+    EXPECT_EQ(Route().Zug, 0);
+    EXPECT_EQ(BlockTab[4].Stat, 9); // bits 0 and 3 stay
+    EXPECT_EQ(BlockTab[4].RiSig, 0);
+    EXPECT_EQ(BlockTab[4].FstZiel, -1);
+    EXPECT_EQ(BlockTab[4].Zug, 7);
+    EXPECT_EQ(BlockTab[1].FstStart, -1);
+    EXPECT_EQ(BlockTab[1].RiSig, 0);
+    EXPECT_EQ(BlockTab[1].ZugNr.view(), "1"); // its track name again
+    EXPECT_EQ(BlockTab[1].ZugStat, 0);
+    EXPECT_EQ(BlockTab[2].Stat, 0);
+    EXPECT_EQ(BlockTab[2].VsM, 0);
+    EXPECT_EQ(GleisTab[track].Status, 0);
+    EXPECT_EQ(GleisTab[track].VsM, 0);
+    // Crossing 0 is opened here; crossing 1 has its own opening block and stays closed.
+    EXPECT_EQ(BahnUGTab[0].Status, 0);
+    EXPECT_EQ(BahnUGTab[1].Status, 2);
+    EXPECT_EQ(Queued(), std::vector<std::string>{"7020"});
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(Route().Elemente[k].Bes, 0);
+    }
+    EXPECT_EQ(ZugTab[7].Str[1], -1);
+    EXPECT_EQ(ZugTab[7].Block[1], 4);
+}
+
+TEST_F(ReleaseAfterPassageTest, BackwardRouteLooksAtTheBackwardOpeningTriggers) {
+    Route().VR = 2;
+    ReleaseRouteAfterPassage(0);
+    EXPECT_EQ(BahnUGTab[1].Status, 0);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"7020", "7021"}));
+}
+
+TEST_F(ReleaseAfterPassageTest, RefusedWhileTheRouteIntoTheStartBlockIsSet) {
+    BlockTab[1].FstZiel = 3;
+    ReleaseRouteAfterPassage(0);
+    EXPECT_EQ(sink.Text(PanelControl::lbInfo), "Zug 7:  VFst. 3 nicht aufgelöst!");
+    EXPECT_EQ(InfoZaehler, 3);
+    EXPECT_EQ(Route().Aktiv, 1);
+    EXPECT_EQ(BlockTab[4].Stat, 11);
+    EXPECT_EQ(BlockTab[2].Stat, 2);
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(ReleaseAfterPassageTest, TrainThatKeepsItsRoutes) {
+    ZugTab[7].bFstH = 1;
+    ReleaseRouteAfterPassage(0);
+    EXPECT_EQ(Route().Aktiv, 1);
+    EXPECT_EQ(BlockTab[4].Stat, 11);
+    EXPECT_TRUE(sink.Calls().empty());
+}
+
+TEST_F(ReleaseAfterPassageTest, TheTrainFromTheRouteThatGoesOn) {
+    // No train in the target block: the train is taken from the target of the route that goes
+    // on from it; with none there either, nothing is done.
+    layout.Block(6);
+    TvarexStrasse& next = StrassenTab[layout.Route()];
+    next.Von = 4;
+    next.Nach = 6;
+    BlockTab[4].Zug = 0;
+    BlockTab[4].FstStart = 1;
+    ReleaseRouteAfterPassage(0);
+    EXPECT_EQ(Route().Aktiv, 1);
+    BlockTab[6].Zug = 7;
+    ReleaseRouteAfterPassage(0);
+    EXPECT_EQ(Route().Aktiv, 0);
+    EXPECT_EQ(BlockTab[4].RiSig, 2); // a route goes on from the target
+}
+
+TEST_F(ReleaseAfterPassageTest, NumbersOutsideTheirTables) {
+    Route().VrZiel = 50;
+    EXPECT_THROW(ReleaseRouteAfterPassage(0), RangeError);
+    EXPECT_THROW(ReleaseRouteAfterPassage(5), RangeError);
+}
+
+} // namespace
+} // namespace varex
