@@ -16,7 +16,7 @@ protected:
     void DoEllipse(const TRect&) override {}
     void DoPolygon(const std::vector<TPoint>&) override {}
     void DoFillRect(const TRect&) override {}
-    void DoTextOut(int, int, const std::string&) override {}
+    void DoTextOut(int, int, const std::string&, int) override {}
     int DoTextWidth(const std::string& text) override { return 7 * static_cast<int>(text.size()); }
     int DoTextHeight(const std::string&) override { return 13; }
 };
