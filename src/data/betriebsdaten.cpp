@@ -69,6 +69,9 @@ TvarexBetrZug BetrZugOf(const TvarexZug& z, int num) {
     e.Num = z.Num;
     e.Ort = z.Ort;
     e.NrFpl = z.NrFpl; // all seven bytes, tail included
+    // A damaged length byte (a layout file's) counts as the capacity, and is written so, so
+    // that the file reads again.
+    e.NrFpl.len = static_cast<std::uint8_t>(z.NrFpl.size());
     e.Vsoll = z.Vsoll;
     e.RiSoll = z.RiSoll;
     e.InAkt = z.InAkt;

@@ -14,9 +14,14 @@ int Clamp(int v, int lo, int hi) {
     return std::clamp(v, lo, hi);
 }
 
-// The first five characters of a name.
+// The first five characters of a name, without the blanks that the cut leaves at its end: an
+// ini value cannot keep them, so the name reads the same again after "Config sichern".
 std::string Cut5(const std::string& utf8) {
-    return Win1252ToUtf8(Utf8ToWin1252(utf8).substr(0, 5));
+    std::string cut = Utf8ToWin1252(utf8).substr(0, 5);
+    while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t')) {
+        cut.pop_back();
+    }
+    return Win1252ToUtf8(cut);
 }
 
 std::string TwoDigits(int n) {

@@ -145,7 +145,8 @@ struct ConfigValues {
 std::string IniPath();
 
 // Reads every section into the page's values. Card and view counts are kept within their
-// ranges; a value that is not a number takes its default.
+// ranges; a value that is not a number takes its default; view names are cut to 5 characters
+// (and the blanks the cut leaves at the end dropped).
 ConfigValues ReadConfig(const TIniFile& ini);
 
 // Writes the page's sections in this order: "Karten", "Screen", "Timer", "Optionen", "Ports",

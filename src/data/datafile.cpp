@@ -276,6 +276,23 @@ std::string CheckElements(std::string_view bytes, const LayoutFileSections& s) {
 
 } // namespace
 
+void CheckKeptRunState(std::string_view bytes, const LayoutFileSections& s) {
+    std::array<std::size_t, MaxBloecke + 1> zugImBlock{};
+    for (std::size_t i = 0; i < kShapes[6].fixedRecords; ++i) {
+        const TvarexZug z = RecordAt<TvarexZug>(bytes, s, 6, i);
+        CheckField("Zug " + IntToStr(static_cast<long long>(i + 1)), "Ort", z.Ort, 0, MaxBloecke);
+        if (z.Ort > 0) {
+            std::size_t& erster = zugImBlock[static_cast<std::size_t>(z.Ort)];
+            if (erster != 0) {
+                Damaged("Zug " + IntToStr(static_cast<long long>(erster)) + " und Zug " +
+                        IntToStr(static_cast<long long>(i + 1)) + " stehen beide in Block " +
+                        IntToStr(z.Ort) + ".");
+            }
+            erster = i + 1;
+        }
+    }
+}
+
 LayoutFileSections CheckLayoutFile(std::string_view bytes) {
     LayoutFileSections s = CheckLayoutStructure(bytes);
     s.sharedSlots = CheckElements(bytes, s);
@@ -363,6 +380,9 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
     try {
         bytes = ReadWholeFile(path);
         sections = CheckLayoutFile(bytes);
+        if (keepRunState) {
+            CheckKeptRunState(bytes, sections);
+        }
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
         windows.SetLoadCommandsEnabled(true);

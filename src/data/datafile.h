@@ -58,6 +58,12 @@ struct LayoutFileSections {
 // the file's and are not checked.)
 LayoutFileSections CheckLayoutFile(std::string_view bytes);
 
+// Checks what a load keeping the run-time fields takes from a checked image beyond that: the
+// place of every train within 0..600 and no two trains in one block (the rules of the
+// operating-state file, so that the state saved beside the layout reads again). DataFileError
+// naming the train and field, or the block, otherwise.
+void CheckKeptRunState(std::string_view bytes, const LayoutFileSections& sections);
+
 // The file image of the current tables, as they are (run-time fields included).
 std::string BuildLayoutFile();
 
@@ -67,12 +73,12 @@ std::string BuildLayoutFile();
 void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& sections,
                      LayoutWindows& windows);
 
-// Loads a layout: reads and checks the file, fills the tables, applies the load resets
-// (keepRunState false: run-time fields reset as a load without the operating state), has the
-// symbols, the storage list and the switch list created, enables the save commands and sets
-// the caption and DatenDatei. A file that cannot be read, has another version or is damaged
-// is refused with a message; the tables stay as they were, the load commands usable again,
-// and the result is false.
+// Loads a layout: reads and checks the file (keepRunState: also CheckKeptRunState), fills the
+// tables, applies the load resets (keepRunState false: run-time fields reset as a load without
+// the operating state), has the symbols, the storage list and the switch list created, enables
+// the save commands and sets the caption and DatenDatei. A file that cannot be read, has another
+// version or is damaged is refused with a message; the tables stay as they were, the load commands
+// usable again, and the result is false.
 bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows);
 bool LoadData(const std::string& path, bool keepRunState);
 

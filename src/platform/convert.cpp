@@ -218,7 +218,12 @@ std::string FloatToStrF(double value, int decimals) {
 }
 
 long long Round(double value) {
-    return static_cast<long long>(std::nearbyint(value));
+    const double r = std::nearbyint(value);
+    // The 64-bit range is [-2^63, 2^63); beyond it, and for no number, there is no result.
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) {
+        throw EIntOverflow();
+    }
+    return static_cast<long long>(r);
 }
 
 long long Div(long long a, long long b) {

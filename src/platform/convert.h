@@ -34,7 +34,8 @@ std::string FloatToStrF(double value, int decimals);
 // negative value takes a leading "-". "###0" shows 12.6 as "13", "0.00" shows 3 as "3,00".
 std::string FormatFloat(std::string_view pattern, double value);
 
-// Rounds halves to even (2.5 -> 2, 3.5 -> 4).
+// Rounds halves to even (2.5 -> 2, 3.5 -> 4). A value beyond the 64-bit range, or not a
+// number, raises EIntOverflow.
 long long Round(double value);
 // Integer division and remainder truncating toward zero; a zero divisor raises EDivByZero,
 // a result that does not fit raises EIntOverflow.

@@ -47,7 +47,9 @@ bool SameName(std::string_view a, std::string_view b) {
 struct TIniFile::Impl {
     struct Line {
         std::string text; // without the line end
-        std::string eol;  // "\n", "\r\n" or "" (the last line without one)
+        // "\r\n", "\n", a lone "\r", or "" (the last line without one); so no value holds a
+        // line end, and every value written reads back as it was
+        std::string eol;
     };
     enum class Kind { Header, Key, Other };
 
@@ -57,19 +59,17 @@ struct TIniFile::Impl {
     void Parse(const std::string& bytes) {
         std::size_t at = 0;
         while (at < bytes.size()) {
-            const std::size_t nl = bytes.find('\n', at);
+            const std::size_t end = bytes.find_first_of("\r\n", at);
             Line line;
-            if (nl == std::string::npos) {
+            if (end == std::string::npos) {
                 line.text = bytes.substr(at);
                 at = bytes.size();
             } else {
-                line.text = bytes.substr(at, nl - at);
-                if (!line.text.empty() && line.text.back() == '\r') {
-                    line.text.pop_back();
-                    line.eol = '\r';
-                }
-                line.eol += '\n';
-                at = nl + 1;
+                line.text = bytes.substr(at, end - at);
+                const bool crlf =
+                    bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+                line.eol = bytes.substr(end, crlf ? 2 : 1);
+                at = end + line.eol.size();
             }
             lines.push_back(std::move(line));
         }

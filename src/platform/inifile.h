@@ -6,7 +6,9 @@
 // The file is read whole when the object is made and written whole by UpdateFile. Every line
 // is kept as its bytes: lines that are neither a section header nor a key (comments, blank
 // lines, damaged lines, NUL bytes) are written back as they were read; a written key changes
-// only its own line, and a new key goes after the last key of its section.
+// only its own line, and a new key goes after the last key of its section. A line ends with
+// CR LF, LF or a lone CR (as a file whose line ends were doubled to CR CR LF has them), so no
+// value holds a line end.
 #include <memory>
 #include <string>
 #include <vector>

@@ -142,6 +142,18 @@ TEST_F(BetriebsdatenTest, GoldenBytes) {
     EXPECT_EQ(img.substr(6823), Bytes({0xEF, 0xBE}));
 }
 
+TEST_F(BetriebsdatenTest, DamagedNumberLengthIsWrittenAsTheCapacity) {
+    // A layout file may bring a number text whose length byte exceeds its six characters (read
+    // as six); the state saved of it reads again, with those six characters.
+    TvarexZug& z = ZugTab[5];
+    z.Ort = 7;
+    SetRaw(z.NrFpl, 15, "IC1234");
+    const std::string img = BuildBetriebsdaten(0);
+    EXPECT_EQ(Entry(img, 5).substr(4, 7), std::string("\x06IC1234"));
+    const TBetriebsdaten d = ReadBetriebsdaten(img);
+    EXPECT_EQ(d.zuege[4].NrFpl.view(), "IC1234");
+}
+
 TEST_F(BetriebsdatenTest, NoTrainPlacedIsStillFullLength) {
     const std::string img = BuildBetriebsdaten(0);
     ASSERT_EQ(img.size(), kBetriebsdatenBytes);

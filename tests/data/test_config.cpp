@@ -219,6 +219,10 @@ TEST(Config, ViewNamesAreCutToFiveCharactersOfWindows1252) {
     EXPECT_EQ(BerueNamen[1], "Ab");
     StartWith(dir, "[Lupen]\nLu2=B\xF6hmen\n");
     EXPECT_EQ(LupenNamen[2], "B\u00f6hme");
+    // A cut that ends in blanks drops them: the ini value could not keep them.
+    StartWith(dir, "[Lupen]\nLu2=BuLA f\nBe3=Ab \t x\n");
+    EXPECT_EQ(LupenNamen[2], "BuLA");
+    EXPECT_EQ(BerueNamen[3], "Ab");
     (void)e;
 }
 
@@ -422,6 +426,25 @@ TEST(IniFile, ReadsWindowsLineEndsAndHexIntegers) {
     EXPECT_FALSE(ini.ValueExists("Ports", "LPT"));
     ini.EraseSection("ports");
     EXPECT_FALSE(ini.SectionExists("Ports"));
+}
+
+TEST(IniFile, LoneCarriageReturnEndsALine) {
+    // Line ends doubled to CR CR LF (a file copied as text twice), or a lone CR: no value
+    // takes a CR, each line keeps its bytes, and a value written back reads as it was written.
+    TempDir dir;
+    std::string path = dir.File("cr.ini");
+    const std::string text = "[Lupen]\r\r\nLu7=LU7:\r\x16\x16\nLu8=Ost\r\r\nBe1=Nord\rBe2=S\xFC"
+                             "d\n";
+    WriteBytes(path, text);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.Text(), text);
+    EXPECT_EQ(ini.ReadString("Lupen", "Lu7", ""), "LU7:");
+    EXPECT_EQ(ini.ReadString("Lupen", "Lu8", ""), "Ost");
+    EXPECT_EQ(ini.ReadString("Lupen", "Be1", ""), "Nord");
+    EXPECT_EQ(ini.ReadString("Lupen", "Be2", ""), "Süd");
+    ini.WriteString("Lupen", "Lu7", "West");
+    EXPECT_EQ(ini.Text(), "[Lupen]\r\r\nLu7=West\r\x16\x16\nLu8=Ost\r\r\nBe1=Nord\rBe2=S\xFC"
+                          "d\n");
 }
 
 } // namespace

@@ -119,8 +119,11 @@ void ArbitraryLayout(FakeWindows& w) {
         t.Lupe = static_cast<std::int16_t>(t.Typ & 7);
     }
     TrennTab[1].VBlock = 3; // separation point 1 is in use
-    for (auto& z : ZugTab) {
-        z.bRng = 0;
+    // The trains that a load keeping the run state takes with their places: every third stands
+    // in a block of its own.
+    for (int n = 1; n <= MaxZuege; ++n) {
+        ZugTab[n].bRng = 0;
+        ZugTab[n].Ort = static_cast<std::int16_t>(n % 3 == 0 ? n + 100 : 0);
     }
     for (int i = 0; i < 3; ++i) {
         SignalTab[i].Index = static_cast<std::int16_t>(i);
@@ -548,6 +551,61 @@ TEST_F(DataFileTest, ElementsSharingASlotLoadAndAreNamedOnce) {
     prompter_.messages.clear();
     ASSERT_TRUE(LoadData(Path("einfach.dat"), false, w));
     EXPECT_TRUE(prompter_.messages.empty());
+}
+
+TEST_F(DataFileTest, KeptTrainPlacesMustBeBlocksOfTheirOwn) {
+    // A load that keeps the run state takes each train's place as it stands: a place beyond the
+    // blocks, or a block that two trains claim, refuses the load as the operating-state file
+    // would, since the state saved beside the layout could not be read again. A load without
+    // the run state puts every train off the layout and takes such a file.
+    BlockTab[7].Index = 1;
+    ZugTab[5].Ort = 7;
+    ZugTab[6].Ort = 600;
+    FakeWindows w0;
+    SaveData(Path("gut.dat"), w0);
+    const std::string good = SavedBytes(Path("gut.dat"));
+    const LayoutFileSections s = CheckLayoutFile(good);
+    auto withPlace = [&](int zug, std::int16_t ort) {
+        std::string b = good;
+        const std::size_t at = s.offset[6] + static_cast<std::size_t>(zug - 1) * sizeof(TvarexZug) +
+                               offsetof(TvarexZug, Ort);
+        std::memcpy(b.data() + at, &ort, 2);
+        return b;
+    };
+    const std::string damaged = "Datendatei ist beschädigt: ";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"beyond the blocks", withPlace(385, 1024),
+         damaged + "Zug 385, Feld Ort: 1024 liegt nicht im Bereich 0 bis 600."},
+        {"negative", withPlace(1, -1),
+         damaged + "Zug 1, Feld Ort: -1 liegt nicht im Bereich 0 bis 600."},
+        {"two trains in one block", withPlace(9, 7),
+         damaged + "Zug 5 und Zug 9 stehen beide in Block 7."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(Path("kaputt.dat"), c.bytes);
+        EmptyLayout();
+        const std::string before = BuildLayoutFile();
+        FakeWindows w;
+        prompter_.messages.clear();
+        EXPECT_FALSE(LoadData(Path("kaputt.dat"), true, w));
+        EXPECT_EQ(prompter_.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(BuildLayoutFile(), before);
+        EXPECT_EQ(w.calls.back(), "load on");
+        prompter_.messages.clear();
+        EXPECT_TRUE(LoadData(Path("kaputt.dat"), false, w));
+        EXPECT_TRUE(prompter_.messages.empty());
+        EXPECT_EQ(ZugTab[5].Ort, 0);
+    }
+    EmptyLayout();
+    FakeWindows w;
+    ASSERT_TRUE(LoadData(Path("gut.dat"), true, w));
+    EXPECT_EQ(ZugTab[5].Ort, 7);
+    EXPECT_EQ(ZugTab[6].Ort, 600);
 }
 
 TEST_F(DataFileTest, BackupInCurrentFolderOlderBackupReplaced) {

@@ -71,6 +71,13 @@ TEST(Arithmetic, RoundDivMod) {
     EXPECT_EQ(Round(3.5), 4);
     EXPECT_EQ(Round(-2.5), -2);
     EXPECT_EQ(Round(2.6), 3);
+    // The edges of the 64-bit range, and what lies beyond it.
+    EXPECT_EQ(Round(-9223372036854775808.0), std::numeric_limits<long long>::min());
+    EXPECT_EQ(Round(9223372036854774784.0), 9223372036854774784LL);
+    EXPECT_THROW(Round(9223372036854775808.0), EIntOverflow);
+    EXPECT_THROW(Round(-9.99e307), EIntOverflow);
+    EXPECT_THROW(Round(std::numeric_limits<double>::quiet_NaN()), EIntOverflow);
+    EXPECT_THROW(Round(std::numeric_limits<double>::infinity()), EIntOverflow);
     EXPECT_EQ(Div(-7, 2), -3);
     EXPECT_EQ(Mod(-7, 2), -1);
     EXPECT_THROW(Div(1, 0), EDivByZero);

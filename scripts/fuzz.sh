@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs the coverage-guided fuzz targets of the file readers (fuzz/): every target one after the
+# other, or only the one named, each for the given seconds (default 60) with a single job.
+# Installs clang with its fuzzer runtime when missing (apt-get, Debian 12), builds the targets in
+# build/fuzz, starts each from the valid files that the program's writers make and prints per
+# target the inputs run and what was found. What a target found stays in build/fuzz/found/<name>
+# (the input that failed, to be kept as a fixture in the reader's mutation test); the corpus that
+# grew in build/fuzz/corpus/<name> is used by the next run.
+#
+#   bash scripts/fuzz.sh                 every target, 60 seconds each
+#   bash scripts/fuzz.sh layout 300      the layout data file for five minutes
+#
+# VAREX_FUZZ_JOBS=<n> limits the build to n jobs (all cores otherwise).
+#
+# Targets: layout, betriebsdaten, umsetzen, inifile, zeilendatei, zuglauf, bildfpl, convert.
+# Exit status 1 when a target found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=(layout betriebsdaten umsetzen inifile zeilendatei zuglauf bildfpl convert)
+only="${1:-}"
+seconds="${2:-60}"
+if [ -n "$only" ]; then
+    if [[ ! " ${targets[*]} " == *" $only "* ]]; then
+        echo "Unbekanntes Ziel: $only (eines von: ${targets[*]})" >&2
+        exit 2
+    fi
+    targets=("$only")
+fi
+
+# --- clang, its fuzzer and sanitizer runtimes, cmake and ninja ---------------------------------
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+updated=0
+install() {
+    if [ $updated -eq 0 ]; then
+        $sudo apt-get update -qq
+        updated=1
+    fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$@"
+}
+missing=()
+for p in clang cmake ninja-build g++; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] || install "${missing[@]}"
+# The fuzzer runtime comes in its own package (libclang-rt-<version>-dev).
+if ! clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a | grep -q /; then
+    version=$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n1)
+    install "libclang-rt-${version}-dev"
+fi
+
+# --- build ----------------------------------------------------------------------------------------
+build=build/fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DVAREX_FUZZ=ON -DVAREX_NO_QT=ON -DVAREX_TESTS=OFF -DVAREX_BENCH=OFF -DVAREX_WERROR=OFF \
+    >/dev/null
+cmake --build "$build" -j "${VAREX_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+
+# --- run --------------------------------------------------------------------------------------------
+found_any=0
+summary=()
+for t in "${targets[@]}"; do
+    program="$build/fuzz/fuzz_$t"
+    corpus="$build/corpus/$t"
+    found="$build/found/$t"
+    seeds="$build/seeds/$t"
+    mkdir -p "$corpus" "$found"
+    rm -rf "$seeds"
+    VAREX_FUZZ_SEEDS="$seeds" "$program" >/dev/null
+    log="$build/$t.log"
+    echo "== $t: $seconds s"
+    set +e
+    ASAN_OPTIONS=detect_leaks=1 "$program" "$corpus" "$seeds" -max_total_time="$seconds" \
+        -print_final_stats=1 -artifact_prefix="$found/" >"$log" 2>&1
+    status=$?
+    set -e
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+    if [ -z "$runs" ]; then
+        runs=$(grep -o 'Done [0-9]* runs' "$log" | tail -n1 | grep -o '[0-9]*' || true)
+    fi
+    if [ $status -eq 0 ]; then
+        line="$t: ${runs:-?} Eingaben, nichts gefunden"
+    else
+        found_any=1
+        what=$(grep -m1 -E 'VAREX-FEHLER|ERROR: (AddressSanitizer|libFuzzer|LeakSanitizer)|runtime error' "$log" || true)
+        line="$t: ${runs:-?} Eingaben, GEFUNDEN: ${what:-Abbruch, siehe $log} (Eingabe in $found)"
+    fi
+    echo "$line"
+    summary+=("$line")
+done
+
+echo
+echo "Zusammenfassung (${seconds} s je Ziel):"
+printf '  %s\n' "${summary[@]}"
+exit $found_any
