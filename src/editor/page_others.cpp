@@ -7,6 +7,7 @@
 #include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
+#include "gui/window_links.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
@@ -465,18 +466,28 @@ bool TOthersPage::btnZspEditClick() {
         zsp_->ShowError(*error);
         return false;
     }
+    TvarexZugSpeicher placement;
     {
         LayoutGuard guard(LayoutLock());
+        const int shownOn = ZugSpeicherPos.Lupe;
         zsp_->Store(ZugSpeicherPos, values);
+        placement = ZugSpeicherPos;
+        // The main window moves the list from the view it is on to the new one.
+        if (MainLink != nullptr) {
+            ZugSpeicherPos.Lupe = shownOn;
+        }
     }
-    PlaceZugSpeicher();
+    PlaceZugSpeicher(placement);
     EditGeaendert = 0;
     return true;
 }
 
-void TOthersPage::PlaceZugSpeicher() {
-    // The storage list belongs to the main window, which places it from ZugSpeicherPos; its
-    // call through the window link goes here once the main window offers it.
+void TOthersPage::PlaceZugSpeicher(const TvarexZugSpeicher& placement) {
+    // The storage list belongs to the main window, which takes the placement and moves the
+    // list there (a list not shown so far is placed and filled anew).
+    if (MainLink != nullptr) {
+        MainLink->MoveTrainStore(placement.Lupe, placement.X, placement.Y, placement.H);
+    }
 }
 
 } // namespace varex::vedit

@@ -5,6 +5,7 @@
 // the command processor finds an uncoupler by its key) with its two sort buttons, "Neu" with
 // the presets of the type and "Übernehmen"; and the group "Zugspeicher", the placement of the
 // train storage list (ZugSpeicherPos) with its own "Übernehmen".
+#include "data/varexallg.h"
 #include "editor/page_fields.h"
 
 #include <functional>
@@ -62,7 +63,7 @@ private:
     // The grid shown again from its name table, the element shown selected.
     void ShowGrid();
     // The main window places the storage list where ZugSpeicherPos says.
-    void PlaceZugSpeicher();
+    void PlaceZugSpeicher(const TvarexZugSpeicher& placement);
 
     TGridGuard* guard_ = nullptr;
     std::unique_ptr<TFieldPage> zsp_;

@@ -348,6 +348,12 @@ void TfVedit::SetOperationLocked(bool locked) {
     }
 }
 
+void TfVedit::ShowTrainStorePlacement() {
+    if (othersPage_) {
+        othersPage_->CreateZugSp();
+    }
+}
+
 void TfVedit::SetControlEnabled(PanelControl control, bool enabled) {
     SetItemEnabled(*this, ControlName(control), enabled);
 }

@@ -90,6 +90,7 @@ public:
     void ShowEditor() override;
     void CloseEditor() override;
     void SetOperationLocked(bool locked) override;
+    void ShowTrainStorePlacement() override;
     void SetControlEnabled(PanelControl control, bool enabled) override;
     void SetStatusPanel(int panel, const std::string& text) override;
     bool PortsSimulated() const override;

@@ -242,6 +242,15 @@ TEST_F(OthersPageTest, TheStorageListPlacementIsStoredByItsOwnButton) {
     EXPECT_EQ(ZugSpeicherPos.X, 120);
     EXPECT_EQ(ZugSpeicherPos.H, 250);
     EXPECT_EQ(EditGeaendert, 0);
+    // The main window moved the list there from the view it was on.
+    EXPECT_EQ(main_.storeMoves, (std::vector<std::vector<int>>{{3, 120, 10, 250}}));
+    EXPECT_EQ(main_.storeShownOn, 0);
+    // Its placement shown again leaves the group unmodified.
+    ZugSpeicherPos.X = 77;
+    Editor().ShowTrainStorePlacement();
+    EXPECT_EQ(zsp.Text("spX"), "77");
+    EXPECT_EQ(EditGeaendert, 0);
+    ZugSpeicherPos.X = 120;
     // A view that does not exist stores nothing.
     zsp.SetText("spLupe", "9");
     zsp.SetText("spY", "40");
