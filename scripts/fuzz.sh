@@ -55,7 +55,7 @@ fi
 # --- build ----------------------------------------------------------------------------------------
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_COMPILER=clang++ \
     -DVAREX_FUZZ=ON -DVAREX_NO_QT=ON -DVAREX_TESTS=OFF -DVAREX_BENCH=OFF -DVAREX_WERROR=OFF \
     >/dev/null
 cmake --build "$build" -j "${VAREX_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
