@@ -18,6 +18,7 @@
 #include "timetable/zuglauf.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace varex {
 
