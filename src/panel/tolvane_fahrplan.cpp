@@ -163,16 +163,15 @@ void TfTolvane::mnuDelZNClick() {
             TvarexZug& t = ZugTab[z];
             t.bFpl = 0;
             t.bRoute = 0;
-            if (StrToIntDef(t.NrFpl.str(), 0) <= 0) {
-                continue;
-            }
-            t.NrFpl = t.NrFplAlt.view();
-            t.Pos = 0;
-            t.LaufFst = -1;
-            const int b = ZellenZahl(grdZug, row, 1);
-            if (b >= 1 && b <= MaxBloecke) {
-                BlockTab[b].ZugNr = t.NrFpl.view();
-                ArToBlock(b);
+            if (StrToIntDef(t.NrFpl.str(), 0) > 0) {
+                t.NrFpl = t.NrFplAlt.view();
+                t.Pos = 0;
+                t.LaufFst = -1;
+                const int b = ZellenZahl(grdZug, row, 1);
+                if (b >= 1 && b <= MaxBloecke) {
+                    BlockTab[b].ZugNr = t.NrFpl.view();
+                    ArToBlock(b);
+                }
             }
             if (z == cab) {
                 cabGeaendert = true;
@@ -181,10 +180,17 @@ void TfTolvane::mnuDelZNClick() {
         }
     }
     if (cabGeaendert) {
+        // The cab shows the number, and its timetable and train-run switches off (on the
+        // desk too), as they now are.
         PanelSink& sink = Sink();
         sink.SetText(PanelControl::ZugFpl, cabNummer);
         sink.SetFontColor(PanelControl::lbFpl, PanelColor::Silver);
         sink.SetFontColor(PanelControl::lbRoute, PanelColor::Silver);
+        for (int led : {static_cast<int>(Stellpult.lFpl), static_cast<int>(Stellpult.lRte)}) {
+            if (IsValidLed(led)) {
+                varex->SetLed(led, 0);
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/config.h"
 #include "engine/command_list.h"
+#include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "platform/inifile.h"
 
@@ -132,6 +133,18 @@ TEST_F(Beenden, OperationSwitchedOnDuringTheWaitKeepsTheWindowOpen) {
     EXPECT_FALSE(w->close());
     EXPECT_EQ(prompter.messages, std::vector<std::string>{kAktiv});
     EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(Beenden, ViewsComeHomeAndTheSecondMonitorCloses) {
+    TfMonitor2 monitor;
+    w->mnuMon2Click();
+    w->Ansicht2Zeigen(11);
+    ASSERT_EQ(w->BeruFlaechen[1]->parentWidget(), &monitor);
+    ASSERT_TRUE(monitor.isVisible());
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(w->BeruFlaechen[1]->parentWidget(), w->viewArea);
+    EXPECT_FALSE(monitor.isVisible());
+    EXPECT_EQ(AnsichtMonitor2, 0);
 }
 
 TEST_F(Beenden, SectionAktuell) {

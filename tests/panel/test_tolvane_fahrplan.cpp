@@ -133,7 +133,9 @@ TEST_F(AlleZnLoeschen, OnlyWhileTheGeneralStopIsEngaged) {
 TEST_F(AlleZnLoeschen, NumbersBackAndRunsOff) {
     ASSERT_TRUE(w->btnNotHalt->isChecked());
     w->lbFpl->setPalette(QPalette(QColor(0, 0, 128)));
+    hard.SetLed(18, 1); // the desk's "Fpl." of the cab's train
     w->mnuDelZN->trigger();
+    EXPECT_FALSE(Lit(18));
     const TvarexZug& t3 = ZugTab[3];
     EXPECT_EQ(t3.bFpl, 0);
     EXPECT_EQ(t3.NrFpl.str(), "ICE");
@@ -149,6 +151,16 @@ TEST_F(AlleZnLoeschen, NumbersBackAndRunsOff) {
     EXPECT_EQ(t4.NrFpl.str(), "abc");
     EXPECT_EQ(t4.Pos, 2);
     EXPECT_EQ(BlockTab[21].ZugNr.str(), "abc");
+}
+
+TEST_F(AlleZnLoeschen, TheCabsTrainWithoutANumberShowsItsSwitchesOff) {
+    w->SelectCabTrain(4);
+    w->lbRoute->setPalette(QPalette(QColor(0, 0, 128)));
+    hard.SetLed(19, 1); // the desk's "Rte."
+    w->mnuDelZN->trigger();
+    EXPECT_EQ(w->ZugFpl->text(), "abc");
+    EXPECT_EQ(Front(w->lbRoute), QColor(192, 192, 192));
+    EXPECT_FALSE(Lit(19));
 }
 
 TEST_F(Fahrplan, AlleZnLoeschenOnAnEmptyListSkipsItsBlankRow) {
