@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace varex {
 namespace {
 
@@ -26,7 +28,7 @@ class Beenden : public test::CabWindowTest {
 protected:
     Beenden() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("varex_beenden_" +
+               ("varex_beenden_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);

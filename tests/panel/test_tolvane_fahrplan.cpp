@@ -19,6 +19,8 @@
 #include <fstream>
 #include <optional>
 
+#include <unistd.h>
+
 namespace varex {
 namespace {
 
@@ -177,7 +179,7 @@ TEST_F(Fahrplan, ZnAusDateiSetzen) {
 
 TEST_F(Fahrplan, HilfeComesFromTheProgramFolder) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "varex_hilfe_programm";
+        std::filesystem::temp_directory_path() / ("varex_hilfe_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ProgrammPfad = dir.string() + "/";
