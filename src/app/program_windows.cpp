@@ -18,6 +18,7 @@
 #include "timetable/zuglauf.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace varex {
 
@@ -123,16 +124,27 @@ std::vector<QWidget*> CreateProgramWindows() {
     w.push_back(new TfErrFinder);
     auto* zugLauf = new TfZugLauf;
     w.push_back(zugLauf);
-    QObject::connect(main->mnuZugLauf, &QAction::triggered, zugLauf, [zugLauf] {
-        zugLauf->show();
-        zugLauf->raise();
-    });
-    w.push_back(new TfBildfpl);
-    w.push_back(new TfFarbDef(main));
+    auto* bildfpl = new TfBildfpl;
+    w.push_back(bildfpl);
+    auto* farbDef = new TfFarbDef(main);
+    w.push_back(farbDef);
+    // The colours are stored with the configuration: "Config sichern" becomes possible.
+    farbDef->OnApplied = [vedit] { vedit->btnConfigSave->setEnabled(true); };
     w.push_back(new TfBfpl);
     w.push_back(new TfFplZuege);
-    w.push_back(new TfAutoRoute);
+    auto* autoRoute = new TfAutoRoute;
+    w.push_back(autoRoute);
     w.push_back(new TfBetrStd);
+    // The timetable menu's windows "&Zuglauf", "&Bildfahrplan" and "&Autoroute", not modal.
+    const std::pair<QAction*, QWidget*> timetable[] = {
+        {main->mnuZugLauf, zugLauf}, {main->mnuBildFpl, bildfpl}, {main->mnuAutoRte, autoRoute}};
+    for (const auto& [item, window] : timetable) {
+        QObject::connect(item, &QAction::triggered, window, [window = window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    }
     return w;
 }
 

@@ -184,6 +184,18 @@ void WriteCoilPulses(TIniFile& ini, const ConfigValues& v) {
     }
 }
 
+void WriteAktuell(TIniFile& ini, const std::string& datei, const WindowPlacement& p) {
+    // The length as the file holds the name: Windows-1252 characters.
+    if (Utf8ToWin1252(datei).size() > 5) {
+        ini.WriteString("Aktuell", "Datei", datei);
+    }
+    ini.WriteInteger("Aktuell", "State", p.maximised ? 1 : 0);
+    ini.WriteInteger("Aktuell", "Left", p.left);
+    ini.WriteInteger("Aktuell", "Top", p.top);
+    ini.WriteInteger("Aktuell", "Width", p.width);
+    ini.WriteInteger("Aktuell", "Height", p.height);
+}
+
 void ApplyConfig(ConfigValues& v) {
     int m = ClampInterval(v.timeM, 20, 5, 100);
     int f = ClampInterval(v.timeF, 20, 5, 100);

@@ -179,6 +179,20 @@ void ApplyCoilPulses(const ConfigValues& values);
 // or section is touched.
 void WriteCoilPulses(TIniFile& ini, const ConfigValues& values);
 
+// The main window's placement as section "Aktuell" keeps it.
+struct WindowPlacement {
+    bool maximised = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+// Writes section "Aktuell" as the main window leaves it: "Datei" the current layout file, but
+// only when its name is longer than 5 characters (otherwise the key keeps what it holds),
+// "State" 1 when maximised (else 0), "Left", "Top", "Width", "Height". No other key or
+// section is touched.
+void WriteAktuell(TIniFile& ini, const std::string& datei, const WindowPlacement& placement);
+
 // Takes the page's values into the globals at start-up: the intervals (kept within 5..100,
 // the rotary encoder's within 1..50, and the kept value written back into its field), the view
 // counts, RWPause, the options, the coil pulse times, the view names (cut to 5 characters),

@@ -8,7 +8,6 @@
 #include "gui/view_panel.h"
 #include "panel/farbdef.h"
 #include "panel/panelstate.h"
-#include "panel/vinfo.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
@@ -257,6 +256,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     ZugCreate();
     AnsichtCreate();
     ResetCreate();
+    FahrplanCreate();
 }
 
 TfTolvane::~TfTolvane() {
@@ -366,11 +366,6 @@ void TfTolvane::BuildMenus() {
     QMenu* hilfe = bar->addMenu("&Hilfe");
     mnuHilfe = add(hilfe, "mnuHilfe", "&Hilfe");
     mnuInfo = add(hilfe, "mnuInfo", "&Info");
-    connect(mnuInfo, &QAction::triggered, this, [] {
-        if (fInfo != nullptr) {
-            fInfo->exec();
-        }
-    });
 }
 
 void TfTolvane::BuildBottom() {
@@ -696,9 +691,7 @@ void TfTolvane::FormResize() {
 }
 
 void TfTolvane::closeEvent(QCloseEvent* event) {
-    if (BetriebAktiv()) {
-        GetPrompter().ShowMessage(
-            "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!");
+    if (!FormClose()) {
         event->ignore();
         return;
     }

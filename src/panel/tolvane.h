@@ -314,6 +314,35 @@ public:
     // Ends the program (the application's event loop, and every window with it); tests record
     // the call instead.
     std::function<void()> ProgramEnd;
+    // The closing itself, run for every way of closing the window: refused (false) while
+    // operation runs, on "Abbrechen" of the save question and when the save asked for did not
+    // happen; otherwise the waiting texts while the tidy-up after operation may still run,
+    // section "Aktuell" of the ini file, the views back home and the second monitor closed.
+    bool FormClose();
+
+    // ---- Clock, timetable menu, help and info (tolvane_fahrplan.cpp).
+    // "&Uhr stellen": the model clock set to the time of day entered, 06:00:00 for a text that
+    // is no time and for a cancelled entry.
+    void mnuUhrClick();
+    // "Modellzeit &1:1" .. "Modellzeit &5:1": the clock's rate (1 .. 5).
+    void mnuZeitClick(int faktor);
+    // A click on the clock: paused (red, black text) or running again (black, gray text).
+    void lbZeitClick();
+    // "SB ausschalten (alle)": every signal out of automatic operation.
+    void mnuSBausClick();
+    // "Alle ZN &löschen": only while the general stop is engaged, the listed trains leave
+    // their timetable and train run and take their previous number text back.
+    void mnuDelZNClick();
+    // "ZN aus Datei &setzten": not built yet.
+    void mnuSetZNClick();
+    // "&Hilfe": the help file "varex-estw.chm" of the program folder.
+    void mnuHilfeClick();
+    // "&Info": the info dialog, only while no control thread runs.
+    void mnuInfoClick();
+    // The nine detail views and six overviews repainted in the panel colours.
+    void ViewsRepaint();
+    // Opens a file with the desktop's viewer; false when it could not. Tests record it.
+    std::function<bool(const std::string& path)> OpenWithShell;
 
     // ---- Train list and cab (tolvane_zug.cpp). The cab acts on the train it shows (the
     // engine's CabTrain, the number behind the caption of ZugNr); its handlers do nothing
@@ -448,6 +477,11 @@ private:
     void ResetCreate();
     // A view panel hidden and back in the main window's view area, filling it when shown.
     void Heimholen(TViewPanel* view);
+
+    // Clock, timetable menu and help: hooked up.
+    void FahrplanCreate();
+    // The closing runs (a second close while it waits is ignored).
+    bool closing_ = false;
 
     // File menu: its items hooked up.
     void DateiCreate();

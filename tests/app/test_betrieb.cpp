@@ -313,9 +313,11 @@ TEST_F(Betrieb, ClosingIsRefusedWhileOperationRunsAndOtherwiseEndsTheProgram) {
 
     main_->btnHardwareOff->click();
     ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+    // Operation changed the operating data: the save question, answered No.
     prompter_.messages.clear();
+    prompter_.answers = {MsgResult::No};
     main_->mnuClose->trigger();
-    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages, std::vector<std::string>{"Sollen die Daten gesichert werden?"});
     EXPECT_FALSE(main_->isVisible());
     EXPECT_EQ(ends, 1);
 }

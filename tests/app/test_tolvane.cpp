@@ -6,6 +6,7 @@
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
+#include "panel/farbdef.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/portio.h"
@@ -318,6 +319,40 @@ TEST_F(ProgramStart, ResetHardwareFromTheMenuEngagesTheGeneralStop) {
     main->mnuResetHW->trigger();
     EXPECT_TRUE(main->btnNotHalt->isChecked());
     EXPECT_EQ(clock_.TimeOfDayMs() - before, 400);
+}
+
+TEST_F(ProgramStart, TimetableMenuShowsItsWindows) {
+    Start();
+    const std::pair<QAction*, const char*> items[] = {
+        {fTolvane->mnuZugLauf, "Zuglauf"},
+        {fTolvane->mnuBildFpl, "Bildfahrplan"},
+        {fTolvane->mnuAutoRte, "Automatische Routenfindung"}};
+    for (const auto& [item, caption] : items) {
+        QWidget* window = nullptr;
+        for (QWidget* w : windows_) {
+            if (w->windowTitle() == caption) {
+                window = w;
+            }
+        }
+        ASSERT_NE(window, nullptr) << caption;
+        EXPECT_FALSE(window->isVisible());
+        item->trigger();
+        EXPECT_TRUE(window->isVisible()) << caption;
+        EXPECT_FALSE(window->isModal());
+    }
+}
+
+TEST_F(ProgramStart, AppliedColoursEnableConfigSave) {
+    Start();
+    auto* farbDef = qobject_cast<TfFarbDef*>(windows_[9]);
+    ASSERT_NE(farbDef, nullptr);
+    ASSERT_FALSE(fVedit->btnConfigSave->isEnabled());
+    farbDef->show();
+    farbDef->Button2->click(); // "Reset" alone enables nothing
+    EXPECT_FALSE(fVedit->btnConfigSave->isEnabled());
+    farbDef->Button1->click();
+    EXPECT_TRUE(fVedit->btnConfigSave->isEnabled());
+    SetDefaultColours();
 }
 
 } // namespace

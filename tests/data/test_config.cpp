@@ -398,6 +398,38 @@ TEST(Config, CoilPulsesWriteSectionWeichenOnly) {
     ApplyCoilPulses(ConfigValues{});
 }
 
+TEST(Config, AktuellWritesTheFileOnlyWhenItsNameIsLongerThanFiveCharacters) {
+    TempDir dir;
+    std::string path = dir.File("Tolvane0.ini");
+    const std::string before = "[Karten]\nBlock=3\n[Aktuell]\nDatei=C:\\alt.dat\nState=0\n";
+    struct Case {
+        std::string datei;
+        std::string expectedDatei;
+    };
+    // "ä.dat" is five characters (six bytes as UTF-8): the key keeps its value.
+    for (const Case& c : {Case{"", "C:\\alt.dat"}, Case{"a.dat", "C:\\alt.dat"},
+                          Case{"\xC3\xA4.dat", "C:\\alt.dat"}, Case{"ab.dat", "ab.dat"},
+                          Case{"/home/x/Anlage \xC3\xBC.dat", "/home/x/Anlage \xC3\xBC.dat"}}) {
+        SCOPED_TRACE(c.datei);
+        WriteBytes(path, before);
+        {
+            TIniFile ini(path);
+            WriteAktuell(ini, c.datei, WindowPlacement{true, 10, 20, 1040, 772});
+            ini.UpdateFile();
+        }
+        TIniFile again(path);
+        EXPECT_EQ(again.ReadString("Aktuell", "Datei", "-"), c.expectedDatei);
+        EXPECT_EQ(again.ReadInteger("Aktuell", "State", -1), 1);
+        EXPECT_EQ(again.ReadInteger("Aktuell", "Left", -1), 10);
+        EXPECT_EQ(again.ReadInteger("Aktuell", "Top", -1), 20);
+        EXPECT_EQ(again.ReadInteger("Aktuell", "Width", -1), 1040);
+        EXPECT_EQ(again.ReadInteger("Aktuell", "Height", -1), 772);
+        EXPECT_EQ(again.ReadInteger("Karten", "Block", -1), 3);
+    }
+    // The name is stored as Windows-1252 bytes.
+    EXPECT_NE(ReadWholeFile(path).find("Datei=/home/x/Anlage \xFC.dat\n"), std::string::npos);
+}
+
 TEST(IniFile, MissingFileIsEmptyAndCreatedByWriting) {
     TempDir dir;
     std::string path = dir.File("neu.ini");

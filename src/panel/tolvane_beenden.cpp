@@ -1,0 +1,118 @@
+// Closing the main window, which ends the program: refused while operation runs, the save
+// question, the wait while the tidy-up after operation may still run, the window's placement
+// and the current file in section "Aktuell" of the ini file, and the views back home.
+#include "data/config.h"
+#include "engine/command_list.h"
+#include "panel/monitor2.h"
+#include "panel/panelstate.h"
+#include "panel/tolvane.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "platform/prompter.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+
+#include <exception>
+
+namespace varex {
+
+namespace {
+
+constexpr const char* kBetriebAktiv =
+    "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!";
+
+// Clears a flag when the scope ends, however it ends.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+bool TfTolvane::FormClose() {
+    // A second close while this one waits or asks changes nothing.
+    if (closing_) {
+        return false;
+    }
+    FlagGuard guard(closing_);
+    if (RunCount.load() > 0) {
+        GetPrompter().ShowMessage(kBetriebAktiv);
+        return false;
+    }
+
+    if (BetriebGeaendert != 0) {
+        const MsgResult answer = GetPrompter().MessageDlg(
+            "Sollen die Daten gesichert werden?", MsgKind::Warning, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel) {
+            return false;
+        }
+        // "&Alles sichern", where there is a layout to save. A save that does not happen (its
+        // dialog cancelled) or fails keeps the program open, so that nothing is lost.
+        if (answer == MsgResult::Yes && mnuSaveAll->isEnabled()) {
+            try {
+                mnuSaveAllClick();
+            } catch (const std::exception& e) {
+                GetPrompter().ShowMessage(e.what());
+                return false;
+            }
+            if (BetriebGeaendert != 0) {
+                return false;
+            }
+        }
+    }
+
+    // Operation has just been switched off: its tidy-up runs while these texts show.
+    if (lUmlauf->text() != "AUS") {
+        QPointer<TfTolvane> alive(this);
+        for (int i = 0; i < 11; ++i) {
+            lbEin->setText(" Programm wird beendet ...");
+            Wait.SleepMs(500);
+            if (alive.isNull()) {
+                return false;
+            }
+            lbEin->setText(" Bitte warten ...");
+            Wait.SleepMs(500);
+            if (alive.isNull()) {
+                return false;
+            }
+        }
+        // Operation switched on again while the texts showed.
+        if (RunCount.load() > 0) {
+            GetPrompter().ShowMessage(kBetriebAktiv);
+            return false;
+        }
+    }
+
+    // Section "Aktuell": the placement to come back to and the current file.
+    try {
+        const bool maximised = isMaximized();
+        const QRect place = maximised ? normalGeometry() : geometry();
+        TIniFile ini(IniPath());
+        WriteAktuell(
+            ini, DatenDatei,
+            WindowPlacement{maximised, place.x(), place.y(), place.width(), place.height()});
+        ini.UpdateFile();
+    } catch (const VarexError& e) {
+        // The placement is lost, nothing else: the program ends all the same.
+        GetPrompter().ShowMessage(e.what());
+    }
+
+    showMinimized();
+    // The views back in the main window, also the one on the second monitor, which closes.
+    Lupe2Clear();
+    AnsichtMonitor2 = 0;
+    if (fMonitor2 != nullptr) {
+        fMonitor2->close();
+    }
+    return true;
+}
+
+} // namespace varex

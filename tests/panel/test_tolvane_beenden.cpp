@@ -1,0 +1,177 @@
+// Closing the main window: refused while operation runs, the save question, the waiting texts
+// after operation, section "Aktuell" of the ini file.
+#include "cab_window_test.h"
+
+#include "data/config.h"
+#include "engine/command_list.h"
+#include "panel/monitor2.h"
+#include "panel/panelstate.h"
+#include "platform/inifile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace varex {
+namespace {
+
+constexpr const char* kFrage = "Sollen die Daten gesichert werden?";
+constexpr const char* kAktiv =
+    "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!";
+
+class Beenden : public test::CabWindowTest {
+protected:
+    Beenden() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("varex_beenden_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ProgrammPfad = dir_.string() + "/";
+        std::ofstream(dir_ / "Tolvane0.ini", std::ios::binary)
+            << "[Aktuell]\nDatei=/alt/Anlage.dat\nState=1\n[Karten]\nBlock=2\n";
+        w->ProgramEnd = [this] { ++ends_; };
+        w->setGeometry(30, 40, 1000, 700);
+        w->show();
+        BetriebGeaendert = 0;
+        DatenDatei.clear();
+    }
+    ~Beenden() override {
+        if (RunCount.load() > 0) {
+            CloseCommandLists();
+        }
+        BetriebGeaendert = 0;
+        DatenDatei.clear();
+        ProgrammPfad.clear();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string Ini(const char* key) const {
+        TIniFile ini((dir_ / "Tolvane0.ini").string());
+        return ini.ReadString("Aktuell", key, "-");
+    }
+
+    std::filesystem::path dir_;
+    int ends_ = 0;
+};
+
+TEST_F(Beenden, RefusedWhileOperationRuns) {
+    OpenCommandLists(); // RunCount 1
+    BetriebGeaendert = 1;
+    w->mnuClose->trigger();
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(prompter.messages, (std::vector<std::string>{kAktiv, kAktiv}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ends_, 0);
+    EXPECT_EQ(Ini("State"), "1");
+}
+
+TEST_F(Beenden, SaveQuestion) {
+    struct Case {
+        MsgResult answer;
+        bool saveItem;    // a layout is loaded: "&Alles sichern" can run
+        const char* file; // the save dialog's answer ("" cancelled)
+        bool closes;
+    };
+    const std::string dat = (dir_ / "Neu.dat").string();
+    for (const Case& c :
+         {Case{MsgResult::Cancel, true, "", false}, Case{MsgResult::No, true, "", true},
+          Case{MsgResult::Yes, true, "", false}, Case{MsgResult::Yes, true, "Neu.dat", true},
+          Case{MsgResult::Yes, false, "", true}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.answer)) + " " + c.file);
+        prompter.messages.clear();
+        prompter.dialogs.clear();
+        prompter.answers = {c.answer};
+        if (*c.file != 0) {
+            prompter.files = {(dir_ / c.file).string()};
+        }
+        w->SetSaveCommandsEnabled(c.saveItem);
+        BetriebGeaendert = 1;
+        ends_ = 0;
+        w->show();
+        EXPECT_EQ(w->close(), c.closes);
+        EXPECT_EQ(prompter.messages, std::vector<std::string>{kFrage});
+        EXPECT_EQ(ends_, c.closes ? 1 : 0);
+        // The save dialog only on Yes with a layout.
+        EXPECT_EQ(prompter.dialogs.size(), c.answer == MsgResult::Yes && c.saveItem ? 1u : 0u);
+        if (*c.file != 0) {
+            EXPECT_TRUE(std::filesystem::exists(dat));
+            EXPECT_TRUE(std::filesystem::exists(dir_ / "Neu.bda"));
+            EXPECT_EQ(BetriebGeaendert, 0);
+        }
+        prompter.files.clear();
+    }
+    // Unchanged data: no question.
+    prompter.messages.clear();
+    BetriebGeaendert = 0;
+    w->show();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(Beenden, WaitsWhileTheTidyUpAfterOperationMayRun) {
+    w->lUmlauf->setText("57");
+    const std::int64_t before = clock.TimeOfDayMs();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(clock.TimeOfDayMs() - before, 11000);
+    EXPECT_EQ(w->lbEin->text(), " Bitte warten ...");
+    EXPECT_EQ(ends_, 1);
+    // Shown "AUS": no wait.
+    w->show();
+    w->lUmlauf->setText("AUS");
+    const std::int64_t again = clock.TimeOfDayMs();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(clock.TimeOfDayMs() - again, 0);
+}
+
+TEST_F(Beenden, OperationSwitchedOnDuringTheWaitKeepsTheWindowOpen) {
+    w->lUmlauf->setText("57");
+    // Something started operation while the texts showed.
+    QTimer::singleShot(0, w.get(), [] { OpenCommandLists(); });
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{kAktiv});
+    EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(Beenden, ViewsComeHomeAndTheSecondMonitorCloses) {
+    TfMonitor2 monitor;
+    w->mnuMon2Click();
+    w->Ansicht2Zeigen(11);
+    ASSERT_EQ(w->BeruFlaechen[1]->parentWidget(), &monitor);
+    ASSERT_TRUE(monitor.isVisible());
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(w->BeruFlaechen[1]->parentWidget(), w->viewArea);
+    EXPECT_FALSE(monitor.isVisible());
+    EXPECT_EQ(AnsichtMonitor2, 0);
+}
+
+TEST_F(Beenden, SectionAktuell) {
+    struct Case {
+        const char* datei;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"", "/alt/Anlage.dat"}, Case{"a.dat", "/alt/Anlage.dat"},
+                          Case{"/neu/B.dat", "/neu/B.dat"}}) {
+        SCOPED_TRACE(c.datei);
+        DatenDatei = c.datei;
+        w->showNormal();
+        w->setGeometry(30, 40, 1000, 700);
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(Ini("Datei"), c.stored);
+        EXPECT_EQ(Ini("State"), "0");
+        EXPECT_EQ(Ini("Left"), "30");
+        EXPECT_EQ(Ini("Top"), "40");
+        EXPECT_EQ(Ini("Width"), "1000");
+        EXPECT_EQ(Ini("Height"), "700");
+    }
+    // Other sections stay.
+    TIniFile ini((dir_ / "Tolvane0.ini").string());
+    EXPECT_EQ(ini.ReadInteger("Karten", "Block", 0), 2);
+}
+
+} // namespace
+} // namespace varex
