@@ -224,6 +224,9 @@ void ApplyConfig(ConfigValues& v) {
     FarbeBlau = v.blau;
     FarbeGelb = v.gelb;
     DatenDatei = v.datei;
+    PaterBereich = v.paBereich;
+    PaterESig = v.paESig;
+    PaterASig = v.paASig;
 }
 
 int EinDatenBytesOf(int blockAnzahl, int hBlockAnzahl, int melderAnzahl, int taster1Anzahl,
