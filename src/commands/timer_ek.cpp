@@ -10,6 +10,9 @@ namespace varex {
 
 namespace {
 
+// The kind of an uncoupler among the other elements.
+constexpr int kTypEntkuppler = 6;
+
 struct TTimerEK {
     int Uncoupler = -1; // -1: idle (uncoupler 0 is an element like any other)
     std::int64_t StartMs = 0;
@@ -44,7 +47,9 @@ std::int64_t TimerEKTimer() {
     }
     const int e = timerEK.Uncoupler;
     timerEK = TTimerEK{};
-    if (!SonstTab.InRange(e) || !LedGueltig(SonstTab[e].LenB)) {
+    // A layout closed or loaded meanwhile: only an uncoupler is switched off.
+    if (!SonstTab.InRange(e) || SonstTab[e].Typ != kTypEntkuppler ||
+        !LedGueltig(SonstTab[e].LenB)) {
         return 0;
     }
     TvarexSonst& r = SonstTab[e];

@@ -18,9 +18,10 @@ int TimerEKUncoupler();
 // Starts the timer for uncoupler e, which goes off after ms milliseconds.
 void TimerEKStart(int e, int ms);
 // The handler: when the time is up, the uncoupler gets `Len` 0 (off), its symbols are
-// refreshed and its output `LenB` goes off, and the timer is idle. An uncoupler that the table
-// no longer holds (a layout closed meanwhile) is passed over. Returns the milliseconds still
-// to wait, 0 when the timer is idle afterwards. Takes the layout lock.
+// refreshed and its output `LenB` goes off, and the timer is idle. An element that the table
+// no longer holds or that is no uncoupler (a layout closed or loaded meanwhile) is passed over.
+// Returns the milliseconds still to wait, 0 when the timer is idle afterwards. Takes the layout
+// lock.
 std::int64_t TimerEKTimer();
 // Idle without switching anything (start of the program, tests).
 void TimerEKReset();

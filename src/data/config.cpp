@@ -224,6 +224,10 @@ void ApplyConfig(ConfigValues& v) {
     FarbeBlau = v.blau;
     FarbeGelb = v.gelb;
     DatenDatei = v.datei;
+    ApplyPaternoster(v);
+}
+
+void ApplyPaternoster(const ConfigValues& v) {
     PaterBereich = v.paBereich;
     PaterESig = v.paESig;
     PaterASig = v.paASig;

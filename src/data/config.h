@@ -190,6 +190,9 @@ void WriteCoilPulses(TIniFile& ini, const ConfigValues& values);
 // counts, RWPause, the options, the coil pulse times, the view names (cut to 5 characters),
 // the colours and the current file.
 void ApplyConfig(ConfigValues& values);
+// The storage-yard names of the keypad's routes (PaterBereich, PaterESig, PaterASig) from the
+// page's values; ApplyConfig does it too.
+void ApplyPaternoster(const ConfigValues& values);
 
 // The hardware channel counts that follow from the card counts, and the number of input
 // positions read per scan.

@@ -368,7 +368,17 @@ TEST_F(BlockWords, EkSwitchesOneUncouplerOnUntilItsTimeRunsOut) {
 }
 
 TEST_F(BlockWords, TimerEkPassesOverAnUncouplerNoLongerInTheTable) {
+    // another layout meanwhile: element 0 is a text now, whose Len is its length
     Uncoupler("K1", 0);
+    Exec("EK,30K1");
+    SonstTab[0].Typ = 1;
+    SonstTab[0].Len = 80;
+    clock.Advance(2000);
+    EXPECT_EQ(TimerEKTimer(), 0);
+    EXPECT_FALSE(TimerEKBusy());
+    EXPECT_EQ(SonstTab[0].Len, 80);
+    // the layout closed meanwhile
+    SonstTab[0].Typ = 6;
     Exec("EK,30K1");
     SonstTab.Clear();
     clock.Advance(2000);
