@@ -1,6 +1,8 @@
 #include "commands/befehle.h"
 
+#include "commands/words_blocks.h"
 #include "commands/words_crossings.h"
+#include "commands/words_keypad.h"
 #include "commands/words_release.h"
 #include "commands/words_routes.h"
 #include "commands/words_signals.h"
@@ -44,7 +46,7 @@ std::array<TBefehlsWort, 17> kPruefungen{{
     {"AZG,", Anfang, false, &PruefeAZG},
     {"BHA,", Anfang, false, &PruefeFHA},
     {"BE", Anfang, false, &PruefeBE}, // signal locked
-    {"EL", Anfang, false, nullptr},   // exactly one block of the line occupied
+    {"EL", Anfang, false, &PruefeEL}, // exactly one block of the line occupied
     {"F,", Anfang, false, &PruefeFstName},
     {"FA,", Anfang, false, &PruefeFA},
     {"FHA,", Anfang, false, &PruefeFHA},
@@ -64,31 +66,31 @@ std::array<TBefehlsWort, 17> kPruefungen{{
 // the "#S" chain. A text whose first character begins no row is a route name.
 std::array<TBefehlsWort, 48> kAusfuehrungen{{
     // desk keypad and push-button commands
-    {"#F,", Anfang, false, nullptr},
-    {"#F", OhneKomma, false, nullptr},
-    {"#A", Anfang, false, nullptr},
-    {"#B", Anfang, false, nullptr},
-    {"#C", Anfang, false, nullptr},
-    {"#STEIN", GanzGross, false, nullptr},
-    {"#STAUS", GanzGross, true, nullptr},
-    {"#S,", Anfang, true, nullptr},
-    {"#S", Anfang, true, nullptr},
-    {"#U", Anfang, false, nullptr},
-    {"#O", Anfang, false, nullptr},
-    {"#H2", Anfang, false, nullptr},
-    {"#H3", Anfang, false, nullptr},
+    {"#F,", Anfang, false, &AusfuehrenFBlock},
+    {"#F", OhneKomma, false, &AusfuehrenFNummer},
+    {"#A", Anfang, false, &AusfuehrenVorgabeA},
+    {"#B", Anfang, false, &AusfuehrenVorgabeB},
+    {"#C", Anfang, false, &AusfuehrenVorgabeC},
+    {"#STEIN", GanzGross, false, &AusfuehrenSTEIN},
+    {"#STAUS", GanzGross, true, &AusfuehrenSTAUS},
+    {"#S,", Anfang, true, &AusfuehrenSchalter},
+    {"#S", Anfang, true, &AusfuehrenVorgabeS},
+    {"#U", Anfang, false, &AusfuehrenVorgabeU},
+    {"#O", Anfang, false, &AusfuehrenVorgabeO},
+    {"#H2", Anfang, false, &AusfuehrenVorgabeH2},
+    {"#H3", Anfang, false, &AusfuehrenVorgabeH3},
     // train-number removal
-    {"AZG,", Anfang, false, nullptr},
+    {"AZG,", Anfang, false, &AusfuehrenAZG},
     // route emergency release, signals
     {"BHA,", Anfang, false, &BefehlFHA},
     {"BS", Anfang, false, &AusfuehrenBS},
     {"BE", Anfang, false, &AusfuehrenBE},
     // line direction, substitute signals, uncoupler, line release
-    {"EA", Anfang, false, nullptr},
+    {"EA", Anfang, false, &AusfuehrenEA},
     {"EE1", Anfang, false, &AusfuehrenEE1},
     {"EE2", Anfang, false, &AusfuehrenEE2},
-    {"EK,", Anfang, false, nullptr},
-    {"EL", Anfang, false, nullptr},
+    {"EK,", Anfang, false, &AusfuehrenEK},
+    {"EL", Anfang, false, &AusfuehrenEL},
     // routes and element-wise release
     {"F,", Anfang, false, &FstStellen},
     {"FA,", Anfang, false, &BefehlFA},
@@ -100,7 +102,7 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     // light signals, block clearing
     {"LSE", Anfang, false, &AusfuehrenLSE},
     {"LSA", Anfang, false, &AusfuehrenLSA},
-    {"LOE", Anfang, false, nullptr},
+    {"LOE", Anfang, false, &AusfuehrenLOE},
     // signals
     {"SBE", Anfang, false, &AusfuehrenSBE},
     {"SBA", Anfang, false, &AusfuehrenSBA},
@@ -119,8 +121,8 @@ std::array<TBefehlsWort, 48> kAusfuehrungen{{
     {"WHU", Anfang, false, &AusfuehrenWHU},
     {"WU,", Anfang, false, &AusfuehrenWU},
     // train numbers
-    {"ZN ", Anfang, false, nullptr},
-    {"ZN,", Anfang, false, nullptr},
+    {"ZN ", Anfang, false, &AusfuehrenZNNeu},
+    {"ZN,", Anfang, false, &AusfuehrenZNZeigen},
     // any other first character
     {"", Sonst, false, &FstStellen}, // a route name
 }};

@@ -10,10 +10,11 @@ namespace varex {
 class CommandPanel {
 public:
     virtual ~CommandPanel() = default;
-    // The train the cab shows and acts on (the tag of its train label; 0 = none), and the
-    // selection of another one (the cab then shows it).
+    // The train the cab shows and acts on (the tag of its train label; 0 = none).
     virtual int CabTrain() const = 0;
-    virtual void SelectCabTrain(int train) = 0;
+    // Selects the row of the train in the train list grdZug, when it has one; the cab is left
+    // as it is (the command fills it).
+    virtual void SelectListRow(int train) = 0;
     // The train of the train list's selected row (0 = none).
     virtual int SelectedListTrain() const = 0;
     // The reply line lbVQ.
@@ -26,7 +27,7 @@ public:
 class NoCommandPanel : public CommandPanel {
 public:
     int CabTrain() const override { return 0; }
-    void SelectCabTrain(int) override {}
+    void SelectListRow(int) override {}
     int SelectedListTrain() const override { return 0; }
     void SetReply(const std::string&) override {}
     void StartUncouplerTimer(int) override {}

@@ -39,63 +39,14 @@ int Vorbelegung(const TFaeWort& wort) {
     return wort.Zugstrasse ? 2 : 4;
 }
 
-// A designation: area, kind letter, name (UTF-8).
-struct TFaeZiel {
-    std::string Bereich;
-    char Art = '\0';
-    std::string Name;
-};
-
 // The designation after the word and its comma; none when the area is no number 10 to 99.
-std::optional<TFaeZiel> ZielAus(const std::string& text, const TFaeWort& wort) {
-    const std::string d = Bezeichnung(text, wort.Wort);
-    TFaeZiel z;
-    z.Bereich = Copy(d, 1, 2);
-    if (!NummerAus(z.Bereich, 10, 99)) {
-        return std::nullopt;
-    }
-    // The area is two digits, so the kind letter is the third character.
-    z.Art = d.size() >= 3 ? d[2] : '\0';
-    z.Name = Copy(d, 4, static_cast<long long>(d.size()));
-    return z;
-}
-
-bool Gleich(std::string_view record, const std::string& utf8) {
-    return Win1252ToUtf8(record) == utf8;
+std::optional<TElementZiel> ZielAus(const std::string& text, const TFaeWort& wort) {
+    return ElementZielAus(text, wort.Wort);
 }
 
 // Block 1..455 by area and track name; 0 when none.
-int BlockNamens(const TFaeZiel& z) {
-    for (int n = 1; n < ErsterPaternosterBlock; ++n) {
-        const TvarexBlock& b = BlockTab[n];
-        if (Gleich(b.Bereich.view(), z.Bereich) && Gleich(b.Gleis.view(), z.Name)) {
-            return n;
-        }
-    }
-    return 0;
-}
-
-// Turnout 1..256 by area and designation; 0 when none.
-int WeicheNamens(const TFaeZiel& z) {
-    for (int n = 1; n <= MaxWeichen; ++n) {
-        const TvarexWeiche& w = WeichenTab[n];
-        if (Gleich(w.Bereich.view(), z.Bereich) && Gleich(w.Weiche.view(), z.Name)) {
-            return n;
-        }
-    }
-    return 0;
-}
-
-// Plain track by area and name; -1 when none.
-int GleisNamens(const TFaeZiel& z) {
-    const int anzahl = std::min<int>(AnzGleise, GleisTab.Length());
-    for (int n = 0; n < anzahl; ++n) {
-        const TvarexGleis& g = GleisTab[n];
-        if (Gleich(g.Bereich.view(), z.Bereich) && Gleich(g.Bez.view(), z.Name)) {
-            return n;
-        }
-    }
-    return -1;
+int BlockNamens(const TElementZiel& z) {
+    return varex::BlockNamens(z, ErsterPaternosterBlock - 1);
 }
 
 std::int16_t NichtUnterNull(int wert) {
@@ -350,7 +301,7 @@ bool Schlussaufloesung(int R, TvarexStrasse& route) {
 }
 
 void Pruefe(TBefehl& befehl, const TFaeWort& wort) {
-    const std::optional<TFaeZiel> z = ZielAus(befehl.Text, wort);
+    const std::optional<TElementZiel> z = ZielAus(befehl.Text, wort);
     if (!z) {
         return;
     }
@@ -431,7 +382,7 @@ void Fuehre(TBefehl& befehl, const TFaeWort& wort) {
         befehl.CmdOk = true;
         return;
     }
-    const std::optional<TFaeZiel> z = ZielAus(befehl.Text, wort);
+    const std::optional<TElementZiel> z = ZielAus(befehl.Text, wort);
     if (!z) {
         return;
     }

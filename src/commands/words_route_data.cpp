@@ -1,13 +1,20 @@
 #include "commands/words_route_data.h"
 
+#include "commands/befehle.h"
 #include "data/name_tables.h"
+#include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/win1252.h"
+#include "symbols/bahnug.h"
 #include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
+#include "symbols/sonst.h"
 #include "symbols/strecke.h"
 #include "symbols/symbol_arrays.h"
 #include "symbols/weichen.h"
+
+#include <algorithm>
 
 namespace varex {
 
@@ -194,6 +201,81 @@ void ZeigeStrecke(int n) {
     if (l.Index > 0 && HatSymbole(SymStrecken, SymStreckenB, l.Index - 1)) {
         ArToStrecke(n);
     }
+}
+
+void ZeigeBahnUG(int n) {
+    if (BahnUGTab.InRange(n) && HatSymbole(SymBahnUG, SymBahnUGB, n)) {
+        ArToBahnUG(n);
+    }
+}
+
+void ZeigeSonst(int n) {
+    if (SonstTab.InRange(n) && HatSymbole(SymSonstige, SymSonstigeB, n)) {
+        ArToSonst(n);
+    }
+}
+
+namespace {
+
+bool Gleich(std::string_view record, const std::string& utf8) {
+    return Win1252ToUtf8(record) == utf8;
+}
+
+} // namespace
+
+std::optional<TElementZiel> ElementZielAus(std::string_view text, std::string_view wort) {
+    const std::string d = Bezeichnung(text, wort);
+    TElementZiel z;
+    z.Bereich = Copy(d, 1, 2);
+    if (!NummerAus(z.Bereich, 10, 99)) {
+        return std::nullopt;
+    }
+    // The area is two digits, so the kind letter is the third character.
+    z.Art = d.size() >= 3 ? d[2] : '\0';
+    z.Name = Copy(d, 4, static_cast<long long>(d.size()));
+    return z;
+}
+
+int BlockNamens(const TElementZiel& z, int bis) {
+    for (int n = 1; n <= std::min(bis, MaxBloecke); ++n) {
+        const TvarexBlock& b = BlockTab[n];
+        if (Gleich(b.Bereich.view(), z.Bereich) && Gleich(b.Gleis.view(), z.Name)) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+int WeicheNamens(const TElementZiel& z) {
+    for (int n = 1; n <= MaxWeichen; ++n) {
+        const TvarexWeiche& w = WeichenTab[n];
+        if (Gleich(w.Bereich.view(), z.Bereich) && Gleich(w.Weiche.view(), z.Name)) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+int GleisNamens(const TElementZiel& z) {
+    const int anzahl = std::min<int>(AnzGleise, GleisTab.Length());
+    for (int n = 0; n < anzahl; ++n) {
+        const TvarexGleis& g = GleisTab[n];
+        if (Gleich(g.Bereich.view(), z.Bereich) && Gleich(g.Bez.view(), z.Name)) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+int BahnUGNamens(const TElementZiel& z) {
+    const int anzahl = std::min<int>(AnzBahnUG, BahnUGTab.Length());
+    for (int n = 0; n < anzahl; ++n) {
+        const TvarexBahnUG& u = BahnUGTab[n];
+        if (Gleich(u.Bereich.view(), z.Bereich) && Gleich(u.Bez.view(), z.Name)) {
+            return n;
+        }
+    }
+    return -1;
 }
 
 } // namespace varex

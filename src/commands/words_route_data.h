@@ -8,6 +8,8 @@
 #include "data/varexallg.h"
 #include "engine/turnout_entry.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace varex {
@@ -55,5 +57,25 @@ void ZeigeWeiche(int n);
 void ZeigeSignal(int n);
 void ZeigeGleis(int n);
 void ZeigeStrecke(int n);
+void ZeigeBahnUG(int n);
+void ZeigeSonst(int n);
+
+// A designation of an element after a word and its comma: a two-character area (a number 10 to
+// 99), a kind letter ("B", "W", "G", "U") and the element's name (UTF-8).
+struct TElementZiel {
+    std::string Bereich;
+    char Art = '\0';
+    std::string Name;
+};
+// The designation after the word and its comma; none when the area is no number 10 to 99.
+std::optional<TElementZiel> ElementZielAus(std::string_view text, std::string_view wort);
+// Block 1 .. bis by area and track name; 0 when none.
+int BlockNamens(const TElementZiel& z, int bis);
+// Turnout 1..256 by area and designation; 0 when none.
+int WeicheNamens(const TElementZiel& z);
+// Plain track by area and name; -1 when none.
+int GleisNamens(const TElementZiel& z);
+// Level crossing by area and name; -1 when none.
+int BahnUGNamens(const TElementZiel& z);
 
 } // namespace varex

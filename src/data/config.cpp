@@ -236,6 +236,13 @@ void ApplyConfig(ConfigValues& v) {
     FarbeBlau = v.blau;
     FarbeGelb = v.gelb;
     DatenDatei = v.datei;
+    ApplyPaternoster(v);
+}
+
+void ApplyPaternoster(const ConfigValues& v) {
+    PaterBereich = v.paBereich;
+    PaterESig = v.paESig;
+    PaterASig = v.paASig;
 }
 
 int EinDatenBytesOf(int blockAnzahl, int hBlockAnzahl, int melderAnzahl, int taster1Anzahl,

@@ -63,6 +63,12 @@ inline std::atomic<std::int16_t> AnzBerue{1};
 inline CheckedArray<std::string, 0, 8> LupenNamen;
 inline CheckedArray<std::string, 0, 5> BerueNamen;
 
+// The storage-yard (paternoster) routes of the desk keypad: the area of the storage blocks and
+// the names of the signals into and out of the yard (section "Paternoster"; GUI thread).
+inline std::string PaterBereich = "30";
+inline std::string PaterESig = "PA";
+inline std::string PaterASig = "PE";
+
 // Panel colours (written by the GUI thread only: start-up and the colour dialog).
 inline TColor FarbeHintergrund = kDefaultHintergrund;
 inline TColor FarbeGelb = kDefaultGelb;
@@ -198,6 +204,9 @@ void WriteAktuell(TIniFile& ini, const std::string& datei, const WindowPlacement
 // counts, RWPause, the options, the coil pulse times, the view names (cut to 5 characters),
 // the colours and the current file.
 void ApplyConfig(ConfigValues& values);
+// The storage-yard names of the keypad's routes (PaterBereich, PaterESig, PaterASig) from the
+// page's values; ApplyConfig does it too.
+void ApplyPaternoster(const ConfigValues& values);
 
 // The hardware channel counts that follow from the card counts, and the number of input
 // positions read per scan.

@@ -470,6 +470,7 @@ void TfVedit::btnConfigSaveClick() {
     StopRW = aStopRW->isChecked() ? 1 : 0;
     GleisBM = aGleisBM->isChecked() ? 1 : 0;
     RangDirekt = aRangDirekt->isChecked() ? 1 : 0;
+    ApplyPaternoster(v);
     if (MainLink != nullptr) {
         MainLink->EnableViewItems(AnzLupen, AnzBerue, false);
     }

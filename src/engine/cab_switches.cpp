@@ -11,6 +11,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"
 #include "engine/route_list.h"
+#include "engine/segment.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
@@ -115,31 +116,42 @@ int CabPercent(int z, int v) {
     return SpeedPercent(z, v);
 }
 
-void CabShowTrain(int z, const std::string& caption) {
-    LayoutGuard guard(LayoutLock());
+namespace {
+
+// What the desk's selection (ReglerShow) leaves as it is: the number text, the third route
+// label and the "Fpl." and "Rte." switches.
+enum class CabFill { Whole, Regler };
+
+void FillCab(int z, const std::string& caption, CabFill fill) {
     TvarexZug& zug = ZugTab[z];
     const TvarexPult& p = Stellpult;
     PanelSink& sink = GetPanelSink();
+    const bool whole = fill == CabFill::Whole;
 
     CabTrain = z;
     // The cab shows another train: the drive stage's displays are written again whole.
     ResetCabDisplay();
     sink.SetText(PanelControl::ZugNr, caption);
     sink.SetText(PanelControl::ZugName, Win1252ToUtf8(zug.Name.view()));
-    sink.SetText(PanelControl::ZugFpl, Win1252ToUtf8(zug.NrFpl.view()));
+    if (whole) {
+        sink.SetText(PanelControl::ZugFpl, Win1252ToUtf8(zug.NrFpl.view()));
+    }
     for (int i = 0; i <= 6; ++i) {
         SetCabLabel(FstFolgeLabel(i), ChoiceLabelText(zug.Block[i + 1]));
         sink.SetColor(FstFolgeLabel(i), PanelColor::White);
     }
     SetCabLabel(PanelControl::ZugF1, RouteLabelText(std::max<int>(zug.Str[1], -1)));
     SetCabLabel(PanelControl::ZugF2, RouteLabelText(std::max<int>(zug.Str[2], -1)));
-    SetCabLabel(PanelControl::ZugF3, RouteLabelText(std::max<int>(zug.Str[3], -1)));
+    if (whole) {
+        SetCabLabel(PanelControl::ZugF3, RouteLabelText(std::max<int>(zug.Str[3], -1)));
+    }
     StopDataLabels(zug, [](int n) { return IntToStr(n); });
 
-    TraceText = "Sub - grdZugClick (Tolvane)";
+    const std::string trace = whole ? "Sub - grdZugClick (Tolvane)" : "Sub - ReglerShow";
+    TraceText = trace;
     ShowTarget(z);
     ShowSpeedBar(CabPercent(z, zug.Vist));
-    TraceText = "Sub - grdZugClick (Tolvane) - Ende";
+    TraceText = trace + " - Ende";
 
     const bool forward = zug.RiSoll == 1;
     sink.SetVisible(PanelControl::btnVw, forward);
@@ -156,8 +168,11 @@ void CabShowTrain(int z, const std::string& caption) {
     Switch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, p.LKU);
     sink.SetColor(PanelControl::lbFst, zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
     Led(p.LFstH, zug.bFstH != 0);
-    Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
-    Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver, p.lRte);
+    if (whole) {
+        Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
+        Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver,
+               p.lRte);
+    }
 
     sink.SetText(PanelControl::lTempoA, IntToStr(zug.A));
     sink.SetText(PanelControl::lTempoB, IntToStr(zug.B));
@@ -166,12 +181,76 @@ void CabShowTrain(int z, const std::string& caption) {
     sink.SetText(PanelControl::lTempoU, IntToStr(zug.Min / 10));
     sink.SetText(PanelControl::lTempoS, IntToStr(zug.Sch));
     sink.SetText(PanelControl::lTempoH2, IntToStr(zug.Hp2));
+}
 
+void ShowPhoto(int z) {
     if (FotosEin.load() != 0) {
         const std::string path = TrainPhotoPath(z);
         std::error_code error;
-        sink.ShowPhoto(std::filesystem::is_regular_file(path, error) ? path : std::string());
+        GetPanelSink().ShowPhoto(std::filesystem::is_regular_file(path, error) ? path
+                                                                               : std::string());
     }
+}
+
+// The desk's speed-step LEDs of the train: those of the drive stage; a train without a speed
+// range shows step 0 (standing: LED 0 alone; moving: none).
+void StepLeds(int z) {
+    const auto& L = Stellpult.L;
+    if (L[1] <= 0) {
+        return;
+    }
+    const TvarexZug& zug = ZugTab[z];
+    if (zug.Max > zug.Min) {
+        SpeedLeds(z);
+        return;
+    }
+    Led(L[0], zug.Vist <= zug.Min);
+    for (int i = 1; i <= 15; ++i) {
+        Led(L[i], false);
+    }
+}
+
+} // namespace
+
+bool CabLedsValid() {
+    const TvarexPult& p = Stellpult;
+    for (const int led :
+         {p.LRv, p.LRr, p.LRangier, p.LInAct, p.LEHalt, p.LKU, p.LFstH, p.lFpl, p.lRte}) {
+        if (!IsValidLed(led)) {
+            return false;
+        }
+    }
+    for (int i = 0; i <= 15; ++i) {
+        if (!IsValidLed(p.L[i])) {
+            return false;
+        }
+    }
+    for (int d = 1; d <= 3; ++d) {
+        for (int s = 1; s <= 8; ++s) {
+            if (!IsValidLed(p.S[d][s])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CabShowTrain(int z, const std::string& caption) {
+    LayoutGuard guard(LayoutLock());
+    FillCab(z, caption, CabFill::Whole);
+    ShowPhoto(z);
+}
+
+void ReglerShow(int z) {
+    LayoutGuard guard(LayoutLock());
+    FillCab(z, IntToStr(z), CabFill::Regler);
+    if (Stellpult.S[1][1] > 0) {
+        ShowSegmentSymbol(1, z / 100);
+        ShowSegmentSymbol(2, (z / 10) % 10);
+        ShowSegmentSymbol(3, z % 10);
+    }
+    StepLeds(z);
+    ShowPhoto(z);
 }
 
 void CabDirection(int RiSoll) {

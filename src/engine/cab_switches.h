@@ -35,6 +35,19 @@ int CabPercent(int z, int v);
 // out of service (`LInAct`), the regulator values and, with the photo option, its photo.
 void CabShowTrain(int z, const std::string& caption);
 
+// The desk's selection of a train (the keypad's "#F", "#F," and "ZN,"): the cab shows train z
+// (1 .. 400, RangeError otherwise) as CabShowTrain does, with the number without leading
+// zeros, and leaves the number text "Fahrpl.", the third route label and the "Fpl." and "Rte."
+// switches with their LEDs as they are. Then the desk: the number on the seven-segment
+// display (when it has one), the speed-step LEDs (standing: LED 0 and the LED of the target
+// speed's step above 1; moving: the steps up to the actual speed; a train without a speed
+// range shows step 0) and, with the photo option, the photo.
+void ReglerShow(int z);
+// Whether every desk LED that CabShowTrain and ReglerShow switch can be switched (the cab's
+// switch LEDs, the speed-step LEDs, the segments of the display), so that a command checks
+// them before it changes anything.
+bool CabLedsValid();
+
 // The direction buttons (`btnVwClick`): the target direction RiSoll 1 (forward, sender
 // `btnRw`) or 2 (backward, sender `btnVw`), shown by the buttons and the desk's LEDs. A
 // standing train with nothing ahead in its block list turns at once (its block's direction

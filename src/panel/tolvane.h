@@ -415,9 +415,9 @@ public:
     void mnuZugResetClick();
     void mnuPaterClick();
     void mnuReglerClick();
-    // The cab shows train z (1 .. 400; the keypad's and the commands' selection): its row is
-    // selected when the list has one.
-    void SelectCabTrain(int z);
+    // The row of train z is selected when the list has one (the keypad's and the commands'
+    // selection, which fill the cab themselves).
+    void SelectTrainRow(int z);
     // "Alles schliessen": the cab back to its captions at start, no train shown.
     void CabLeeren();
 

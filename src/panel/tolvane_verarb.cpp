@@ -3,6 +3,7 @@
 // the control thread places push-button and keypad commands and runs the processor on them.
 #include "commands/befehle.h"
 #include "commands/command_panel.h"
+#include "commands/timer_ek.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <cstdint>
 #include <string>
 
 namespace varex {
@@ -68,7 +70,7 @@ class TolvaneCommandPanel : public CommandPanel {
 public:
     explicit TolvaneCommandPanel(TfTolvane& w) : w_(w) {}
     int CabTrain() const override { return varex::CabTrain.load(); }
-    void SelectCabTrain(int train) override { w_.SelectCabTrain(train); }
+    void SelectListRow(int train) override { w_.SelectTrainRow(train); }
     int SelectedListTrain() const override {
         const int row = w_.grdZug->currentRow();
         const QTableWidgetItem* item = row >= 1 ? w_.grdZug->item(row, 0) : nullptr;
@@ -103,6 +105,15 @@ void TfTolvane::VerarbCreate() {
     Sink().RegisterText(PanelControl::lbEin,
                         [this](const QString& text) { DeskCommandPlaced(text.toStdString()); });
     Sink().RegisterHandler(PanelHandler::btnVerarbClick, [this] { DeskCommandRun(); });
+
+    // The uncoupler timer: its handler runs on the program's clock and asks to be woken again
+    // while the time is not up.
+    connect(TimerEK, &QTimer::timeout, this, [this] {
+        const std::int64_t rest = TimerEKTimer();
+        if (rest > 0) {
+            TimerEK->start(static_cast<int>(rest));
+        }
+    });
 }
 
 void TfTolvane::VerarbDestroy() {

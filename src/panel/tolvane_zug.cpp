@@ -595,22 +595,14 @@ void TfTolvane::grdZugClick() {
     grdZug->viewport()->update();
 }
 
-void TfTolvane::SelectCabTrain(int z) {
-    if (!ZugTab.InRange(z)) {
-        return;
-    }
+void TfTolvane::SelectTrainRow(int z) {
     const int row = TrainListRow(z);
     if (row > 0) {
         cab_->movingRow = true;
         grdZug->setCurrentCell(row, 0);
         cab_->movingRow = false;
-        grdZugClick();
-        return;
+        grdZug->viewport()->update();
     }
-    Guarded([&] {
-        LayoutGuard guard(LayoutLock());
-        CabShowTrain(z, IntToStrZero(z, 3));
-    });
 }
 
 // ---- Speed

@@ -197,13 +197,15 @@ TEST(Pruefen, OnlyReleaseWordsHaveChecks) {
     }
 }
 
-TEST(Pruefen, AzgIsAcceptedAtOnceOthersRefusedUntilTheirUnitLands) {
+TEST(Pruefen, AzgIsAcceptedAtOnceElNeedsItsLine) {
     TBefehl azg{"AZG,30B1"};
     Pruefen(azg);
     EXPECT_TRUE(azg.CheckOk);
+    // a line that is not there: "already there", as the line check reports every failure
     TBefehl el{"EL,S1"};
     Pruefen(el);
     EXPECT_FALSE(el.CheckOk);
+    EXPECT_TRUE(el.StateThere);
 }
 
 CheckedArray<int, 1, 256> tabelle{};

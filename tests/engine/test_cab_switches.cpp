@@ -6,6 +6,8 @@
 
 #include "data/autoroute_tab.h"
 #include "data/config.h"
+#include "engine/segment.h"
+#include "platform/errors.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,64 @@ TEST_F(CabSwitchesTest, ShowingATrainFillsTheCab) {
     EXPECT_TRUE(Lit(19));
     EXPECT_FALSE(Lit(18));
     EXPECT_EQ(sink.Text(PanelControl::lTempoO), "25");
+}
+
+TEST_F(CabSwitchesTest, ReglerShowKeepsNumberTextAndRunSwitchesAndDrivesTheDesk) {
+    TvarexPult& p = Stellpult;
+    for (int i = 0; i <= 15; ++i) {
+        p.L[i] = static_cast<std::int16_t>(100 + i);
+    }
+    for (int d = 1; d <= 3; ++d) {
+        for (int s = 1; s <= 8; ++s) {
+            p.S[d][s] = static_cast<std::int16_t>(200 + 10 * d + s);
+        }
+    }
+    zug.NrFpl = "00123";
+    zug.Str[3] = 4;
+    zug.bFpl = 0;
+    hard.SetLed(p.lFpl, 1); // left as it is, though the train runs by no timetable
+    sink.SetText(PanelControl::ZugFpl, "alt");
+    SetCabLabel(PanelControl::ZugF3, "9");
+    // standing, target half the range (50 .. 250): LED 0 and LED of step 8
+    zug.Vsoll = 150;
+    CabTrain = 0;
+    ReglerShow(7);
+    EXPECT_EQ(CabTrain.load(), 7);
+    EXPECT_EQ(sink.Text(PanelControl::ZugNr), "7");
+    EXPECT_EQ(sink.Text(PanelControl::ZugFpl), "alt");
+    EXPECT_EQ(CabLabel(PanelControl::ZugF3), "9");
+    EXPECT_EQ(sink.State("lbFpl font"), "");
+    EXPECT_TRUE(Lit(18));
+    EXPECT_EQ(TraceText, "Sub - ReglerShow - Ende");
+    EXPECT_EQ(sink.State("ZugTempoSoll position"), "50");
+    for (int i = 0; i <= 15; ++i) {
+        EXPECT_EQ(Lit(100 + i), i == 0 || i == 8) << i;
+    }
+    // train 7 on the display: 0, 0, 7
+    for (int s = 1; s <= 8; ++s) {
+        EXPECT_EQ(Lit(210 + s), SegmentLit(0, s)) << s;
+        EXPECT_EQ(Lit(220 + s), SegmentLit(0, s)) << s;
+        EXPECT_EQ(Lit(230 + s), SegmentLit(7, s)) << s;
+    }
+
+    // a train without a speed range shows step 0: standing LED 0 alone, moving none; bar 0
+    zug.Max = zug.Min;
+    ReglerShow(7);
+    for (int i = 0; i <= 15; ++i) {
+        EXPECT_EQ(Lit(100 + i), i == 0) << i;
+    }
+    zug.Vist = 90;
+    ReglerShow(7);
+    for (int i = 0; i <= 15; ++i) {
+        EXPECT_FALSE(Lit(100 + i)) << i;
+    }
+    EXPECT_EQ(sink.State("ZugTempoIst position"), "0");
+    EXPECT_THROW(ReglerShow(401), RangeError);
+
+    // an LED number beyond its chain is found before anything changes
+    EXPECT_TRUE(CabLedsValid());
+    p.S[2][5] = 900;
+    EXPECT_FALSE(CabLedsValid());
 }
 
 TEST_F(CabSwitchesTest, DirectionChangesAtOnceOrThroughTheDriveStage) {
