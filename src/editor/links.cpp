@@ -98,7 +98,7 @@ TfLinks::TfLinks(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Memo);
     layout->addWidget(Panel1);
 
-    resize(kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, kClientHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
