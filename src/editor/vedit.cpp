@@ -83,6 +83,7 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     BuildConfigPage();
     BuildOtherPages();
+    BuildLinkItems();
 
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == currentPage_) {
