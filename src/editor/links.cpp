@@ -15,4 +15,29 @@ TfLinks::~TfLinks() {
     }
 }
 
+bool TfLinks::BlockLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+bool TfLinks::MelderLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+bool TfLinks::SignalLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+bool TfLinks::WeicheLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+bool TfLinks::StrasseLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+bool TfLinks::GleisLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+bool TfLinks::BahnUGLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+bool TfLinks::StreckeLinks(int /*mode*/, int /*n*/) {
+    return false;
+}
+
 } // namespace varex
