@@ -83,7 +83,7 @@ struct TDeleteSteps {
     std::string done;
 };
 
-TDeleteOutcome Run(int n, const TDeleteSteps& steps, LayoutWindows& w) {
+TDeleteOutcome Run(int n, const TDeleteSteps& steps, LayoutWindows& w, const TBusy& busy) {
     try {
         LayoutGuard guard(LayoutLock());
         if (!steps.exists()) {
@@ -111,6 +111,9 @@ TDeleteOutcome Run(int n, const TDeleteSteps& steps, LayoutWindows& w) {
             return {DeleteResult::Refused, text};
         }
         before = std::make_unique<TSnapshot>();
+        if (busy) {
+            busy(true);
+        }
         try {
             steps.change();
             steps.rebuild();
@@ -125,6 +128,9 @@ TDeleteOutcome Run(int n, const TDeleteSteps& steps, LayoutWindows& w) {
         }
     }
     w.NameTablesChanged();
+    if (busy) {
+        busy(false);
+    }
     if (!before) {
         return {DeleteResult::Failed, kDeleteFailure};
     }
@@ -201,7 +207,7 @@ template <typename Sym> void FreeSymbols(Sym& detail, auto& overview) {
 
 } // namespace
 
-TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 1 && n <= MaxBloecke && BlockTab[n].Index > 0; };
     s.links = &links;
@@ -227,10 +233,10 @@ TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w) {
         CreateHGleise(w);
     };
     s.done = Removed("Block wurde deaktiviert", "Blöcke deaktiviert werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 1 && n <= MaxWeichen && WeichenTab[n].Index > 0; };
     s.links = &links;
@@ -249,10 +255,10 @@ TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w) {
         CreateWeichen(w);
     };
     s.done = Removed("Weiche wurde deaktiviert", "Weichen deaktiviert werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzGleise && GleisTab.InRange(n); };
     s.links = &links;
@@ -272,10 +278,10 @@ TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w) {
         CreateNGleis(w);
     };
     s.done = Removed("Gleis wurde entfernt", "Gleise gelöscht werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzSignale && SignalTab.InRange(n); };
     s.links = &links;
@@ -323,10 +329,10 @@ TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w) {
         CreateSignaleBeru(w);
     };
     s.done = Removed("Signal wurde entfernt", "Signale gelöscht werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzStrassen && StrassenTab.InRange(n); };
     s.links = &links;
@@ -396,10 +402,10 @@ TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w) {
         CreateStrassen();
     };
     s.done = Removed("Fahrstrasse wurde entfernt", "Fahrstrassen gelöscht werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzBahnUG && BahnUGTab.InRange(n); };
     s.links = &links;
@@ -431,10 +437,10 @@ TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w) {
         CreateBahnUG(w);
     };
     s.done = Removed("Bahnübergang wurde entfernt", "Bahnübergänge gelöscht werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheElement(int n, LayoutWindows& w) {
+TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzSonstige && SonstTab.InRange(n); };
     s.change = [n] {
@@ -452,10 +458,10 @@ TDeleteOutcome LoescheElement(int n, LayoutWindows& w) {
         CreateSonstiges(w);
     };
     s.done = Removed("Element wurde entfernt", "Elemente gelöscht werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 1 && n <= AnzStrecken && n <= MaxStrecken; };
     s.links = &links;
@@ -481,10 +487,10 @@ TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w) {
         CreateStrecken(w);
     };
     s.done = Removed("Eingleisige Strecke wurde entfernt", "Strecken gelöscht werden");
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome LoescheZug(int n, LayoutWindows& w) {
+TDeleteOutcome LoescheZug(int n, LayoutWindows& w, const TBusy& busy) {
     {
         LayoutGuard guard(LayoutLock());
         if (n < 1 || n > MaxZuege) {
@@ -534,29 +540,30 @@ TDeleteOutcome LoescheZug(int n, LayoutWindows& w) {
         CreateZug();
     };
     s.done = "Zug wurde deaktiviert!";
-    return Run(n, s, w);
+    return Run(n, s, w, busy);
 }
 
-TDeleteOutcome Loesche(DeleteKind kind, int n, const TLinkTest& links, LayoutWindows& w) {
+TDeleteOutcome Loesche(DeleteKind kind, int n, const TLinkTest& links, LayoutWindows& w,
+                       const TBusy& busy) {
     switch (kind) {
     case DeleteKind::Block:
-        return LoescheBlock(n, links, w);
+        return LoescheBlock(n, links, w, busy);
     case DeleteKind::Gleis:
-        return LoescheGleis(n, links, w);
+        return LoescheGleis(n, links, w, busy);
     case DeleteKind::Weiche:
-        return LoescheWeiche(n, links, w);
+        return LoescheWeiche(n, links, w, busy);
     case DeleteKind::Signal:
-        return LoescheSignal(n, links, w);
+        return LoescheSignal(n, links, w, busy);
     case DeleteKind::Strasse:
-        return LoescheStrasse(n, links, w);
+        return LoescheStrasse(n, links, w, busy);
     case DeleteKind::BahnUG:
-        return LoescheBahnUG(n, links, w);
+        return LoescheBahnUG(n, links, w, busy);
     case DeleteKind::Zug:
-        return LoescheZug(n, w);
+        return LoescheZug(n, w, busy);
     case DeleteKind::Element:
-        return LoescheElement(n, w);
+        return LoescheElement(n, w, busy);
     case DeleteKind::Strecke:
-        return LoescheStrecke(n, links, w);
+        return LoescheStrecke(n, links, w, busy);
     }
     return {DeleteResult::Failed, kDeleteFailure};
 }

@@ -40,6 +40,8 @@ struct TDeleteOutcome {
 // The cross-reference test of the kind in its silent mode: true when references exist (the
 // test has then shown its report). Kinds without a test (trains, other elements) ignore it.
 using TLinkTest = std::function<bool(int n)>;
+// The hourglass: on (true) after the checks, before the change; off (false) when it ends.
+using TBusy = std::function<void(bool on)>;
 
 inline constexpr const char* kLinksRefusal =
     "Es gibt noch Links zu anderen Elementen - Löschen nicht erlaubt!";
@@ -49,17 +51,25 @@ inline constexpr const char* kTrainOnLayout =
 
 // The delete of element n of the kind: n is the block, turnout or train number, the line's
 // slot 1..16, or the table index of the other kinds. The symbols are built on the views of w.
-TDeleteOutcome Loesche(DeleteKind kind, int n, const TLinkTest& links, LayoutWindows& w);
+TDeleteOutcome Loesche(DeleteKind kind, int n, const TLinkTest& links, LayoutWindows& w,
+                       const TBusy& busy = {});
 
 // The same, one per kind.
-TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w);
-TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w);
-TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w);
-TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w);
-TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w);
-TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w);
-TDeleteOutcome LoescheZug(int n, LayoutWindows& w);
-TDeleteOutcome LoescheElement(int n, LayoutWindows& w);
-TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w);
+TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w,
+                            const TBusy& busy = {});
+TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w,
+                            const TBusy& busy = {});
+TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w,
+                             const TBusy& busy = {});
+TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w,
+                             const TBusy& busy = {});
+TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w,
+                              const TBusy& busy = {});
+TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w,
+                             const TBusy& busy = {});
+TDeleteOutcome LoescheZug(int n, LayoutWindows& w, const TBusy& busy = {});
+TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy = {});
+TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w,
+                              const TBusy& busy = {});
 
 } // namespace varex

@@ -27,6 +27,7 @@
 #include "platform/prompter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -368,7 +369,13 @@ void TToolsMenu::mDelDataClick() {
                 return;
             }
             const int n = StrToInt(number);
-            const TDeleteOutcome out = Loesche(c.kind, n, c.links, GetLayoutWindows());
+            const TDeleteOutcome out = Loesche(c.kind, n, c.links, GetLayoutWindows(), [](bool on) {
+                if (on) {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                } else {
+                    QApplication::restoreOverrideCursor();
+                }
+            });
             switch (out.Result) {
             case DeleteResult::Done:
                 GetPrompter().MessageDlg(out.Message, MsgKind::Warning, MsgButtons::Ok);

@@ -130,8 +130,14 @@ TEST_P(ElementDelete, Runs) {
         tested = n;
         return c.linksFound;
     };
-    const TDeleteOutcome out = Loesche(c.kind, c.n, links, w);
+    std::vector<bool> busy;
+    const TDeleteOutcome out = Loesche(c.kind, c.n, links, w, [&](bool on) { busy.push_back(on); });
     EXPECT_EQ(out.Result, c.result) << out.Message;
+    if (c.result == DeleteResult::Done) {
+        EXPECT_EQ(busy, (std::vector<bool>{true, false})) << "the hourglass during the change";
+    } else if (c.result == DeleteResult::Refused) {
+        EXPECT_TRUE(busy.empty());
+    }
     if (c.result != DeleteResult::Done) {
         EXPECT_EQ(LayoutBytes(), before) << "a refused or failed delete changes no table";
     }
