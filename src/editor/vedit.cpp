@@ -84,6 +84,7 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     BuildConfigPage();
     BuildOtherPages();
+    BuildLinkItems();
     toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
 
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -170,6 +171,28 @@ public:
     bool SheetExit();
     void DataChange();
 
+    // The cross-reference items of the tools menu "&Sonstiges" (vedit_links.cpp): the check of
+    // the element shown, the searches for the users of a number (each asks for the number) and
+    // the lists of unused numbers, in menu order.
+    void mCheckLinkClick();
+    void mLedClick();
+    void mTasterClick();
+    void mSpuleClick();
+    void mWeicheClick();
+    void mMelderClick();
+    void mLedFreiClick();
+    void mTasterFreiClick();
+    void mMelderFreiClick();
+    QAction* mCheckLink = nullptr;
+    QAction* mLed = nullptr;
+    QAction* mTaster = nullptr;
+    QAction* mSpule = nullptr;
+    QAction* mWeiche = nullptr;
+    QAction* mMelder = nullptr;
+    QAction* mLedFrei = nullptr;    // "Freie Suchen" -> "Led"
+    QAction* mTasterFrei = nullptr; // "Freie Suchen" -> "Taster"
+    QAction* mMelderFrei = nullptr; // "Freie Suchen" -> "Melder"
+
 protected:
     // Hiding the editor gives the main window's photo box back to its own train.
     void hideEvent(QHideEvent* event) override;
@@ -260,6 +283,7 @@ public:
 private:
     void BuildConfigPage();
     void BuildOtherPages();
+    void BuildLinkItems();
     void EnableSave();
     void FillDetectorList();
     // The hardware component of the main window, or null.
