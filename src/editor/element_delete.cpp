@@ -463,19 +463,28 @@ TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
 
 TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 1 && n <= AnzStrecken && n <= MaxStrecken; };
+    s.exists = [n] { return n >= 1 && n <= MaxStrecken && StreckenTab[n].Index > 0; };
     s.links = &links;
     s.change = [n] {
         for (int i = 0; i < AnzStrassen; ++i) {
             Lower(StrassenTab[i].Strecke, n);
         }
-        const int last = AnzStrecken;
+        // The lines behind n move down one slot; their symbols close up as the blocks' do.
+        int last = n;
+        for (int k = n + 1; k <= MaxStrecken; ++k) {
+            if (StreckenTab[k].Index != 0) {
+                last = k;
+            }
+        }
+        const int b = StreckenTab[n].Index;
         for (int k = n; k < last; ++k) {
             StreckenTab[k] = StreckenTab[k + 1];
-            Lower(StreckenTab[k].Index, 0);
         }
         // The freed slot holds no line: the defaults of an empty slot.
         SetStreckeDefaults(StreckenTab[last], Narrow<std::int16_t>(last));
+        for (int k = 1; k <= MaxStrecken; ++k) {
+            Lower(StreckenTab[k].Index, b);
+        }
         FreeSymbols(SymStrecken, SymStreckenB);
         AnzStrecken = 0;
         LoadResetStrecken(false);

@@ -82,33 +82,19 @@ TToolsMenu::TToolsMenu(TfVedit& editor) : QObject(&editor), editor_(editor) {
 
     mSonst = MainMenu->addMenu("&Sonstiges");
     mSonst->setObjectName("mSonst");
-    const struct {
-        QAction*& action;
-        const char* name;
-        const char* caption;
-        void (TToolsMenu::*click)();
-    } items[] = {
-        {mCheckLink, "mCheckLink", "&Verbindungen prüfen", &TToolsMenu::mCheckLinkClick},
-        {mFindErr, "mFindErr", "&Fehler suchen", &TToolsMenu::mFindErrClick},
-        {mLed, "mLed", "&Led suchen", &TToolsMenu::mLedClick},
-        {mTaster, "mTaster", "&Taster suchen", &TToolsMenu::mTasterClick},
-        {mSpule, "mSpule", "S&pule suchen", &TToolsMenu::mSpuleClick},
-        {mWeiche, "mWeiche", "&Weichen suchen", &TToolsMenu::mWeicheClick},
-        {mMelder, "mMelder", "&Melder suchen", &TToolsMenu::mMelderClick},
-    };
-    for (const auto& item : items) {
-        item.action = Item(mSonst, item.name, item.caption);
-        connect(item.action, &QAction::triggered, this,
-                [this, click = item.click] { (this->*click)(); });
+    // The cross-reference items are the editor window's; they stand here.
+    mSonst->addAction(editor.mCheckLink);
+    mFindErr = Item(mSonst, "mFindErr", "&Fehler suchen");
+    connect(mFindErr, &QAction::triggered, this, [this] { mFindErrClick(); });
+    for (QAction* search :
+         {editor.mLed, editor.mTaster, editor.mSpule, editor.mWeiche, editor.mMelder}) {
+        mSonst->addAction(search);
     }
     mFrei = mSonst->addMenu("Freie Suchen");
     mFrei->setObjectName("mFrei");
-    mLedFrei = Item(mFrei, "mLedFrei", "Led");
-    connect(mLedFrei, &QAction::triggered, this, [this] { mLedFreiClick(); });
-    mTasterFrei = Item(mFrei, "mTasterFrei", "Taster");
-    connect(mTasterFrei, &QAction::triggered, this, [this] { mTasterFreiClick(); });
-    mMelderFrei = Item(mFrei, "mMelderFrei", "Melder");
-    connect(mMelderFrei, &QAction::triggered, this, [this] { mMelderFreiClick(); });
+    for (QAction* list : {editor.mLedFrei, editor.mTasterFrei, editor.mMelderFrei}) {
+        mFrei->addAction(list);
+    }
     mSonst->addSeparator();
     mListeSave = Item(mSonst, "mListeSave", "Liste &erstellen");
     connect(mListeSave, &QAction::triggered, this, [this] { mListeSaveClick(); });
@@ -127,103 +113,11 @@ TToolsMenu::TToolsMenu(TfVedit& editor) : QObject(&editor), editor_(editor) {
     mVarex = Item(mSonst, "mVarex", "Varex-Transfer");
 }
 
-bool TToolsMenu::AskNumber(const std::string& caption, const std::string& prompt, int& n) {
-    std::string answer;
-    return GetPrompter().InputQuery(caption, prompt, answer) && TryStrToInt(answer, n);
-}
-
-void TToolsMenu::mCheckLinkClick() {
-    QWidget* sheet = editor_.cPage->currentWidget();
-    const struct {
-        TElementPage& page;
-        const char* field;
-        bool (TfLinks::*check)(int, int);
-    } cases[] = {
-        {editor_.BlockPage(), "bNum", &TfLinks::BlockLinks},
-        {editor_.DetectorPage(), "mNum", &TfLinks::MelderLinks},
-        {editor_.SignalPage(), "sIndex", &TfLinks::SignalLinks},
-        {editor_.TurnoutPage(), "wNum", &TfLinks::WeicheLinks},
-        {editor_.RoutePage(), "fNum", &TfLinks::StrasseLinks},
-        {editor_.TrackPage(), "gIndex", &TfLinks::GleisLinks},
-        {editor_.CrossingPage(), "uIndex", &TfLinks::BahnUGLinks},
-        {editor_.LinePage(), "eIndex", &TfLinks::StreckeLinks},
-    };
-    for (const auto& c : cases) {
-        if (c.page.Sheet() == sheet) {
-            try {
-                const int n = StrToInt(FieldText(c.page, c.field));
-                if (fLinks != nullptr) {
-                    (fLinks->*c.check)(0, n);
-                }
-            } catch (const VarexError& e) {
-                GetPrompter().ShowMessage(e.what());
-            }
-            return;
-        }
-    }
-}
-
 void TToolsMenu::mFindErrClick() {
     if (fErrFinder != nullptr) {
         fErrFinder->show();
         fErrFinder->raise();
     }
-}
-
-void TToolsMenu::mLedClick() {
-    int n = 0;
-    if (AskNumber("Led suchen", "Welche Led soll gesucht werden?", n)) {
-        ShowUsers(Search::Led, n);
-    }
-}
-
-void TToolsMenu::mTasterClick() {
-    int n = 0;
-    if (AskNumber("Taster suchen", "Welcher Taster soll gesucht werden?", n)) {
-        ShowUsers(Search::Taster, n);
-    }
-}
-
-void TToolsMenu::mSpuleClick() {
-    int n = 0;
-    if (AskNumber("Spule suchen", "Welche Spule soll gesucht werden?", n)) {
-        ShowUsers(Search::Spule, n);
-    }
-}
-
-void TToolsMenu::mWeicheClick() {
-    int n = 0;
-    if (AskNumber("Weichen suchen", "Welche Weiche soll gesucht werden?", n)) {
-        ShowUsers(Search::Weiche, n);
-    }
-}
-
-void TToolsMenu::mMelderClick() {
-    int n = 0;
-    if (AskNumber("Melder suchen", "Welcher Melder soll gesucht werden?", n)) {
-        ShowUsers(Search::Melder, n);
-    }
-}
-
-void TToolsMenu::mLedFreiClick() {
-    ShowUnused(Search::Led);
-}
-
-void TToolsMenu::mTasterFreiClick() {
-    ShowUnused(Search::Taster);
-}
-
-void TToolsMenu::mMelderFreiClick() {
-    ShowUnused(Search::Melder);
-}
-
-void TToolsMenu::ShowUsers(Search kind, int n) {
-    (void)kind;
-    (void)n;
-}
-
-void TToolsMenu::ShowUnused(Search kind) {
-    (void)kind;
 }
 
 void TToolsMenu::mListeSaveClick() {
@@ -339,9 +233,10 @@ void TToolsMenu::mDelDataClick() {
          nullptr,
          removed,
          {}},
+        // The line's number (its slot), by which the routes name it.
         {editor_.LinePage(),
          DeleteKind::Strecke,
-         "eIndex",
+         "eNum",
          "Soll die Eingleisige Strecke ",
          {"eBereich", "eBez"},
          "  Bez. ",

@@ -26,20 +26,8 @@ public:
     // Builds the menu bar and puts it at the top of the editor window.
     explicit TToolsMenu(TfVedit& editor);
 
-    // "&Verbindungen prüfen": the cross references of the element shown.
-    void mCheckLinkClick();
     // "&Fehler suchen": the consistency-check window.
     void mFindErrClick();
-    // The searches: an input box, then the users of that number.
-    void mLedClick();
-    void mTasterClick();
-    void mSpuleClick();
-    void mWeicheClick();
-    void mMelderClick();
-    // "Freie Suchen": the numbers nothing uses.
-    void mLedFreiClick();
-    void mTasterFreiClick();
-    void mMelderFreiClick();
     // "Liste &erstellen": the element text list of the page shown.
     void mListeSaveClick();
     // "Datensatz löschen": the element shown, after a question.
@@ -52,28 +40,12 @@ public:
     QMenu* mSonst = nullptr;
     QMenu* mFrei = nullptr;
     QAction* mExportVarex = nullptr;
-    QAction* mCheckLink = nullptr;
     QAction* mFindErr = nullptr;
-    QAction* mLed = nullptr;
-    QAction* mTaster = nullptr;
-    QAction* mSpule = nullptr;
-    QAction* mWeiche = nullptr;
-    QAction* mMelder = nullptr;
-    QAction* mLedFrei = nullptr;
-    QAction* mTasterFrei = nullptr;
-    QAction* mMelderFrei = nullptr;
     QAction* mListeSave = nullptr;
     QAction* mDelData = nullptr;
     QAction* mVarex = nullptr;
 
 private:
-    enum class Search { Led, Taster, Spule, Weiche, Melder };
-    // The report window's list of the users of number n, and of the numbers nothing uses.
-    void ShowUsers(Search kind, int n);
-    void ShowUnused(Search kind);
-    // An input box with the caption and prompt; false unless the answer is a
-    // whole number.
-    static bool AskNumber(const std::string& caption, const std::string& prompt, int& n);
     TfVedit& editor_;
 };
 

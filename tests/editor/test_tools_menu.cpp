@@ -6,6 +6,7 @@
 #include "data/layoutwindows.h"
 #include "editor/links.h"
 #include "editor/page_fields.h"
+#include "editor/page_line.h"
 #include "editor/page_signal.h"
 #include "editor/page_train.h"
 #include "page_test_env.h"
@@ -113,6 +114,19 @@ TEST_F(ToolsMenuTest, TrainDeleteTakesTrainNsEntry) {
     EXPECT_EQ(Rows(Editor().liZug), (std::vector<std::string>{"009  Zwei"}));
 }
 
+TEST_F(ToolsMenuTest, LineDeletedByItsNumber) {
+    ShowTab("Eingl.Str.");
+    ClickRow(Editor().liStrecke, 0);
+    ASSERT_EQ(Editor().LinePage().eNum->Text(), "2");
+    Menu().mDelData->trigger();
+    EXPECT_EQ(prompter_.messages.front(),
+              "Soll die Eingleisige Strecke 2  Bez. 10E1 wirklich entfernt werden?");
+    EXPECT_EQ(prompter_.messages.back().substr(0, 34), "Eingleisige Strecke wurde entfernt");
+    EXPECT_EQ(StreckenTab[2].Index, 0);
+    EXPECT_EQ(AnzStrecken, 0);
+    EXPECT_EQ(Editor().liStrecke->count(), 0);
+}
+
 TEST_F(ToolsMenuTest, ListOfThePageShown) {
     ShowTab("Block");
     Menu().mListeSave->trigger();
@@ -135,8 +149,8 @@ TEST_F(ToolsMenuTest, ExportWritesTheFile) {
 
 TEST_F(ToolsMenuTest, SearchesAskForAWholeNumber) {
     prompter_.inputs = {std::string("x"), std::nullopt};
-    Menu().mLed->trigger();
-    Menu().mMelder->trigger();
+    Editor().mLed->trigger();
+    Editor().mMelder->trigger();
     EXPECT_EQ(prompter_.queries,
               (std::vector<std::string>{"Led suchen|Welche Led soll gesucht werden?",
                                         "Melder suchen|Welcher Melder soll gesucht werden?"}));
