@@ -7,6 +7,7 @@
 #include "editor/links.h"
 #include "editor/page_fields.h"
 #include "editor/page_line.h"
+#include "editor/page_route.h"
 #include "editor/page_signal.h"
 #include "editor/page_train.h"
 #include "page_test_env.h"
@@ -93,6 +94,24 @@ TEST_F(ToolsMenuTest, SignalDeletedAfterTheQuestion) {
     ASSERT_EQ(prompter_.messages.size(), 2u);
     EXPECT_EQ(prompter_.messages[1].substr(0, 21), "Signal wurde entfernt");
     EXPECT_EQ(Editor().xSignal->rowCount(), 2);
+}
+
+TEST_F(ToolsMenuTest, RouteInATrainsQueueRefusedAfterTheReport) {
+    std::vector<std::string> report;
+    TfLinks::SetModalShow([&](TfLinks& links) { report = links.MemoLines(); });
+    {
+        LayoutGuard guard(LayoutLock());
+        ZugTab[5].Str[1] = 1;
+    }
+    ShowTab("Strasse");
+    ClickRow(Editor().xStrasse, 0);
+    ASSERT_EQ(Fields(Editor().RoutePage()).Text("fNum"), "1");
+    Menu().mDelData->trigger();
+    TfLinks::SetModalShow(nullptr);
+    EXPECT_NE(std::find(report.begin(), report.end(), "Fahrstrasse 5 für Zug 1"), report.end());
+    EXPECT_EQ(prompter_.messages.back(),
+              "Es gibt noch Links zu anderen Elementen - Löschen nicht erlaubt!");
+    EXPECT_EQ(AnzStrassen, 2);
 }
 
 TEST_F(ToolsMenuTest, TrainDeleteTakesTrainNsEntry) {
