@@ -73,7 +73,8 @@ TfLinks::TfLinks(QWidget* parent) : QDialog(parent) {
     Memo->setObjectName("Memo");
     Memo->setReadOnly(true);
     Memo->setUndoRedoEnabled(false);
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long titles wrap at the window edge; each entry stays one paragraph.
+    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     Panel1 = new QWidget(this);
@@ -97,7 +98,7 @@ TfLinks::TfLinks(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Memo);
     layout->addWidget(Panel1);
 
-    resize(kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, kClientHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
