@@ -18,6 +18,7 @@
 #include "editor/page_track.h"
 #include "editor/page_train.h"
 #include "editor/page_turnout.h"
+#include "editor/tools_menu.h"
 #include "editor/vedit_widgets.h"
 #include "gui/window_links.h"
 #include "platform/errors.h"
@@ -84,6 +85,7 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildConfigPage();
     BuildOtherPages();
     BuildLinkItems();
+    toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
 
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == currentPage_) {

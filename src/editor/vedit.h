@@ -57,6 +57,7 @@ class TCrossingPage;
 class TTrainPage;
 class TOthersPage;
 class TLinePage;
+class TToolsMenu;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -130,6 +131,8 @@ public:
     vedit::TTrainPage& TrainPage() const { return *trainPage_; }
     vedit::TOthersPage& OthersPage() const { return *othersPage_; }
     vedit::TLinePage& LinePage() const { return *linePage_; }
+    // The menu bar: "&Daten" and the tools menu "&Sonstiges".
+    vedit::TToolsMenu& ToolsMenu() const { return *toolsMenu_; }
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
@@ -305,6 +308,7 @@ private:
     std::unique_ptr<vedit::TTrainPage> trainPage_;
     std::unique_ptr<vedit::TOthersPage> othersPage_;
     std::unique_ptr<vedit::TLinePage> linePage_;
+    std::unique_ptr<vedit::TToolsMenu> toolsMenu_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
