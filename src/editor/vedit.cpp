@@ -110,6 +110,7 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     });
 
     FormCreate();
+    InstallKeysAndHints();
 }
 
 TfVedit::~TfVedit() {

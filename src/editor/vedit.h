@@ -56,6 +56,8 @@ class TCrossingPage;
 class TTrainPage;
 class TOthersPage;
 class TLinePage;
+enum class Hint;
+struct HintCounts;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -167,9 +169,21 @@ public:
     bool SheetExit();
     void DataChange();
 
+    // Input hints and keyboard nudging (vedit_keys.cpp).
+    // A field entered: status panel 0 shows its hint.
+    void ShowHint(vedit::Hint hint);
+    // What the computed hints read, as it stands now.
+    vedit::HintCounts HintCountsNow() const;
+    // A key pressed while the window is active, before the focused control sees it: with
+    // "Edit-Modus" set, the cursor and page keys nudge the symbol of the element page shown.
+    // True when the key is consumed.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     // Hiding the editor gives the main window's photo box back to its own train.
     void hideEvent(QHideEvent* event) override;
+    // The key preview and the hints of controls that need none (vedit_keys.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // The number of input positions read per scan, as last computed.
@@ -266,6 +280,8 @@ private:
     // The parallel port's registers from the base field (a refused base: the default).
     void TakeLptBase();
 
+    void InstallKeysAndHints();
+    QWidget* hintSheet_ = nullptr; // the page shown, for the hint on leaving it
     void BuildElementPage(QWidget* page, const QString& name);
     std::unique_ptr<vedit::TBlockPage> blockPage_;
     std::unique_ptr<vedit::TTrackPage> trackPage_;
