@@ -6,7 +6,8 @@
 // The window is spread over files by concern: vedit.cpp (the window, its pages and start-up,
 // the link the main window uses), vedit_config.cpp (the configuration page), vedit_hardware.cpp
 // (the hardware test and the hardware/simulation switch), vedit_lists.cpp (the element lists
-// and grids showing the name tables, the push-button and special-button grids), and one file
+// and grids showing the name tables, the push-button and special-button grids), vedit_keys.cpp
+// (the key preview nudging symbols in "Edit-Modus", and the input hints), and one file
 // per element page (page_block.cpp, page_track.cpp, ...) on the field tables of
 // page_fields.h.
 #include "data/config.h"
