@@ -404,11 +404,22 @@ bool TFieldPage::eventFilter(QObject* watched, QEvent* event) {
         for (std::size_t i = 0; i < widgets_.size(); ++i) {
             if (widgets_[i] == watched) {
                 OnHint(spec_.fields[i].hint);
+                return QObject::eventFilter(watched, event);
+            }
+        }
+        for (const auto& [widget, hint] : ownHints_) {
+            if (widget == watched) {
+                OnHint(hint);
                 break;
             }
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TFieldPage::AddHint(QWidget* widget, Hint hint) {
+    ownHints_.emplace_back(widget, hint);
+    widget->installEventFilter(this);
 }
 
 TNumEdit* AddDisplayNumber(QWidget* parent, const char* name, int labelX, const FieldPlace& place) {
@@ -517,6 +528,7 @@ void TGridGuard::SelectQuietly(int row) {
 TElementPage::TElementPage(TfVedit& editor, QWidget* sheet, const PageSpec& spec)
     : editor_(editor), fields_(sheet, spec) {
     fields_.OnDataChange = [this] { editor_.DataChange(); };
+    fields_.OnHint = [this](Hint hint) { editor_.ShowHint(hint); };
 }
 
 TElementPage::~TElementPage() = default;

@@ -45,6 +45,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -292,6 +293,8 @@ public:
     std::function<void()> OnDataChange;
     // A field was entered: its hint routine.
     std::function<void(Hint)> OnHint;
+    // A widget of the page's own (no row of the table) whose entering runs a hint routine.
+    void AddHint(QWidget* widget, Hint hint);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -311,6 +314,7 @@ private:
     std::vector<QWidget*> groups_;
     std::vector<QWidget*> widgets_;
     std::vector<std::string> setTexts_; // as the program last set them
+    std::vector<std::pair<QWidget*, Hint>> ownHints_;
 };
 
 // A display number field that is no record member (a page's own element number), silver and

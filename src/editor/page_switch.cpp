@@ -45,7 +45,7 @@ constexpr FieldSpec kFields[] = {
         {Sch, 80, 122, 56, "T-ein"}},
     {"tTastAus", Field<&T::TastAus>(), Input,   "###0", 0, 2512, "0", TastEnter,
         {Sch, 80, 147, 56, "T-aus"}},
-    {"tbEin",    Field<&T::bEin>(),    RunTime, "",     0, 0,    "0", None,
+    {"tbEin",    Field<&T::bEin>(),    RunTime, "",     0, 0,    "0", AnzeigeExith,
         {Sch, 80, 172, 60, "Ein"}},
 };
 // clang-format on

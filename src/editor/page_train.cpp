@@ -241,6 +241,7 @@ TTrainPage::TTrainPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, s
     zNum->SetMin(1);
     zNum->SetMax(400);
     zNum->OnExit = [this](QObject*) { zNumExit(); };
+    fields_.AddHint(zNum, zNumEnter);
     AddLabel(data, "Lok-Nr. (Varex)", 8, 25);
 
     zBetr = AddDisplayNumber(data, "zBetr", 8, {D, 152, 350, 62, ""});

@@ -216,8 +216,9 @@ void TTurnoutPage::BuildPulseTimes(QWidget* sheet) {
     auto* box = new QGroupBox("Zeit (ms)", sheet);
     box->setObjectName("gbWeicheZeit");
     box->setGeometry(kZeitX, 4, 206, 112);
-    auto timeField = [this](QWidget* parent, const char* name, int x, int y, int lo) {
+    auto timeField = [this](QWidget* parent, const char* name, int x, int y, int lo, Hint hint) {
         auto* e = new TNumEdit(parent);
+        fields_.AddHint(e, hint);
         e->setObjectName(name);
         e->setGeometry(x, y, 46, 22);
         e->SetMaskEdit("###0");
@@ -227,9 +228,9 @@ void TTurnoutPage::BuildPulseTimes(QWidget* sheet) {
         return e;
     };
     AddLabel(box, "Impuls", 8, 25);
-    wImpuls = timeField(box, "wImpuls", 80, 22, kImpulsMin);
+    wImpuls = timeField(box, "wImpuls", 80, 22, kImpulsMin, wImpulsEnter);
     AddLabel(box, "Pause", 8, 50);
-    wPause = timeField(box, "wPause", 80, 47, kPauseMin);
+    wPause = timeField(box, "wPause", 80, 47, kPauseMin, wPauseEnter);
 
     btnWeiImp = new QToolButton(box);
     btnWeiImp->setObjectName("btnWeiImp");
@@ -271,7 +272,8 @@ void TTurnoutPage::BuildPulseTimes(QWidget* sheet) {
         const int x = 8 + column * 106;
         const int y = 60 + row * 25;
         AddLabel(panel, Q(IntToStrZero(8 * k - 7, 3) + "-" + IntToStrZero(8 * k, 3)), x, y + 3);
-        wWeiImp[k] = timeField(panel, ("wWeiImp" + IntToStr(k)).c_str(), x + 54, y, kImpulsMin);
+        wWeiImp[k] = timeField(panel, ("wWeiImp" + IntToStr(k)).c_str(), x + 54, y, kImpulsMin,
+                               wImpulsEnter);
     }
     panel->hide();
 

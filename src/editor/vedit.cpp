@@ -113,6 +113,7 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     });
 
     FormCreate();
+    InstallKeysAndHints();
 }
 
 TfVedit::~TfVedit() {

@@ -6,7 +6,8 @@
 // The window is spread over files by concern: vedit.cpp (the window, its pages and start-up,
 // the link the main window uses), vedit_config.cpp (the configuration page), vedit_hardware.cpp
 // (the hardware test and the hardware/simulation switch), vedit_lists.cpp (the element lists
-// and grids showing the name tables, the push-button and special-button grids), and one file
+// and grids showing the name tables, the push-button and special-button grids), vedit_keys.cpp
+// (the key preview nudging symbols in "Edit-Modus", and the input hints), and one file
 // per element page (page_block.cpp, page_track.cpp, ...) on the field tables of
 // page_fields.h.
 #include "data/config.h"
@@ -58,6 +59,8 @@ class TTrainPage;
 class TOthersPage;
 class TLinePage;
 class TToolsMenu;
+enum class Hint;
+struct HintCounts;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -192,10 +195,21 @@ public:
     QAction* mLedFrei = nullptr;    // "Freie Suchen" -> "Led"
     QAction* mTasterFrei = nullptr; // "Freie Suchen" -> "Taster"
     QAction* mMelderFrei = nullptr; // "Freie Suchen" -> "Melder"
+    // Input hints and keyboard nudging (vedit_keys.cpp).
+    // A field entered: status panel 0 shows its hint.
+    void ShowHint(vedit::Hint hint);
+    // What the computed hints read, as it stands now.
+    vedit::HintCounts HintCountsNow() const;
+    // A key pressed while the window is active, before the focused control sees it: with
+    // "Edit-Modus" set, the cursor and page keys nudge the symbol of the element page shown.
+    // True when the key is consumed.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     // Hiding the editor gives the main window's photo box back to its own train.
     void hideEvent(QHideEvent* event) override;
+    // The key preview and the hints of controls that need none (vedit_keys.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // The number of input positions read per scan, as last computed.
@@ -293,6 +307,8 @@ private:
     // The parallel port's registers from the base field (a refused base: the default).
     void TakeLptBase();
 
+    void InstallKeysAndHints();
+    QWidget* hintSheet_ = nullptr; // the page shown, for the hint on leaving it
     void BuildElementPage(QWidget* page, const QString& name);
     std::unique_ptr<vedit::TBlockPage> blockPage_;
     std::unique_ptr<vedit::TTrackPage> trackPage_;

@@ -28,6 +28,8 @@ public:
     // i (0..5, a record's Beru). A number outside raises RangeError.
     virtual TControlHost* LupenFlaeche(int i) = 0;
     virtual TControlHost* BeruFlaeche(int i) = 0;
+    // The view the window shows: a detail view 0..8, an area overview 10..15; -1 none.
+    virtual int ShownView() const { return -1; }
     // The file menu's load items ("A&lles laden", "Daten &laden", "Laden &direkt").
     virtual void SetLoadCommandsEnabled(bool) {}
     // The file menu's save items ("&Alles sichern", "Daten &sichern", "Betrieb s&ichern",

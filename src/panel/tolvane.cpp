@@ -528,6 +528,10 @@ TControlHost* TfTolvane::BeruFlaeche(int i) {
     return view;
 }
 
+int TfTolvane::ShownView() const {
+    return AnsichtMonitor1;
+}
+
 void TfTolvane::FormCreate() {
     move(0, 0);
 

@@ -71,6 +71,8 @@ public:
     // The view panels as the symbol creation places symbols on them (RangeError outside).
     TControlHost* LupenFlaeche(int i) override;
     TControlHost* BeruFlaeche(int i) override;
+    // AnsichtMonitor1.
+    int ShownView() const override;
     void SetLoadCommandsEnabled(bool enabled) override;
     void SetSaveCommandsEnabled(bool enabled) override;
     void SetCaption(const std::string& caption) override;

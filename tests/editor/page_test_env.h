@@ -62,12 +62,14 @@ public:
         }
         return &views_.berue[static_cast<std::size_t>(i)];
     }
+    int ShownView() const override { return shownView; }
     // Like the main window: the placement taken; the view the list was on is kept to be seen.
     void MoveTrainStore(int lupe, int x, int y, int height) override {
         storeShownOn = ZugSpeicherPos.Lupe;
         storeMoves.push_back({lupe, x, y, height});
         ZugSpeicherPos = {lupe, x, y, height};
     }
+    int shownView = 1; // the view the main window shows
     std::vector<std::vector<int>> storeMoves;
     int storeShownOn = -1;
 

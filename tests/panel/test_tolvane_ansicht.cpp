@@ -93,6 +93,7 @@ TEST_F(Ansicht, MenuItemsShowTheirViewOnTheMainWindow) {
     W().mnuBeru[2]->trigger();
     EXPECT_EQ(Shown(), std::vector<int>{12});
     EXPECT_EQ(AnsichtMonitor1, 12);
+    EXPECT_EQ(W().ShownView(), 12); // what the editor nudges symbols on
     EXPECT_EQ(W().lbWindow->text(), "Berü 2");
     EXPECT_EQ(W().lbBhf->text(), "BE2:");
     EXPECT_FALSE(W().mnuBeru2nd[2]->isEnabled());
