@@ -6,9 +6,9 @@
 // The window is spread over files by concern: vedit.cpp (the window, its pages and start-up,
 // the link the main window uses), vedit_config.cpp (the configuration page), vedit_hardware.cpp
 // (the hardware test and the hardware/simulation switch), vedit_lists.cpp (the element lists
-// and grids showing the name tables, the push-button and special-button grids), and one file
+// and grids showing the name tables, the push-button and special-button grids), one file
 // per element page (page_block.cpp, page_track.cpp, ...) on the field tables of
-// page_fields.h.
+// page_fields.h, and hardware_monitor.cpp (the pages "Varex 1" and "Varex 2").
 #include "data/config.h"
 #include "data/name_tables.h"
 #include "gui/window_links.h"
