@@ -7,9 +7,10 @@
 // the link the main window uses), vedit_config.cpp (the configuration page), vedit_hardware.cpp
 // (the hardware test and the hardware/simulation switch), vedit_lists.cpp (the element lists
 // and grids showing the name tables, the push-button and special-button grids), vedit_keys.cpp
-// (the key preview nudging symbols in "Edit-Modus", and the input hints), and one file
+// (the key preview nudging symbols in "Edit-Modus", and the input hints), vedit_links.cpp (the
+// cross-reference items), one file
 // per element page (page_block.cpp, page_track.cpp, ...) on the field tables of
-// page_fields.h.
+// page_fields.h, and hardware_monitor.cpp (the pages "Varex 1" and "Varex 2").
 #include "data/config.h"
 #include "data/name_tables.h"
 #include "gui/window_links.h"
@@ -61,6 +62,7 @@ class TLinePage;
 class TToolsMenu;
 enum class Hint;
 struct HintCounts;
+class THardwareMonitor;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -136,6 +138,8 @@ public:
     vedit::TLinePage& LinePage() const { return *linePage_; }
     // The menu bar: "&Daten" and the tools menu "&Sonstiges".
     vedit::TToolsMenu& ToolsMenu() const { return *toolsMenu_; }
+    // The pages "Varex 1" and "Varex 2".
+    vedit::THardwareMonitor& HardwareMonitor() const { return *hardwareMonitor_; }
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
@@ -325,6 +329,7 @@ private:
     std::unique_ptr<vedit::TOthersPage> othersPage_;
     std::unique_ptr<vedit::TLinePage> linePage_;
     std::unique_ptr<vedit::TToolsMenu> toolsMenu_;
+    std::unique_ptr<vedit::THardwareMonitor> hardwareMonitor_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
