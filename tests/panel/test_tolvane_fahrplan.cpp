@@ -3,9 +3,12 @@
 #include "cab_window_test.h"
 
 #include "data/config.h"
+#include "engine/cab_switches.h"
 #include "engine/command_list.h"
 #include "panel/vinfo.h"
+#include "platform/convert.h"
 #include "platform/datetime.h"
+#include "platform/layout_lock.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
@@ -102,6 +105,13 @@ TEST_F(Fahrplan, SbAusschaltenAlle) {
     EXPECT_NE(Front(w->lbSB), QColor(0, 128, 0));
 }
 
+// Train z shown in the cab, its list row selected where it has one.
+void ShowInCab(TfTolvane* w, int z) {
+    w->SelectTrainRow(z);
+    LayoutGuard guard(LayoutLock());
+    CabShowTrain(z, IntToStrZero(z, 3));
+}
+
 class AlleZnLoeschen : public Fahrplan {
 protected:
     AlleZnLoeschen() {
@@ -120,7 +130,7 @@ protected:
         t4.bRoute = 1;
         t4.Pos = 2;
         BlockTab[21].ZugNr = "abc";
-        w->SelectCabTrain(3);
+        ShowInCab(w.get(), 3);
     }
 };
 
@@ -156,7 +166,7 @@ TEST_F(AlleZnLoeschen, NumbersBackAndRunsOff) {
 }
 
 TEST_F(AlleZnLoeschen, TheCabsTrainWithoutANumberShowsItsSwitchesOff) {
-    w->SelectCabTrain(4);
+    ShowInCab(w.get(), 4);
     w->lbRoute->setPalette(QPalette(QColor(0, 0, 128)));
     hard.SetLed(19, 1); // the desk's "Rte."
     w->mnuDelZN->trigger();
