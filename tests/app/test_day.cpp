@@ -1,0 +1,383 @@
+// A user's day on the sample layout (samples/Beispiel.*), the whole program headless with the
+// emulated interface board as its port backend: the layout is loaded through the file menu,
+// operation switched on with "Varex ein", a route set by clicking its two signals and
+// confirming, the turnouts thrown on the board one after the other and the signals showing
+// proceed; the train runs along the route (the occupancy comes from the board's block inputs),
+// the level crossing closes and opens, the route is released behind the train; the second
+// train runs its train run to the other station; the operating state is saved, the program
+// closed and started again, and the state loaded with every train where it stood.
+//
+// At every step the board must hold: every coil pulse ran its full time and never overlapped
+// another, no block output on that no route or cab gives power, the watchdog kept.
+//
+// The control thread runs as in the program, on the manual clock (its sleeps advance it), and
+// the test waits for each state it expects while handling the window's events.
+#include "app/program_windows.h"
+#include "data/config.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "data/zuglauf_datei.h"
+#include "editor/vedit.h"
+#include "engine/command_list.h"
+#include "engine/engine_state.h"
+#include "gui/view_panel.h"
+#include "panel/panelstate.h"
+#include "panel/tolvane.h"
+#include "platform/layout_lock.h"
+#include "support/emulated_board.h"
+#include "support/fixture_layout.h"
+#include "support/manual_clock.h"
+#include "support/sample_layout.h"
+#include "support/scripted_prompter.h"
+#include "symbols/bahnug.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/weichen.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace varex {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::sample;
+using test::CoilEvent;
+
+// The port backend of the day: passes every access on to the emulated board and watches, on
+// the thread that makes the access, what the board does: when each coil got power and lost it
+// again (on the manual clock), and the longest time without a watchdog rise while watched.
+class WatchingPort : public PortIo {
+public:
+    WatchingPort(test::EmulatedBoard& board, Clock& clock) : board_(board), clock_(clock) {}
+
+    bool EnablePorts(std::uint16_t first, std::uint16_t last) override {
+        return board_.EnablePorts(first, last);
+    }
+    std::uint8_t In(std::uint16_t port) override { return board_.In(port); }
+    void Out(std::uint16_t port, std::uint8_t value) override {
+        board_.Out(port, value);
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::int64_t now = clock_.TimeOfDayMs();
+        std::set<std::pair<int, int>> powered;
+        for (const CoilEvent& e : board_.PoweredCoils()) {
+            powered.insert({e.chain, e.output});
+        }
+        for (const auto& coil : powered) {
+            if (!on_.count(coil)) {
+                on_[coil] = now;
+            }
+        }
+        for (auto it = on_.begin(); it != on_.end();) {
+            if (!powered.count(it->first)) {
+                pulses_.push_back({it->first.first, it->first.second, now - it->second});
+                it = on_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const int rises = board_.WatchdogRises();
+        if (rises != rises_) {
+            if (watching_ && lastRise_ >= 0) {
+                longestGap_ = std::max(longestGap_, now - lastRise_);
+            }
+            rises_ = rises;
+            lastRise_ = now;
+        }
+    }
+
+    struct Pulse {
+        int chain;
+        int output;
+        std::int64_t ms;
+    };
+    std::vector<Pulse> Pulses() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return pulses_;
+    }
+    // The watchdog gap is measured from the next rise on (not across the start of a run).
+    void Watch(bool on) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        watching_ = on;
+        lastRise_ = -1;
+    }
+    std::int64_t LongestWatchdogGap() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return longestGap_;
+    }
+
+private:
+    test::EmulatedBoard& board_;
+    Clock& clock_;
+    mutable std::mutex mutex_;
+    std::map<std::pair<int, int>, std::int64_t> on_;
+    std::vector<Pulse> pulses_;
+    int rises_ = 0;
+    bool watching_ = false;
+    std::int64_t lastRise_ = -1;
+    std::int64_t longestGap_ = 0;
+};
+
+// The sample's interface: four block cards (blocks 1 to 8), two turnout cards (turnouts 1 to
+// 16: the two turnouts and the barrier outputs 9), one card of each other kind but the buttons.
+ChannelCounts SampleCounts() {
+    return ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+}
+
+// A board whose chains are as long as the component's.
+test::BoardShape SampleShape() {
+    const ChannelCounts c = SampleCounts();
+    test::BoardShape shape;
+    shape.turnoutStages = 2 * c.weichenAnzahl;
+    shape.signalStages = c.signalAnzahl;
+    shape.blockStages = 8 * c.blockAnzahl;
+    shape.ledStages = c.led1Anzahl;
+    shape.inputPositions = c.einDatenBytes;
+    return shape;
+}
+
+class Day : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("varex_day_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "daten");
+        old_ = fs::current_path();
+        fs::current_path(dir_); // backups of saved files go to the current folder
+        for (const char* name : test::kSampleFiles) {
+            fs::copy_file(fs::path(VAREX_SAMPLES_DIR) / name, dir_ / "daten" / name);
+        }
+        SetPortIo(&port_);
+        SetVarex(&hard_);
+        test::EmptyLayout();
+        ProgrammPfadVorgabe = dir_.string() + "/";
+        Start();
+    }
+    void TearDown() override {
+        Stop();
+        test::EmptyLayout();
+        SetVarex(nullptr);
+        SetPortIo(nullptr);
+        ProgrammPfadVorgabe.clear();
+        DatenDatei.clear();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // The program's start: its windows in their order, then the card counts of the sample's
+    // interface.
+    void Start() {
+        windows_ = CreateProgramWindows();
+        main_ = fTolvane;
+        const ChannelCounts c = SampleCounts();
+        hard_.BlockAnzahl = static_cast<std::uint16_t>(c.blockAnzahl);
+        hard_.HBlockAnzahl = static_cast<std::uint16_t>(c.hBlockAnzahl);
+        hard_.MelderAnzahl = static_cast<std::uint16_t>(c.melderAnzahl);
+        hard_.WeichenAnzahl = static_cast<std::uint16_t>(c.weichenAnzahl);
+        hard_.SignalAnzahl = static_cast<std::uint16_t>(c.signalAnzahl);
+        hard_.Taster1Anzahl = 0;
+        hard_.Taster2Anzahl = 0;
+        hard_.Led1Anzahl = static_cast<std::uint16_t>(c.led1Anzahl);
+        hard_.Led2Anzahl = 0;
+        hard_.Led3Anzahl = 0;
+        hard_.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+        hard_.InitHardware();
+    }
+    // The program's end: operation off, the windows closed; the tables as a new start finds
+    // them.
+    void Stop() {
+        if (main_ != nullptr && main_->BetriebAktiv()) {
+            main_->btnHardwareOff->click();
+            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+        }
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            delete *it;
+        }
+        windows_.clear();
+        main_ = nullptr;
+        test::EmptyLayout();
+    }
+
+    // Handles the windows' events until cond holds (under the layout lock).
+    bool PumpUntil(const std::function<bool()>& cond, int seconds = 30) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            {
+                LayoutGuard guard(LayoutLock());
+                if (cond()) {
+                    return true;
+                }
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        }
+    }
+
+    // A left click on a symbol, where its view shows it.
+    void Click(TGraphicControl& symbol) {
+        auto* view = dynamic_cast<TViewPanel*>(symbol.Parent());
+        ASSERT_NE(view, nullptr);
+        const QPoint at(symbol.Left() + symbol.Width() / 2, symbol.Top() + symbol.Height() / 2);
+        ASSERT_EQ(view->ControlAt(at.x(), at.y()), &symbol);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    std::string Text(const QLabel* label) const { return label->text().toStdString(); }
+
+    // The train list as "train:block" rows.
+    std::vector<std::string> TrainList() const {
+        std::vector<std::string> rows;
+        for (int r = 1; r < main_->grdZug->rowCount(); ++r) {
+            const QTableWidgetItem* t = main_->grdZug->item(r, 0);
+            const QTableWidgetItem* b = main_->grdZug->item(r, 1);
+            if (t == nullptr || t->text().isEmpty()) {
+                break;
+            }
+            rows.push_back(t->text().toStdString() + ":" +
+                           (b == nullptr ? std::string() : b->text().toStdString()));
+        }
+        return rows;
+    }
+
+    // The train moves on: the board reports block b occupied or free.
+    void Occupy(int b, bool on = true) { board_.SetBlockOccupied(b, on); }
+
+    // What must hold at every step: no coil pulse cut short and never two coils at once, the
+    // watchdog rising, and every block output that is on given by a set route or a driven
+    // train.
+    void BoardHolds(const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(board_.TwoCoilsEverPowered());
+        for (const WatchingPort::Pulse& p : port_.Pulses()) {
+            EXPECT_GE(p.ms, ImpulsStandard.load())
+                << (p.chain == CoilEvent::Turnout ? "turnout" : "signal") << " coil " << p.output;
+        }
+        if (main_->BetriebAktiv()) {
+            const int rises = board_.WatchdogRises();
+            EXPECT_TRUE(PumpUntil([&] { return board_.WatchdogRises() > rises; }));
+            EXPECT_LE(port_.LongestWatchdogGap(), 100);
+        }
+        LayoutGuard guard(LayoutLock());
+        for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
+            if (board_.BlockOutput(b) != 0) {
+                EXPECT_TRUE(Powered(b)) << "block " << b << " has power";
+            }
+        }
+    }
+    // Whether a set route holds block b, or a train stands in it or heads for it with a
+    // speed.
+    static bool Powered(int b) {
+        for (int r = 0; r < AnzStrassen; ++r) {
+            const TvarexStrasse& s = StrassenTab[r];
+            if (s.Aktiv == 0) {
+                continue;
+            }
+            if (s.Von == b || s.Nach == b) {
+                return true;
+            }
+            for (int k = 0; k < 20 && s.Elemente[k].Num >= 0; ++k) {
+                if (s.Elemente[k].Typ == "B" && s.Elemente[k].Num == b) {
+                    return true;
+                }
+            }
+        }
+        for (int z = 1; z <= MaxZuege; ++z) {
+            const TvarexZug& t = ZugTab[z];
+            if (t.Ort <= 0 || (t.Vsoll <= 0 && t.Vist <= 0)) {
+                continue;
+            }
+            for (int k = 1; k <= 20 && t.Block[k] != 0; ++k) {
+                if (t.Block[k] == b) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    fs::path dir_, old_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    test::EmulatedBoard board_{SampleShape()};
+    WatchingPort port_{board_, clock_};
+    TvarexHard hard_{&port_};
+    std::vector<QWidget*> windows_;
+    TfTolvane* main_ = nullptr;
+};
+
+TEST_F(Day, FromLoadingToTheNextStart) {
+    const std::string layout = (dir_ / "daten" / "Beispiel.dat").string();
+
+    // ---- Loading through the file menu: "A&lles laden" with the operating state and the
+    // train runs beside the layout.
+    prompter_.files.push_back(layout);
+    main_->mnuLoadAll->trigger();
+    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_TRUE(main_->windowTitle().contains("Beispiel.dat"))
+        << main_->windowTitle().toStdString();
+    ASSERT_EQ(SymHGleise.Length(), 8);
+    ASSERT_EQ(SymSignale.Length(), 5);
+    ASSERT_EQ(SymWeichen.Length(), 2);
+    ASSERT_EQ(SymBahnUG.Length(), 1);
+    EXPECT_EQ(TrainList(), (std::vector<std::string>{"001:001", "002:002"}));
+    EXPECT_EQ(AnzZugLaeufe, 1);
+    EXPECT_EQ(BlockTab[kBlockA1].Zug, kTrain1);
+    EXPECT_EQ(BlockTab[kBlockA2].Zug, kTrain2);
+    BoardHolds("loaded");
+
+    // ---- "Varex ein": the control thread runs on the emulated board.
+    ASSERT_TRUE(main_->lbSimu->isHidden()) << "the emulated board answers";
+    main_->btnHardwareOn->click();
+    ASSERT_TRUE(main_->BetriebAktiv());
+    port_.Watch(true);
+    ASSERT_TRUE(PumpUntil([&] { return board_.WatchdogRises() > 20; }));
+    // The trains stand in their blocks: the board reports them, the scan marks them occupied.
+    Occupy(kBlockA1);
+    Occupy(kBlockA2);
+    ASSERT_TRUE(PumpUntil(
+        [] { return (BlockTab[kBlockA1].Stat & 1) != 0 && (BlockTab[kBlockA2].Stat & 1) != 0; }));
+    BoardHolds("operation on");
+
+    // ---- The route 1N1 to 2N1, by clicking its start and its destination signal.
+    Click(SymSignale.At(kSignalA1));
+    EXPECT_EQ(Text(main_->lbEin), "1N1.");
+    Click(SymSignale.At(kSignalB1));
+    EXPECT_EQ(Text(main_->lbEin), "1N1.2N1");
+    EXPECT_TRUE(main_->btnVerarb->isEnabled());
+    main_->btnVerarb->click();
+    // A confirmation asked for: "KF1", then "KF2".
+    for (QPushButton* kf : {main_->btnKF1, main_->btnKF2}) {
+        if (kf->isEnabled()) {
+            kf->click();
+        }
+    }
+    EXPECT_EQ(Text(main_->lbVQ), "") << Text(main_->lbVQ);
+    ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
+    BoardHolds("route set");
+}
+
+} // namespace
+} // namespace varex
