@@ -13,6 +13,7 @@
 // The control thread runs as in the program, on the manual clock (its sleeps advance it), and
 // the test waits for each state it expects while handling the window's events.
 #include "app/program_windows.h"
+#include "controls/slider.h"
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -47,6 +48,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -261,6 +263,10 @@ protected:
         return rows;
     }
 
+    // Whether block b's output on the board gives power: the power bit or one of the two
+    // section bits of its output byte (the others carry the direction and the speed step).
+    bool BlockPowered(int b) const { return (board_.BlockOutput(b) & 0x0B) != 0; }
+
     // The train moves on: the board reports block b occupied or free.
     void Occupy(int b, bool on = true) { board_.SetBlockOccupied(b, on); }
 
@@ -281,7 +287,7 @@ protected:
         }
         LayoutGuard guard(LayoutLock());
         for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
-            if (board_.BlockOutput(b) != 0) {
+            if (BlockPowered(b)) {
                 EXPECT_TRUE(Powered(b)) << "block " << b << " has power";
             }
         }
@@ -315,6 +321,37 @@ protected:
             }
         }
         return false;
+    }
+
+    // A line of the layout's state, for the trace.
+    static std::string State() {
+        LayoutGuard guard(LayoutLock());
+        std::ostringstream os;
+        for (int b = 1; b <= 8; ++b) {
+            os << "B" << b << "=" << BlockTab[b].Stat << "/" << BlockTab[b].Zug << " ";
+        }
+        for (int s = 0; s < AnzSignale; ++s) {
+            os << "S" << s << "=" << SignalTab[s].Wert << "/" << SignalTab[s].WertV << " ";
+        }
+        for (int w = 1; w <= 2; ++w) {
+            os << "W" << w << "=" << int(WeichenTab[w].Links) << int(WeichenTab[w].Liegt) << "/"
+               << WeichenTab[w].Fst << " ";
+        }
+        os << "Bes=";
+        for (int k = 0; k < 5; ++k) {
+            os << StrassenTab[0].Elemente[k].Bes;
+        }
+        os << " US=" << BahnUGTab[0].Status;
+        os << " U=" << BahnUGTab[0].Sicher << " R=" << int(StrassenTab[0].Aktiv)
+           << int(StrassenTab[1].Aktiv) << " Z1=" << ZugTab[1].Ort << " Z2=" << ZugTab[2].Ort;
+        os << " Z1B=";
+        for (int k = 1; k <= 8; ++k) {
+            os << ZugTab[1].Block[k] << ",";
+        }
+        os << " Str=" << ZugTab[1].Str[1] << " RZ=" << StrassenTab[0].Zug
+           << " V=" << ZugTab[1].Vsoll << "/" << ZugTab[1].Vist
+           << " TL=" << varex::TrainList.size();
+        return os.str();
     }
 
     fs::path dir_, old_;
@@ -377,6 +414,89 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(Text(main_->lbVQ), "") << Text(main_->lbVQ);
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
     BoardHolds("route set");
+    // The turnouts thrown one after the other on the board, each with its own pulse: 1R, then
+    // 2R (coil 1 of a turnout at stage 2 n - 1); the barrier has not moved.
+    EXPECT_EQ(board_.CoilHistory(),
+              (std::vector<CoilEvent>{{CoilEvent::Turnout, 1}, {CoilEvent::Turnout, 3}}));
+    for (int w : {kTurnoutA, kTurnoutB}) {
+        EXPECT_EQ(WeichenTab[w].Links, 0);
+        EXPECT_EQ(WeichenTab[w].Liegt, 1);
+        EXPECT_EQ(WeichenTab[w].Fst, kRoute1);
+        EXPECT_EQ(SymWeichen.At(w - 1).Verriegelt, 1);
+    }
+    // The start signal shows proceed (its Hp1 lamp on, Hp0 off), the distant signal of Bstadt
+    // expect-stop; the destination signal stays at stop.
+    EXPECT_EQ(SignalTab[kSignalA1].Wert, 1);
+    EXPECT_EQ(SymSignale.At(kSignalA1).Wert, 1);
+    EXPECT_TRUE(PumpUntil([&] { return board_.Led(1, kLedHp1(kSignalA1)); }));
+    EXPECT_FALSE(board_.Led(1, kLedHp0(kSignalA1)));
+    EXPECT_EQ(SignalTab[kDistant].WertV, 1);
+    EXPECT_EQ(SignalTab[kSignalB1].Wert, 0);
+    EXPECT_EQ(SignalTab[kSignalA2].Wert, 0);
+    EXPECT_EQ(BahnUGTab[kCrossing].Sicher, 0);
+
+    // ---- The train sets off: the general stop released, the cab's slider up.
+    main_->btnNotHalt->click();
+    EXPECT_FALSE(GeneralStop.load());
+    EXPECT_EQ(CabTrain.load(), kTrain1);
+    EXPECT_EQ(Text(main_->ZugName), "Nahverkehrszug");
+    main_->ZugTempoSoll->SetValue(60);
+    ASSERT_TRUE(PumpUntil([] {
+        return ZugTab[kTrain1].Vist > ZugTab[kTrain1].Min && StrassenTab[kRoute1].Zug == kTrain1;
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return BlockPowered(kBlockA1); }));
+    BoardHolds("train 1 drives");
+
+    // ---- Along the route: the board reports each block occupied as the train's head enters
+    // it and free as its end leaves it. The crossing closes once the train is in 1B3 and opens
+    // once it has reached 3B2; each signal falls to stop behind the train.
+    struct Move {
+        int block;
+        bool occupied;
+        std::function<bool()> then;
+        const char* what;
+    };
+    const Move moves[] = {
+        {kBlockA3, true, [] { return BahnUGTab[kCrossing].Sicher == 4; }, "crossing closed"},
+        {kBlockA1, false, [] { return SignalTab[kSignalA1].Wert == 0; }, "start signal at stop"},
+        {kBlockL1, true, [] { return ZugTab[kTrain1].Ort == kBlockL1; }, "on the line"},
+        {kBlockA3, false, [] { return WeichenTab[kTurnoutA].Stat == 0; }, "turnout 1 passed"},
+        {kBlockL2, true, [] { return BahnUGTab[kCrossing].Sicher == 0; }, "crossing open"},
+        {kBlockL1, false, [] { return (BlockTab[kBlockL1].Stat & 1) == 0; }, "line block free"},
+        {kBlockB3, true, [] { return ZugTab[kTrain1].Ort == kBlockB3; }, "into Bstadt"},
+        {kBlockL2, false, [] { return (BlockTab[kBlockL2].Stat & 1) == 0; }, "line free"},
+        {kBlockB1, true, [] { return ZugTab[kTrain1].Ort == kBlockB1; }, "in the target"},
+        {kBlockB3, false, [] { return StrassenTab[kRoute1].Aktiv == 0; }, "route released"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        Occupy(m.block, m.occupied);
+        ASSERT_TRUE(PumpUntil(m.then)) << State();
+        BoardHolds(m.what);
+    }
+    // The crossing's barrier: closed by coil 1 and opened by coil 2 of output 9, after the two
+    // turnouts.
+    EXPECT_EQ(board_.CoilHistory(), (std::vector<CoilEvent>{{CoilEvent::Turnout, 1},
+                                                            {CoilEvent::Turnout, 3},
+                                                            {CoilEvent::Turnout, 2 * kBarrier - 1},
+                                                            {CoilEvent::Turnout, 2 * kBarrier}}));
+    // Released behind the train: the turnouts free again, the route's marks gone, the train
+    // in 1B2's counterpart 2B1 with its number.
+    for (int w : {kTurnoutA, kTurnoutB}) {
+        EXPECT_EQ(WeichenTab[w].Fst, -1);
+        EXPECT_EQ(WeichenTab[w].VrMa, 0);
+        EXPECT_EQ(SymWeichen.At(w - 1).Verriegelt, 0);
+    }
+    EXPECT_EQ(SignalTab[kDistant].WertV, 0);
+    EXPECT_EQ(BlockTab[kBlockB1].Zug, kTrain1);
+    EXPECT_EQ(BlockTab[kBlockA1].Zug, 0);
+    EXPECT_EQ(SymHGleise.At(kBlockB1 - 1).ZugNrText, "1001");
+    // It stops before the exit signal 2N1 at stop; the driver takes the slider back.
+    ASSERT_TRUE(PumpUntil([] { return ZugTab[kTrain1].Vist <= ZugTab[kTrain1].Min; })) << State();
+    main_->ZugTempoSoll->SetValue(0);
+    ASSERT_TRUE(PumpUntil([&] { return !BlockPowered(kBlockB1); })) << State();
+    BoardHolds("train 1 arrived");
+    std::cerr << State() << "\n";
 }
 
 } // namespace
