@@ -3,6 +3,7 @@
 
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
+#include "editor/hardware_monitor.h"
 #include "editor/page_block.h"
 #include "editor/page_crossing.h"
 #include "editor/page_desk.h"
@@ -223,6 +224,9 @@ void TfVedit::BuildOtherPages() {
         } else if (n == "Stellpult") {
             deskPage_ = std::make_unique<vedit::TDeskPage>(*this, page);
             elementPages_.push_back(deskPage_.get());
+        } else if (n == "Varex 2") {
+            hardwareMonitor_ = std::make_unique<vedit::THardwareMonitor>(
+                *this, cPage->findChild<QWidget*>("shVarex1"), page);
         }
     }
 }

@@ -6,9 +6,9 @@
 // The window is spread over files by concern: vedit.cpp (the window, its pages and start-up,
 // the link the main window uses), vedit_config.cpp (the configuration page), vedit_hardware.cpp
 // (the hardware test and the hardware/simulation switch), vedit_lists.cpp (the element lists
-// and grids showing the name tables, the push-button and special-button grids), and one file
+// and grids showing the name tables, the push-button and special-button grids), one file
 // per element page (page_block.cpp, page_track.cpp, ...) on the field tables of
-// page_fields.h.
+// page_fields.h, and hardware_monitor.cpp (the pages "Varex 1" and "Varex 2").
 #include "data/config.h"
 #include "data/name_tables.h"
 #include "gui/window_links.h"
@@ -56,6 +56,7 @@ class TCrossingPage;
 class TTrainPage;
 class TOthersPage;
 class TLinePage;
+class THardwareMonitor;
 } // namespace vedit
 
 // The pages' "Übernehmen" buttons.
@@ -129,6 +130,8 @@ public:
     vedit::TTrainPage& TrainPage() const { return *trainPage_; }
     vedit::TOthersPage& OthersPage() const { return *othersPage_; }
     vedit::TLinePage& LinePage() const { return *linePage_; }
+    // The pages "Varex 1" and "Varex 2".
+    vedit::THardwareMonitor& HardwareMonitor() const { return *hardwareMonitor_; }
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
@@ -281,6 +284,7 @@ private:
     std::unique_ptr<vedit::TTrainPage> trainPage_;
     std::unique_ptr<vedit::TOthersPage> othersPage_;
     std::unique_ptr<vedit::TLinePage> linePage_;
+    std::unique_ptr<vedit::THardwareMonitor> hardwareMonitor_;
     std::vector<vedit::TElementPage*> elementPages_;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;

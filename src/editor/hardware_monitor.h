@@ -1,0 +1,121 @@
+#pragma once
+// The editor's hardware monitor: the pages "Varex 1" (the output images and LEDs of the
+// hardware component as lists, one entry per channel) and "Varex 2" (the occupancy images,
+// where a click marks an entry occupied and a double click frees it, "Alle Melder aus", the
+// switch btnHard, the train-movement simulation and the display check boxes).
+//
+// The lists are snapshots: they are filled when their page is shown or "Refresh" is pressed.
+// The GUI thread writes single image bytes; the control thread reads them in its next cycle.
+// While HardwareAktiv is 1 the control engine's next input scan overwrites the occupancy set
+// here; with "Hardware = False" it stays.
+//
+// The simulation's "Auto" runs one step (engine/train_simulation.h) every 500 ms of the
+// program's clock: a short poll compares the clock's time with that of the last step, so a
+// manual clock drives it in tests.
+#include "engine/train_simulation.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace varex {
+
+class TfVedit;
+class TNumEdit;
+
+namespace vedit {
+
+// Entry texts of the lists, n the channel number as listed, v the image byte.
+// Output bytes: "007/ 154", or "007/ -" for 0.
+std::string ByteEntry(int n, int v);
+// LEDs: "0012X" lit, "0012o" dark.
+std::string LedEntry(int n, int v);
+// Occupancy: "003/ X" occupied, "003/ -" free.
+std::string OccupancyEntry(int n, int v);
+
+class THardwareMonitor : public QObject {
+public:
+    // Builds the controls on the sheets of "Varex 1" and "Varex 2" (where the editor has put
+    // btnHard and btnAlleMelderAus).
+    THardwareMonitor(TfVedit& editor, QWidget* varex1, QWidget* varex2);
+    ~THardwareMonitor() override;
+
+    // The page's lists filled anew from the images (its show event and "Refresh").
+    void shVarexShow();
+    void shVarex2Show();
+    // Simulated occupancy of entry k (from 0) of LBox7 (blocks), LBox8 (auxiliary blocks),
+    // LBox9 (detectors): a click occupies, a double click frees.
+    void LBox7Click(int k);
+    void LBox7DblClick(int k);
+    void LBox8Click(int k);
+    void LBox8DblClick(int k);
+    void LBox9Click(int k);
+    void LBox9DblClick(int k);
+    // "Alle Melder aus": every occupancy and push-button input freed, "Varex 2" shown anew.
+    void btnAlleMelderAusClick();
+
+    // "Setzen": the simulation follows train NrZugSimu (when above 0); "Auto" and "Step"
+    // enabled.
+    void btnZugSimuSetClick();
+    // "Auto": the timer stopped (and the simulation ended) when it runs, else started.
+    void btnZugSimuClick();
+    // One simulation step ("Step" and each tick of the timer); a stop of the simulation ends
+    // it with its message in status panel 0.
+    void timerZugSimuTimer();
+    // The timer's poll: a step when 500 ms of the program's clock have passed since the last.
+    void ZugSimuTick();
+    bool ZugSimuRunning() const { return running_; }
+    TTrainSimulation& Simulation() { return sim_; }
+
+    // "Varex 1"
+    QListWidget* LBox1 = nullptr; // BlockDat
+    QListWidget* LBox2 = nullptr; // BlockEin
+    QListWidget* LBox3 = nullptr; // HBlockEin
+    QListWidget* LBox4 = nullptr; // WeichenLage
+    QListWidget* LBox6 = nullptr; // SignalDat
+    QListWidget* Lled1 = nullptr;
+    QListWidget* Lled2 = nullptr;
+    QListWidget* Lled3 = nullptr;
+    QPushButton* btnRefresh1 = nullptr;
+    // "Varex 2"
+    QListWidget* LBox7 = nullptr; // BlockMel
+    QListWidget* LBox8 = nullptr; // HBlockMel
+    QListWidget* LBox9 = nullptr; // MelderBelegt
+    QPushButton* btnRefresh2 = nullptr;
+    TNumEdit* NrZugSimu = nullptr;
+    QPushButton* btnZugSimuSet = nullptr;
+    QPushButton* btnZugSimu = nullptr; // "Auto", a toggle
+    QPushButton* btnZugStep = nullptr;
+    QTimer* timerZugSimu = nullptr;
+    QCheckBox* cbAnzeigen = nullptr;
+    QCheckBox* cbShowBlock = nullptr;
+    QCheckBox* cbShowGleis = nullptr;
+    QCheckBox* cbShowWeiche = nullptr;
+    QCheckBox* cbShowSignal = nullptr;
+    QCheckBox* cbShowSonst = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildVarex1(QWidget* sheet);
+    void BuildVarex2(QWidget* sheet);
+    void StopSimulation();
+
+    TfVedit& editor_;
+    QWidget* varex1_;
+    QWidget* varex2_;
+    TTrainSimulation sim_;
+    bool running_ = false;
+    std::int64_t lastStepMs_ = 0;
+};
+
+} // namespace vedit
+} // namespace varex
