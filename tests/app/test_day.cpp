@@ -2,7 +2,8 @@
 // emulated interface board as its port backend: the layout is loaded through the file menu,
 // operation switched on with "Varex ein", a route set by clicking its two signals and
 // confirming, the turnouts thrown on the board one after the other and the signals showing
-// proceed; the train runs along the route (the occupancy comes from the board's block inputs),
+// proceed; the train runs along the route (the train-movement simulation moves its occupancy,
+// which reaches the program through the board's block inputs, as real block cards report it),
 // the level crossing closes and opens, the route is released behind the train; the second
 // train runs its train run to the other station; the operating state is saved, the program
 // closed and started again, and the state loaded with every train where it stood.
@@ -21,6 +22,7 @@
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/train_simulation.h"
 #include "gui/view_panel.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -47,8 +49,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -190,6 +193,7 @@ protected:
     void Start() {
         windows_ = CreateProgramWindows();
         main_ = fTolvane;
+        main_->show();
         const ChannelCounts c = SampleCounts();
         hard_.BlockAnzahl = static_cast<std::uint16_t>(c.blockAnzahl);
         hard_.HBlockAnzahl = static_cast<std::uint16_t>(c.hBlockAnzahl);
@@ -248,6 +252,11 @@ protected:
 
     std::string Text(const QLabel* label) const { return label->text().toStdString(); }
 
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     // The train list as "train:block" rows.
     std::vector<std::string> TrainList() const {
         std::vector<std::string> rows;
@@ -267,8 +276,76 @@ protected:
     // section bits of its output byte (the others carry the direction and the speed step).
     bool BlockPowered(int b) const { return (board_.BlockOutput(b) & 0x0B) != 0; }
 
-    // The train moves on: the board reports block b occupied or free.
+    // The board reports block b occupied or free.
     void Occupy(int b, bool on = true) { board_.SetBlockOccupied(b, on); }
+
+    // What the layout shows after one simulation step: where the train stands, its crossing,
+    // route, start signal and train-run step.
+    struct Seen {
+        int ort;
+        int crossing; // protection state, the blink phases 2 and 6 read as 1 and 5
+        int route;    // 1 set, 0 released
+        int signal;   // main aspect of the route's start signal
+        int step;     // the train's step in its train run
+    };
+    // The values a field took, in order, each once for each time it came.
+    static std::vector<int> Changes(const std::vector<Seen>& seen, int Seen::*field) {
+        std::vector<int> values;
+        for (const Seen& s : seen) {
+            if (values.empty() || values.back() != s.*field) {
+                values.push_back(s.*field);
+            }
+        }
+        return values;
+    }
+    // Where the train stood when the field first took the value.
+    static int WhereFirst(const std::vector<Seen>& seen, int Seen::*field, int value) {
+        for (const Seen& s : seen) {
+            if (s.*field == value) {
+                return s.ort;
+            }
+        }
+        return -1;
+    }
+
+    // Drives train z with the train-movement simulation until done holds: one simulation step
+    // at least every 250 ms of the layout's time, its occupancy images handed to the board's
+    // block inputs (as the block cards report a train). After every step the layout is looked
+    // at (route r, its start signal); the control thread runs on meanwhile, so the number of
+    // steps between two changes may vary, never their order.
+    std::vector<Seen> Drive(int z, int r, const std::function<bool()>& done) {
+        TTrainSimulation sim(&images_);
+        {
+            LayoutGuard guard(LayoutLock());
+            for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
+                images_.BlockMel[b] = (BlockTab[b].Stat & 1) != 0 ? 1 : 0;
+            }
+            sim.Start(z);
+        }
+        std::vector<Seen> seen;
+        for (int step = 0; step < 400; ++step) {
+            {
+                LayoutGuard guard(LayoutLock());
+                if (done()) {
+                    return seen;
+                }
+                const SimStepResult r = sim.Step();
+                EXPECT_NE(r, SimStepResult::Stopped) << sim.Message();
+                for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
+                    Occupy(b, images_.BlockMel[b] != 0);
+                }
+            }
+            const std::int64_t t = clock_.TimeOfDayMs();
+            EXPECT_TRUE(PumpUntil([&] { return clock_.TimeOfDayMs() > t + 250; }));
+            LayoutGuard guard(LayoutLock());
+            const int sicher = BahnUGTab[kCrossing].Sicher;
+            seen.push_back({ZugTab[z].Ort, sicher == 2 || sicher == 6 ? sicher - 1 : sicher,
+                            StrassenTab[r].Aktiv, SignalTab[StrassenTab[r].StartS].Wert,
+                            ZugTab[z].Pos});
+        }
+        ADD_FAILURE() << "train " << z << " did not get there: " << State();
+        return seen;
+    }
 
     // What must hold at every step: no coil pulse cut short and never two coils at once, the
     // watchdog rising, and every block output that is on given by a set route or a driven
@@ -358,6 +435,8 @@ protected:
     test::ManualClock clock_;
     test::ScopedClock scoped_{clock_};
     test::ScriptedPrompter prompter_;
+    // The occupancy images that the train-movement simulation writes.
+    TvarexHard images_{nullptr};
     test::EmulatedBoard board_{SampleShape()};
     WatchingPort port_{board_, clock_};
     TvarexHard hard_{&port_};
@@ -414,18 +493,23 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(Text(main_->lbVQ), "") << Text(main_->lbVQ);
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
     BoardHolds("route set");
-    // The turnouts thrown one after the other on the board, each with its own pulse: 1R, then
-    // 2R (coil 1 of a turnout at stage 2 n - 1); the barrier has not moved.
-    EXPECT_EQ(board_.CoilHistory(),
-              (std::vector<CoilEvent>{{CoilEvent::Turnout, 1}, {CoilEvent::Turnout, 3}}));
+    // One pulse after the other on the board: the crossing's barrier lowered (coil 1 of output
+    // 9), then the turnouts 1R and 2R (coil 1 of turnout n at stage 2 n - 1).
+    const CoilEvent barrierDown{CoilEvent::Turnout, 2 * kBarrier - 1};
+    const CoilEvent barrierUp{CoilEvent::Turnout, 2 * kBarrier};
+    EXPECT_EQ(
+        board_.CoilHistory(),
+        (std::vector<CoilEvent>{barrierDown, {CoilEvent::Turnout, 1}, {CoilEvent::Turnout, 3}}));
     for (int w : {kTurnoutA, kTurnoutB}) {
         EXPECT_EQ(WeichenTab[w].Links, 0);
         EXPECT_EQ(WeichenTab[w].Liegt, 1);
         EXPECT_EQ(WeichenTab[w].Fst, kRoute1);
         EXPECT_EQ(SymWeichen.At(w - 1).Verriegelt, 1);
     }
-    // The start signal shows proceed (its Hp1 lamp on, Hp0 off), the distant signal of Bstadt
-    // expect-stop; the destination signal stays at stop.
+    // The crossing is closed before the start signal shows proceed (its Hp1 lamp on, Hp0 off);
+    // the distant signal of Bstadt shows expect-stop, the destination signal stays at stop.
+    EXPECT_EQ(BahnUGTab[kCrossing].Sicher, 4);
+    EXPECT_EQ(SymBahnUG.At(kCrossing).Sicher, 4);
     EXPECT_EQ(SignalTab[kSignalA1].Wert, 1);
     EXPECT_EQ(SymSignale.At(kSignalA1).Wert, 1);
     EXPECT_TRUE(PumpUntil([&] { return board_.Led(1, kLedHp1(kSignalA1)); }));
@@ -433,7 +517,6 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(SignalTab[kDistant].WertV, 1);
     EXPECT_EQ(SignalTab[kSignalB1].Wert, 0);
     EXPECT_EQ(SignalTab[kSignalA2].Wert, 0);
-    EXPECT_EQ(BahnUGTab[kCrossing].Sicher, 0);
 
     // ---- The train sets off: the general stop released, the cab's slider up.
     main_->btnNotHalt->click();
@@ -447,39 +530,20 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     ASSERT_TRUE(PumpUntil([&] { return BlockPowered(kBlockA1); }));
     BoardHolds("train 1 drives");
 
-    // ---- Along the route: the board reports each block occupied as the train's head enters
-    // it and free as its end leaves it. The crossing closes once the train is in 1B3 and opens
-    // once it has reached 3B2; each signal falls to stop behind the train.
-    struct Move {
-        int block;
-        bool occupied;
-        std::function<bool()> then;
-        const char* what;
-    };
-    const Move moves[] = {
-        {kBlockA3, true, [] { return BahnUGTab[kCrossing].Sicher == 4; }, "crossing closed"},
-        {kBlockA1, false, [] { return SignalTab[kSignalA1].Wert == 0; }, "start signal at stop"},
-        {kBlockL1, true, [] { return ZugTab[kTrain1].Ort == kBlockL1; }, "on the line"},
-        {kBlockA3, false, [] { return WeichenTab[kTurnoutA].Stat == 0; }, "turnout 1 passed"},
-        {kBlockL2, true, [] { return BahnUGTab[kCrossing].Sicher == 0; }, "crossing open"},
-        {kBlockL1, false, [] { return (BlockTab[kBlockL1].Stat & 1) == 0; }, "line block free"},
-        {kBlockB3, true, [] { return ZugTab[kTrain1].Ort == kBlockB3; }, "into Bstadt"},
-        {kBlockL2, false, [] { return (BlockTab[kBlockL2].Stat & 1) == 0; }, "line free"},
-        {kBlockB1, true, [] { return ZugTab[kTrain1].Ort == kBlockB1; }, "in the target"},
-        {kBlockB3, false, [] { return StrassenTab[kRoute1].Aktiv == 0; }, "route released"},
-    };
-    for (const Move& m : moves) {
-        SCOPED_TRACE(m.what);
-        Occupy(m.block, m.occupied);
-        ASSERT_TRUE(PumpUntil(m.then)) << State();
-        BoardHolds(m.what);
-    }
-    // The crossing's barrier: closed by coil 1 and opened by coil 2 of output 9, after the two
-    // turnouts.
-    EXPECT_EQ(board_.CoilHistory(), (std::vector<CoilEvent>{{CoilEvent::Turnout, 1},
-                                                            {CoilEvent::Turnout, 3},
-                                                            {CoilEvent::Turnout, 2 * kBarrier - 1},
-                                                            {CoilEvent::Turnout, 2 * kBarrier}}));
+    // ---- Along the route, the simulation moving the train block by block: the start signal
+    // falls to stop once the train has left 1B1, the crossing rises (5) and opens (0) once the
+    // train has reached 3B2, and once it has arrived in 2B1 the route is released behind it.
+    const std::vector<Seen> seen = Drive(kTrain1, kRoute1, [] {
+        return StrassenTab[kRoute1].Aktiv == 0 && ZugTab[kTrain1].Vist <= ZugTab[kTrain1].Min;
+    });
+    EXPECT_EQ(Changes(seen, &Seen::ort), (std::vector<int>{1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Changes(seen, &Seen::signal), (std::vector<int>{1, 0}));
+    EXPECT_EQ(Changes(seen, &Seen::crossing), (std::vector<int>{4, 5, 0}));
+    EXPECT_GE(WhereFirst(seen, &Seen::crossing, 5), kBlockL2);
+    EXPECT_EQ(Changes(seen, &Seen::route), (std::vector<int>{1, 0}));
+    EXPECT_EQ(WhereFirst(seen, &Seen::route, 0), kBlockB1);
+    // The barrier raised again by coil 2 of output 9.
+    EXPECT_EQ(board_.CoilHistory().back(), barrierUp);
     // Released behind the train: the turnouts free again, the route's marks gone, the train
     // in 1B2's counterpart 2B1 with its number.
     for (int w : {kTurnoutA, kTurnoutB}) {
@@ -491,12 +555,94 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(BlockTab[kBlockB1].Zug, kTrain1);
     EXPECT_EQ(BlockTab[kBlockA1].Zug, 0);
     EXPECT_EQ(SymHGleise.At(kBlockB1 - 1).ZugNrText, "1001");
-    // It stops before the exit signal 2N1 at stop; the driver takes the slider back.
-    ASSERT_TRUE(PumpUntil([] { return ZugTab[kTrain1].Vist <= ZugTab[kTrain1].Min; })) << State();
+    // It has stopped before the exit signal 2N1 at stop; the driver takes the slider back.
     main_->ZugTempoSoll->SetValue(0);
     ASSERT_TRUE(PumpUntil([&] { return !BlockPowered(kBlockB1); })) << State();
     BoardHolds("train 1 arrived");
-    std::cerr << State() << "\n";
+
+    // ---- The second train runs its train run 90002: chosen in the train list, its run switched
+    // on at the cab. The run asks for route 1N2.2N2 (both turnouts thrown to the siding), leaves
+    // Adorf at speed step 8 and ends in Bstadt.
+    const QRect row2 = main_->grdZug->visualRect(main_->grdZug->model()->index(2, 0));
+    QTest::mouseClick(main_->grdZug->viewport(), Qt::LeftButton, {}, row2.center());
+    ASSERT_EQ(CabTrain.load(), kTrain2);
+    EXPECT_EQ(Text(main_->ZugName), "Güterzug");
+    QTest::mouseClick(main_->lbRoute, Qt::LeftButton);
+    ASSERT_EQ(ZugTab[kTrain2].bRoute, 1);
+    ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute2].Aktiv != 0; })) << State();
+    for (int w : {kTurnoutA, kTurnoutB}) {
+        EXPECT_EQ(WeichenTab[w].Links, 1);
+        EXPECT_EQ(WeichenTab[w].Fst, kRoute2);
+    }
+    EXPECT_EQ(SignalTab[kSignalA2].Wert, 1);
+    EXPECT_TRUE(PumpUntil([&] { return board_.Led(1, kLedHp1(kSignalA2)); }));
+    BoardHolds("route of the train run set");
+    const std::vector<Seen> seen2 = Drive(kTrain2, kRoute2, [] {
+        return ZugTab[kTrain2].bRoute == 0 && StrassenTab[kRoute2].Aktiv == 0 &&
+               ZugTab[kTrain2].Vist <= ZugTab[kTrain2].Min;
+    });
+    EXPECT_EQ(Changes(seen2, &Seen::ort), (std::vector<int>{2, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(Changes(seen2, &Seen::crossing), (std::vector<int>{4, 5, 0}));
+    EXPECT_GE(WhereFirst(seen2, &Seen::crossing, 5), kBlockL2);
+    EXPECT_EQ(Changes(seen2, &Seen::route), (std::vector<int>{1, 0}));
+    EXPECT_EQ(WhereFirst(seen2, &Seen::route, 0), kBlockB2);
+    // Steps 0 (the route) and 1 (the departure) were done in Adorf; the arrival step 2 and "End"
+    // in Bstadt, which puts the run back to its start.
+    EXPECT_EQ(Changes(seen2, &Seen::step), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(WhereFirst(seen2, &Seen::step, 3), kBlockB2);
+    EXPECT_EQ(ZugTab[kTrain2].Ort, kBlockB2);
+    EXPECT_EQ(BlockTab[kBlockB2].Zug, kTrain2);
+    EXPECT_EQ(TrainList(), (std::vector<std::string>{"001:007", "002:008"}));
+    BoardHolds("train 2 arrived");
+    // Every pulse of the day, in order: for each route the barrier down and its two turnouts,
+    // then the barrier up behind the train.
+    EXPECT_EQ(board_.CoilHistory(), (std::vector<CoilEvent>{barrierDown,
+                                                            {CoilEvent::Turnout, 1},
+                                                            {CoilEvent::Turnout, 3},
+                                                            barrierUp,
+                                                            barrierDown,
+                                                            {CoilEvent::Turnout, 2},
+                                                            {CoilEvent::Turnout, 4},
+                                                            barrierUp}));
+    EXPECT_EQ(port_.Pulses().size(), board_.CoilHistory().size());
+
+    // ---- The end of the day: "&Sichern direkt" writes the layout and its operating state over
+    // the files loaded in the morning (the train runs stay beside them), operation off, the
+    // program closed.
+    const std::string before = ReadAll(layout);
+    main_->mnuDSave->trigger();
+    EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+    EXPECT_NE(ReadAll(layout), before);
+    EXPECT_EQ(ReadAll(dir_ / "Beispiel.BAK"), before) << "the morning's file kept as backup";
+    EXPECT_TRUE(fs::exists(dir_ / "Beispiel.BDK"));
+    main_->btnHardwareOff->click();
+    ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+    EXPECT_EQ(Text(main_->lUmlauf), "AUS");
+    BoardHolds("operation off");
+    EXPECT_EQ(board_.BlockOutput(kBlockB1), 0);
+    Stop();
+    ASSERT_EQ(ZugTab[kTrain1].Ort, 0);
+
+    // ---- The next morning: the program started again and the evening's state loaded; every
+    // train stands where it stood, the routes are released, the turnouts where they were left.
+    Start();
+    prompter_.files.push_back(layout);
+    main_->mnuLoadAll->trigger();
+    EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+    EXPECT_TRUE(main_->windowTitle().contains("Beispiel.dat"));
+    EXPECT_EQ(TrainList(), (std::vector<std::string>{"001:007", "002:008"}));
+    EXPECT_EQ(ZugTab[kTrain1].Ort, kBlockB1);
+    EXPECT_EQ(ZugTab[kTrain2].Ort, kBlockB2);
+    EXPECT_EQ(BlockTab[kBlockB1].Zug, kTrain1);
+    EXPECT_EQ(BlockTab[kBlockB2].Zug, kTrain2);
+    EXPECT_EQ(BlockTab[kBlockA1].Zug, 0);
+    EXPECT_EQ(BlockTab[kBlockA2].Zug, 0);
+    EXPECT_EQ(SymHGleise.At(kBlockB1 - 1).ZugNrText, "1001");
+    EXPECT_EQ(SymHGleise.At(kBlockB2 - 1).ZugNrText, "90002");
+    EXPECT_EQ(StrassenTab[kRoute1].Aktiv, 0);
+    EXPECT_EQ(StrassenTab[kRoute2].Aktiv, 0);
+    EXPECT_EQ(AnzZugLaeufe, 1);
+    BoardHolds("loaded again");
 }
 
 } // namespace

@@ -214,9 +214,8 @@ void SampleLayout() {
     u.PosY = 70;
     u.PosXB = 175;
     u.PosYB = 35;
-    u.ZuBlock = I16(kBlockA3);
+    // Closed by the routes over it (no closing trigger of its own), opened behind the train.
     u.AufBlock = I16(kBlockL2);
-    u.ZuBlockR = I16(kBlockL2);
     u.AufBlockR = I16(kBlockA3);
     u.Wzu = I16(kBarrier);
     u.Wauf = I16(kBarrier);
@@ -231,7 +230,7 @@ void SampleLayout() {
 
     // The trains, and the run of the second.
     PutTrain(kTrain1, "Nahverkehrszug", "1001", kBlockA1);
-    PutTrain(kTrain2, "Güterzug", "2002", kBlockA2);
+    PutTrain(kTrain2, "Güterzug", "90002", kBlockA2);
     AddRun(kRun, {
                      {.typ = "Fst", .code = kRoute2},
                      {.typ = "Bhf", .block = kBlockA2, .tempo = 8},

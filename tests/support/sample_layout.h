@@ -11,10 +11,11 @@
 // Blocks 1 to 8 (1B1, 1B2, 1B3, 3B1, 3B2, 2B3, 2B1, 2B2), all on the block cards; turnout 1 in
 // block 3, turnout 2 in block 6 (coil 1 "R" the straight track, coil 2 "L" the siding); exit
 // signals 1N1, 1N2, 2N1, 2N2 (light signals) and the distant signal 3V2 of Bstadt; line 1 over
-// blocks 4 and 5; the crossing 3U1 in block 4, closed by a train entering block 3 and opened by
-// it reaching block 5, its barriers on the coils of turnout output 9. Routes 0 "1N1.2N1" (over
-// 1R and 2R) and 1 "1N2.2N2" (over 1L and 2L). Train 1 stands in 1B1, train 2 (number 2002)
-// in 1B2; train run 2002 requests route 1, leaves Adorf and ends in Bstadt.
+// blocks 4 and 5; the crossing 3U1 in block 4, closed by the setting of a route over it (before
+// the start signal shows proceed) and opened by the train reaching block 5, its barriers on the
+// coils of turnout output 9. Routes 0 "1N1.2N1" (over
+// 1R and 2R) and 1 "1N2.2N2" (over 1L and 2L). Train 1 stands in 1B1, train 2 (number 90002)
+// in 1B2; train run 90002 requests route 1, leaves Adorf and ends in Bstadt.
 #include <string>
 
 namespace varex::test {
@@ -29,7 +30,7 @@ inline constexpr int kRoute1 = 0, kRoute2 = 1;
 inline constexpr int kCrossing = 0;
 inline constexpr int kLine = 1;
 inline constexpr int kTrain1 = 1, kTrain2 = 2;
-inline constexpr int kRun = 2002;
+inline constexpr int kRun = 90002; // train runs that "Rte." drives are numbered from 90000
 // LEDs of the exit signals' lamps: Hp0 and Hp1 of signal s at 2 s + 1 and 2 s + 2.
 inline constexpr int kLedHp0(int s) {
     return 2 * s + 1;
