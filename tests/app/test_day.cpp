@@ -335,6 +335,7 @@ protected:
                     Occupy(b, images_.BlockMel[b] != 0);
                 }
             }
+            ReadRegisterLog();
             const std::int64_t t = clock_.TimeOfDayMs();
             EXPECT_TRUE(PumpUntil([&] { return clock_.TimeOfDayMs() > t + 250; }));
             LayoutGuard guard(LayoutLock());
@@ -347,11 +348,29 @@ protected:
         return seen;
     }
 
+    // Reads the board's register log since the last call and empties it: counts the writes
+    // that switch the turnout coil power (0x300 bit 2) on.
+    void ReadRegisterLog() {
+        for (const auto& access : board_.RegisterLog()) {
+            if (access.write && access.reg == kRegPortA1) {
+                if ((access.value & 0x04) != 0 && (lastPortA1_ & 0x04) == 0) {
+                    ++coilPowerOn_;
+                }
+                lastPortA1_ = access.value;
+            }
+        }
+        board_.ClearLog();
+    }
+
     // What must hold at every step: no coil pulse cut short and never two coils at once, the
     // watchdog rising, and every block output that is on given by a set route or a driven
     // train.
     void BoardHolds(const char* step) {
         SCOPED_TRACE(step);
+        ReadRegisterLog();
+        EXPECT_EQ(board_.Faults(), std::vector<std::string>{});
+        EXPECT_NE(board_.ModeWord(1), 0);
+        EXPECT_NE(board_.ModeWord(2), 0);
         EXPECT_FALSE(board_.TwoCoilsEverPowered());
         for (const WatchingPort::Pulse& p : port_.Pulses()) {
             EXPECT_GE(p.ms, ImpulsStandard.load())
@@ -442,6 +461,10 @@ protected:
     TvarexHard hard_{&port_};
     std::vector<QWidget*> windows_;
     TfTolvane* main_ = nullptr;
+    // Writes that switched the turnout coil power on, over the day, and the last value written
+    // to 0x300.
+    int coilPowerOn_ = 0;
+    std::uint8_t lastPortA1_ = 0;
 };
 
 TEST_F(Day, FromLoadingToTheNextStart) {
@@ -605,6 +628,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
                                                             {CoilEvent::Turnout, 4},
                                                             barrierUp}));
     EXPECT_EQ(port_.Pulses().size(), board_.CoilHistory().size());
+    EXPECT_EQ(coilPowerOn_, 8) << "the coil power switched on once for each pulse";
 
     // ---- The end of the day: "&Sichern direkt" writes the layout and its operating state over
     // the files loaded in the morning (the train runs stay beside them), operation off, the
