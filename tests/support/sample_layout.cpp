@@ -57,13 +57,13 @@ void PutTurnout(int num, int index, const char* bereich, int block, int typ, int
     w.Typ = I16(typ);
     w.PosX = I16(x);
     w.PosY = I16(y);
-    w.PosH = 40;
+    w.PosH = 1; // the siding 40 pixels below the main track
     w.LenM = 20;
-    w.LenG = 20;
-    w.LenA = 20;
+    w.LenG = 30;
+    w.LenA = 30;
     w.PosXB = I16(x / 2);
     w.PosYB = I16(y / 2);
-    w.PosHB = 20;
+    w.PosHB = 1;
     w.LenMB = 10;
     w.LenGB = 10;
     w.LenAB = 10;
@@ -149,21 +149,23 @@ void SampleLayout() {
     // Blocks, left to right; the signal at each forward end.
     const BlockSpec blocks[] = {
         {kBlockA1, "1", "1", 40, 100, 100, kSignalA1},
-        {kBlockA2, "1", "2", 40, 160, 100, kSignalA2},
+        {kBlockA2, "1", "2", 40, 140, 70, kSignalA2},
         {kBlockA3, "1", "3", 200, 100, 80, -1},
         {kBlockL1, "3", "1", 300, 100, 120, -1},
         {kBlockL2, "3", "2", 440, 100, 120, -1},
         {kBlockB3, "2", "3", 580, 100, 80, -1},
         {kBlockB1, "2", "1", 720, 100, 100, kSignalB1},
-        {kBlockB2, "2", "2", 720, 160, 100, kSignalB2},
+        {kBlockB2, "2", "2", 750, 140, 70, kSignalB2},
     };
     int index = 1;
     for (const BlockSpec& s : blocks) {
         PutBlock(s, index++);
     }
 
-    PutTurnout(kTurnoutA, 1, "1", kBlockA3, 1, 150, 100);
-    PutTurnout(kTurnoutB, 2, "2", kBlockB3, 0, 670, 100);
+    // Turnout 1 with its point on the right (kind 2), turnout 2 on the left (kind 0), each
+    // branching off downwards.
+    PutTurnout(kTurnoutA, 1, "1", kBlockA3, 2, 140, 104);
+    PutTurnout(kTurnoutB, 2, "2", kBlockB3, 0, 660, 104);
 
     // Exit signals (light signals, lamps Hp0 and Hp1 on the LED chain) and the distant signal.
     struct SignalSpec {
