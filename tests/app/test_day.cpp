@@ -507,12 +507,10 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(Text(main_->lbEin), "1N1.2N1");
     EXPECT_TRUE(main_->btnVerarb->isEnabled());
     main_->btnVerarb->click();
-    // A confirmation asked for: "KF1", then "KF2".
-    for (QPushButton* kf : {main_->btnKF1, main_->btnKF2}) {
-        if (kf->isEnabled()) {
-            kf->click();
-        }
-    }
+    // A route needs no confirmation ("KF1", "KF2"): it is requested at once and the line
+    // is cleared.
+    EXPECT_FALSE(main_->btnKF1->isEnabled());
+    EXPECT_EQ(Text(main_->lbEin), "");
     EXPECT_EQ(Text(main_->lbVQ), "") << Text(main_->lbVQ);
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
     BoardHolds("route set");
