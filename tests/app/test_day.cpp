@@ -184,6 +184,8 @@ protected:
         SetPortIo(nullptr);
         ProgrammPfadVorgabe.clear();
         DatenDatei.clear();
+        EditGeaendert = 0;
+        CabTrain = 0;
         fs::current_path(old_);
         fs::remove_all(dir_);
     }
