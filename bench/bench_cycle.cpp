@@ -8,22 +8,31 @@
 // accesses per cycle against the protocol minimum of each chain (one output bit: the write
 // that sets the clock with the data bit, and the one that clears it; one input position: the
 // read and the clock; plus the load and latch pulses).
+#include "data/betriebsdaten.h"
 #include "data/config.h"
+#include "data/datafile.h"
+#include "data/layoutwindows.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/engine_layout.h"
+#include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "symbols/create.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace varex;
@@ -275,6 +284,101 @@ void BM_PortAccessesPerChain(benchmark::State& state) {
     state.counters["cycle_min"] = (2 + 3.0 * inputs) + (2 + 16.0 * blocks) + (6 + 2.0 * leds) + 2;
 }
 BENCHMARK(BM_PortAccessesPerChain)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- The sample layout (samples/Beispiel.*): loaded as "A&lles laden" loads it (layout,
+// operating state, train runs), the cards of the day's scenario, the two trains standing in Adorf
+// and the route 1N1.2N1 set, so that the cycle runs what a user's layout runs.
+
+// Symbols on no view, created as a load creates them.
+class SymbolsOnly : public NoLayoutWindows {
+public:
+    void CreateSymbols() override { CreateAllSymbols(*this); }
+};
+
+struct SampleFixture {
+    test::ManualClock clock;
+    test::ScopedClock scopedClock{clock};
+    test::EmulatedBoard board;
+    CountingPort port;
+    TvarexHard hard{nullptr};
+    SymbolsOnly windows;
+    std::unique_ptr<trdAction> thread;
+
+    SampleFixture() {
+        SetVarex(&hard);
+        SetPortIo(&board);
+        const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+        hard.BlockAnzahl = static_cast<std::uint16_t>(c.blockAnzahl);
+        hard.HBlockAnzahl = static_cast<std::uint16_t>(c.hBlockAnzahl);
+        hard.MelderAnzahl = static_cast<std::uint16_t>(c.melderAnzahl);
+        hard.WeichenAnzahl = static_cast<std::uint16_t>(c.weichenAnzahl);
+        hard.SignalAnzahl = static_cast<std::uint16_t>(c.signalAnzahl);
+        hard.Led1Anzahl = static_cast<std::uint16_t>(c.led1Anzahl);
+        hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+        hard.InitHardware();
+        test::EmptyLayout();
+        const std::string base = std::string(VAREX_SAMPLES_DIR) + "/Beispiel";
+        if (!LoadData(base + ".dat", true, windows) || !BLoad(base + ".bda", true).loaded ||
+            !LoadZlf(base + ".zlf")) {
+            throw std::runtime_error("sample layout not loaded");
+        }
+        board.SetBlockOccupied(1);
+        board.SetBlockOccupied(2);
+        hard.ReadInputs();
+        port.inputs.assign(static_cast<std::size_t>(hard.EinDatenBytes) + 1, 0);
+        for (int i = 1; i <= hard.EinDatenBytes; ++i) {
+            port.inputs[static_cast<std::size_t>(i)] = hard.EinDat[i];
+        }
+        SetPortIo(&port);
+
+        MelderIntervall = 20;
+        FahrIntervall = 20;
+        TastenIntervall = 100;
+        HardwareAktiv = 1;
+        GeneralStop = false;
+        OperationSwitch = true;
+        thread = std::make_unique<trdAction>(hard);
+        thread->Begin();
+        SetTrainList({1, 2});
+        PushCommand(CmdSetRoute, 1, 0);
+        // Settle: the route is set (its turnouts thrown, one pulse at a time).
+        for (int i = 0; i < 400; ++i) {
+            Step();
+        }
+        if (StrassenTab[0].Aktiv == 0) {
+            throw std::runtime_error("route 1N1.2N1 not set");
+        }
+    }
+    ~SampleFixture() {
+        thread.reset();
+        CloseCommandLists();
+        OperationSwitch = false;
+        test::EmptyLayout();
+        SetPortIo(nullptr);
+        SetVarex(nullptr);
+    }
+    void Step() {
+        clock.Advance(21);
+        thread->Cycle();
+    }
+};
+
+void BM_SampleLayoutCycle(benchmark::State& state) {
+    SampleFixture f;
+    f.port.Clear();
+    std::int64_t cycles = 0;
+    const double start = ThreadCpuSeconds();
+    for (auto _ : state) {
+        f.Step();
+        ++cycles;
+    }
+    const double cpu = ThreadCpuSeconds() - start;
+    state.counters["cpu_us_per_cycle"] = cpu / static_cast<double>(cycles) * 1e6;
+    state.counters["port_per_cycle"] =
+        static_cast<double>(f.port.Total()) / static_cast<double>(cycles);
+    state.counters["route_set"] = StrassenTab[0].Aktiv;
+}
+BENCHMARK(BM_SampleLayoutCycle)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 

@@ -1,0 +1,51 @@
+// The sample layout shipped in samples/: the generator (tests/support/sample_layout) writes it
+// again with the project's own writers, and the result must equal the shipped files byte for
+// byte, so that the sample never drifts from what the writers produce. After a deliberate
+// change of the sample, run this test once with VAREX_UPDATE_SAMPLES=1 set: it then copies the
+// new files over the shipped ones (and still fails, so that the change is looked at).
+#include "support/fixture_layout.h"
+#include "support/sample_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace varex {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SampleFiles, RegeneratedFilesEqualTheShippedOnes) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "varex_sample_files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    test::WriteSampleFiles(dir.string());
+    test::EmptyLayout();
+
+    const std::filesystem::path shipped = VAREX_SAMPLES_DIR;
+    const bool update = std::getenv("VAREX_UPDATE_SAMPLES") != nullptr;
+    for (const char* name : test::kSampleFiles) {
+        SCOPED_TRACE(name);
+        const std::string made = ReadAll(dir / name);
+        ASSERT_FALSE(made.empty());
+        if (update) {
+            std::filesystem::copy_file(dir / name, shipped / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+            ADD_FAILURE() << "shipped sample file written anew";
+        }
+        const std::string kept = ReadAll(shipped / name);
+        EXPECT_EQ(made.size(), kept.size());
+        EXPECT_TRUE(made == kept) << "the shipped sample differs from what the writers make";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace varex
