@@ -2,6 +2,7 @@
 // The input hints of the element pages: the one-line text that status panel 0 shows when a
 // field is entered. Many hints name the numbers that exist on this layout: the hardware
 // component's channel counts, the element counts and the number of views.
+#include "data/config.h"
 #include "editor/page_fields.h"
 
 #include <optional>
@@ -10,18 +11,8 @@
 namespace varex::vedit {
 
 // What the computed hints read.
-struct HintCounts {
-    // The hardware component's channel counts.
-    int blockAnzahl = 0;
-    int hBlockAnzahl = 0;
-    int melderAnzahl = 0;
-    int weichenAnzahl = 0;
-    int signalAnzahl = 0;
-    int taster1Anzahl = 0;
-    int taster2Anzahl = 0;
-    int led1Anzahl = 0;
-    int led2Anzahl = 0;
-    int led3Anzahl = 0;
+struct HintCounts : ChannelCounts {
+    // (ChannelCounts: the hardware component's channel counts.)
     // The elements defined.
     int anzSignale = 0;
     int anzStrassen = 0;

@@ -4,6 +4,7 @@
 // empties it.
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "editor/consistency.h"
 #include "editor/hints.h"
 #include "editor/page_block.h"
 #include "editor/page_crossing.h"
@@ -128,17 +129,7 @@ void TfVedit::InstallKeysAndHints() {
 
 HintCounts TfVedit::HintCountsNow() const {
     HintCounts c;
-    const TvarexHard& h = *Hard();
-    c.blockAnzahl = h.BlockAnzahl;
-    c.hBlockAnzahl = h.HBlockAnzahl;
-    c.melderAnzahl = h.MelderAnzahl;
-    c.weichenAnzahl = h.WeichenAnzahl;
-    c.signalAnzahl = h.SignalAnzahl;
-    c.taster1Anzahl = h.Taster1Anzahl;
-    c.taster2Anzahl = h.Taster2Anzahl;
-    c.led1Anzahl = h.Led1Anzahl;
-    c.led2Anzahl = h.Led2Anzahl;
-    c.led3Anzahl = h.Led3Anzahl;
+    static_cast<ChannelCounts&>(c) = ChannelCountsOf(*Hard());
     {
         LayoutGuard guard(LayoutLock());
         c.anzSignale = AnzSignale;

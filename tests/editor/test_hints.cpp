@@ -15,18 +15,8 @@ namespace {
 using Cards = std::array<int, 10>;
 
 HintCounts FromCards(const Cards& cards) {
-    const ChannelCounts ch = ChannelCountsFromCards(cards);
     HintCounts c;
-    c.blockAnzahl = ch.blockAnzahl;
-    c.hBlockAnzahl = ch.hBlockAnzahl;
-    c.melderAnzahl = ch.melderAnzahl;
-    c.weichenAnzahl = ch.weichenAnzahl;
-    c.signalAnzahl = ch.signalAnzahl;
-    c.taster1Anzahl = ch.taster1Anzahl;
-    c.taster2Anzahl = ch.taster2Anzahl;
-    c.led1Anzahl = ch.led1Anzahl;
-    c.led2Anzahl = ch.led2Anzahl;
-    c.led3Anzahl = ch.led3Anzahl;
+    static_cast<ChannelCounts&>(c) = ChannelCountsFromCards(cards);
     return c;
 }
 
