@@ -105,16 +105,7 @@ struct CycleFixture {
             cards[i] = kCardFields[i].hi;
         }
         const ChannelCounts c = ChannelCountsFromCards(cards);
-        hard.BlockAnzahl = static_cast<std::uint16_t>(c.blockAnzahl);
-        hard.HBlockAnzahl = static_cast<std::uint16_t>(c.hBlockAnzahl);
-        hard.MelderAnzahl = static_cast<std::uint16_t>(c.melderAnzahl);
-        hard.WeichenAnzahl = static_cast<std::uint16_t>(c.weichenAnzahl);
-        hard.SignalAnzahl = static_cast<std::uint16_t>(c.signalAnzahl);
-        hard.Taster1Anzahl = static_cast<std::uint16_t>(c.taster1Anzahl);
-        hard.Taster2Anzahl = static_cast<std::uint16_t>(c.taster2Anzahl);
-        hard.Led1Anzahl = static_cast<std::uint16_t>(c.led1Anzahl);
-        hard.Led2Anzahl = static_cast<std::uint16_t>(c.led2Anzahl);
-        hard.Led3Anzahl = static_cast<std::uint16_t>(c.led3Anzahl);
+        SetChannelCounts(hard, c);
         hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
         hard.InitHardware();
         BuildLayout();
@@ -308,12 +299,7 @@ struct SampleFixture {
         SetVarex(&hard);
         SetPortIo(&board);
         const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
-        hard.BlockAnzahl = static_cast<std::uint16_t>(c.blockAnzahl);
-        hard.HBlockAnzahl = static_cast<std::uint16_t>(c.hBlockAnzahl);
-        hard.MelderAnzahl = static_cast<std::uint16_t>(c.melderAnzahl);
-        hard.WeichenAnzahl = static_cast<std::uint16_t>(c.weichenAnzahl);
-        hard.SignalAnzahl = static_cast<std::uint16_t>(c.signalAnzahl);
-        hard.Led1Anzahl = static_cast<std::uint16_t>(c.led1Anzahl);
+        SetChannelCounts(hard, c);
         hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
         hard.InitHardware();
         test::EmptyLayout();

@@ -1,5 +1,7 @@
 #include "data/config.h"
 
+#include "data/varexhard.h"
+
 #include "platform/convert.h"
 #include "platform/inifile.h"
 #include "platform/win1252.h"
@@ -266,6 +268,20 @@ ChannelCounts ChannelCountsFromCards(const std::array<int, 10>& cards) {
     c.einDatenBytes = EinDatenBytesOf(c.blockAnzahl, c.hBlockAnzahl, c.melderAnzahl,
                                       c.taster1Anzahl, c.taster2Anzahl);
     return c;
+}
+
+void SetChannelCounts(TvarexHard& hard, const ChannelCounts& c) {
+    const auto n = [](int v) { return static_cast<std::uint16_t>(v); };
+    hard.BlockAnzahl = n(c.blockAnzahl);
+    hard.HBlockAnzahl = n(c.hBlockAnzahl);
+    hard.MelderAnzahl = n(c.melderAnzahl);
+    hard.WeichenAnzahl = n(c.weichenAnzahl);
+    hard.SignalAnzahl = n(c.signalAnzahl);
+    hard.Taster1Anzahl = n(c.taster1Anzahl);
+    hard.Taster2Anzahl = n(c.taster2Anzahl);
+    hard.Led1Anzahl = n(c.led1Anzahl);
+    hard.Led2Anzahl = n(c.led2Anzahl);
+    hard.Led3Anzahl = n(c.led3Anzahl);
 }
 
 } // namespace varex

@@ -12,6 +12,8 @@
 
 namespace varex {
 
+class TvarexHard;
+
 class TIniFile;
 
 // Colour values as the ini file and the panel keep them: red in the low byte, blue in the high.
@@ -224,6 +226,8 @@ struct ChannelCounts {
     int einDatenBytes = 0;
 };
 ChannelCounts ChannelCountsFromCards(const std::array<int, 10>& cards);
+// The hardware component's ten channel counts from c (its input positions are left alone).
+void SetChannelCounts(TvarexHard& hard, const ChannelCounts& c);
 // The largest of MelderAnzahl, 4 x BlockAnzahl, 2 x HBlockAnzahl, Taster1Anzahl, Taster2Anzahl.
 int EinDatenBytesOf(int blockAnzahl, int hBlockAnzahl, int melderAnzahl, int taster1Anzahl,
                     int taster2Anzahl);

@@ -339,17 +339,7 @@ void TfVedit::SetHardwareCounts() {
     for (std::size_t i = 0; i < channelFields.size(); ++i) {
         channelFields[i]->setText(QString::number(counts[i]));
     }
-    TvarexHard* h = Hard();
-    h->BlockAnzahl = static_cast<std::uint16_t>(channels.blockAnzahl);
-    h->HBlockAnzahl = static_cast<std::uint16_t>(channels.hBlockAnzahl);
-    h->MelderAnzahl = static_cast<std::uint16_t>(channels.melderAnzahl);
-    h->WeichenAnzahl = static_cast<std::uint16_t>(channels.weichenAnzahl);
-    h->SignalAnzahl = static_cast<std::uint16_t>(channels.signalAnzahl);
-    h->Taster1Anzahl = static_cast<std::uint16_t>(channels.taster1Anzahl);
-    h->Taster2Anzahl = static_cast<std::uint16_t>(channels.taster2Anzahl);
-    h->Led1Anzahl = static_cast<std::uint16_t>(channels.led1Anzahl);
-    h->Led2Anzahl = static_cast<std::uint16_t>(channels.led2Anzahl);
-    h->Led3Anzahl = static_cast<std::uint16_t>(channels.led3Anzahl);
+    SetChannelCounts(*Hard(), channels);
     EinDaten();
 }
 

@@ -197,16 +197,7 @@ protected:
         main_ = fTolvane;
         main_->show();
         const ChannelCounts c = SampleCounts();
-        hard_.BlockAnzahl = static_cast<std::uint16_t>(c.blockAnzahl);
-        hard_.HBlockAnzahl = static_cast<std::uint16_t>(c.hBlockAnzahl);
-        hard_.MelderAnzahl = static_cast<std::uint16_t>(c.melderAnzahl);
-        hard_.WeichenAnzahl = static_cast<std::uint16_t>(c.weichenAnzahl);
-        hard_.SignalAnzahl = static_cast<std::uint16_t>(c.signalAnzahl);
-        hard_.Taster1Anzahl = 0;
-        hard_.Taster2Anzahl = 0;
-        hard_.Led1Anzahl = static_cast<std::uint16_t>(c.led1Anzahl);
-        hard_.Led2Anzahl = 0;
-        hard_.Led3Anzahl = 0;
+        SetChannelCounts(hard_, c);
         hard_.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
         hard_.InitHardware();
     }
