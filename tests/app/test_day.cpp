@@ -451,7 +451,7 @@ protected:
     TvarexHard images_{nullptr};
     test::EmulatedBoard board_{SampleShape()};
     WatchingPort port_{board_, clock_};
-    TvarexHard hard_{&port_};
+    TvarexHard hard_{nullptr}; // on the installed port backend
     std::vector<QWidget*> windows_;
     TfTolvane* main_ = nullptr;
     // Writes that switched the turnout coil power on, over the day, and the last value written
@@ -658,6 +658,33 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(StrassenTab[kRoute2].Aktiv, 0);
     EXPECT_EQ(AnzZugLaeufe, 1);
     BoardHolds("loaded again");
+}
+
+// The first route of the sample as a user without port access sets it: the program in
+// simulation, the same clicks.
+class DayInSimulation : public Day {
+protected:
+    void SetUp() override {
+        Day::SetUp();
+        Stop();
+        SetPortIo(nullptr);
+        Start();
+    }
+};
+
+TEST_F(DayInSimulation, TheFirstRouteIsSetByItsSignals) {
+    prompter_.files.push_back((dir_ / "daten" / "Beispiel.dat").string());
+    main_->mnuLoadAll->trigger();
+    ASSERT_FALSE(main_->lbSimu->isHidden());
+    main_->btnHardwareOn->click();
+    ASSERT_TRUE(main_->BetriebAktiv());
+    Click(SymSignale.At(kSignalA1));
+    Click(SymSignale.At(kSignalB1));
+    EXPECT_EQ(Text(main_->lbEin), "1N1.2N1");
+    main_->btnVerarb->click();
+    ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
+    EXPECT_TRUE(PumpUntil([] { return SignalTab[kSignalA1].Wert == 1; }));
+    EXPECT_TRUE(PumpUntil([] { return BahnUGTab[kCrossing].Sicher == 4; }));
 }
 
 } // namespace
