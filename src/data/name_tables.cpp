@@ -102,6 +102,16 @@ int TNameGrid::IndexOf(std::string_view name) const {
     return index;
 }
 
+int TNameGrid::RowOfIndex(long long i) const {
+    const std::string index = IntToStrZero(i, 3);
+    for (int r = 0; r < Count(); ++r) {
+        if (rows_[static_cast<std::size_t>(r)].Index == index) {
+            return r;
+        }
+    }
+    return -1;
+}
+
 TNameList& NameList(EditorList list) {
     return lists.at(static_cast<std::size_t>(list));
 }

@@ -75,6 +75,8 @@ public:
     // The table index of the first row named name: its column 1 as a number; -1 when no row
     // has that name or its index is not a number.
     int IndexOf(std::string_view name) const;
+    // The first row whose column 1 holds table index i (three digits), or -1.
+    int RowOfIndex(long long i) const;
 
 private:
     std::vector<TNameRow> rows_;

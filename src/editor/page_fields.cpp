@@ -533,6 +533,26 @@ TElementPage::TElementPage(TfVedit& editor, QWidget* sheet, const PageSpec& spec
 
 TElementPage::~TElementPage() = default;
 
+void TElementPage::ShowGridAt(EditorGrid grid, const char* indexField, TGridGuard& guard) {
+    const int shown = StrToIntDef(fields_.Text(indexField), -1);
+    editor_.ShowNameGrid(grid);
+    int row = -1;
+    {
+        LayoutGuard lock(LayoutLock());
+        row = NameGrid(grid).RowOfIndex(shown);
+    }
+    guard.SelectQuietly(row);
+}
+
+void TElementPage::SortGrid(EditorGrid grid, bool byName) {
+    LayoutGuard lock(LayoutLock());
+    if (byName) {
+        NameGrid(grid).SortByName();
+    } else {
+        NameGrid(grid).SortByIndex();
+    }
+}
+
 void TElementPage::ShowFailure(const std::exception& e) {
     GetPrompter().ShowMessage(e.what());
 }

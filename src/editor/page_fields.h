@@ -392,6 +392,11 @@ protected:
                    const std::function<void(const TPageValues&)>& write);
     // Shows an error of a handler, as the application's handler would.
     static void ShowFailure(const std::exception& e);
+    // The page's name grid shown again, the element whose index the field indexField holds
+    // selected without asking.
+    void ShowGridAt(EditorGrid grid, const char* indexField, TGridGuard& guard);
+    // A sort button of the page's name grid: sorted by its names or by its indices.
+    static void SortGrid(EditorGrid grid, bool byName);
 
     TfVedit& editor_;
     TFieldPage fields_;

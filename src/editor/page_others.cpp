@@ -122,17 +122,6 @@ std::string Key(std::string_view bereich, std::string_view keyText, long long ty
 }
 
 // The grid row of element i (column 1), or -1.
-int RowOfOther(long long i) {
-    const TNameGrid& grid = NameGrid(EditorGrid::xSonst);
-    const std::string index = IntToStrZero(i, 3);
-    for (int r = 0; r < grid.Count(); ++r) {
-        if (grid.Row(r).Index == index) {
-            return r;
-        }
-    }
-    return -1;
-}
-
 // Kind, area and key text of both symbols. Only station texts and uncouplers take operator
 // actions on the detail view, and only station texts on the overview.
 void SetSymbolKind(TSonst& d, TSonstB& o, const TvarexSonst& r) {
@@ -261,29 +250,16 @@ void TOthersPage::NameTablesShown() {
 }
 
 void TOthersPage::ShowGrid() {
-    const int shown = StrToIntDef(fields_.Text("oIndex"), -1);
-    editor_.ShowNameGrid(EditorGrid::xSonst);
-    int row = -1;
-    {
-        LayoutGuard guard(LayoutLock());
-        row = RowOfOther(shown);
-    }
-    guard_->SelectQuietly(row);
+    ShowGridAt(EditorGrid::xSonst, "oIndex", *guard_);
 }
 
 void TOthersPage::btnSoSonstClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xSonst).SortByName();
-    }
+    SortGrid(EditorGrid::xSonst, true);
     ShowGrid();
 }
 
 void TOthersPage::btnSoIdxClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xSonst).SortByIndex();
-    }
+    SortGrid(EditorGrid::xSonst, false);
     ShowGrid();
 }
 
@@ -434,7 +410,7 @@ bool TOthersPage::btnSonstEditClick() {
             // The grid row as the record now holds the key.
             const std::string now = Key(r.Bereich.view(), r.KeyText.view(), r.Typ);
             TNameGrid& grid = NameGrid(EditorGrid::xSonst);
-            const int row = RowOfOther(i);
+            const int row = NameGrid(EditorGrid::xSonst).RowOfIndex(i);
             if (row >= 0 && grid.Row(row).Name != now) {
                 grid.Set(row, now, grid.Row(row).Index);
                 rekeyed = true;

@@ -120,17 +120,6 @@ bool RouteExists(long long n) {
 }
 
 // The grid row of route n (column 1), or -1.
-int RowOfRoute(long long n) {
-    const TNameGrid& grid = NameGrid(EditorGrid::xStrasse);
-    const std::string index = IntToStrZero(n, 3);
-    for (int r = 0; r < grid.Count(); ++r) {
-        if (grid.Row(r).Index == index) {
-            return r;
-        }
-    }
-    return -1;
-}
-
 std::string Cell(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item == nullptr ? std::string() : S(item->text());
@@ -418,29 +407,16 @@ void TRoutePage::NameTablesShown() {
 }
 
 void TRoutePage::ShowGrid() {
-    const int shown = StrToIntDef(fields_.Text("fNum"), -1);
-    editor_.ShowNameGrid(EditorGrid::xStrasse);
-    int row = -1;
-    {
-        LayoutGuard guard(LayoutLock());
-        row = RowOfRoute(shown);
-    }
-    guard_->SelectQuietly(row);
+    ShowGridAt(EditorGrid::xStrasse, "fNum", *guard_);
 }
 
 void TRoutePage::btnStrStrClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xStrasse).SortByName();
-    }
+    SortGrid(EditorGrid::xStrasse, true);
     ShowGrid();
 }
 
 void TRoutePage::btnStrIdxClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xStrasse).SortByIndex();
-    }
+    SortGrid(EditorGrid::xStrasse, false);
     ShowGrid();
 }
 

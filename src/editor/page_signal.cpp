@@ -225,17 +225,6 @@ bool SignalExists(long long i) {
 }
 
 // The grid row of signal i (column 1), or -1.
-int RowOfSignal(long long i) {
-    const TNameGrid& grid = NameGrid(EditorGrid::xSignal);
-    const std::string index = IntToStrZero(i, 3);
-    for (int r = 0; r < grid.Count(); ++r) {
-        if (grid.Row(r).Index == index) {
-            return r;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 TSignalPage::TSignalPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
@@ -331,29 +320,16 @@ void TSignalPage::NameTablesShown() {
 }
 
 void TSignalPage::ShowGrid() {
-    const int shown = StrToIntDef(fields_.Text("sIndex"), -1);
-    editor_.ShowNameGrid(EditorGrid::xSignal);
-    int row = -1;
-    {
-        LayoutGuard guard(LayoutLock());
-        row = RowOfSignal(shown);
-    }
-    guard_->SelectQuietly(row);
+    ShowGridAt(EditorGrid::xSignal, "sIndex", *guard_);
 }
 
 void TSignalPage::btnSSigClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xSignal).SortByName();
-    }
+    SortGrid(EditorGrid::xSignal, true);
     ShowGrid();
 }
 
 void TSignalPage::btnSIdxClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xSignal).SortByIndex();
-    }
+    SortGrid(EditorGrid::xSignal, false);
     ShowGrid();
 }
 

@@ -100,17 +100,6 @@ bool TrackExists(long long i) {
 }
 
 // The grid row of track i (column 1), or -1.
-int RowOfTrack(long long i) {
-    const TNameGrid& grid = NameGrid(EditorGrid::xGleis);
-    const std::string index = IntToStrZero(i, 3);
-    for (int r = 0; r < grid.Count(); ++r) {
-        if (grid.Row(r).Index == index) {
-            return r;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 TTrackPage::TTrackPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
@@ -184,29 +173,16 @@ void TTrackPage::NameTablesShown() {
 }
 
 void TTrackPage::ShowGrid() {
-    const int shown = StrToIntDef(fields_.Text("gIndex"), -1);
-    editor_.ShowNameGrid(EditorGrid::xGleis);
-    int row = -1;
-    {
-        LayoutGuard guard(LayoutLock());
-        row = RowOfTrack(shown);
-    }
-    guard_->SelectQuietly(row);
+    ShowGridAt(EditorGrid::xGleis, "gIndex", *guard_);
 }
 
 void TTrackPage::btnGleisClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xGleis).SortByName();
-    }
+    SortGrid(EditorGrid::xGleis, true);
     ShowGrid();
 }
 
 void TTrackPage::btnGIdxClick() {
-    {
-        LayoutGuard guard(LayoutLock());
-        NameGrid(EditorGrid::xGleis).SortByIndex();
-    }
+    SortGrid(EditorGrid::xGleis, false);
     ShowGrid();
 }
 
