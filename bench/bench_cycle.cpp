@@ -84,6 +84,27 @@ private:
     std::uint8_t last301 = 0;
 };
 
+// Operation switched on over the counting port: the input picture of the running layout is
+// read once through the emulated board installed now and replayed by the counting port, then
+// the control thread starts with the program's scan intervals.
+std::unique_ptr<trdAction> StartOperation(TvarexHard& hard, CountingPort& port) {
+    hard.ReadInputs();
+    port.inputs.assign(static_cast<std::size_t>(hard.EinDatenBytes) + 1, 0);
+    for (int i = 1; i <= hard.EinDatenBytes; ++i) {
+        port.inputs[static_cast<std::size_t>(i)] = hard.EinDat[i];
+    }
+    SetPortIo(&port);
+    MelderIntervall = 20;
+    FahrIntervall = 20;
+    TastenIntervall = 100;
+    HardwareAktiv = 1;
+    GeneralStop = false;
+    OperationSwitch = true;
+    auto thread = std::make_unique<trdAction>(hard);
+    thread->Begin();
+    return thread;
+}
+
 constexpr int kSignale = 2000;
 constexpr int kStrassen = 2000;
 
@@ -109,22 +130,7 @@ struct CycleFixture {
         hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
         hard.InitHardware();
         BuildLayout();
-        // The input picture of the running layout, read once through the emulated board.
-        hard.ReadInputs();
-        port.inputs.assign(static_cast<std::size_t>(hard.EinDatenBytes) + 1, 0);
-        for (int i = 1; i <= hard.EinDatenBytes; ++i) {
-            port.inputs[static_cast<std::size_t>(i)] = hard.EinDat[i];
-        }
-        SetPortIo(&port);
-
-        MelderIntervall = 20;
-        FahrIntervall = 20;
-        TastenIntervall = 100;
-        HardwareAktiv = 1;
-        GeneralStop = false;
-        OperationSwitch = true;
-        thread = std::make_unique<trdAction>(hard);
-        thread->Begin();
+        thread = StartOperation(hard, port);
         // Settle: a few seconds of operation.
         for (int i = 0; i < 200; ++i) {
             Step();
@@ -310,21 +316,7 @@ struct SampleFixture {
         }
         board.SetBlockOccupied(1);
         board.SetBlockOccupied(2);
-        hard.ReadInputs();
-        port.inputs.assign(static_cast<std::size_t>(hard.EinDatenBytes) + 1, 0);
-        for (int i = 1; i <= hard.EinDatenBytes; ++i) {
-            port.inputs[static_cast<std::size_t>(i)] = hard.EinDat[i];
-        }
-        SetPortIo(&port);
-
-        MelderIntervall = 20;
-        FahrIntervall = 20;
-        TastenIntervall = 100;
-        HardwareAktiv = 1;
-        GeneralStop = false;
-        OperationSwitch = true;
-        thread = std::make_unique<trdAction>(hard);
-        thread->Begin();
+        thread = StartOperation(hard, port);
         SetTrainList({1, 2});
         PushCommand(CmdSetRoute, 1, 0);
         // Settle: the route is set (its turnouts thrown, one pulse at a time).
