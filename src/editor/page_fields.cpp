@@ -553,6 +553,19 @@ void TElementPage::SortGrid(EditorGrid grid, bool byName) {
     }
 }
 
+void TElementPage::ShowFirstRow(QTableWidget* grid, TGridGuard& guard,
+                                const std::function<void()>& showFirst,
+                                const std::function<void()>& reset) {
+    if (grid->rowCount() > 0) {
+        guard.SelectQuietly(0);
+        EditGeaendert = 0;
+        showFirst();
+        return;
+    }
+    reset();
+    EditGeaendert = 0;
+}
+
 void TElementPage::ShowFailure(const std::exception& e) {
     GetPrompter().ShowMessage(e.what());
 }

@@ -397,6 +397,11 @@ protected:
     void ShowGridAt(EditorGrid grid, const char* indexField, TGridGuard& guard);
     // A sort button of the page's name grid: sorted by its names or by its indices.
     static void SortGrid(EditorGrid grid, bool byName);
+    // The name tables shown again: the grid's first row selected and shown (showFirst), or the
+    // page reset (reset) when the grid is empty; the page unmodified either way.
+    static void ShowFirstRow(QTableWidget* grid, TGridGuard& guard,
+                             const std::function<void()>& showFirst,
+                             const std::function<void()>& reset);
 
     TfVedit& editor_;
     TFieldPage fields_;

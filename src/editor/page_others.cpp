@@ -239,14 +239,8 @@ void TOthersPage::Show(int i) {
 
 void TOthersPage::NameTablesShown() {
     CreateZugSp();
-    if (editor_.xSonst->rowCount() > 0) {
-        guard_->SelectQuietly(0);
-        EditGeaendert = 0;
-        xSonstClick();
-        return;
-    }
-    oLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.xSonst, *guard_, [this] { xSonstClick(); }, [this] { oLeerSet(); });
 }
 
 void TOthersPage::ShowGrid() {

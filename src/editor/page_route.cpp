@@ -396,14 +396,8 @@ void TRoutePage::xStrasseClick() {
 }
 
 void TRoutePage::NameTablesShown() {
-    if (editor_.xStrasse->rowCount() > 0) {
-        guard_->SelectQuietly(0);
-        EditGeaendert = 0;
-        xStrasseClick();
-        return;
-    }
-    fLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.xStrasse, *guard_, [this] { xStrasseClick(); }, [this] { fLeerSet(); });
 }
 
 void TRoutePage::ShowGrid() {

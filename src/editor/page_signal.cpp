@@ -309,14 +309,8 @@ void TSignalPage::xSignalClick() {
 }
 
 void TSignalPage::NameTablesShown() {
-    if (editor_.xSignal->rowCount() > 0) {
-        guard_->SelectQuietly(0);
-        EditGeaendert = 0;
-        xSignalClick();
-        return;
-    }
-    sLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.xSignal, *guard_, [this] { xSignalClick(); }, [this] { sLeerSet(); });
 }
 
 void TSignalPage::ShowGrid() {

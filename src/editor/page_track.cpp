@@ -162,14 +162,8 @@ void TTrackPage::xGleisClick() {
 }
 
 void TTrackPage::NameTablesShown() {
-    if (editor_.xGleis->rowCount() > 0) {
-        guard_->SelectQuietly(0);
-        EditGeaendert = 0;
-        xGleisClick();
-        return;
-    }
-    gLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.xGleis, *guard_, [this] { xGleisClick(); }, [this] { gLeerSet(); });
 }
 
 void TTrackPage::ShowGrid() {

@@ -46,7 +46,7 @@ struct NudgeFields {
 
 // How the keys nudge the symbol of one page. Each key has its field without Shift ([0]) and
 // with Shift alone ([1]).
-struct NudgeSpec {
+struct NudgePage {
     const char* store;     // the page's "Übernehmen"
     const char* lupe;      // the detail-view field
     const char* beru;      // the area-overview field; nullptr: overview 0
@@ -58,35 +58,35 @@ struct NudgeSpec {
 constexpr NudgeFields kNone{nullptr, nullptr};
 
 // clang-format off
-constexpr NudgeSpec kBlock{"btnBlockEdit", "bLupe", "bBeru",
+constexpr NudgePage kBlock{"btnBlockEdit", "bLupe", "bBeru",
     {{"bLen", "bLenB"}, {"bLen", "bLenB"}},
     {{"bXpos", "bXposB"}, {"bXpos", "bXposB"}},
     {{"bYpos", "bYposB"}, {"bYpos", "bYposB"}}};
-constexpr NudgeSpec kTrack{"btnGleisEdit", "gLupe", "gBeru",
+constexpr NudgePage kTrack{"btnGleisEdit", "gLupe", "gBeru",
     {{"gLen1", "gLen1B"}, {"gLen", "gLenB"}},
     {{"gPosX", "gPosXB"}, {"gPosX", "gPosXB"}},
     {{"gPosY1", "gPosY1B"}, {"gPosY2", "gPosY2B"}}};
-constexpr NudgeSpec kTurnout{"btnWeicheEdit", "wLupe", "wBeru",
+constexpr NudgePage kTurnout{"btnWeicheEdit", "wLupe", "wBeru",
     {{"wLenG", "wLenGB"}, {"wLenA", "wLenAB"}},
     {{"wPosX", "wPosXB"}, {"wLenM", "wLenMB"}},
     {{"wPosY", "wPosYB"}, {"wPosH", "wPosHB"}}};
-constexpr NudgeSpec kSeparation{"btnTrennEdit", "mtLupe", nullptr,
+constexpr NudgePage kSeparation{"btnTrennEdit", "mtLupe", nullptr,
     {kNone, kNone},
     {{"mtPosX", "mtPosX"}, {"mtPosX", "mtPosX"}},
     {{"mtPosY", "mtPosY"}, {"mtPosY", "mtPosY"}}};
-constexpr NudgeSpec kSignal{"btnSignalEdit", "sLupe", "sBeru",
+constexpr NudgePage kSignal{"btnSignalEdit", "sLupe", "sBeru",
     {kNone, kNone},
     {{"sPosX", "sPosXB"}, {"sLen", "sLenB"}},
     {{"sPosY", "sPosYB"}, {"sPosY", "sPosYB"}}};
-constexpr NudgeSpec kCrossing{"btnBahnUGedit", "uLupe", "uBeru",
+constexpr NudgePage kCrossing{"btnBahnUGedit", "uLupe", "uBeru",
     {kNone, kNone},
     {{"uPosX", "uPosXB"}, {"uLen", "uLenB"}},
     {{"uPosY", "uPosYB"}, {"uLenM", "uLenMB"}}};
-constexpr NudgeSpec kOthers{"btnSonstEdit", "oLupe", "oBeru",
+constexpr NudgePage kOthers{"btnSonstEdit", "oLupe", "oBeru",
     {kNone, kNone},
     {{"oPosX", "oPosXB"}, {"oLen", "oLenB"}},
     {{"oPosY", "oPosYB"}, {"oPosY", "oPosYB"}}};
-constexpr NudgeSpec kLine{"btnStreckeEdit", "eLupe", "eBeru",
+constexpr NudgePage kLine{"btnStreckeEdit", "eLupe", "eBeru",
     {kNone, kNone},
     {{"ePosX", "ePosXB"}, {"ePosX", "ePosXB"}},
     {{"ePosY", "ePosYB"}, {"ePosY", "ePosYB"}}};
@@ -154,23 +154,23 @@ bool TfVedit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return false;
     }
     TElementPage* page = CurrentElementPage();
-    const NudgeSpec* spec = nullptr;
+    const NudgePage* nudge = nullptr;
     if (page == blockPage_.get()) {
-        spec = &kBlock;
+        nudge = &kBlock;
     } else if (page == trackPage_.get()) {
-        spec = &kTrack;
+        nudge = &kTrack;
     } else if (page == turnoutPage_.get()) {
-        spec = &kTurnout;
+        nudge = &kTurnout;
     } else if (page == separationPage_.get()) {
-        spec = &kSeparation;
+        nudge = &kSeparation;
     } else if (page == signalPage_.get()) {
-        spec = &kSignal;
+        nudge = &kSignal;
     } else if (page == crossingPage_.get()) {
-        spec = &kCrossing;
+        nudge = &kCrossing;
     } else if (page == othersPage_.get()) {
-        spec = &kOthers;
+        nudge = &kOthers;
     } else if (page == linePage_.get()) {
-        spec = &kLine;
+        nudge = &kLine;
     } else {
         return false;
     }
@@ -178,8 +178,8 @@ bool TfVedit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
     // The view the symbol is nudged on: its detail view when shown, else its area overview.
     const int shown = MainLink != nullptr ? MainLink->ShownView() : -1;
-    const long long lupe = ViewNumber(fields, spec->lupe);
-    const long long beru = ViewNumber(fields, spec->beru);
+    const long long lupe = ViewNumber(fields, nudge->lupe);
+    const long long beru = ViewNumber(fields, nudge->beru);
     const bool onDetail = lupe >= 0 && lupe <= 8 && shown == lupe;
     const bool onOverview = !onDetail && beru >= 0 && beru <= 5 && shown == 10 + beru;
     if (!onDetail && !onOverview) {
@@ -195,17 +195,17 @@ bool TfVedit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     switch (key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        row = &spec->size[shift];
+        row = &nudge->size[shift];
         step = key == Qt::Key_PageUp ? -1 : 1;
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        row = &spec->across[shift];
+        row = &nudge->across[shift];
         step = key == Qt::Key_Left ? -1 : 1;
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        row = &spec->down[shift];
+        row = &nudge->down[shift];
         step = key == Qt::Key_Up ? -1 : 1;
         break;
     default:
@@ -216,7 +216,7 @@ bool TfVedit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     // A page that shows no stored element has nothing to nudge.
-    auto* store = findChild<QPushButton*>(QString::fromLatin1(spec->store));
+    auto* store = findChild<QPushButton*>(QString::fromLatin1(nudge->store));
     if (store == nullptr || !store->isEnabled()) {
         GetSoundPlayer().Play("abgw.wav");
         return true;
