@@ -10,7 +10,6 @@
 #include "platform/convert.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -51,15 +50,18 @@ void ShowVisible(PanelControl control, int& last, bool visible) {
     }
 }
 
-// Half to even, for the LED count.
-long long RoundHalfEven(long double x) {
-    const long double f = std::floor(x);
-    const long double d = x - f;
-    auto n = static_cast<long long>(f);
-    if (d > 0.5L || (d == 0.5L && n % 2 != 0)) {
-        ++n;
+// n / d rounded to the nearest whole number, halves to the even one (d above 0).
+std::int64_t RoundHalfEven(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    std::int64_t r = n % d;
+    if (r < 0) { // the floor of n / d, and a remainder 0 .. d - 1
+        --q;
+        r += d;
     }
-    return n;
+    if (2 * r > d || (2 * r == d && q % 2 != 0)) {
+        ++q;
+    }
+    return q;
 }
 
 void Led(int nummer, bool on) {
@@ -104,10 +106,11 @@ int SpeedLedCount(int z, int value) {
     if (range <= 0) {
         return value > zug.Min ? 15 : 0;
     }
-    const float step = static_cast<float>(range) / 15.0F;
-    const float q = static_cast<float>(value - zug.Min) / step;
-    const long long n = RoundHalfEven(static_cast<long double>(q) + 0.1L);
-    return static_cast<int>(std::min<long long>(n, 15));
+    // 15 (value - Min) / range + 1/10 on the exact fraction: (150 (value - Min) + range) /
+    // (10 range).
+    const std::int64_t n = RoundHalfEven(150 * (static_cast<std::int64_t>(value) - zug.Min) + range,
+                                         10 * static_cast<std::int64_t>(range));
+    return static_cast<int>(std::min<std::int64_t>(n, 15));
 }
 
 void SpeedLeds(int z) {

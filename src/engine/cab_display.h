@@ -20,9 +20,9 @@ void CabSpeedDisplay(int z, bool stop, bool creep);
 // The actual-speed bar of the cab (a percentage 0 .. 100).
 void ShowSpeedBar(int position);
 
-// How many speed LEDs show speed `value` of train z: (value - Min) / (range / 15) + 0.1 in
-// floating point, rounded half to even, at most 15. For a train without a range: 15 above Min,
-// else 0.
+// How many speed LEDs show speed `value` of train z: 15 (value - Min) / range + 0.1, rounded
+// on the exact value (not in floating point), halves to the even one, at most 15. For a train
+// without a range: 15 above Min, else 0.
 int SpeedLedCount(int z, int value);
 // The desk's speed LEDs `L` 0 .. 15 for train z (when the desk has them): standing, the
 // standstill LED and the LED of the target speed; moving, a bar of LEDs up to the actual speed.

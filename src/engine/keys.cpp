@@ -197,12 +197,15 @@ void KeyStage(trdAction& thread) {
         return;
     }
     const TvarexPult& p = Stellpult;
-    if (p.DrehA == 0) {
-        ScanButtons();
-    }
     if (HardwareAktiv.load() != 0) {
+        // With an encoder, its poll has read the buttons.
+        if (p.DrehA == 0) {
+            ScanButtons();
+        }
         SwitchesOff();
     }
+    // In simulation the button image holds the simulated presses: a scan would overwrite them
+    // with the last real inputs.
 
     // The first two pressed buttons that are neither encoder inputs nor switches.
     TvarexHard& hard = Varex();

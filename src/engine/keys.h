@@ -44,7 +44,9 @@ void EncoderReset(trdAction& thread);
 // changes twice in a row steps the cab train's target speed by one fine step (input A up,
 // input B down).
 void EncoderPoll(trdAction& thread);
-// The key stage.
+// The key stage. It reads the buttons only while the hardware is active; in simulation
+// (HardwareAktiv 0) the button image is taken as it is set, so a simulated press acts as a
+// real one.
 void KeyStage(trdAction& thread);
 
 } // namespace varex

@@ -386,14 +386,20 @@ void TfZugLauf::ZeigeSchritte(int i) {
             }
         }
     }
-    NgrdZLauf->ClearRows();
+    SchritteLeeren();
     if (zeilen.empty()) {
         return;
     }
     NgrdZLauf->SetRowCount(1 + static_cast<int>(zeilen.size()));
     for (std::size_t s = 0; s < zeilen.size(); ++s) {
         SetzeZeile(*NgrdZLauf, static_cast<int>(s) + 1, zeilen[s]);
+        schrittHerkunft_.push_back(static_cast<int>(s));
     }
+}
+
+void TfZugLauf::SchritteLeeren() {
+    NgrdZLauf->ClearRows();
+    schrittHerkunft_.clear();
 }
 
 void TfZugLauf::PopupsZurueck() {
@@ -520,10 +526,10 @@ bool TfZugLauf::Uebernehmen() {
     try {
         ChangeZugLaeufe([&](GrowTable<TvarexZNummer>& runs) {
             if (runs.InRange(i)) {
-                runs[i] = LaufAusZellen(lauf, schritte, &runs[i]);
+                runs[i] = LaufAusZellen(lauf, schritte, &runs[i], schrittHerkunft_);
             } else if (i == runs.Length()) {
                 // the empty row of an empty table becomes its first run
-                runs.Append(LaufAusZellen(lauf, schritte, nullptr));
+                runs.Append(LaufAusZellen(lauf, schritte, nullptr, {}));
             } else {
                 throw RangeError();
             }
@@ -650,7 +656,7 @@ void TfZugLauf::mZAddClick() {
         LaufAnhaengen(runs, LeererLauf());
     });
     ZugLaufGeaendert = 1;
-    NgrdZLauf->ClearRows();
+    SchritteLeeren();
     const int row = vorher + 1;
     if (vorher == 0) {
         // the grid's empty row stands for the new run
@@ -674,7 +680,7 @@ void TfZugLauf::mZInsClick() {
     }
     ChangeZugLaeufe([&](GrowTable<TvarexZNummer>& runs) { LaufEinfuegen(runs, i, LeererLauf()); });
     NgrdZNum->InsertRow(i + 1);
-    NgrdZLauf->ClearRows();
+    SchritteLeeren();
     ZugLaufEingabe = 1;
     ZugLaufGeaendert = 1;
     NgrdZNumPopup = nullptr;
@@ -705,11 +711,16 @@ void TfZugLauf::mAddClick() {
     btnOk->setEnabled(true);
     NgrdZLauf->AppendRow();
     NgrdZLauf->GotoCell(0, NgrdZLauf->RowCount() - 1);
+    // the new row shows no stored step
+    schrittHerkunft_.resize(static_cast<std::size_t>(NgrdZLauf->RowCount() - 1), -1);
 }
 
 void TfZugLauf::mInsClick() {
     const int row = std::clamp(AktZeile, 1, NgrdZLauf->RowCount() - 1);
     NgrdZLauf->InsertRow(row);
+    if (static_cast<std::size_t>(row - 1) <= schrittHerkunft_.size()) {
+        schrittHerkunft_.insert(schrittHerkunft_.begin() + (row - 1), -1);
+    }
     ZugLaufEingabe = 1;
     btnOk->setEnabled(true);
     btnEsc->setEnabled(true);
@@ -719,6 +730,9 @@ void TfZugLauf::mInsClick() {
 void TfZugLauf::mDelClick() {
     if (NgrdZLauf->RowCount() > 2 && AktZeile >= 1 && AktZeile < NgrdZLauf->RowCount()) {
         NgrdZLauf->DeleteRow(AktZeile);
+        if (static_cast<std::size_t>(AktZeile - 1) < schrittHerkunft_.size()) {
+            schrittHerkunft_.erase(schrittHerkunft_.begin() + (AktZeile - 1));
+        }
         if (AktZeile > 1) {
             --AktZeile;
         }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -131,9 +132,17 @@ private:
     // The run grid from the table; the step grid from run i (empty when the table has none).
     void ZeigeLaeufe();
     void ZeigeSchritte(int i);
+    // The step grid emptied (the title row and one empty row remain).
+    void SchritteLeeren();
     // Takes the run and step grids over into run AktZugLauf; false when refused.
     bool Uebernehmen();
     void PopupsZurueck();
+
+    // For each step grid row (from row 1), the index of the step of run AktZugLauf it was
+    // filled from; rows past the end and -1 are rows added since. Kept with every row the
+    // editor inserts, appends or deletes, so that "Übernehmen" keeps what a row showed of its
+    // step as stored.
+    std::vector<int> schrittHerkunft_;
 };
 
 inline TfZugLauf* fZugLauf = nullptr;

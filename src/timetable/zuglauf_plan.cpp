@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace varex {
 
@@ -64,6 +65,13 @@ std::string Bytes(const std::string& cell) {
     return Utf8ToWin1252(cell);
 }
 
+// A text field from its cell: unchanged from what the field shows, it keeps its bytes.
+template <std::size_t N> void TextFeld(PString<N>& feld, const std::string& cell) {
+    if (cell != Text(feld.view())) {
+        feld = Bytes(cell);
+    }
+}
+
 void PruefeIndex(const GrowTable<TvarexZNummer>& laeufe, int i) {
     if (!laeufe.InRange(i)) {
         throw RangeError();
@@ -89,41 +97,52 @@ TSchrittZellen SchrittZellen(const TvarexZLauf& s) {
 }
 
 TvarexZNummer LaufAusZellen(const TLaufZellen& lauf, const std::vector<TSchrittZellen>& schritte,
-                            const TvarexZNummer* alt) {
+                            const TvarexZNummer* alt, const std::vector<int>& herkunft) {
     if (schritte.size() > static_cast<std::size_t>(GrowTable<TvarexZLauf>::maxLength)) {
         throw RangeError();
     }
     TvarexZNummer z = alt != nullptr ? *alt : TvarexZNummer{};
-    z.Num = static_cast<std::int32_t>(
-        ZellenZahl(lauf[lsNum], std::numeric_limits<std::int32_t>::min(),
-                   std::numeric_limits<std::int32_t>::max(), "Zuglauf, Spalte \"Num\""));
-    z.Kz = Bytes(lauf[lsKz]);
-    z.Von = Bytes(lauf[lsVon]);
-    z.Nach = Bytes(lauf[lsNach]);
-    z.Name = Bytes(lauf[lsName]);
-    z.St = Bytes(lauf[lsSt]);
+    if (lauf[lsNum] != IntToStr(z.Num)) {
+        z.Num = static_cast<std::int32_t>(
+            ZellenZahl(lauf[lsNum], std::numeric_limits<std::int32_t>::min(),
+                       std::numeric_limits<std::int32_t>::max(), "Zuglauf, Spalte \"Num\""));
+    }
+    TextFeld(z.Kz, lauf[lsKz]);
+    TextFeld(z.Von, lauf[lsVon]);
+    TextFeld(z.Nach, lauf[lsNach]);
+    TextFeld(z.Name, lauf[lsName]);
+    TextFeld(z.St, lauf[lsSt]);
 
     const int n = static_cast<int>(schritte.size());
-    z.ZLauf.SetLength(n);
-    z.ZLaufAnzahl = static_cast<std::int16_t>(n);
+    GrowTable<TvarexZLauf> neu;
     for (int r = 0; r < n; ++r) {
         const TSchrittZellen& c = schritte[static_cast<std::size_t>(r)];
+        const int k = static_cast<std::size_t>(r) < herkunft.size()
+                          ? herkunft[static_cast<std::size_t>(r)]
+                          : -1;
+        // the stored step the row shows, or an empty one
+        TvarexZLauf s = alt != nullptr && alt->ZLauf.InRange(k) ? alt->ZLauf[k] : TvarexZLauf{};
+        s.HaltRest = alt != nullptr && alt->ZLauf.InRange(r) ? alt->ZLauf[r].HaltRest : 0;
         const std::string wo = "Schritt " + IntToStr(r + 1) + ", Spalte \"";
-        auto zahl = [&](TSchrittSpalte spalte) {
-            return Feld16(c[spalte], wo + kSchrittTitel[spalte] + "\"");
+        auto zahl = [&](std::int16_t& feld, TSchrittSpalte spalte) {
+            if (c[spalte] != ZahlZelle(feld)) {
+                feld = Feld16(c[spalte], wo + kSchrittTitel[spalte] + "\"");
+            }
         };
-        TvarexZLauf& s = z.ZLauf[r];
-        s.Code = zahl(ssCode);
-        s.Block = zahl(ssBlock);
-        s.Tempo = zahl(ssTempo);
-        s.Halt = zahl(ssHalt);
-        s.Typ = Bytes(c[ssTyp]);
-        s.Bezeichnung = Bytes(c[ssBezeichnung]);
-        s.Gleis = Bytes(c[ssGleis]);
-        s.Ri = Bytes(c[ssRi]);
-        s.Zeit = Bytes(c[ssZeit]);
-        s.Fpl = Bytes(c[ssFpl]);
+        zahl(s.Code, ssCode);
+        zahl(s.Block, ssBlock);
+        zahl(s.Tempo, ssTempo);
+        zahl(s.Halt, ssHalt);
+        TextFeld(s.Typ, c[ssTyp]);
+        TextFeld(s.Bezeichnung, c[ssBezeichnung]);
+        TextFeld(s.Gleis, c[ssGleis]);
+        TextFeld(s.Ri, c[ssRi]);
+        TextFeld(s.Zeit, c[ssZeit]);
+        TextFeld(s.Fpl, c[ssFpl]);
+        neu.Append(s);
     }
+    z.ZLauf = std::move(neu);
+    z.ZLaufAnzahl = static_cast<std::int16_t>(n);
     return z;
 }
 

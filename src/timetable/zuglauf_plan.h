@@ -44,13 +44,18 @@ TLaufZellen LaufZellen(const TvarexZNummer& lauf);
 // The step grid's cells of a step: Code, Block, Tempo and Halt only when above 0.
 TSchrittZellen SchrittZellen(const TvarexZLauf& schritt);
 
-// The run as the cells give it ("Übernehmen"): the texts cut to their fields, the numbers as
-// whole numbers (0 when empty or no number), one step per step row. A step that stood at the
-// same index of alt keeps its countdown HaltRest; new steps start at 0. A number beyond its
+// The run as the cells give it ("Übernehmen"), built on alt (the run as the grids were filled
+// from it; null: a new run). herkunft gives for each step row the index of the step of alt the
+// row was filled from; a row past its end, or with -1 or an index alt does not have, is a row
+// added since. A cell that still shows what it showed of its stored field keeps that field
+// exactly as stored: a number of 0 or below, shown as an empty cell, stays what it was, and a
+// text keeps its bytes. A changed cell is read: texts cut to their fields, numbers as whole
+// numbers (0 when empty or no number). One step per step row; the step at row r keeps the
+// countdown HaltRest of alt's step r, a step past alt's end starts at 0. A number beyond its
 // field's range raises RangeError naming the cell ("Schritt 3, Spalte "Tempo": '40000' liegt
 // außerhalb von -32768 bis 32767. Es wurde nichts übernommen."); nothing is built then.
 TvarexZNummer LaufAusZellen(const TLaufZellen& lauf, const std::vector<TSchrittZellen>& schritte,
-                            const TvarexZNummer* alt);
+                            const TvarexZNummer* alt, const std::vector<int>& herkunft);
 
 // The route code of an "Fst" step: the index (Num) of the first route of StrassenTab whose name
 // (Kennung) is the text; -1 when no route has that name. Under the layout lock.

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -169,6 +172,88 @@ TEST_F(CabDisplayTest, SpeedLedsSegmentsAndSignalDisplay) {
         zug = saved;
         BlockTab[5].SigV = sigV;
     }
+}
+
+// 15 (value - Min) / range + 1/10 is an exact half for these speeds; the count rounds it to
+// the even neighbour. (Worked out in single precision, 2.5 came out a little above and 1.5 a
+// little below the half, one LED too many or too few.)
+TEST_F(CabDisplayTest, ExactHalvesRoundToTheEvenCount) {
+    struct Case {
+        int min, max, speed;
+        int count;         // 15 (speed - Min) / range + 0.1, rounded
+        std::set<int> lit; // L entries lit, standing with Vsoll = speed
+        std::set<int> bar; // L entries lit, moving with Vist = speed
+    };
+    const Case cases[] = {
+        {0, 100, 16, 2, {0, 2}, {1, 2}},                            // 2.4 + 0.1 = 2.5
+        {0, 150, 14, 2, {0, 2}, {1, 2}},                            // 1.4 + 0.1 = 1.5
+        {0, 150, 4, 0, {0}, {}},                                    // 0.4 + 0.1 = 0.5
+        {0, 150, 24, 2, {0, 2}, {1, 2}},                            // 2.4 + 0.1 = 2.5
+        {0, 150, 94, 10, {0, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, // 9.4 + 0.1 = 9.5
+        {0, 1000, 960, 14, {0, 14}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {200, 1200, 760, 8, {0, 8}, {1, 2, 3, 4, 5, 6, 7, 8}}, // 8.4 + 0.1 = 8.5
+        {100, 1200, 496, 6, {0, 6}, {1, 2, 3, 4, 5, 6}},       // 5.4 + 0.1 = 5.5
+        {150, 1000, 796, 12, {0, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    // the L entries lit: entry i is LED i + 1
+    auto litEntries = [this] {
+        std::set<int> entries;
+        for (int led : Lit(1, 16)) {
+            entries.insert(led - 1);
+        }
+        return entries;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << ", speed " << c.speed);
+        zug.Min = static_cast<std::int16_t>(c.min);
+        zug.Max = static_cast<std::int16_t>(c.max);
+        EXPECT_EQ(SpeedLedCount(7, c.speed), c.count);
+        zug.Vist = zug.Min;
+        zug.Vsoll = static_cast<std::int16_t>(c.speed);
+        SpeedLeds(7);
+        EXPECT_EQ(litEntries(), c.lit) << "standing";
+        zug.Vist = static_cast<std::int16_t>(c.speed);
+        SpeedLeds(7);
+        EXPECT_EQ(litEntries(), c.bar) << "moving";
+    }
+}
+
+// Every speed of common ranges (and some beyond them) against the exact value, rounded by its
+// own rule: the whole number nearest to 15 (v - Min) / range + 1/10, of two equally near the
+// even one, at most 15.
+TEST_F(CabDisplayTest, LedCountOverWholeRangesMatchesTheExactValue) {
+    auto reference = [](long long min, long long max, long long v) {
+        // x = num / den; |x - k| compared as |num - k den|
+        const long long num = 150 * (v - min) + (max - min);
+        const long long den = 10 * (max - min);
+        long long best = 0;
+        long long bestDistance = -1;
+        for (long long k = -5; k <= 20; ++k) {
+            const long long distance = std::llabs(num - k * den);
+            if (bestDistance < 0 || distance < bestDistance ||
+                (distance == bestDistance && k % 2 == 0)) {
+                best = k;
+                bestDistance = distance;
+            }
+        }
+        return std::min<long long>(best, 15);
+    };
+    const std::pair<int, int> ranges[] = {{0, 100},    {0, 150},    {0, 1000}, {200, 1200},
+                                          {100, 1200}, {150, 1000}, {10, 300}, {500, 1200},
+                                          {0, 1},      {-30, 45},   {0, 32767}};
+    int halves = 0;
+    for (const auto& [min, max] : ranges) {
+        zug.Min = static_cast<std::int16_t>(min);
+        zug.Max = static_cast<std::int16_t>(max);
+        const int range = max - min;
+        for (int v = std::max(min - range / 10, -32768); v <= std::min(max + range / 10, 32767);
+             ++v) {
+            ASSERT_EQ(SpeedLedCount(7, v), reference(min, max, v))
+                << min << " .. " << max << ", speed " << v;
+            halves += (150 * (v - min) + range) % (10 * range) * 2 == 10 * range ? 1 : 0;
+        }
+    }
+    EXPECT_GE(halves, 50); // the sweep passes over many exact halves
 }
 
 TEST_F(CabDisplayTest, KeypadEntryKeepsTheDisplayAndDesksWithoutLedsAreLeftAlone) {

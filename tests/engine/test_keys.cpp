@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,61 @@ TEST_F(KeysTest, DeskKeysOncePerPressInTheirOrder) {
     Press(32);
     Keys();
     EXPECT_EQ(sink.Calls(), std::vector<std::string>{"run lbNotHClick"});
+}
+
+// In simulation the button image is what the editor's pages (or a test) set: the key stage
+// takes it as it is, in every group, and does not read the last real inputs over it.
+TEST_F(KeysTest, SimulatedPressesInEveryGroupRunTheirCommand) {
+    hard.BlockAnzahl = 8;  // block-card buttons 1 .. 16
+    hard.HBlockAnzahl = 4; // auxiliary-card buttons 257 .. 260
+    hard.Taster1Anzahl = 32;
+    hard.Taster2Anzahl = 32;
+    Table({{"00030003", "FA,10A1"},
+           {"00051005", "F,10A1-10B1"},
+           {"02580258", "#F,012"},
+           {"10051005", "WU,7"},
+           {"20022002", "SS,3"}});
+    struct Case {
+        std::vector<int> buttons; // pressed in this order
+        const char* command;
+    };
+    const Case cases[] = {{{3}, "FA,10A1"},
+                          {{5, 1005}, "F,10A1-10B1"},
+                          {{258}, "#F,012"},
+                          {{1005}, "WU,7"},
+                          {{2002}, "SS,3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ReleaseAll();
+        Keys(); // no button: the press starts anew
+        for (int b : c.buttons) {
+            Press(b);
+            Keys();
+        }
+        EXPECT_EQ(sink.Text(PanelControl::lbEin), c.command);
+        EXPECT_EQ(ArmedRounds, 1);
+        sink.Clear();
+        Keys(9);
+        EXPECT_EQ(sink.Calls(), std::vector<std::string>{"run btnVerarbClick"});
+    }
+}
+
+// The same press through whole control cycles in simulation: nothing else in the cycle
+// overwrites the button image either.
+TEST_F(KeysTest, SimulatedPressThroughTheCycle) {
+    hard.BlockAnzahl = 8;
+    Table({{"00030003", "FA,10A1"}});
+    Press(3);
+    bool ran = false;
+    for (int i = 0; i < 100 && !ran; ++i) {
+        clock.Advance(10);
+        thread.Cycle();
+        const std::vector<std::string> calls = sink.Calls();
+        ran = std::find(calls.begin(), calls.end(), "run btnVerarbClick") != calls.end();
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(sink.Text(PanelControl::lbEin), "FA,10A1");
+    EXPECT_EQ(hard.TasterEin[3], 1);
 }
 
 TEST_F(KeysTest, SwitchButtonsAreSwitchesOnly) {

@@ -600,6 +600,111 @@ TEST_F(ZugLaufFenster, AnEmptyTableTakesItsFirstRun) {
     EXPECT_EQ(AktZugLauf, 0);
 }
 
+// Runs whose numbers are negative (shown as empty cells) and whose texts keep bytes behind
+// their length: "Übernehmen" after an edit keeps everything the operator did not change
+// exactly as loaded, and the saved file differs from the loaded one only where the edit was.
+TEST_F(ZugLaufFenster, TakeOverKeepsWhatTheOperatorDidNotChange) {
+    auto step = [](const char* typ, const char* bez, int code, int block, int tempo, int halt) {
+        TvarexZLauf s = Step(typ, static_cast<std::int16_t>(code), "Ein langer Name", "06:40",
+                             static_cast<std::int16_t>(block), "12a");
+        s.Bezeichnung = bez; // the longer text's bytes stay behind the length
+        s.Tempo = static_cast<std::int16_t>(tempo);
+        s.Halt = static_cast<std::int16_t>(halt);
+        s.Ri = "R";
+        s.Fpl = "901";
+        return s;
+    };
+    TvarexZNummer heide =
+        Lauf(4711, "Heidekraut",
+             {step("Bhf", "Adorf", -2, 7, -1, 3), step("Fst", "10B-10C", -1, -4, 5, -6),
+              step("End", "", 0, 0, 0, -1)},
+             "F");
+    heide.Name = "Heide";
+    const std::vector<TvarexZNummer> runs = {
+        heide, Lauf(815, "Moor", {step("Bhf", "Bedorf", -9, -1, 0, -32768)})};
+    SetTable(runs);
+    SaveZlf("negativ.zlf");
+    const std::string original = ReadWholeFile("negativ.zlf");
+
+    // A run's step starts at 2 + 69 + 50 x step; Tempo is at 36 in it, St at 65 in the run.
+    constexpr std::size_t kStep2 = 2 + kZlfRunHeaderBytes + kZlfStepBytes;
+    struct Case {
+        const char* name;
+        std::function<void()> edit;                              // through the window
+        std::function<void(std::vector<TvarexZNummer>&)> expect; // the same edit on the table
+        std::size_t from = 0, to = 0; // the bytes that may differ from the loaded file
+    };
+    const Case cases[] = {
+        {"Tempo of the second step typed", [&] { TypeInto(Steps(), ssTempo, 2, "9"); },
+         [](std::vector<TvarexZNummer>& t) { t[0].ZLauf[1].Tempo = 9; }, kStep2 + 36, kStep2 + 38},
+        {"St double-clicked: taken over at once",
+         [&] {
+             W().show();
+             QTest::qWait(1);
+             const QRect r = Runs().visualRect(Runs().model()->index(0, lsSt));
+             QTest::mouseClick(Runs().viewport(), Qt::LeftButton, {}, r.center());
+             QTest::mouseDClick(Runs().viewport(), Qt::LeftButton, {}, r.center());
+             W().hide();
+         },
+         [](std::vector<TvarexZNummer>& t) { t[0].St = ""; }, 2 + 65, 2 + 67},
+        {"a step row inserted before the second step",
+         [&] {
+             Steps().GotoCell(0, 2);
+             W().mIns->trigger();
+             TypeInto(Steps(), ssHalt, 2, "2");
+         },
+         [](std::vector<TvarexZNummer>& t) {
+             TvarexZLauf neu{};
+             neu.Halt = 2;
+             t[0].ZLauf.Append();
+             for (int k = t[0].ZLauf.Length() - 1; k > 1; --k) {
+                 t[0].ZLauf[k] = t[0].ZLauf[k - 1];
+             }
+             t[0].ZLauf[1] = neu;
+             t[0].ZLaufAnzahl = 4;
+         }},
+        {"the first step row deleted, a row appended",
+         [&] {
+             Steps().GotoCell(0, 1);
+             W().mDel->trigger();
+             W().mAdd->trigger();
+         },
+         [](std::vector<TvarexZNummer>& t) {
+             t[0].ZLauf.Remove(0);
+             t[0].ZLauf.Append();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTable({});
+        prompter_.files = {"negativ.zlf"};
+        W().btnLoad->click();
+        ASSERT_EQ(AnzZugLaeufe, 2);
+        c.edit();
+        if (W().btnOk->isEnabled()) {
+            W().btnOk->click();
+        }
+        ASSERT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
+        prompter_.files = {"gesichert.zlf"};
+        W().btnSave->click();
+        const std::string saved = ReadWholeFile("gesichert.zlf");
+
+        std::vector<TvarexZNummer> expected = runs;
+        c.expect(expected);
+        SetTable(expected);
+        EXPECT_EQ(saved, BuildZlf(ZugLaeufe, AnzZugLaeufe));
+        if (c.to > 0) {
+            ASSERT_EQ(saved.size(), original.size());
+            for (std::size_t i = 0; i < saved.size(); ++i) {
+                if (saved[i] != original[i]) {
+                    EXPECT_TRUE(i >= c.from && i < c.to) << "byte " << i << " differs";
+                }
+            }
+            EXPECT_NE(saved, original);
+        }
+    }
+}
+
 TEST_F(ZugLaufFenster, InsertAddAndDeleteStepRows) {
     Load(DreiLaeufe());
     Steps().GotoCell(0, 2);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST(ZuglaufPlan, TakeOverReadsEveryCellAndKeepsTheCountdowns) {
     schritte[1][ssTempo] = "abc"; // no number: 0
     schritte[1][ssHalt] = "1,5";  // no whole number: 0
     schritte[2][ssBezeichnung] = "Ein sehr langer Bahnhofsname";
-    const TvarexZNummer z = LaufAusZellen(lauf, schritte, &alt);
+    const TvarexZNummer z = LaufAusZellen(lauf, schritte, &alt, {0, 1});
     EXPECT_EQ(z.Num, 4711);
     EXPECT_EQ(z.Kz.str(), "ICE"); // cut to its 3 characters
     EXPECT_EQ(z.Name.str(), "Fr\xFChzug");
@@ -110,9 +111,74 @@ TEST(ZuglaufPlan, TakeOverReadsEveryCellAndKeepsTheCountdowns) {
     EXPECT_EQ(z.ZLauf[2].HaltRest, 0);
     // Times taken over keep hours and minutes.
     schritte[0][ssZeit] = "08:10:00";
-    EXPECT_EQ(LaufAusZellen(lauf, schritte, nullptr).ZLauf[0].Zeit.str(), "08:10");
+    EXPECT_EQ(LaufAusZellen(lauf, schritte, nullptr, {}).ZLauf[0].Zeit.str(), "08:10");
     // Fewer rows: the run shrinks with them.
-    EXPECT_EQ(LaufAusZellen(lauf, {kSchritt}, &alt).ZLauf.Length(), 1);
+    EXPECT_EQ(LaufAusZellen(lauf, {kSchritt}, &alt, {0}).ZLauf.Length(), 1);
+}
+
+// A cell that still shows what it showed of its stored step keeps the stored value, also a
+// number of 0 or below that shows as an empty cell; a changed cell is read. Rows follow the
+// steps they were filled from, wherever rows were inserted or deleted.
+TEST(ZuglaufPlan, TakeOverKeepsEveryCellStillShowingItsStoredValue) {
+    TvarexZNummer alt = Lauf(1, "alt", 3);
+    alt.ZLauf[0].Code = -1;
+    alt.ZLauf[0].Block = -7;
+    alt.ZLauf[0].Tempo = 0;
+    alt.ZLauf[0].Halt = -32768;
+    alt.ZLauf[1].Code = 12;
+    alt.ZLauf[1].Block = -3;
+    alt.ZLauf[2].Code = -5;
+    std::vector<TSchrittZellen> zellen;
+    for (const TvarexZLauf& s : alt.ZLauf) {
+        zellen.push_back(SchrittZellen(s));
+    }
+    struct Case {
+        const char* name;
+        std::vector<int> rows; // the rows: the step each shows (-1: a new, empty row)
+        std::vector<int> herkunft;
+        int row; // a cell changed in this row (-1: none) ...
+        TSchrittSpalte col;
+        const char* text; // ... to this text
+        // Code, Block, Tempo and Halt of each step taken over
+        std::vector<std::array<int, 4>> numbers;
+    };
+    const std::array<int, 4> s0 = {-1, -7, 0, -32768}, s1 = {12, -3, 0, 0}, s2 = {-5, 0, 0, 0},
+                             leer = {0, 0, 0, 0};
+    const Case cases[] = {
+        {"unchanged", {0, 1, 2}, {0, 1, 2}, -1, ssCode, "", {s0, s1, s2}},
+        {"a text changed", {0, 1, 2}, {0, 1, 2}, 0, ssGleis, "4", {s0, s1, s2}},
+        {"empty cell typed",
+         {0, 1, 2},
+         {0, 1, 2},
+         0,
+         ssTempo,
+         "-2",
+         {{-1, -7, -2, -32768}, s1, s2}},
+        {"shown number cleared", {0, 1, 2}, {0, 1, 2}, 1, ssCode, "", {s0, {0, -3, 0, 0}, s2}},
+        {"row inserted", {0, -1, 1, 2}, {0, -1, 1, 2}, -1, ssCode, "", {s0, leer, s1, s2}},
+        {"row deleted", {1, 2}, {1, 2}, -1, ssCode, "", {s1, s2}},
+        {"rows past the list are new", {0, -1}, {0}, -1, ssCode, "", {s0, leer}},
+        {"indexes the run does not have", {-1, -1}, {7, -3}, -1, ssCode, "", {leer, leer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TSchrittZellen> schritte;
+        for (int k : c.rows) {
+            schritte.push_back(k >= 0 ? zellen[static_cast<std::size_t>(k)] : TSchrittZellen{});
+        }
+        if (c.row >= 0) {
+            schritte[static_cast<std::size_t>(c.row)][c.col] = c.text;
+        }
+        const TvarexZNummer z = LaufAusZellen(LaufZellen(alt), schritte, &alt, c.herkunft);
+        ASSERT_EQ(z.ZLauf.Length(), static_cast<int>(c.numbers.size()));
+        for (int r = 0; r < z.ZLauf.Length(); ++r) {
+            const TvarexZLauf& s = z.ZLauf[r];
+            EXPECT_EQ((std::array<int, 4>{s.Code, s.Block, s.Tempo, s.Halt}),
+                      c.numbers[static_cast<std::size_t>(r)])
+                << "step " << r;
+        }
+        EXPECT_EQ(z.Name.str(), "alt");
+    }
 }
 
 TEST(ZuglaufPlan, TakeOverRefusesANumberBeyondItsFieldNamingTheCell) {
@@ -152,11 +218,11 @@ TEST(ZuglaufPlan, TakeOverRefusesANumberBeyondItsFieldNamingTheCell) {
             schritte[static_cast<std::size_t>(c.row)][c.col] = c.text;
         }
         if (*c.message == '\0') {
-            EXPECT_NO_THROW(LaufAusZellen(lauf, schritte, nullptr));
+            EXPECT_NO_THROW(LaufAusZellen(lauf, schritte, nullptr, {}));
             continue;
         }
         try {
-            LaufAusZellen(lauf, schritte, nullptr);
+            LaufAusZellen(lauf, schritte, nullptr, {});
             ADD_FAILURE() << "accepted";
         } catch (const RangeError& e) {
             EXPECT_STREQ(e.what(), c.message);
