@@ -23,6 +23,7 @@
 #include "platform/layout_lock.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "support/recording_canvas.h"
 #include "support/sample_layout.h"
 #include "support/scripted_prompter.h"
 #include "symbols/hauptgleis.h"
@@ -39,8 +40,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -92,9 +93,7 @@ public:
         }
     }
 
-    bool Lit(QPoint p) const {
-        return image_.rect().contains(p) && image_.pixel(p) == lit_;
-    }
+    bool Lit(QPoint p) const { return image_.rect().contains(p) && image_.pixel(p) == lit_; }
     // The piece of a lit pixel (bars joined), -1 for a pixel not lit.
     int Piece(QPoint p) const {
         const int raw = piece_[Index(p)];
@@ -172,6 +171,27 @@ QRect Mast(int signal) {
 QRect Box(const TGraphicControl& s) {
     return {s.Left(), s.Top(), s.Width(), s.Height()};
 }
+
+// Where the symbols of a view write their texts, in view coordinates, measured in the fonts
+// the view draws them in. Texts of blanks alone are left out.
+class TextBoxes : public test::RecordingCanvas {
+public:
+    TextBoxes(TGraphicControl& symbol)
+        : RecordingCanvas(symbol.CanvasState()), at_(symbol.Left(), symbol.Top()) {}
+    std::vector<std::pair<QRect, std::string>> boxes;
+
+protected:
+    void DoTextOut(int x, int y, const std::string& text, int width) override {
+        if (text.find_first_not_of(' ') != std::string::npos) {
+            boxes.push_back({{at_.x() + x, at_.y() + y, width, QtFontFor(Font).Height()}, text});
+        }
+    }
+    int DoTextWidth(const std::string& text) override { return QtFontFor(Font).TextWidth(text); }
+    int DoTextHeight(const std::string&) override { return QtFontFor(Font).Height(); }
+
+private:
+    QPoint at_;
+};
 
 // The blocks a route lights: its elements and its target (the start keeps its own colour).
 std::set<int> RouteBlocks(const TvarexStrasse& r) {
@@ -284,13 +304,7 @@ protected:
 
 TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
     StartAndLoad();
-    // The detail view of the main window at its default size holds the whole diagram.
     TViewPanel* view = main_->LupenFlaechen[1];
-    Keep(view->grab().toImage(), "sample_loaded");
-    Keep(main_->BeruFlaechen[1]->grab().toImage(), "sample_overview");
-    for (const TGraphicControl* s : view->Controls()) {
-        EXPECT_TRUE(view->rect().contains(Box(*s))) << s->Left() << "," << s->Top();
-    }
 
     const int routes = AnzStrassen;
     ASSERT_EQ(routes, 2);
@@ -316,7 +330,7 @@ TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
             if (route.Aktiv == 0 || SignalTab[route.StartS].Wert != 1) {
                 return false;
             }
-            for (int w = 1; w <= 2; ++w) {
+            for (int w = 1; w <= AnzWeichen; ++w) {
                 if (WeichenTab[w].Liegt == 0) {
                     return false;
                 }
@@ -366,8 +380,40 @@ TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
         // Every lit pixel of a turnout belongs to that track: no branch off it is lit.
         for (int w = 0; w < SymWeichen.Length(); ++w) {
             for (const QPoint& p : lit.PixelsIn(Box(SymWeichen.At(w)))) {
-                ASSERT_EQ(lit.Piece(p), piece) << "turnout " << w + 1 << " at " << p.x() << ","
-                                               << p.y();
+                ASSERT_EQ(lit.Piece(p), piece)
+                    << "turnout " << w + 1 << " at " << p.x() << "," << p.y();
+            }
+        }
+    }
+}
+
+// The detail view of the main window at its default size holds the whole diagram, which runs
+// across the view, and no text of a symbol covers another; the same for the overview.
+TEST_F(SampleRoutes, TheDiagramFillsTheViewsAndNoTextCoversAnother) {
+    StartAndLoad();
+    Keep(main_->LupenFlaechen[1]->grab().toImage(), "sample_loaded");
+    Keep(main_->BeruFlaechen[1]->grab().toImage(), "sample_overview");
+    LayoutGuard guard(LayoutLock());
+    for (TViewPanel* view : {main_->LupenFlaechen[1], main_->BeruFlaechen[1]}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        QRect all;
+        std::vector<std::pair<QRect, std::string>> texts;
+        for (TGraphicControl* s : view->Controls()) {
+            if (s->Width() == 0) {
+                continue; // the distant signal's mark is not shown on the overview
+            }
+            EXPECT_TRUE(view->rect().contains(Box(*s))) << s->Left() << "," << s->Top();
+            all |= Box(*s);
+            TextBoxes canvas(*s);
+            s->Paint(canvas);
+            texts.insert(texts.end(), canvas.boxes.begin(), canvas.boxes.end());
+        }
+        EXPECT_GE(all.width(), view->width() * 9 / 10);
+        ASSERT_GT(texts.size(), 10u);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(texts[i].first.intersects(texts[j].first))
+                    << "\"" << texts[i].second << "\" and \"" << texts[j].second << "\"";
             }
         }
     }

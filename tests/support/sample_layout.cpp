@@ -32,16 +32,16 @@ std::int16_t I16(int v) {
 // Along each track, left to right: the block, then (at the forward end of a station track)
 // the exit signal, whose mast is a 30-pixel piece of the track with the signal head below it
 // and its name below the block's end; the turnouts join the tracks without a gap.
-constexpr int kUp = 270;       // detail view: y of the upper track
+constexpr int kUp = 270;        // detail view: y of the upper track
 constexpr int kDown = kUp + 80; // the lower track (turnout spacing 2)
 constexpr int kUpB = 290;       // area overview: y of the upper track
 constexpr int kDownB = kUpB + 30;
-constexpr int kLeft = 27;       // x where the station tracks of Adorf begin
-constexpr int kMast = 30;       // a signal's mast on the detail view
-constexpr int kMastB = 21;      // a signal on the overview
+constexpr int kLeft = 27;  // x where the station tracks of Adorf begin
+constexpr int kMast = 30;  // a signal's mast on the detail view
+constexpr int kMastB = 21; // a signal on the overview
 constexpr int kLenA1 = 115, kLenA3 = 100, kLenL1 = 120, kLenL2 = 120, kLenB3 = 100, kLenB1 = 105;
-// Turnouts: point leg 20, both branches 60 (the diverging branch of turnout 2 40, which with
-// spacing 2 ends where the straight one does).
+// Turnouts: point leg 20, branches 60 (turnout 2's diverging branch 40: drawn with spacing 2
+// it then ends where the straight one does).
 constexpr int kLenM = 20, kLenG = 60;
 
 // Cells of a row of the graphical timetable's layout and of the automatic route table.
@@ -50,13 +50,13 @@ constexpr int kAutoRouteSpalten = 4;
 
 // x of the pieces along the tracks, detail view and overview.
 struct Strip {
-    int a1;      // 1B1 and 1B2
-    int sigA;    // 1N1 and 1N2
-    int w1;      // turnout 1 (point on the right): x of its point piece
+    int a1;   // 1B1 and 1B2
+    int sigA; // 1N1 and 1N2
+    int w1;   // turnout 1 (point on the right): x of its point piece
     int a3, l1, l2, b3;
-    int w2;      // turnout 2 (point on the left): x of its point piece
-    int b1;      // 2B1 and 2B2
-    int sigB;    // 2N1 and 2N2
+    int w2;   // turnout 2 (point on the left): x of its point piece
+    int b1;   // 2B1 and 2B2
+    int sigB; // 2N1 and 2N2
 };
 
 // Detail view: turnout 1's straight branch begins kLenG before its point piece, its point leg
@@ -76,8 +76,6 @@ constexpr Strip Detail() {
     s.sigB = s.b1 + kLenB1;
     return s;
 }
-// The right end of the last signal's head stays inside the view.
-static_assert(Detail().sigB + 30 < 943 - 15);
 
 // Overview: the lines of turnout 1 run kLenG + 1 left of its point and kLenM right of it,
 // those of turnout 2 kLenM + 1 left and kLenG right.
@@ -357,26 +355,14 @@ void SampleLayout() {
     // station code there).
     PutTrain(kTrain1, "Nahverkehrszug", "1001", kBlockA1);
     PutTrain(kTrain2, "Güterzug", "90002", kBlockA2);
-    AddRun(kRun, {
-                     {.typ = "Fst",
-                      .code = kRoute2,
-                      .zeit = "06:10",
-                      .bez = "1N2.2N2",
-                      .gleis = "2"},
-                     {.typ = "Bhf",
-                      .block = kBlockA2,
-                      .code = 1,
-                      .tempo = 8,
-                      .zeit = "06:10",
-                      .gleis = "2"},
-                     {.typ = "Bhf",
-                      .block = kBlockB2,
-                      .code = 2,
-                      .halt = 1,
-                      .zeit = "06:16",
-                      .gleis = "2"},
-                     {.typ = "End", .zeit = "06:20"},
-                 });
+    AddRun(
+        kRun,
+        {
+            {.typ = "Fst", .code = kRoute2, .zeit = "06:10", .bez = "1N2.2N2", .gleis = "2"},
+            {.typ = "Bhf", .block = kBlockA2, .code = 1, .tempo = 8, .zeit = "06:10", .gleis = "2"},
+            {.typ = "Bhf", .block = kBlockB2, .code = 2, .halt = 1, .zeit = "06:16", .gleis = "2"},
+            {.typ = "End", .zeit = "06:20"},
+        });
     ChangeZugLaeufe([](GrowTable<TvarexZNummer>& runs) {
         TvarexZNummer& run = runs[runs.Length() - 1];
         run.Kz = "Dg";
@@ -392,18 +378,12 @@ TZeilen SampleFplZeilen() {
     // in the title's font; each station lies between two borders, the left one keyed by its
     // code and "000".
     return {
-        {"", "6", "Zeit", "", "7"},
-        {"", "", "Titel", "Adorf - Bstadt", "0"},
-        {"", "1", "Bhf", "Adorf", "40"},
-        {"", "2", "Bhf", "Bstadt", "620"},
-        {"01000", "1", "Rand", "", "20"},
-        {"01001", "1", "Gleis", "1", "80"},
-        {"01002", "1", "Gleis", "2", "120"},
-        {"", "1", "Rand", "", "160"},
-        {"02000", "2", "Rand", "", "600"},
-        {"02001", "2", "Gleis", "1", "660"},
-        {"02002", "2", "Gleis", "2", "700"},
-        {"", "2", "Rand", "", "740"},
+        {"", "6", "Zeit", "", "7"},          {"", "", "Titel", "Adorf - Bstadt", "0"},
+        {"", "1", "Bhf", "Adorf", "40"},     {"", "2", "Bhf", "Bstadt", "620"},
+        {"01000", "1", "Rand", "", "20"},    {"01001", "1", "Gleis", "1", "80"},
+        {"01002", "1", "Gleis", "2", "120"}, {"", "1", "Rand", "", "160"},
+        {"02000", "2", "Rand", "", "600"},   {"02001", "2", "Gleis", "1", "660"},
+        {"02002", "2", "Gleis", "2", "700"}, {"", "2", "Rand", "", "740"},
     };
 }
 
