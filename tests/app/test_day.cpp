@@ -508,14 +508,14 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
     BoardHolds("route set");
     // One pulse after the other on the board: the crossing's barrier lowered (coil 1 of output
-    // 9), then the turnouts 1R and 2R (coil 1 of turnout n at stage 2 n - 1).
+    // 9), then the turnouts 1R and 2L (coil 1 of turnout n at stage 2 n - 1, coil 2 at 2 n).
     const CoilEvent barrierDown{CoilEvent::Turnout, 2 * kBarrier - 1};
     const CoilEvent barrierUp{CoilEvent::Turnout, 2 * kBarrier};
     EXPECT_EQ(
         board_.CoilHistory(),
-        (std::vector<CoilEvent>{barrierDown, {CoilEvent::Turnout, 1}, {CoilEvent::Turnout, 3}}));
+        (std::vector<CoilEvent>{barrierDown, {CoilEvent::Turnout, 1}, {CoilEvent::Turnout, 4}}));
     for (int w : {kTurnoutA, kTurnoutB}) {
-        EXPECT_EQ(WeichenTab[w].Links, 0);
+        EXPECT_EQ(WeichenTab[w].Links, w == kTurnoutB ? 1 : 0);
         EXPECT_EQ(WeichenTab[w].Liegt, 1);
         EXPECT_EQ(WeichenTab[w].Fst, kRoute1);
         EXPECT_EQ(SymWeichen.At(w - 1).Verriegelt, 1);
@@ -575,7 +575,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     BoardHolds("train 1 arrived");
 
     // ---- The second train runs its train run 90002: chosen in the train list, its run switched
-    // on at the cab. The run asks for route 1N2.2N2 (both turnouts thrown to the siding), leaves
+    // on at the cab. The run asks for route 1N2.2N2 (both turnouts to the lower track), leaves
     // Adorf at speed step 8 and ends in Bstadt.
     const QRect row2 = main_->grdZug->visualRect(main_->grdZug->model()->index(2, 0));
     QTest::mouseClick(main_->grdZug->viewport(), Qt::LeftButton, {}, row2.center());
@@ -585,7 +585,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     ASSERT_EQ(ZugTab[kTrain2].bRoute, 1);
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute2].Aktiv != 0; })) << State();
     for (int w : {kTurnoutA, kTurnoutB}) {
-        EXPECT_EQ(WeichenTab[w].Links, 1);
+        EXPECT_EQ(WeichenTab[w].Links, w == kTurnoutA ? 1 : 0);
         EXPECT_EQ(WeichenTab[w].Fst, kRoute2);
     }
     EXPECT_EQ(SignalTab[kSignalA2].Wert, 1);
@@ -612,11 +612,11 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     // then the barrier up behind the train.
     EXPECT_EQ(board_.CoilHistory(), (std::vector<CoilEvent>{barrierDown,
                                                             {CoilEvent::Turnout, 1},
-                                                            {CoilEvent::Turnout, 3},
+                                                            {CoilEvent::Turnout, 4},
                                                             barrierUp,
                                                             barrierDown,
                                                             {CoilEvent::Turnout, 2},
-                                                            {CoilEvent::Turnout, 4},
+                                                            {CoilEvent::Turnout, 3},
                                                             barrierUp}));
     EXPECT_EQ(port_.Pulses().size(), board_.CoilHistory().size());
     EXPECT_EQ(coilPowerOn_, 8) << "the coil power switched on once for each pulse";

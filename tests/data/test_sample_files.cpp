@@ -3,6 +3,7 @@
 // byte, so that the sample never drifts from what the writers produce. After a deliberate
 // change of the sample, run this test once with VAREX_UPDATE_SAMPLES=1 set: it then copies the
 // new files over the shipped ones (and still fails, so that the change is looked at).
+#include "data/varexallg.h"
 #include "support/fixture_layout.h"
 #include "support/sample_layout.h"
 
@@ -45,6 +46,29 @@ TEST(SampleFiles, RegeneratedFilesEqualTheShippedOnes) {
         EXPECT_TRUE(made == kept) << "the shipped sample differs from what the writers make";
     }
     std::filesystem::remove_all(dir);
+}
+
+// A block shows the number of the train standing in it, and its track name while it is free:
+// the control thread writes a train's number onto a block only when the block shows its
+// track name, so a free block showing anything else never shows the trains that arrive.
+TEST(SampleFiles, EveryBlockShowsItsTrackOrItsTrain) {
+    test::SampleLayout();
+    int blocks = 0;
+    for (int b = 1; b <= BlockTab.high; ++b) {
+        const TvarexBlock& block = BlockTab[b];
+        if (block.Index == 0) {
+            continue;
+        }
+        ++blocks;
+        SCOPED_TRACE(b);
+        if (block.Zug > 0) {
+            EXPECT_EQ(block.ZugNr.view(), ZugTab[block.Zug].NrFpl.view());
+        } else {
+            EXPECT_EQ(block.ZugNr.view(), block.Gleis.view());
+        }
+    }
+    EXPECT_EQ(blocks, 8);
+    test::EmptyLayout();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/varexallg.h"
 #include "data/zuglauf_datei.h"
 #include "platform/checked.h"
+#include "platform/filereplace.h"
 #include "platform/win1252.h"
 #include "support/fixture_layout.h"
 #include "support/train_runs.h"
@@ -23,11 +24,82 @@ std::int16_t I16(int v) {
     return ToInt16(v);
 }
 
+// Where the sample lies on its views. The detail view of the main window at its default size
+// is 943 by 618 pixels; the diagram runs across its whole width with the two tracks of each
+// station 80 pixels apart, in the middle of the view. The area overview shows the same in
+// thin lines, its tracks 30 pixels apart.
+//
+// Along each track, left to right: the block, then (at the forward end of a station track)
+// the exit signal, whose mast is a 30-pixel piece of the track with the signal head below it
+// and its name below the block's end; the turnouts join the tracks without a gap.
+constexpr int kUp = 270;        // detail view: y of the upper track
+constexpr int kDown = kUp + 80; // the lower track (turnout spacing 2)
+constexpr int kUpB = 290;       // area overview: y of the upper track
+constexpr int kDownB = kUpB + 30;
+constexpr int kLeft = 27;  // x where the station tracks of Adorf begin
+constexpr int kMast = 30;  // a signal's mast on the detail view
+constexpr int kMastB = 21; // a signal on the overview
+constexpr int kLenA1 = 115, kLenA3 = 100, kLenL1 = 120, kLenL2 = 120, kLenB3 = 100, kLenB1 = 105;
+// Turnouts: point leg 20, branches 60 (turnout 2's diverging branch 40: drawn with spacing 2
+// it then ends where the straight one does).
+constexpr int kLenM = 20, kLenG = 60;
+
+// Cells of a row of the graphical timetable's layout and of the automatic route table.
+constexpr int kFplSpalten = 5;
+constexpr int kAutoRouteSpalten = 4;
+
+// x of the pieces along the tracks, detail view and overview.
+struct Strip {
+    int a1;   // 1B1 and 1B2
+    int sigA; // 1N1 and 1N2
+    int w1;   // turnout 1 (point on the right): x of its point piece
+    int a3, l1, l2, b3;
+    int w2;   // turnout 2 (point on the left): x of its point piece
+    int b1;   // 2B1 and 2B2
+    int sigB; // 2N1 and 2N2
+};
+
+// Detail view: turnout 1's straight branch begins kLenG before its point piece, its point leg
+// ends 8 + kLenM after it; turnout 2's point leg begins kLenM before its point piece, its
+// branches end 8 + kLenG after it.
+constexpr Strip Detail() {
+    Strip s{};
+    s.a1 = kLeft;
+    s.sigA = s.a1 + kLenA1;
+    s.w1 = s.sigA + kMast + kLenG;
+    s.a3 = s.w1 + 9 + kLenM;
+    s.l1 = s.a3 + kLenA3;
+    s.l2 = s.l1 + kLenL1;
+    s.b3 = s.l2 + kLenL2;
+    s.w2 = s.b3 + kLenB3 + kLenM;
+    s.b1 = s.w2 + 9 + kLenG;
+    s.sigB = s.b1 + kLenB1;
+    return s;
+}
+
+// Overview: the lines of turnout 1 run kLenG + 1 left of its point and kLenM right of it,
+// those of turnout 2 kLenM + 1 left and kLenG right.
+constexpr Strip Overview() {
+    Strip s{};
+    s.a1 = kLeft + 12;
+    s.sigA = s.a1 + kLenA1;
+    s.w1 = s.sigA + kMastB + kLenG + 1;
+    s.a3 = s.w1 + kLenM + 1;
+    s.l1 = s.a3 + kLenA3;
+    s.l2 = s.l1 + kLenL1;
+    s.b3 = s.l2 + kLenL2;
+    s.w2 = s.b3 + kLenB3 + kLenM + 1;
+    s.b1 = s.w2 + kLenG + 1;
+    s.sigB = s.b1 + kLenB1;
+    return s;
+}
+
 struct BlockSpec {
     int num;
     const char* bereich;
     const char* gleis;
     int x, y, len;
+    int xB, yB;
     int sigV; // -1 none
 };
 
@@ -39,39 +111,53 @@ void PutBlock(const BlockSpec& s, int index) {
     b.Xpos = I16(s.x);
     b.Ypos = I16(s.y);
     b.Len = I16(s.len);
-    b.XposB = I16(s.x / 2);
-    b.YposB = I16(s.y / 2);
-    b.LenB = I16(s.len / 2);
+    b.XposB = I16(s.xB);
+    b.YposB = I16(s.yB);
+    b.LenB = I16(s.len);
     b.Bereich = s.bereich;
     b.Gleis = s.gleis;
+    // A free block shows its track name; the train number replaces it while a train stands
+    // there (and only then: the occupancy takes over the number only from a block that shows
+    // its track name).
+    b.ZugNr = s.gleis;
     b.SigV = I16(s.sigV);
     b.SigR = -1;
 }
 
-void PutTurnout(int num, int index, const char* bereich, int block, int typ, int x, int y) {
-    TvarexWeiche& w = WeichenTab[num];
+struct TurnoutSpec {
+    int num;
+    const char* bereich;
+    int block;
+    int typ;
+    int x, xB;
+    int lenA;
+};
+
+void PutTurnout(const TurnoutSpec& s, int index) {
+    TvarexWeiche& w = WeichenTab[s.num];
     w.Index = I16(index);
     w.Lupe = 1;
     w.Beru = 1;
-    w.Block = I16(block);
-    w.Typ = I16(typ);
-    w.PosX = I16(x);
-    w.PosY = I16(y);
-    w.PosH = 1; // the siding 40 pixels below the main track
-    w.LenM = 20;
-    w.LenG = 30;
-    w.LenA = 30;
-    w.PosXB = I16(x / 2);
-    w.PosYB = I16(y / 2);
-    w.PosHB = 1;
-    w.LenMB = 10;
-    w.LenGB = 10;
-    w.LenAB = 10;
-    w.Bereich = bereich;
-    w.Weiche = std::to_string(num);
+    w.Block = I16(s.block);
+    w.Typ = I16(s.typ);
+    w.PosX = I16(s.x);
+    w.PosY = I16(kUp);
+    w.PosH = 2; // the second track 80 pixels below the first
+    w.LenM = I16(kLenM);
+    w.LenG = I16(kLenG);
+    w.LenA = I16(s.lenA);
+    w.PosXB = I16(s.xB);
+    w.PosYB = I16(kUpB);
+    w.PosHB = 1; // 30 pixels below on the overview
+    w.LenMB = I16(kLenM);
+    w.LenGB = I16(kLenG);
+    w.LenAB = I16(kLenG);
+    w.Bereich = s.bereich;
+    w.Weiche = std::to_string(s.num);
 }
 
-TvarexSignal& PutSignal(const char* bereich, const char* bez, int typ, int block, int x, int y) {
+TvarexSignal& PutSignal(const char* bereich, const char* bez, int typ, int block, int x, int y,
+                        int xB, int yB) {
     TvarexSignal& s = SignalTab.Append();
     InitSignalNew(s, I16(SignalTab.Length() - 1));
     AnzSignale = I16(SignalTab.Length());
@@ -83,11 +169,30 @@ TvarexSignal& PutSignal(const char* bereich, const char* bez, int typ, int block
     s.Beru = 1;
     s.PosX = I16(x);
     s.PosY = I16(y);
-    s.PosXB = I16(x / 2);
-    s.PosYB = I16(y / 2);
-    s.Len = 30;
+    s.PosXB = I16(xB);
+    s.PosYB = I16(yB);
+    s.Len = I16(kMast);
     s.LenB = 15;
     return s;
+}
+
+void PutText(const char* text, int x, int y, int xB, int yB) {
+    TvarexSonst& t = SonstTab.Append();
+    InitSonstNew(t, I16(SonstTab.Length() - 1));
+    AnzSonstige = I16(SonstTab.Length());
+    t.Typ = 1; // plain text
+    t.Lupe = 1;
+    t.Beru = 1;
+    t.PosX = I16(x);
+    t.PosY = I16(y);
+    t.Len = 1;  // bold
+    t.Hoe = 14; // font size
+    t.PosXB = I16(xB);
+    t.PosYB = I16(yB);
+    t.LenB = 1;
+    t.HoeB = 10;
+    t.Bereich = "0";
+    t.Text1 = text;
 }
 
 void PutRoute(const char* kennung, int von, int nach, int start, int ziel,
@@ -145,64 +250,72 @@ void PutTrain(int num, const std::string& name, const char* nr, int block) {
 
 void SampleLayout() {
     EmptyLayout();
+    constexpr Strip d = Detail();
+    constexpr Strip o = Overview();
 
     // Blocks, left to right; the signal at each forward end.
     const BlockSpec blocks[] = {
-        {kBlockA1, "1", "1", 40, 100, 100, kSignalA1},
-        {kBlockA2, "1", "2", 40, 140, 70, kSignalA2},
-        {kBlockA3, "1", "3", 200, 100, 80, -1},
-        {kBlockL1, "3", "1", 300, 100, 120, -1},
-        {kBlockL2, "3", "2", 440, 100, 120, -1},
-        {kBlockB3, "2", "3", 580, 100, 80, -1},
-        {kBlockB1, "2", "1", 720, 100, 100, kSignalB1},
-        {kBlockB2, "2", "2", 750, 140, 70, kSignalB2},
+        {kBlockA1, "1", "1", d.a1, kUp, kLenA1, o.a1, kUpB, kSignalA1},
+        {kBlockA2, "1", "2", d.a1, kDown, kLenA1, o.a1, kDownB, kSignalA2},
+        {kBlockA3, "1", "3", d.a3, kUp, kLenA3, o.a3, kUpB, -1},
+        {kBlockL1, "3", "1", d.l1, kUp, kLenL1, o.l1, kUpB, -1},
+        {kBlockL2, "3", "2", d.l2, kUp, kLenL2, o.l2, kUpB, -1},
+        {kBlockB3, "2", "3", d.b3, kUp, kLenB3, o.b3, kUpB, -1},
+        {kBlockB1, "2", "1", d.b1, kUp, kLenB1, o.b1, kUpB, kSignalB1},
+        {kBlockB2, "2", "2", d.b1, kDown, kLenB1, o.b1, kDownB, kSignalB2},
     };
     int index = 1;
     for (const BlockSpec& s : blocks) {
         PutBlock(s, index++);
     }
 
-    // Turnout 1 with its point on the right (kind 2), turnout 2 on the left (kind 0), each
-    // branching off downwards.
-    PutTurnout(kTurnoutA, 1, "1", kBlockA3, 2, 140, 104);
-    PutTurnout(kTurnoutB, 2, "2", kBlockB3, 0, 660, 104);
+    // Turnout 1 with its point on the right (kind 2), turnout 2 with its point on the left
+    // (kind 0), each branching off downwards to the lower track. Thrown left, turnout 1 takes
+    // its diverging branch and turnout 2 its straight one (which branch the left position
+    // connects is given by the kind).
+    PutTurnout({kTurnoutA, "1", kBlockA3, 2, d.w1, o.w1, kLenG}, 1);
+    PutTurnout({kTurnoutB, "2", kBlockB3, 0, d.w2, o.w2, 40}, 2);
 
-    // Exit signals (light signals, lamps Hp0 and Hp1 on the LED chain) and the distant signal.
+    // Exit signals (light signals, lamps Hp0 and Hp1 on the LED chain) and the distant signal,
+    // a small mark below the line's second block.
     struct SignalSpec {
         const char* bereich;
         const char* bez;
         int typ;
         int block;
-        int x, y;
+        int x, y, xB, yB;
     };
     const SignalSpec signals[] = {
-        {"1", "N1", 1, kBlockA1, 140, 80}, {"1", "N2", 1, kBlockA2, 140, 140},
-        {"2", "N1", 1, kBlockB1, 820, 80}, {"2", "N2", 1, kBlockB2, 820, 140},
-        {"3", "V2", 9, kBlockL2, 540, 80},
+        {"1", "N1", 1, kBlockA1, d.sigA, kUp, o.sigA, kUpB},
+        {"1", "N2", 1, kBlockA2, d.sigA, kDown, o.sigA, kDownB},
+        {"2", "N1", 1, kBlockB1, d.sigB, kUp, o.sigB, kUpB},
+        {"2", "N2", 1, kBlockB2, d.sigB, kDown, o.sigB, kDownB},
+        {"3", "V2", 9, kBlockL2, d.b3 - 50, kUp, o.b3 - 50, kUpB},
     };
     for (const SignalSpec& s : signals) {
-        TvarexSignal& sig = PutSignal(s.bereich, s.bez, s.typ, s.block, s.x, s.y);
+        TvarexSignal& sig = PutSignal(s.bereich, s.bez, s.typ, s.block, s.x, s.y, s.xB, s.yB);
         if (s.typ == 1) {
             sig.LHp0 = I16(kLedHp0(sig.Index));
             sig.LHp1 = I16(kLedHp1(sig.Index));
         }
     }
 
-    // The single-track line.
+    // The single-track line, its direction indicator above its second block.
     TvarexStrecke& line = StreckenTab[kLine];
     line.Index = 1;
     line.Lupe = 1;
     line.Beru = 1;
-    line.PosX = 380;
-    line.PosY = 60;
-    line.PosXB = 190;
-    line.PosYB = 30;
+    line.PosX = I16(d.l2 + kLenL2 / 2 - 9);
+    line.PosY = I16(kUp - 30);
+    line.PosXB = I16(o.l2 + kLenL2 / 2 - 9);
+    line.PosYB = I16(kUpB - 25);
     line.Block[1] = I16(kBlockL1);
     line.Block[2] = I16(kBlockL2);
     line.Bereich = "3";
     line.Bez = "A-B";
 
-    // The level crossing in the line's first block.
+    // The level crossing in the line's first block, the road crossing the track right of the
+    // block's name.
     TvarexBahnUG& u = BahnUGTab.Append();
     InitBahnUGNew(u, I16(BahnUGTab.Length() - 1));
     AnzBahnUG = I16(BahnUGTab.Length());
@@ -212,10 +325,10 @@ void SampleLayout() {
     u.Block = I16(kBlockL1);
     u.Lupe = 1;
     u.Beru = 1;
-    u.PosX = 350;
-    u.PosY = 70;
-    u.PosXB = 175;
-    u.PosYB = 35;
+    u.PosX = I16(d.l1 + 60);
+    u.PosY = I16(kUp);
+    u.PosXB = I16(o.l1 + 60);
+    u.PosYB = I16(kUpB);
     // Closed by the routes over it (no closing trigger of its own), opened behind the train.
     u.AufBlock = I16(kBlockL2);
     u.AufBlockR = I16(kBlockA3);
@@ -224,21 +337,32 @@ void SampleLayout() {
     u.Lzu = I16(kLedBarrierClosed);
     u.Lauf = I16(kLedBarrierOpen);
 
-    // Routes from each Adorf track to the Bstadt track of the same number.
+    // The stations' names above their tracks.
+    PutText("Adorf", d.a1, kUp - 75, o.a1, kUpB - 45);
+    PutText("Bstadt", d.b1, kUp - 75, o.b1, kUpB - 45);
+
+    // Routes from each Adorf track to the Bstadt track of the same number: the upper tracks
+    // over the straight branches (turnout 1 right, turnout 2 left), the lower ones over the
+    // diverging branches (turnout 1 left, turnout 2 right).
     const std::initializer_list<std::pair<int, const char*>> path = {
         {kBlockA3, "B"}, {kBlockL1, "B"}, {kCrossing, "U"}, {kBlockL2, "B"}, {kBlockB3, "B"}};
-    PutRoute("1N1.2N1", kBlockA1, kBlockB1, kSignalA1, kSignalB1, path, {"1R", "2R"});
-    PutRoute("1N2.2N2", kBlockA2, kBlockB2, kSignalA2, kSignalB2, path, {"1L", "2L"});
+    PutRoute("1N1.2N1", kBlockA1, kBlockB1, kSignalA1, kSignalB1, path, {"1R", "2L"});
+    PutRoute("1N2.2N2", kBlockA2, kBlockB2, kSignalA2, kSignalB2, path, {"1L", "2R"});
 
-    // The trains, and the run of the second.
+    // The trains, and the run of the second. Its steps also carry what the graphical
+    // timetable draws: station code (the area), track and time; the route step names the
+    // route and is drawn at the track it starts from (its number, route 1, reads as Adorf's
+    // station code there).
     PutTrain(kTrain1, "Nahverkehrszug", "1001", kBlockA1);
     PutTrain(kTrain2, "Güterzug", "90002", kBlockA2);
-    AddRun(kRun, {
-                     {.typ = "Fst", .code = kRoute2},
-                     {.typ = "Bhf", .block = kBlockA2, .tempo = 8},
-                     {.typ = "Bhf", .block = kBlockB2, .halt = 1},
-                     {.typ = "End"},
-                 });
+    AddRun(
+        kRun,
+        {
+            {.typ = "Fst", .code = kRoute2, .zeit = "06:10", .bez = "1N2.2N2", .gleis = "2"},
+            {.typ = "Bhf", .block = kBlockA2, .code = 1, .tempo = 8, .zeit = "06:10", .gleis = "2"},
+            {.typ = "Bhf", .block = kBlockB2, .code = 2, .halt = 1, .zeit = "06:16", .gleis = "2"},
+            {.typ = "End", .zeit = "06:20"},
+        });
     ChangeZugLaeufe([](GrowTable<TvarexZNummer>& runs) {
         TvarexZNummer& run = runs[runs.Length() - 1];
         run.Kz = "Dg";
@@ -248,12 +372,36 @@ void SampleLayout() {
     });
 }
 
+TZeilen SampleFplZeilen() {
+    // Gruppe (station code and track), Code, Typ, Text, Position. The first row gives the
+    // hours shown (6 to 7); the stations' names follow the title, so that both are written
+    // in the title's font; each station lies between two borders, the left one keyed by its
+    // code and "000".
+    return {
+        {"", "6", "Zeit", "", "7"},          {"", "", "Titel", "Adorf - Bstadt", "0"},
+        {"", "1", "Bhf", "Adorf", "40"},     {"", "2", "Bhf", "Bstadt", "620"},
+        {"01000", "1", "Rand", "", "20"},    {"01001", "1", "Gleis", "1", "80"},
+        {"01002", "1", "Gleis", "2", "120"}, {"", "1", "Rand", "", "160"},
+        {"02000", "2", "Rand", "", "600"},   {"02001", "2", "Gleis", "1", "660"},
+        {"02002", "2", "Gleis", "2", "700"}, {"", "2", "Rand", "", "740"},
+    };
+}
+
+TZeilen SampleAutoRouteZeilen() {
+    // Zug, Block, Route V, Route R: train 2 standing in Adorf track 2 gets run 90002.
+    return {
+        {std::to_string(kTrain2), std::to_string(kBlockA2), std::to_string(kRun), ""},
+    };
+}
+
 void WriteSampleFiles(const std::string& dir) {
     SampleLayout();
     const std::string base = dir + "/Beispiel";
     SaveData(base + ".dat");
     BSave(base + ".bda", 0);
     SaveZlf(base + ".zlf");
+    ReplaceFile(base + ".fpl", BuildZeilenDatei(SampleFplZeilen(), kFplSpalten, ';'));
+    ReplaceFile(base + ".aur", BuildZeilenDatei(SampleAutoRouteZeilen(), kAutoRouteSpalten, ';'));
 }
 
 } // namespace varex::test

@@ -3,19 +3,29 @@
 // joined by a single-track line (area "3") with a level crossing; two trains, each in a
 // station track of Adorf, and a train run that takes the second to Bstadt.
 //
-//   Adorf                     line                        Bstadt
-//   1B1 ==N1>--+                                      +-- 2B1 ==N1>
-//              W1-- 1B3 --- 3B1 (3U1) --- 3B2 (V2>) -- W2
-//   1B2 ==N2>--+                                      +-- 2B2 ==N2>
+//   Adorf                                                                    Bstadt
+//   1B1 ==N1>------ W1 - 1B3 - 3B1 (3U1) - 3B2 (V2) - 2B3 - W2 ------ 2B1 ==N1>
+//               .-'                                         '-.
+//   1B2 ==N2>--'                                               '--- 2B2 ==N2>
 //
-// Blocks 1 to 8 (1B1, 1B2, 1B3, 3B1, 3B2, 2B3, 2B1, 2B2), all on the block cards; turnout 1 in
-// block 3, turnout 2 in block 6 (coil 1 "R" the straight track, coil 2 "L" the siding); exit
-// signals 1N1, 1N2, 2N1, 2N2 (light signals) and the distant signal 3V2 of Bstadt; line 1 over
-// blocks 4 and 5; the crossing 3U1 in block 4, closed by the setting of a route over it (before
-// the start signal shows proceed) and opened by the train reaching block 5, its barriers on the
-// coils of turnout output 9. Routes 0 "1N1.2N1" (over
-// 1R and 2R) and 1 "1N2.2N2" (over 1L and 2L). Train 1 stands in 1B1, train 2 (number 90002)
-// in 1B2; train run 90002 requests route 1, leaves Adorf and ends in Bstadt.
+// Blocks 1 to 8 (1B1, 1B2, 1B3, 3B1, 3B2, 2B3, 2B1, 2B2), all on the block cards; turnout 1
+// in block 3 with its point on the right, turnout 2 in block 6 with its point on the left,
+// both branching off downwards to the lower track: turnout 1 reaches the upper track thrown
+// right ("1R", coil 1) and the lower one thrown left ("1L", coil 2); turnout 2 the upper
+// track thrown left ("2L", coil 2) and the lower one thrown right ("2R", coil 1). Exit
+// signals 1N1, 1N2, 2N1, 2N2 (light signals) on their tracks and the distant signal 3V2 of
+// Bstadt; line 1 over blocks 4 and 5; the crossing 3U1 in block 4, closed by the setting of a
+// route over it (before the start signal shows proceed) and opened by the train reaching
+// block 5, its barriers on the coils of turnout output 9. Routes 0 "1N1.2N1" (over 1R and 2L)
+// and 1 "1N2.2N2" (over 1L and 2R). Train 1 stands in 1B1, train 2 (number 90002) in 1B2;
+// train run 90002 requests route 1, leaves Adorf and ends in Bstadt. Beside the layout: the
+// graphical timetable that draws the run between the two stations, and the automatic route
+// table that gives train 2 in 1B2 the run 90002.
+//
+// The diagram fills the detail view of the main window at its default size, the overview
+// shows the same in thin lines.
+#include "data/zeilendatei.h"
+
 #include <string>
 
 namespace varex::test {
@@ -44,12 +54,19 @@ inline constexpr int kLedBarrierClosed = 11, kLedBarrierOpen = 12;
 // Empties the layout and fills the tables (train runs included) with the sample.
 void SampleLayout();
 
+// The rows of the graphical timetable's layout ("Gruppe", "Code", "Typ", "Text", "Position")
+// and of the automatic route table ("Zug", "Block", "Route V", "Route R").
+TZeilen SampleFplZeilen();
+TZeilen SampleAutoRouteZeilen();
+
 // Writes the sample into folder dir (which must exist and hold none of the files) with the
-// layout writer, the operating-state writer and the train-run writer: Beispiel.dat,
-// Beispiel.bda and Beispiel.zlf. Leaves the sample in the tables.
+// layout writer, the operating-state writer, the train-run writer and the row-file writer of
+// the timetable windows: Beispiel.dat, Beispiel.bda, Beispiel.zlf, Beispiel.fpl and
+// Beispiel.aur. Leaves the sample in the tables.
 void WriteSampleFiles(const std::string& dir);
 
 // The names of the sample's files.
-inline constexpr const char* kSampleFiles[] = {"Beispiel.dat", "Beispiel.bda", "Beispiel.zlf"};
+inline constexpr const char* kSampleFiles[] = {"Beispiel.dat", "Beispiel.bda", "Beispiel.zlf",
+                                               "Beispiel.fpl", "Beispiel.aur"};
 
 } // namespace varex::test

@@ -1,0 +1,487 @@
+// The sample layout (samples/Beispiel.*) as a new user meets it, the whole program headless in
+// simulation: loaded with "A&lles laden", operation on, each of its routes set by clicking its
+// two signals. What the detail view shows is read from the picture the view paints: the
+// route's blocks and the turnout branches it takes lit in the route colour, one unbroken lit
+// track from the start track to the target track, and nothing else of the tracks lit. Beside
+// the layout, the timetable windows show the sample's graphical timetable and automatic
+// route table.
+//
+// With VAREX_SAMPLE_PICTURES naming a folder, the pictures are also written there (to look
+// at them).
+#include "app/program_windows.h"
+#include "controls/finalgrid.h"
+#include "data/autoroute_tab.h"
+#include "data/config.h"
+#include "data/name_tables.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "engine/engine_state.h"
+#include "gui/qt_canvas.h"
+#include "gui/view_panel.h"
+#include "panel/tolvane.h"
+#include "platform/layout_lock.h"
+#include "support/fixture_layout.h"
+#include "support/manual_clock.h"
+#include "support/recording_canvas.h"
+#include "support/sample_layout.h"
+#include "support/scripted_prompter.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/weichen.h"
+#include "timetable/autoroute.h"
+#include "timetable/bildfpl.h"
+#include "timetable/bildfpl_plan.h"
+#include "timetable/bildfpledit.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <numeric>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace varex {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::sample;
+
+// The lit track of a picture: the pixels in the route colour, in pieces of track that touch
+// (two symbols side by side leave a gap of a pixel, which counts as touching). A block's bar
+// is one piece even where the number written over it parts it.
+class LitTrack {
+public:
+    LitTrack(const QImage& image, QColor lit, const std::vector<QRect>& bars)
+        : image_(image.convertToFormat(QImage::Format_RGB32)), lit_(lit.rgb()),
+          piece_(static_cast<std::size_t>(image_.width() * image_.height()), -1) {
+        int pieces = 0;
+        for (int y = 0; y < image_.height(); ++y) {
+            for (int x = 0; x < image_.width(); ++x) {
+                if (Lit({x, y}) && piece_[Index({x, y})] < 0) {
+                    Flood({x, y}, pieces++);
+                }
+            }
+        }
+        joined_.resize(static_cast<std::size_t>(pieces));
+        std::iota(joined_.begin(), joined_.end(), 0);
+        for (const QRect& bar : bars) {
+            int first = -1;
+            for (const QPoint& p : PixelsIn(bar)) {
+                const int piece = Piece(p);
+                if (first < 0) {
+                    first = piece;
+                } else {
+                    joined_[static_cast<std::size_t>(Root(piece))] = Root(first);
+                }
+            }
+        }
+    }
+
+    bool Lit(QPoint p) const { return image_.rect().contains(p) && image_.pixel(p) == lit_; }
+    // The piece of a lit pixel (bars joined), -1 for a pixel not lit.
+    int Piece(QPoint p) const {
+        const int raw = piece_[Index(p)];
+        return raw < 0 ? -1 : Root(raw);
+    }
+    // The lit pixels inside r.
+    std::vector<QPoint> PixelsIn(const QRect& r) const {
+        std::vector<QPoint> pixels;
+        const QRect inside = r.intersected(image_.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (Lit({x, y})) {
+                    pixels.push_back({x, y});
+                }
+            }
+        }
+        return pixels;
+    }
+    // Whether a pixel of the piece lies within two pixels of r.
+    bool Touches(int piece, const QRect& r) const {
+        for (const QPoint& p : PixelsIn(r.adjusted(-kNear, -kNear, kNear, kNear))) {
+            if (Piece(p) == piece) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kNear = 2;
+
+    std::size_t Index(QPoint p) const {
+        return static_cast<std::size_t>(p.y() * image_.width() + p.x());
+    }
+    int Root(int piece) const {
+        while (joined_[static_cast<std::size_t>(piece)] != piece) {
+            piece = joined_[static_cast<std::size_t>(piece)];
+        }
+        return piece;
+    }
+    void Flood(QPoint start, int piece) {
+        std::vector<QPoint> todo{start};
+        piece_[Index(start)] = piece;
+        while (!todo.empty()) {
+            const QPoint p = todo.back();
+            todo.pop_back();
+            for (int dy = -kNear; dy <= kNear; ++dy) {
+                for (int dx = -kNear; dx <= kNear; ++dx) {
+                    const QPoint q(p.x() + dx, p.y() + dy);
+                    if (Lit(q) && piece_[Index(q)] < 0) {
+                        piece_[Index(q)] = piece;
+                        todo.push_back(q);
+                    }
+                }
+            }
+        }
+    }
+
+    QImage image_;
+    QRgb lit_;
+    std::vector<int> piece_;
+    std::vector<int> joined_;
+};
+
+// Where the symbols draw their track on the detail view: a block's bar with its end piece, a
+// light signal's mast (a piece of the track, the head below it), a turnout's box.
+QRect Bar(int block) {
+    const THauptgleis& s = SymHGleise.At(BlockTab[block].Index - 1);
+    return {s.Left(), s.Top() + 2, s.Width(), 6};
+}
+QRect Mast(int signal) {
+    const TSignal& s = SymSignale.At(signal);
+    return {s.Left() + 30, s.Top() + 6, s.Len, 4};
+}
+QRect Box(const TGraphicControl& s) {
+    return {s.Left(), s.Top(), s.Width(), s.Height()};
+}
+
+// Where the symbols of a view write their texts, in view coordinates, measured in the fonts
+// the view draws them in. Texts of blanks alone are left out.
+class TextBoxes : public test::RecordingCanvas {
+public:
+    TextBoxes(TGraphicControl& symbol)
+        : RecordingCanvas(symbol.CanvasState()), at_(symbol.Left(), symbol.Top()) {}
+    std::vector<std::pair<QRect, std::string>> boxes;
+
+protected:
+    void DoTextOut(int x, int y, const std::string& text, int width) override {
+        if (text.find_first_not_of(' ') != std::string::npos) {
+            boxes.push_back({{at_.x() + x, at_.y() + y, width, QtFontFor(Font).Height()}, text});
+        }
+    }
+    int DoTextWidth(const std::string& text) override { return QtFontFor(Font).TextWidth(text); }
+    int DoTextHeight(const std::string&) override { return QtFontFor(Font).Height(); }
+
+private:
+    QPoint at_;
+};
+
+// The blocks a route lights: its elements and its target (the start keeps its own colour).
+std::set<int> RouteBlocks(const TvarexStrasse& r) {
+    std::set<int> blocks{r.Nach};
+    for (const TvarexFstElement& e : r.Elemente) {
+        if (e.Num >= 0 && e.Typ == "B") {
+            blocks.insert(e.Num);
+        }
+    }
+    return blocks;
+}
+
+class SampleRoutes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("varex_sample_routes_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "daten");
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        for (const char* name : test::kSampleFiles) {
+            fs::copy_file(fs::path(VAREX_SAMPLES_DIR) / name, dir_ / "daten" / name);
+        }
+        SetPortIo(nullptr); // no port access: the program runs in simulation
+        SetVarex(&hard_);
+        test::EmptyLayout();
+        ProgrammPfadVorgabe = dir_.string() + "/";
+    }
+    void TearDown() override {
+        Stop();
+        SetVarex(nullptr);
+        ProgrammPfadVorgabe.clear();
+        DatenDatei.clear();
+        EditGeaendert = 0;
+        CabTrain = 0;
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // The program's start with the sample's cards (README "Try it"), and "A&lles laden" of
+    // the sample.
+    void StartAndLoad() {
+        windows_ = CreateProgramWindows();
+        main_ = fTolvane;
+        main_->show();
+        const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+        SetChannelCounts(hard_, c);
+        hard_.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+        hard_.InitHardware();
+        prompter_.messages.clear(); // "Kein Porttreiber installiert, ..."
+        prompter_.files.push_back((dir_ / "daten" / "Beispiel.dat").string());
+        main_->mnuLoadAll->trigger();
+        ASSERT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+    }
+    void Stop() {
+        if (main_ != nullptr && main_->BetriebAktiv()) {
+            main_->btnHardwareOff->click();
+            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+        }
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            delete *it;
+        }
+        windows_.clear();
+        main_ = nullptr;
+        test::EmptyLayout();
+    }
+
+    // Handles the windows' events until cond holds (under the layout lock).
+    bool PumpUntil(const std::function<bool()>& cond, int seconds = 30) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            {
+                LayoutGuard guard(LayoutLock());
+                if (cond()) {
+                    return true;
+                }
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        }
+    }
+
+    // A left click on a symbol, where its view shows it.
+    void Click(TGraphicControl& symbol) {
+        auto* view = dynamic_cast<TViewPanel*>(symbol.Parent());
+        ASSERT_NE(view, nullptr);
+        const QPoint at(symbol.Left() + symbol.Width() / 2, symbol.Top() + symbol.Height() / 2);
+        ASSERT_EQ(view->ControlAt(at.x(), at.y()), &symbol);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // Pictures for a look by eye, written to the folder that VAREX_SAMPLE_PICTURES names.
+    static void Keep(const QImage& image, const std::string& name) {
+        if (const char* to = std::getenv("VAREX_SAMPLE_PICTURES"); to != nullptr) {
+            image.save(QString::fromStdString(std::string(to) + "/" + name + ".png"));
+        }
+    }
+
+    fs::path dir_, old_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    TvarexHard hard_{nullptr};
+    std::vector<QWidget*> windows_;
+    TfTolvane* main_ = nullptr;
+};
+
+TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
+    StartAndLoad();
+    TViewPanel* view = main_->LupenFlaechen[1];
+
+    const int routes = AnzStrassen;
+    ASSERT_EQ(routes, 2);
+    for (int r = 0; r < routes; ++r) {
+        if (r > 0) {
+            Stop();
+            StartAndLoad();
+            view = main_->LupenFlaechen[1];
+        }
+        const TvarexStrasse& route = StrassenTab[r];
+        const std::string name(route.Kennung.view());
+        SCOPED_TRACE(name);
+
+        // Set as a user sets it: operation on, the start signal, the target signal,
+        // "Verarbeiten"; done once the turnouts lie and the start signal shows proceed.
+        main_->btnHardwareOn->click();
+        ASSERT_TRUE(main_->BetriebAktiv());
+        Click(SymSignale.At(route.StartS));
+        Click(SymSignale.At(route.ZielS));
+        ASSERT_EQ(main_->lbEin->text().toStdString(), name);
+        main_->btnVerarb->click();
+        ASSERT_TRUE(PumpUntil([&route] {
+            if (route.Aktiv == 0 || SignalTab[route.StartS].Wert != 1) {
+                return false;
+            }
+            for (int w = 1; w <= AnzWeichen; ++w) {
+                if (WeichenTab[w].Liegt == 0) {
+                    return false;
+                }
+            }
+            return true;
+        })) << main_->lbVQ->text().toStdString();
+        QCoreApplication::processEvents();
+        const QImage picture = view->grab().toImage();
+        Keep(picture, "sample_route_" + std::to_string(r));
+
+        LayoutGuard guard(LayoutLock());
+        std::vector<QRect> bars;
+        for (int b = kBlockA1; b <= kBlockB2; ++b) {
+            bars.push_back(Bar(b));
+        }
+        const LitTrack lit(picture, ToQColor(FarbeGruen), bars);
+
+        // Exactly the route's blocks are lit, as their records say.
+        const std::set<int> routeBlocks = RouteBlocks(route);
+        for (int b = kBlockA1; b <= kBlockB2; ++b) {
+            const QRect bar = Bar(b);
+            const bool inRoute = routeBlocks.count(b) != 0;
+            EXPECT_EQ(lit.Lit({bar.left() + 10, BlockTab[b].Ypos}), inRoute) << "block " << b;
+            EXPECT_EQ((BlockTab[b].Stat & 2) != 0, inRoute) << "block " << b;
+        }
+
+        // One lit track from the target block back over every block of the route...
+        const int piece = lit.Piece({Bar(route.Nach).left() + 10, BlockTab[route.Nach].Ypos});
+        ASSERT_GE(piece, 0);
+        for (const int b : routeBlocks) {
+            EXPECT_EQ(lit.Piece({Bar(b).left() + 10, BlockTab[b].Ypos}), piece) << "block " << b;
+        }
+        // ... to the start track (the start block or its signal's mast), touching no other
+        // track.
+        EXPECT_TRUE(lit.Touches(piece, Bar(route.Von)) || lit.Touches(piece, Mast(route.StartS)))
+            << "the lit track does not reach the start block " << route.Von;
+        for (int b = kBlockA1; b <= kBlockB2; ++b) {
+            if (routeBlocks.count(b) == 0 && b != route.Von) {
+                EXPECT_FALSE(lit.Touches(piece, Bar(b))) << "the lit track reaches block " << b;
+            }
+        }
+        for (int s = 0; s < AnzSignale; ++s) {
+            if (SignalTab[s].Typ == 1 && s != route.StartS && s != route.ZielS) {
+                EXPECT_FALSE(lit.Touches(piece, Mast(s))) << "the lit track reaches signal " << s;
+            }
+        }
+        // Every lit pixel of a turnout belongs to that track: no branch off it is lit.
+        for (int w = 0; w < SymWeichen.Length(); ++w) {
+            for (const QPoint& p : lit.PixelsIn(Box(SymWeichen.At(w)))) {
+                ASSERT_EQ(lit.Piece(p), piece)
+                    << "turnout " << w + 1 << " at " << p.x() << "," << p.y();
+            }
+        }
+    }
+}
+
+// The detail view of the main window at its default size holds the whole diagram, which runs
+// across the view, and no text of a symbol covers another; the same for the overview.
+TEST_F(SampleRoutes, TheDiagramFillsTheViewsAndNoTextCoversAnother) {
+    StartAndLoad();
+    Keep(main_->LupenFlaechen[1]->grab().toImage(), "sample_loaded");
+    Keep(main_->BeruFlaechen[1]->grab().toImage(), "sample_overview");
+    LayoutGuard guard(LayoutLock());
+    for (TViewPanel* view : {main_->LupenFlaechen[1], main_->BeruFlaechen[1]}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        QRect all;
+        std::vector<std::pair<QRect, std::string>> texts;
+        for (TGraphicControl* s : view->Controls()) {
+            if (s->Width() == 0) {
+                continue; // the distant signal's mark is not shown on the overview
+            }
+            EXPECT_TRUE(view->rect().contains(Box(*s))) << s->Left() << "," << s->Top();
+            all |= Box(*s);
+            TextBoxes canvas(*s);
+            s->Paint(canvas);
+            texts.insert(texts.end(), canvas.boxes.begin(), canvas.boxes.end());
+        }
+        EXPECT_GE(all.width(), view->width() * 9 / 10);
+        ASSERT_GT(texts.size(), 10u);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(texts[i].first.intersects(texts[j].first))
+                    << "\"" << texts[i].second << "\" and \"" << texts[j].second << "\"";
+            }
+        }
+    }
+}
+
+// The timetable windows after "A&lles laden": the graphical timetable draws the sample's run
+// between the two stations' tracks, the automatic route table holds its row, both as the
+// sample generator wrote them.
+TEST_F(SampleRoutes, TheTimetableWindowsShowTheSample) {
+    StartAndLoad();
+    fBildfpl->show();
+    fAutoRoute->show();
+    QCoreApplication::processEvents();
+    Keep(fBildfpl->grab().toImage(), "sample_bildfahrplan");
+    Keep(fAutoRoute->grab().toImage(), "sample_autoroute");
+
+    // Bildfahrplan: the layout rows, the hours 6 to 7 of the first row.
+    const TZeilen fpl = test::SampleFplZeilen();
+    EXPECT_EQ(fBfpl->Zeilen(), fpl);
+    EXPECT_EQ(AnzBildfplZeilen, static_cast<int>(fpl.size()) + 1);
+    EXPECT_EQ(FplStartStunde, 6);
+    EXPECT_EQ(FplEndStunde, 7);
+    EXPECT_TRUE(fBildfpl->btnSave->isEnabled());
+
+    // Every station stop of the sample's runs lies on a track of the timetable; the run's line
+    // is drawn down those tracks.
+    const std::vector<std::string> gruppe = fBfpl->Gruppen(AnzBildfplZeilen);
+    const QImage plan = fBildfpl->boxFpl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(AnzZugLaeufe, 1);
+    const TvarexZNummer& run = ZugLaeufe[0];
+    const TFplStunden hours{FplStartStunde, FplEndStunde};
+    int stops = 0;
+    for (int i = 0; i < run.ZLaufAnzahl; ++i) {
+        const TvarexZLauf& step = run.ZLauf[i];
+        if (!(step.Typ == "Bhf")) {
+            continue;
+        }
+        ++stops;
+        const std::string key = FplSchluessel(step, TFplModus::Gleis);
+        int x = -1;
+        for (std::size_t row = 1; row < gruppe.size(); ++row) {
+            if (FplGruppePasst(gruppe[row], key)) {
+                x = BildfplZeilen[static_cast<int>(row)].Position + kFplRand;
+            }
+        }
+        ASSERT_GE(x, 0) << "step " << i << " (" << key << ") names no track of the timetable";
+        const int y = FplZeitY(step.Zeit.view(), hours) + 2;
+        const QRgb line = ToQColor(FplFarbe(run.Kz.view())).rgb();
+        EXPECT_TRUE(plan.pixel(x, y) == line || plan.pixel(x - 1, y) == line)
+            << "step " << i << " at " << x << "," << y;
+    }
+    EXPECT_EQ(stops, 2);
+
+    // Autoroute: the row that gives train 2 in Adorf track 2 its run, in the grid and in the
+    // table the cab looks it up in.
+    const TZeilen aur = test::SampleAutoRouteZeilen();
+    ASSERT_EQ(fAutoRoute->grdAuto->RowCount(), static_cast<int>(aur.size()) + 1);
+    for (std::size_t row = 0; row < aur.size(); ++row) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(fAutoRoute->grdAuto->Cell(c, static_cast<int>(row) + 1),
+                      aur[row][static_cast<std::size_t>(c)]);
+        }
+    }
+    EXPECT_FALSE(fAutoRoute->btnSave->isEnabled());
+    EXPECT_EQ(FindAutoRoute(kTrain2, ZugTab[kTrain2].Ort, true), kRun);
+    EXPECT_EQ(run.Num, kRun);
+    EXPECT_EQ(run.ZLauf[1].Block, ZugTab[kTrain2].Ort) << "the run leaves from where it is given";
+}
+
+} // namespace
+} // namespace varex
