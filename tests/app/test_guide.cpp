@@ -1,0 +1,469 @@
+// The operator's guide docs/Bedienung.md against the program: every command example of the guide
+// is typed on the keyboard into the main window's command line, on the sample layout
+// (samples/Beispiel.*) loaded with "A&lles laden" and operation switched on with "Varex ein" in
+// simulation, as a user without interface hardware does; the buttons of the example are pressed
+// and the reply under the command line compared with the guide's. So the guide cannot say what
+// the program does not do.
+//
+// The examples are the tables of the guide whose header reads "| Eingabe | Taste | Antwort |".
+// Each row presses one button ("Verarbeiten", "KF1", "KF2" or "Abbrechen"); a row with a text in
+// the column "Eingabe" types that text first (into an empty command line); "Antwort" is the text
+// of the reply line VQ after the press, in backticks, or "*(leer)*". Each table starts from the
+// freshly loaded sample with operation on, the rows of a table one after the other.
+//
+// The guide's drive without hardware is made through the windows, and its picture of the main
+// window (the sample loaded, a route set, a release asked for) is rendered from the real
+// window; with the environment variable VAREX_GUIDE_PICTURE naming a file, the picture is
+// written there (scripts/guide_picture.sh).
+#include "app/program_windows.h"
+#include "controls/numedit.h"
+#include "controls/slider.h"
+#include "data/name_tables.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "editor/hardware_monitor.h"
+#include "editor/vedit.h"
+#include "engine/command_list.h"
+#include "engine/engine_state.h"
+#include "gui/view_panel.h"
+#include "panel/tolvane.h"
+#include "platform/layout_lock.h"
+#include "support/fixture_layout.h"
+#include "support/manual_clock.h"
+#include "support/sample_layout.h"
+#include "support/scripted_prompter.h"
+#include "symbols/signal.h"
+#include "symbols/symbol_arrays.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace varex {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::sample;
+
+const fs::path kGuide = fs::path(VAREX_DOCS_DIR) / "Bedienung.md";
+
+// ---- the guide's examples
+
+// One row of an example table: the text typed first (empty: none), the button, the reply.
+struct Zeile {
+    std::string eingabe;
+    std::string taste;
+    std::string antwort;
+    int zeile = 0; // line of the guide
+};
+
+struct Beispiel {
+    int zeile = 0; // line of the table's header
+    std::vector<Zeile> zeilen;
+};
+
+std::string Trim(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) {
+        return {};
+    }
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// The cells of a table row "| a | b | c |".
+std::vector<std::string> Zellen(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '|' || t.back() != '|') {
+        return cells;
+    }
+    t = t.substr(1, t.size() - 2);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t bar = t.find('|', from);
+        cells.push_back(Trim(t.substr(from, bar == std::string::npos ? bar : bar - from)));
+        if (bar == std::string::npos) {
+            return cells;
+        }
+        from = bar + 1;
+    }
+}
+
+// A cell's text: the inside of a code span, "" for an empty cell or "*(leer)*"; anything else
+// is returned as written with a mark, so that the comparison shows it.
+std::string Zelltext(const std::string& cell) {
+    if (cell.empty() || cell == "*(leer)*") {
+        return {};
+    }
+    if (cell.size() >= 2 && cell.front() == '`' && cell.back() == '`') {
+        return cell.substr(1, cell.size() - 2);
+    }
+    return "<kein Code: " + cell + ">";
+}
+
+std::vector<Beispiel> BeispieleAus(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<Beispiel> beispiele;
+    std::string line;
+    int nr = 0;
+    bool inTabelle = false;
+    bool trenner = false;
+    while (std::getline(in, line)) {
+        ++nr;
+        const std::vector<std::string> cells = Zellen(line);
+        if (cells.empty()) {
+            inTabelle = false;
+            continue;
+        }
+        if (!inTabelle) {
+            if (cells == std::vector<std::string>{"Eingabe", "Taste", "Antwort"}) {
+                beispiele.push_back({nr, {}});
+                inTabelle = true;
+                trenner = true;
+            }
+            continue;
+        }
+        if (trenner) {
+            trenner = false; // |---|---|---|
+            continue;
+        }
+        if (cells.size() != 3) {
+            ADD_FAILURE() << path << ":" << nr << ": a row of three cells expected";
+            continue;
+        }
+        beispiele.back().zeilen.push_back({Zelltext(cells[0]), cells[1], Zelltext(cells[2]), nr});
+    }
+    return beispiele;
+}
+
+// ---- the program on the sample
+
+class Guide : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("varex_guide_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        ProgrammPfadVorgabe = dir_.string() + "/";
+        // No port access: the program runs in simulation.
+        SetPortIo(nullptr);
+    }
+    void TearDown() override {
+        Stop();
+        ProgrammPfadVorgabe.clear();
+        DatenDatei.clear();
+        EditGeaendert = 0;
+        CabTrain = 0;
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // The program started as after the README's "Try it": the configuration saved with four
+    // block cards and two turnout cards (the sample's blocks and turnout outputs), the sample
+    // loaded with "A&lles laden" from a fresh copy, operation switched on.
+    void Start() {
+        for (const char* name : test::kSampleFiles) {
+            fs::copy_file(fs::path(VAREX_SAMPLES_DIR) / name, dir_ / name,
+                          fs::copy_options::overwrite_existing);
+        }
+        std::ofstream(dir_ / "Tolvane0.ini") << "[Karten]\nBlock=4\nWeichen=2\n";
+        test::EmptyLayout();
+        hard_ = std::make_unique<TvarexHard>(nullptr);
+        SetVarex(hard_.get());
+        windows_ = CreateProgramWindows();
+        main_ = fTolvane;
+        main_->show();
+        // The start tells a user without port access that the program runs in simulation.
+        EXPECT_EQ(prompter_.messages,
+                  std::vector<std::string>{"Kein Porttreiber installiert, Programm läuft als "
+                                           "Simulation!"});
+        prompter_.messages.clear();
+        prompter_.files.push_back((dir_ / "Beispiel.dat").string());
+        main_->mnuLoadAll->trigger();
+        ASSERT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+        ASSERT_FALSE(main_->lbSimu->isHidden());
+        main_->btnHardwareOn->click();
+        ASSERT_TRUE(main_->BetriebAktiv());
+        // The control thread has started when it shows its cycle count instead of "AUS".
+        ASSERT_TRUE(PumpUntil([this] { return main_->lUmlauf->text() != "AUS"; }));
+        Settle();
+    }
+    void Stop() {
+        if (main_ != nullptr && main_->BetriebAktiv()) {
+            main_->btnHardwareOff->click();
+            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+        }
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            delete *it;
+        }
+        windows_.clear();
+        main_ = nullptr;
+        test::EmptyLayout();
+        SetVarex(nullptr);
+        hard_.reset();
+    }
+
+    // Handles the windows' events until cond holds (under the layout lock).
+    bool PumpUntil(const std::function<bool()>& cond, int seconds = 30) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            {
+                LayoutGuard guard(LayoutLock());
+                if (cond()) {
+                    return true;
+                }
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        }
+    }
+    // Lets the control thread work off what a command asked for (the queued commands, the
+    // route being set, the crossings' sequences) and the windows show what it reported. A
+    // request that stays deferred is waited for 20 seconds of the layout's time.
+    void Settle() {
+        const std::int64_t t = clock_.TimeOfDayMs();
+        PumpUntil([&] {
+            bool ruhig = CommandList.Count() == 0 && DeferredList.Count() == 0 && CurrentRoute < 0;
+            for (const TCrossingJob& job : CrossingJobs) {
+                ruhig = ruhig && job.BahnUG < 0;
+            }
+            return ruhig || clock_.TimeOfDayMs() > t + 20000;
+        });
+        const std::int64_t u = clock_.TimeOfDayMs();
+        EXPECT_TRUE(PumpUntil([&] { return clock_.TimeOfDayMs() > u + 200; }));
+    }
+
+    QPushButton* Knopf(const std::string& taste) const {
+        if (taste == "Verarbeiten") {
+            return main_->btnVerarb;
+        }
+        if (taste == "KF1") {
+            return main_->btnKF1;
+        }
+        if (taste == "KF2") {
+            return main_->btnKF2;
+        }
+        if (taste == "Abbrechen") {
+            return main_->btnCancel;
+        }
+        return nullptr;
+    }
+
+    // Types text on the main window's keyboard.
+    void Tippen(const std::string& text) { QTest::keyClicks(main_, QString::fromStdString(text)); }
+
+    static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+
+    // A left click on a symbol, where its view shows it.
+    void Klick(TGraphicControl& symbol) {
+        auto* view = dynamic_cast<TViewPanel*>(symbol.Parent());
+        ASSERT_NE(view, nullptr);
+        const QPoint at(symbol.Left() + symbol.Width() / 2, symbol.Top() + symbol.Height() / 2);
+        ASSERT_EQ(view->ControlAt(at.x(), at.y()), &symbol);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // The route 1N1.2N1 by clicking its start and its destination signal, and "Verarbeiten";
+    // returns once the control thread has set it.
+    void FahrstrasseKlicken() {
+        Klick(SymSignale.At(kSignalA1));
+        Klick(SymSignale.At(kSignalB1));
+        ASSERT_EQ(Text(main_->lbEin), "1N1.2N1");
+        EXPECT_EQ(Text(main_->lbVQ), "\"Verarbeiten\" BEDIENEN");
+        main_->btnVerarb->click();
+        ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; }));
+        Settle();
+    }
+
+    // A click on the row of train z in the train list: the cab shows it.
+    void ZugWaehlen(int z) {
+        const int row = main_->TrainListRow(z);
+        ASSERT_GT(row, 0);
+        const QRect rect = main_->grdZug->visualRect(main_->grdZug->model()->index(row, 0));
+        QTest::mouseClick(main_->grdZug->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // "Konfiguration", page "Varex 2", "Zugbewegung simulieren": the train's Lok-Nr. typed into
+    // the field, "Setzen", "Auto".
+    void Simulieren(const char* lokNr) {
+        main_->mnuConf->trigger();
+        for (int i = 0; i < fVedit->cPage->count(); ++i) {
+            if (fVedit->cPage->tabText(i) == "Varex 2") {
+                fVedit->cPage->setCurrentIndex(i);
+            }
+        }
+        vedit::THardwareMonitor& monitor = fVedit->HardwareMonitor();
+        monitor.NrZugSimu->selectAll();
+        QTest::keyClicks(monitor.NrZugSimu, lokNr);
+        ASSERT_EQ(monitor.NrZugSimu->text().toStdString(), lokNr);
+        monitor.btnZugSimuSet->click();
+        ASSERT_TRUE(monitor.btnZugSimu->isEnabled());
+        monitor.btnZugSimu->click();
+        ASSERT_TRUE(monitor.ZugSimuRunning());
+    }
+
+    // The numbers of the guide's list of the window's parts, drawn onto its picture beside the
+    // parts they name (taken from the widgets where they lie): yellow discs with black numbers.
+    void Nummern(QImage& bild) const {
+        struct Marke {
+            int nummer;
+            const QWidget* teil;
+            QPoint versatz; // from the part's top left corner
+        };
+        QMenuBar* menu = main_->menuBar();
+        const QRect hilfe = menu->actionGeometry(menu->actions().back());
+        const Marke marken[] = {
+            {1, menu, {hilfe.right() + 16, hilfe.center().y()}},
+            {2, main_->viewArea, {16, 16}},
+            {3, main_->grdZug, {main_->grdZug->width() / 2, 140}},
+            {4, main_->btnVerarb, {0, 0}},
+            {5, main_->btnKF1, {0, 0}},
+            {6, main_->btnQuit, {0, 0}},
+            {7, main_->btnCancel, {0, 0}},
+            {8, main_->lbBhf, {-10, 7}},
+            {9, main_->lbZW0, {-10, 7}},
+            {10, main_->Label3, {-10, 7}},
+            {11, main_->Label4, {-10, 7}},
+            {12, main_->lbDatum, {-10, 7}},
+            {13, main_->btnNotHalt, {0, 0}},
+            {14, main_->btnHardwareOn, {0, 0}},
+            {15, main_->lbSimu, {main_->lbSimu->sizeHint().width() + 10, 7}},
+            {16, main_->pColor, {-10, -9}},
+            {17, main_->pRegler, {main_->pRegler->width() / 2, -4}},
+            {18, main_->Panel2, {main_->Panel2->width() / 2, -4}},
+        };
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont font = p.font();
+        font.setBold(true);
+        font.setPixelSize(11);
+        p.setFont(font);
+        for (const Marke& m : marken) {
+            const QPoint mitte = m.teil->mapTo(main_, QPoint(0, 0)) + m.versatz;
+            const QRect kreis(mitte.x() - 9, mitte.y() - 9, 19, 19);
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(QColor(255, 220, 0));
+            p.drawEllipse(kreis);
+            p.drawText(kreis, Qt::AlignCenter, QString::number(m.nummer));
+        }
+    }
+
+    fs::path dir_, old_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    // The program's hardware component, new at each start.
+    std::unique_ptr<TvarexHard> hard_;
+    std::vector<QWidget*> windows_;
+    TfTolvane* main_ = nullptr;
+};
+
+TEST_F(Guide, EveryCommandExampleGetsTheReplyTheGuideShows) {
+    const std::vector<Beispiel> beispiele = BeispieleAus(kGuide);
+    ASSERT_GE(beispiele.size(), 10u) << "the guide's example tables are not found in " << kGuide;
+    for (const Beispiel& b : beispiele) {
+        SCOPED_TRACE("table of Bedienung.md:" + std::to_string(b.zeile));
+        ASSERT_FALSE(b.zeilen.empty());
+        ASSERT_FALSE(b.zeilen.front().eingabe.empty()) << "a table starts with a typed command";
+        Start();
+        for (const Zeile& z : b.zeilen) {
+            SCOPED_TRACE("Bedienung.md:" + std::to_string(z.zeile) + " " + z.eingabe + " " +
+                         z.taste);
+            if (!z.eingabe.empty()) {
+                EXPECT_EQ(Text(main_->lbEin), "") << "a command is typed into an empty line";
+                Tippen(z.eingabe);
+                EXPECT_EQ(Text(main_->lbEin), z.eingabe) << "the keyboard typed another text";
+            }
+            QPushButton* knopf = Knopf(z.taste);
+            ASSERT_NE(knopf, nullptr) << "no button \"" << z.taste << "\"";
+            EXPECT_TRUE(knopf->isEnabled()) << z.taste << " cannot be pressed";
+            knopf->click();
+            Settle();
+            EXPECT_EQ(Text(main_->lbVQ), z.antwort);
+        }
+        Stop();
+    }
+}
+
+// The drive of the guide's section "Betrieb ohne Hardware", through the windows: the route
+// 1N1.2N1 set by clicking its signals, train 001 chosen in the train list, "Stop" released and
+// the cab's slider up, then on the editor's page "Varex 2" the train-movement simulation of
+// Lok-Nr. 1 with "Setzen" and "Auto": the train runs to Bstadt track 1 (block 007), the
+// crossing opens behind it, the route is released and the train stops before 2N1.
+TEST_F(Guide, TheDriveWithoutHardware) {
+    Start();
+    FahrstrasseKlicken();
+    EXPECT_EQ(BahnUGTab[kCrossing].Sicher, 4) << "the crossing closed";
+    ZugWaehlen(1);
+    ASSERT_EQ(CabTrain.load(), kTrain1);
+    main_->btnNotHalt->click();
+    ASSERT_FALSE(main_->btnNotHalt->isChecked());
+    main_->ZugTempoSoll->SetValue(60);
+
+    Simulieren("1");
+    ASSERT_TRUE(PumpUntil([] {
+        return ZugTab[kTrain1].Ort == kBlockB1 && StrassenTab[kRoute1].Aktiv == 0 &&
+               ZugTab[kTrain1].Vist <= ZugTab[kTrain1].Min;
+    }));
+    EXPECT_EQ(BahnUGTab[kCrossing].Sicher, 0);
+    EXPECT_EQ(SignalTab[kSignalB1].Wert, 0);
+    EXPECT_TRUE(PumpUntil([this] { return main_->grdZug->item(1, 1)->text() == "007"; }));
+    fVedit->HardwareMonitor().btnZugSimu->click(); // "Auto" again ends the simulation
+    EXPECT_FALSE(fVedit->HardwareMonitor().ZugSimuRunning());
+}
+
+// The picture of the main window in the guide: the sample loaded, operation on, the route
+// 1N1.2N1 set by clicking its two signals, the cab showing train 1, and the automatic mode of
+// signal 1N2 typed and asked for ("KF1" awaited).
+TEST_F(Guide, PictureOfTheMainWindow) {
+    Start();
+    FahrstrasseKlicken();
+    ZugWaehlen(1);
+    ASSERT_EQ(CabTrain.load(), kTrain1);
+    Tippen("SBE,1N2");
+    main_->btnVerarb->click();
+    Settle();
+    ASSERT_EQ(Text(main_->lbVQ), "SBE,1N2 KF ohne Zählung - \"KF1\" BEDIENEN");
+
+    QImage bild = main_->grab().toImage();
+    EXPECT_EQ(bild.size(), main_->size());
+    Nummern(bild);
+    if (const char* ziel = std::getenv("VAREX_GUIDE_PICTURE"); ziel != nullptr && *ziel != 0) {
+        EXPECT_TRUE(bild.save(QString::fromLocal8Bit(ziel))) << ziel;
+    }
+
+    // The guide shows the picture kept beside it.
+    std::ifstream in(kGuide);
+    const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(guide.find("](Hauptfenster.png)"), std::string::npos);
+    EXPECT_TRUE(fs::exists(kGuide.parent_path() / "Hauptfenster.png"));
+}
+
+} // namespace
+} // namespace varex
