@@ -3,30 +3,50 @@
 # other, or only the one named, each for the given seconds (default 60) with a single job.
 # Installs clang with its fuzzer runtime when missing (apt-get, Debian 12), builds the targets in
 # build/fuzz, starts each from the valid files that the program's writers make and prints per
-# target the inputs run and what was found. What a target found stays in build/fuzz/found/<name>
-# (the input that failed, to be kept as a fixture in the reader's mutation test); the corpus that
-# grew in build/fuzz/corpus/<name> is used by the next run.
+# target the inputs run, the inputs per second and what was found. What a target found stays in
+# build/fuzz/found/<name> (the input that failed, to be kept as a fixture in the reader's
+# mutation test); the corpus that grew in build/fuzz/corpus/<name> is used by the next run.
 #
-#   bash scripts/fuzz.sh                 every target, 60 seconds each
-#   bash scripts/fuzz.sh layout 300      the layout data file for five minutes
+#   bash scripts/fuzz.sh                  every target, 60 seconds each
+#   bash scripts/fuzz.sh all 600          every target, ten minutes each
+#   bash scripts/fuzz.sh layout 300       the layout data file for five minutes
+#   bash scripts/fuzz.sh hilfe            this text
 #
-# VAREX_FUZZ_JOBS=<n> limits the build to n jobs (all cores otherwise).
+# Targets: layout, betriebsdaten, umsetzen, inifile, zeilendatei, zuglauf, bildfpl, convert,
+# tastenbefehle (the push-button tables of the layout data file).
 #
-# Targets: layout, betriebsdaten, umsetzen, inifile, zeilendatei, zuglauf, bildfpl, convert.
-# Exit status 1 when a target found something.
+# One input that runs longer than VAREX_FUZZ_TIMEOUT seconds (default 5) counts as a hang:
+# libFuzzer reports it and ends that target's run, and the input stays in found/<name>
+# (timeout-...). VAREX_FUZZ_JOBS=<n> limits the build to n jobs (all cores otherwise).
+#
+# Exit status 1 when a target found something, 2 for a wrong argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(layout betriebsdaten umsetzen inifile zeilendatei zuglauf bildfpl convert)
-only="${1:-}"
+targets=(layout betriebsdaten umsetzen inifile zeilendatei zuglauf bildfpl convert tastenbefehle)
+only="${1:-all}"
 seconds="${2:-60}"
-if [ -n "$only" ]; then
+timeout="${VAREX_FUZZ_TIMEOUT:-5}"
+case "$only" in
+hilfe | -h | --help)
+    awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
+    exit 0
+    ;;
+all) ;;
+*)
     if [[ ! " ${targets[*]} " == *" $only "* ]]; then
-        echo "Unbekanntes Ziel: $only (eines von: ${targets[*]})" >&2
+        echo "Unbekanntes Ziel: $only (all oder eines von: ${targets[*]})" >&2
         exit 2
     fi
     targets=("$only")
-fi
+    ;;
+esac
+for number in "$seconds" "$timeout"; do
+    if [[ ! "$number" =~ ^[1-9][0-9]*$ ]]; then
+        echo "Keine Sekundenzahl: $number (eine ganze Zahl ab 1)" >&2
+        exit 2
+    fi
+done
 
 # --- clang, its fuzzer and sanitizer runtimes, cmake and ninja ---------------------------------
 sudo=""
@@ -75,15 +95,16 @@ for t in "${targets[@]}"; do
     echo "== $t: $seconds s"
     set +e
     ASAN_OPTIONS=detect_leaks=1 "$program" "$corpus" "$seeds" -max_total_time="$seconds" \
-        -print_final_stats=1 -artifact_prefix="$found/" >"$log" 2>&1
+        -timeout="$timeout" -print_final_stats=1 -artifact_prefix="$found/" >"$log" 2>&1
     status=$?
     set -e
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
     if [ -z "$runs" ]; then
         runs=$(grep -o 'Done [0-9]* runs' "$log" | tail -n1 | grep -o '[0-9]*' || true)
     fi
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n1)
     if [ $status -eq 0 ]; then
-        line="$t: ${runs:-?} Eingaben, nichts gefunden"
+        line="$t: ${runs:-?} Eingaben (${rate:-?} je Sekunde), nichts gefunden"
     else
         found_any=1
         what=$(grep -m1 -E 'VAREX-FEHLER|ERROR: (AddressSanitizer|libFuzzer|LeakSanitizer)|runtime error' "$log" || true)

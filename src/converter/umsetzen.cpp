@@ -1,5 +1,6 @@
 #include "converter/umsetzen.h"
 
+#include "data/datafile.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 
@@ -421,6 +422,13 @@ UmsetzErgebnis UmsetzeDatei(const std::string& path) {
         return {Art::Beschaedigt, pruefung.meldung};
     }
     const std::string neu = UmsetzenInhalt(datei0, pruefung);
+    // The control program loads only what its own check takes: a converted file it would
+    // refuse is not written, and the original keeps its name and its bytes.
+    try {
+        CheckLayoutFile(neu);
+    } catch (const DataFileError& e) {
+        return {Art::Beschaedigt, std::string(e.what()) + MeldungNichtUmgesetzt};
+    }
 
     const std::string backup = ChangeFileExt(path, ".old");
     if (!BackupAnlegen(path, backup)) {
@@ -431,8 +439,7 @@ UmsetzErgebnis UmsetzeDatei(const std::string& path) {
     } catch (const FileError& e) {
         // The original still has its name (the replacement failed before its last step).
         ::unlink(backup.c_str());
-        return {Art::Schreibfehler,
-                std::string(e.what()) + "\nDie Datei wurde nicht umgesetzt und ist unverändert."};
+        return {Art::Schreibfehler, std::string(e.what()) + MeldungNichtUmgesetzt};
     }
     return {Art::Umgesetzt, MeldungUmgesetzt};
 }

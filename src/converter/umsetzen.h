@@ -12,6 +12,9 @@ inline constexpr const char* MeldungUmgesetzt =
     "Datei erfolgreich umgesetzt, die alte Datei hat nun die Endung .old";
 inline constexpr const char* MeldungFalscheVersion = "Falsche Dateiversion";
 inline constexpr const char* MeldungKeinBackup = "Kann Backup Datei nicht erzeugen";
+// Ends the message of a refusal that comes after the new content was built.
+inline constexpr const char* MeldungNichtUmgesetzt =
+    "\nDie Datei wurde nicht umgesetzt und ist unverändert.";
 
 // The current file's bytes for a previous-version file that passed PruefeDatei0 (pruefung is
 // its result). Every record is carried over field by field: strings as their length, cut to
@@ -23,7 +26,8 @@ struct UmsetzErgebnis {
     enum class Art {
         Umgesetzt,      // the file holds the current version, the original lies under ".old"
         FalscheVersion, // not a previous-version file (or unreadable); nothing changed
-        Beschaedigt,    // damaged previous-version file; nothing changed
+        Beschaedigt,    // damaged previous-version file, or one whose converted file the
+                        // control program's load check refuses; nothing changed
         KeinBackup,     // the ".old" file could not be made; nothing changed
         Schreibfehler,  // the new file could not be written; nothing changed
     };
@@ -33,9 +37,10 @@ struct UmsetzErgebnis {
 };
 
 // Converts the file at path in place. Order: the whole file is read and checked, the new
-// content built; then the original gets its ".old" name beside it (refused when a file of that
-// name exists); then the new content replaces the file whole. On any failure both files are as
-// they were before.
+// content built and put through the control program's layout file check (CheckLayoutFile,
+// whose message a refusal shows); then the original gets its ".old" name beside it (refused when a
+// file of that name exists); then the new content replaces the file whole. On any failure both
+// files are as they were before.
 UmsetzErgebnis UmsetzeDatei(const std::string& path);
 
 } // namespace varex

@@ -254,6 +254,14 @@ inline void SymbolnummernStimmig(AltDatei& d) {
     }
 }
 
+// A random file whose symbol numbers the control program's loader takes.
+inline AltDatei StimmigeZufallsdatei(std::uint32_t seed, int signale, int strassen, int sonstige,
+                                     int bahnue, int gleise, int tasten, int sonder) {
+    AltDatei d = Zufallsdatei(seed, signale, strassen, sonstige, bahnue, gleise, tasten, sonder);
+    SymbolnummernStimmig(d);
+    return d;
+}
+
 // The current file that the previous file d must become, built from the record layouts.
 inline std::string ErwarteteDatei(const AltDatei& d) {
     std::string b = std::string("\x16") + "Ver. 1.2 vom 14.09.15 ";

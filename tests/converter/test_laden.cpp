@@ -44,8 +44,7 @@ void TabellenLeeren() {
 
 TEST(UmgesetzteDatei, BestehtDiePruefungDesSteuerprogramms) {
     for (std::uint32_t seed : {21u, 22u}) {
-        AltDatei d = Zufallsdatei(seed, 3, 1, 0, 2, 4, 6, 2);
-        SymbolnummernStimmig(d);
+        const AltDatei d = StimmigeZufallsdatei(seed, 3, 1, 0, 2, 4, 6, 2);
         const std::string alt = d.Bytes();
         const Pruefung0 p = PruefeDatei0(alt);
         ASSERT_TRUE(p.ok()) << p.meldung;

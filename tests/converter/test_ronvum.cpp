@@ -116,7 +116,7 @@ TEST_F(FensterTest, AbbrechenTutNichts) {
 }
 
 TEST_F(FensterTest, UmsetzenUndWeitereUmsetzungen) {
-    const AltDatei d = Zufallsdatei(11, 1, 1, 1, 1, 1, 2, 2);
+    const AltDatei d = StimmigeZufallsdatei(11, 1, 1, 1, 1, 1, 2, 2);
     Schreiben(Pfad("a.dat"), d.Bytes());
     Schreiben(Pfad("b.dat"), d.Bytes());
     TForm1 f;
@@ -135,7 +135,7 @@ TEST_F(FensterTest, UmsetzenUndWeitereUmsetzungen) {
 }
 
 TEST_F(FensterTest, BackupFehlerAlsFehlermeldung) {
-    const std::string alt = Zufallsdatei(12, 0, 0, 0, 0, 0, 0, 0).Bytes();
+    const std::string alt = StimmigeZufallsdatei(12, 0, 0, 0, 0, 0, 0, 0).Bytes();
     Schreiben(Pfad("a.dat"), alt);
     Schreiben(Pfad("a.old"), "x");
     TForm1 f;
@@ -160,4 +160,21 @@ TEST_F(FensterTest, BeschaedigteDateiAlsFehlermeldung) {
     EXPECT_EQ(prompter_.arten[0], MsgKind::Error);
     EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), alt);
     EXPECT_FALSE(FileExists(Pfad("a.old")));
+}
+
+TEST_F(FensterTest, VomSteuerprogrammAbgewieseneDateiAlsFehlermeldung) {
+    AltDatei d;
+    Put16(d.bloecke[204], 26, -1); // Index of block 205
+    const std::string alt = d.Bytes();
+    Schreiben(Pfad("a.dat"), alt);
+    TForm1 f;
+    prompter_.dateien = {Pfad("a.dat")};
+    Klick(f);
+    ASSERT_EQ(prompter_.meldungen.size(), 1u);
+    EXPECT_EQ(prompter_.meldungen[0],
+              "Datendatei ist beschädigt: Block 205, Feld Index: -1 liegt nicht im Bereich 1 bis "
+              "1.\nDie Datei wurde nicht umgesetzt und ist unverändert.");
+    EXPECT_EQ(prompter_.arten[0], MsgKind::Error);
+    EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), alt);
+    EXPECT_FALSE(fs::exists(Pfad("a.old")));
 }

@@ -197,7 +197,7 @@ struct Schaden {
 constexpr std::size_t AltZuegeEnde = 23 + 80400 + 4096 + 25088 + 1664 + 400 * 204;
 
 std::string Kleine() {
-    return Zufallsdatei(9, 2, 1, 1, 1, 1, 3, 2).Bytes();
+    return StimmigeZufallsdatei(9, 2, 1, 1, 1, 1, 3, 2).Bytes();
 }
 
 const Schaden schaeden[] = {
@@ -310,7 +310,7 @@ protected:
 } // namespace
 
 TEST_F(DateiTest, UmgesetztUndOriginalUnterOld) {
-    const AltDatei d = Zufallsdatei(5, 2, 2, 1, 1, 1, 4, 2);
+    const AltDatei d = StimmigeZufallsdatei(5, 2, 2, 1, 1, 1, 4, 2);
     const std::string alt = d.Bytes();
     Schreiben(Pfad("Anlage.dat"), alt);
     const UmsetzErgebnis e = UmsetzeDatei(Pfad("Anlage.dat"));
@@ -361,6 +361,58 @@ TEST_F(DateiTest, AbgewieseneDateienBleibenUnveraendert) {
         EXPECT_EQ(e.meldung, s.meldung) << s.name;
         EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), bytes) << s.name;
         EXPECT_EQ(Dateien(), std::vector<std::string>{"Anlage.dat"}) << s.name;
+    }
+}
+
+// A previous-version file whose structure is sound but one of whose numbers the control
+// program's load check refuses: the converter refuses it with that check's message and leaves
+// everything as it was (no ".old", no new file, not even a temporary one).
+TEST_F(DateiTest, DieLadepruefungWeistAbUndNichtsAendertSich) {
+    const struct {
+        const char* name;
+        void (*machen)(AltDatei&);
+        std::string meldung;
+    } faelle[] = {
+        {"Block-Index negativ",
+         [](AltDatei& d) {
+             Put16(d.bloecke[0], 26, 1); // blocks 1 and 2 in use
+             Put16(d.bloecke[1], 26, 2);
+             Put16(d.bloecke[204], 26, -1);
+         },
+         "Block 205, Feld Index: -1 liegt nicht im Bereich 1 bis 3."},
+        {"Weiche auf Bereichsübersicht 6",
+         [](AltDatei& d) {
+             Put16(d.weichen[6], 40, 1);
+             Put16(d.weichen[6], 44, 6);
+         },
+         "Weiche 7, Feld Beru: 6 liegt nicht im Bereich 0 bis 5."},
+        {"Gleis auf Lupe 9",
+         [](AltDatei& d) {
+             d.gleise.assign(2, std::string(46, '\0'));
+             Put16(d.gleise[1], 6, 9);
+         },
+         "Gleis 1, Feld Lupe: 9 liegt nicht im Bereich 0 bis 8."},
+        {"Trennstelle auf Lupe -1",
+         [](AltDatei& d) {
+             Put16(d.trenn[0], 0, 12); // VBlock: in use
+             Put16(d.trenn[0], 6, -1);
+         },
+         "Trennstelle 1, Feld Lupe: -1 liegt nicht im Bereich 0 bis 8."},
+    };
+    for (const auto& f : faelle) {
+        AltDatei d;
+        f.machen(d);
+        const std::string alt = d.Bytes();
+        ASSERT_TRUE(PruefeDatei0(alt).ok()) << f.name;
+        Schreiben(Pfad("Anlage.dat"), alt);
+        const UmsetzErgebnis e = UmsetzeDatei(Pfad("Anlage.dat"));
+        EXPECT_EQ(e.art, UmsetzErgebnis::Art::Beschaedigt) << f.name;
+        EXPECT_EQ(e.meldung, "Datendatei ist beschädigt: " + f.meldung +
+                                 "\nDie Datei wurde nicht umgesetzt und ist unverändert.")
+            << f.name;
+        EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), alt) << f.name;
+        EXPECT_EQ(Dateien(), std::vector<std::string>{"Anlage.dat"}) << f.name;
+        EXPECT_TRUE(fs::is_empty(dir_ / "arbeit")) << f.name;
     }
 }
 

@@ -67,8 +67,7 @@ public:
         : folder_("umsetzen_check"), filesEvery_(filesEvery), modelEvery_(modelEvery) {}
 
     std::vector<MutSeed> Seeds() override {
-        AltDatei zufall = Zufallsdatei(42, 3, 2, 2, 1, 2, 4, 2);
-        SymbolnummernStimmig(zufall);
+        const AltDatei zufall = StimmigeZufallsdatei(42, 3, 2, 2, 1, 2, 4, 2);
         AltDatei leer;
         return {Seed("Zufallsdatei", zufall.Bytes()), Seed("leere Datei", leer.Bytes())};
     }
@@ -131,15 +130,29 @@ private:
     }
 
     // The whole conversion in a folder: a refused file stays as it is without an ".old" file;
-    // a converted one holds the current file and its ".old" the original.
+    // a converted one holds the current file and its ".old" the original. Refused are the files
+    // that PruefeDatei0 refuses and those whose converted file the control program's check
+    // refuses, the latter with that check's message.
     std::string CheckFile(std::string_view input, const Pruefung0& p) {
         const std::string path = folder_.Path("anlage.dat");
         const std::string old = folder_.Path("anlage.old");
         Schreiben(path, input);
         std::remove(old.c_str());
         const UmsetzErgebnis r = UmsetzeDatei(path);
-        if (r.ok() != p.ok()) {
-            return "UmsetzeDatei und PruefeDatei0 urteilen verschieden: " + r.meldung;
+        std::string ladefehler;
+        if (p.ok()) {
+            try {
+                CheckLayoutFile(UmsetzenInhalt(input, p));
+            } catch (const DataFileError& e) {
+                ladefehler = std::string(e.what()) + MeldungNichtUmgesetzt;
+            }
+        }
+        if (r.ok() != (p.ok() && ladefehler.empty())) {
+            return "UmsetzeDatei, PruefeDatei0 und die Ladeprüfung urteilen verschieden: " +
+                   r.meldung;
+        }
+        if (!ladefehler.empty() && r.meldung != ladefehler) {
+            return "abgewiesen ohne die Meldung der Ladeprüfung: " + r.meldung;
         }
         if (!r.ok()) {
             if (FileExists(old) || ReadWholeFile(path) != input) {

@@ -5,6 +5,7 @@
 #include "engine/vaction.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
+#include "support/redraw_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,12 @@ protected:
 };
 
 TEST_F(RoutePassageTest, TrainRunsThroughTheRouteBlockByBlock) {
+    // The panel shows every element as its record holds it after each step (redrawn after its
+    // last change).
+    test::RedrawWatch watch;
     BlockOccupied(1);
     SetRoute();
+    EXPECT_EQ(watch.Stale(), std::vector<std::string>{});
     ASSERT_EQ(SignalTab[0].FuM, 1);
     ASSERT_EQ(SignalTab[0].Wert, 1);
     ASSERT_TRUE(Queued().empty());
@@ -122,6 +127,7 @@ TEST_F(RoutePassageTest, TrainRunsThroughTheRouteBlockByBlock) {
         const std::vector<std::string> added(after.begin() + static_cast<long>(before.size()),
                                              after.end());
         EXPECT_EQ(added, step.queued);
+        EXPECT_EQ(watch.Stale(), std::vector<std::string>{});
         if (std::string(step.what) == "monitoring lamp goes out") {
             EXPECT_EQ(SignalTab[0].FuM, 0);
             EXPECT_EQ(SignalTab[0].FuMb, 0);

@@ -4,8 +4,14 @@
 #include "engine/route_labels.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
+#include "support/redraw_watch.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 #include "symbols/trenn.h"
+#include "symbols/weichen.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +400,51 @@ TEST_F(RouteReleaseTest, BadNumbers) {
     EXPECT_EQ(WeichenTab[12].Fst, -1); // the entry before it was given back
     EXPECT_EQ(Route().Aktiv, 1);
 }
+
+// What the panel shows after a release or a cancel, with the train in an element block or in
+// the start block: every element the route gave back (blocks, their signals, the start and
+// target signals, track, crossing, turnouts, line and separation points) was redrawn after its
+// last change, and the start signal, block 2, the track, the crossing and turnout 12 look
+// different from before.
+struct RedrawCase {
+    const char* name;
+    void (*operation)(int);
+    bool trainInStartBlock;
+};
+
+void PrintTo(const RedrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RouteReleaseRedrawTest : public RouteReleaseTest,
+                               public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(RouteReleaseRedrawTest, ThePanelShowsWhatTheRouteGaveBack) {
+    if (GetParam().trainInStartBlock) {
+        ZugTab[7].Ort = 1;
+        BlockTab[1].Zug = 7;
+        BlockTab[1].ZugVor = 7;
+        BlockTab[3].Zug = 0;
+        BlockTab[3].Stat = 2;
+    }
+    test::RedrawWatch watch;
+    const std::vector<TGraphicControl*> givenBack = {
+        SymSignale[0], SymHGleise[BlockTab[2].Index - 1], SymGleise[track], SymBahnUG[crossing],
+        SymWeichen[WeichenTab[12].Index - 1]};
+    const std::vector<std::string> before = test::RedrawWatch::Pictures(givenBack);
+    GetParam().operation(0);
+    EXPECT_EQ(Route().Aktiv, 0);
+    EXPECT_EQ(watch.Stale(), std::vector<std::string>{});
+    EXPECT_EQ(test::RedrawWatch::Unchanged(givenBack, before), std::vector<std::size_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, RouteReleaseRedrawTest,
+    ::testing::Values(RedrawCase{"Release", ReleaseRoute, false},
+                      RedrawCase{"ReleaseFromTheStartBlock", ReleaseRoute, true},
+                      RedrawCase{"Cancel", CancelRoute, false},
+                      RedrawCase{"CancelInTheStartBlock", CancelRoute, true}),
+    [](const ::testing::TestParamInfo<RedrawCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace varex

@@ -2,6 +2,15 @@
 
 #include "platform/errors.h"
 #include "support/engine_test.h"
+#include "support/redraw_watch.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/strecke.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/trenn.h"
+#include "symbols/weichen.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +141,53 @@ TEST_F(ReleaseAfterPassageTest, NumbersOutsideTheirTables) {
     Route().VrZiel = 50;
     EXPECT_THROW(ReleaseRouteAfterPassage(0), RangeError);
     EXPECT_THROW(ReleaseRouteAfterPassage(5), RangeError);
+}
+
+// The release behind the train with the blocks' signals (the start signal at proceed with its
+// marks, block 2's signal passed by the train), a turnout held by the route, a single-track
+// line and a separation point: every element it gave back was redrawn after its last change,
+// and the start signal, blocks 1 and 2, the track, crossing 0 and the turnout look different
+// from before.
+TEST_F(ReleaseAfterPassageTest, ThePanelShowsWhatTheRouteGaveBack) {
+    for (int b : {1, 2, 4}) {
+        BlockTab[b].SigV = static_cast<std::int16_t>(layout.Signal());
+        BlockTab[b].SigR = static_cast<std::int16_t>(layout.Signal());
+        for (int sig : {BlockTab[b].SigV, BlockTab[b].SigR}) {
+            SignalTab[sig].Typ = 1;
+            SignalTab[sig].Status = 2;
+        }
+    }
+    TvarexSignal& start = SignalTab[BlockTab[1].SigV];
+    start.Wert = 1;
+    start.FuM = 1;
+    start.FstStart = 0;
+    SignalTab[BlockTab[4].SigV].FstZiel = 0;
+    BlockTab[2].ZugRi = 1;
+    SignalTab[BlockTab[2].SigV].Wert = 1;
+    TvarexWeiche& w = layout.Turnout(12);
+    w.Fst = 0;
+    w.VrMa = 1;
+    w.Stat = 2;
+    Route().Weiche[0] = "12R";
+    layout.Line(1).VoRu = 2;
+    Route().Strecke = 1;
+    layout.SeparationPoint(2).Status = 0;
+    Route().Trenn = 2;
+
+    test::RedrawWatch watch;
+    const std::vector<TGraphicControl*> givenBack = {SymSignale[BlockTab[1].SigV],
+                                                     SymHGleise[BlockTab[1].Index - 1],
+                                                     SymHGleise[BlockTab[2].Index - 1],
+                                                     SymGleise[track],
+                                                     SymBahnUG[0],
+                                                     SymWeichen[WeichenTab[12].Index - 1],
+                                                     SymStrecken[StreckenTab[1].Index - 1],
+                                                     SymTrenn[2]};
+    const std::vector<std::string> before = test::RedrawWatch::Pictures(givenBack);
+    ReleaseRouteAfterPassage(0);
+    EXPECT_EQ(Route().Aktiv, 0);
+    EXPECT_EQ(watch.Stale(), std::vector<std::string>{});
+    EXPECT_EQ(test::RedrawWatch::Unchanged(givenBack, before), std::vector<std::size_t>{});
 }
 
 } // namespace

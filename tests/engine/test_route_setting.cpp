@@ -7,8 +7,15 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "support/engine_test.h"
+#include "support/redraw_watch.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/strecke.h"
 #include "symbols/symbol_arrays.h"
 #include "symbols/trenn.h"
+#include "symbols/weichen.h"
 
 #include <gtest/gtest.h>
 
@@ -678,6 +685,86 @@ TEST_F(RouteSettingTest, StorageYardStartShowsTheTrainInTheCab) {
     Pass();
     EXPECT_EQ(BlockTab[460].FstStart, route);
     EXPECT_EQ(CurrentRoute, route);
+}
+
+// A route over every kind of element that the panel shows: blocks 2 and 3 with their
+// signals, a plain track, a level crossing (closed by its own trigger, so not waited for),
+// single-track line 2, separation points 1 and 2 (point 2 typed) and turnout 7 as flank
+// protection beside the route's turnouts 5 and 9.
+class RouteSettingRedrawTest : public RouteSettingTest {
+protected:
+    RouteSettingRedrawTest() {
+        crossing = layout.Crossing();
+        track = layout.Track();
+        TvarexStrasse& r = Route();
+        layout.Line(2);
+        r.Strecke = 2;
+        BahnUGTab[crossing].ZuMelder = 12;
+        test::SetElement(r, 2, track, "G");
+        test::SetElement(r, 3, crossing, "U");
+        layout.SeparationPoint(1).Status = 1;
+        layout.SeparationPoint(2).Status = 1;
+        TrennTab[2].Typ = 1;
+        r.Trenn = 2;
+        r.Weiche[2] = "7l";
+        layout.Turnout(7);
+    }
+
+    // Sets the route pass by pass: after every pass the panel shows each element as its record
+    // holds it (it was redrawn after its last change), and at the end the elements the route
+    // took show that.
+    void ExpectEveryPassRedrawn() {
+        test::RedrawWatch watch;
+        const std::vector<TGraphicControl*> taken = {SymHGleise[BlockTab[2].Index - 1],
+                                                     SymHGleise[BlockTab[3].Index - 1],
+                                                     SymHGleiseB[BlockTab[4].Index - 1],
+                                                     SymSignale[0],
+                                                     SymSignale[1],
+                                                     SymGleise[track],
+                                                     SymBahnUG[crossing],
+                                                     SymWeichen[WeichenTab[5].Index - 1],
+                                                     SymWeichen[WeichenTab[7].Index - 1],
+                                                     SymStrecken[StreckenTab[2].Index - 1],
+                                                     SymTrenn[1],
+                                                     SymTrenn[2]};
+        const std::vector<std::string> before = test::RedrawWatch::Pictures(taken);
+        PushCommand(CmdSetRoute, 1, route);
+        for (int pass = 0; pass < 40 && Route().Aktiv == 0; ++pass) {
+            const std::string trace = Pass();
+            EXPECT_EQ(watch.Stale(), std::vector<std::string>{})
+                << "pass " << pass << ": " << trace;
+        }
+        ASSERT_EQ(Route().Aktiv, 1);
+        EXPECT_EQ(test::RedrawWatch::Unchanged(taken, before), std::vector<std::size_t>{});
+    }
+
+    int crossing = 0;
+    int track = 0;
+};
+
+TEST_F(RouteSettingRedrawTest, TrainRoute) {
+    ExpectEveryPassRedrawn();
+}
+
+TEST_F(RouteSettingRedrawTest, ShuntingRoute) {
+    Route().RS = 1;
+    Route().VrZw = -1;
+    ExpectEveryPassRedrawn();
+}
+
+// The cancel and the signal and crossing commands it queues, through the dispatcher: the panel
+// shows each element as its record holds it after every pass.
+TEST_F(RouteSettingRedrawTest, CancelThroughTheDispatcher) {
+    ExpectEveryPassRedrawn();
+    test::RedrawWatch watch;
+    PushCommand(CmdCancelRoute, 1, route);
+    for (int pass = 0; pass < 40 && !Queued().empty(); ++pass) {
+        const std::string trace = Pass();
+        EXPECT_EQ(watch.Stale(), std::vector<std::string>{}) << "pass " << pass << ": " << trace;
+    }
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(Route().Aktiv, 0);
+    EXPECT_EQ(SignalTab[0].Wert, 0);
 }
 
 } // namespace

@@ -96,38 +96,48 @@ template <typename A> bool Filled(const A& symbols, int count) {
 }
 
 // Blocks, turnouts or lines in use: slot within the count, views in range, a symbol in the slot.
+// Without symbols (a load that left them out) the count is the number in use, which the symbol
+// creation would have counted.
 template <typename Tab, typename A, typename B>
 void CheckNumbered(std::string& fault, const Tab& tab, int count, const A& detail,
-                   const B& overview, const char* kind) {
+                   const B& overview, const char* kind, bool symbols) {
     int inUse = 0;
+    for (int n = Tab::low; n <= Tab::high; ++n) {
+        inUse += tab[n].Index != 0 ? 1 : 0;
+    }
+    if (!symbols) {
+        count = inUse;
+    }
     for (int n = Tab::low; n <= Tab::high; ++n) {
         const auto& r = tab[n];
         if (r.Index == 0) {
             continue;
         }
-        ++inUse;
         const std::string e = std::string(kind) + " " + N(n);
         Expect(fault, r.Index >= 1 && r.Index <= count,
                e + ": Index " + N(r.Index) + " außerhalb 1.." + N(count));
         Expect(fault, r.Lupe >= 0 && r.Lupe <= kLupeLast, e + ": Lupe " + N(r.Lupe));
         Expect(fault, r.Beru >= 0 && r.Beru <= kBeruLast, e + ": Beru " + N(r.Beru));
-        if (r.Index >= 1 && r.Index <= count) {
+        if (symbols && r.Index >= 1 && r.Index <= count) {
             Expect(fault,
                    detail.InRange(r.Index - 1) && detail[r.Index - 1] != nullptr &&
                        overview.InRange(r.Index - 1) && overview[r.Index - 1] != nullptr,
                    e + ": kein Symbol im Platz " + N(r.Index - 1));
         }
     }
-    Expect(fault, inUse == count,
-           std::string(kind) + ": Anzahl " + N(count) + ", benutzt " + N(inUse));
-    Expect(fault, detail.Length() == count && overview.Length() == count,
-           std::string(kind) + ": Symbolfelder nicht so lang wie die Anzahl " + N(count));
+    if (symbols) {
+        Expect(fault, inUse == count,
+               std::string(kind) + ": Anzahl " + N(count) + ", benutzt " + N(inUse));
+        Expect(fault, detail.Length() == count && overview.Length() == count,
+               std::string(kind) + ": Symbolfelder nicht so lang wie die Anzahl " + N(count));
+    }
 }
 
-// Elements of a growable table: the count is the table's length, views in range, both symbols.
+// Elements of a growable table: the count is the table's length, views in range, both symbols
+// (when the load created them).
 template <typename T, typename A, typename B>
 void CheckGrowable(std::string& fault, const GrowTable<T>& tab, int count, const A& detail,
-                   const B& overview, const char* kind) {
+                   const B& overview, const char* kind, bool symbols) {
     Expect(fault, count == tab.Length(),
            std::string(kind) + ": Anzahl " + N(count) + ", Tabelle " + N(tab.Length()));
     for (int i = 0; i < tab.Length(); ++i) {
@@ -136,20 +146,20 @@ void CheckGrowable(std::string& fault, const GrowTable<T>& tab, int count, const
         Expect(fault, r.Lupe >= 0 && r.Lupe <= kLupeLast, e + ": Lupe " + N(r.Lupe));
         Expect(fault, r.Beru >= 0 && r.Beru <= kBeruLast, e + ": Beru " + N(r.Beru));
     }
-    Expect(fault, Filled(detail, tab.Length()) && Filled(overview, tab.Length()),
+    Expect(fault, !symbols || (Filled(detail, tab.Length()) && Filled(overview, tab.Length())),
            std::string(kind) + ": nicht jedes Element hat seine Symbole");
 }
 
-// The tables after an accepted load.
-std::string CheckTables() {
+// The tables after an accepted load (symbols: and the symbols it created).
+std::string CheckTables(bool symbols) {
     std::string fault;
-    CheckNumbered(fault, BlockTab, AnzHGleise, SymHGleise, SymHGleiseB, "Block");
-    CheckNumbered(fault, WeichenTab, AnzWeichen, SymWeichen, SymWeichenB, "Weiche");
-    CheckNumbered(fault, StreckenTab, AnzStrecken, SymStrecken, SymStreckenB, "Strecke");
-    CheckGrowable(fault, SignalTab, AnzSignale, SymSignale, SymSignaleB, "Signal");
-    CheckGrowable(fault, SonstTab, AnzSonstige, SymSonstige, SymSonstigeB, "Sonstiges");
-    CheckGrowable(fault, BahnUGTab, AnzBahnUG, SymBahnUG, SymBahnUGB, "Bahnübergang");
-    CheckGrowable(fault, GleisTab, AnzGleise, SymGleise, SymGleiseB, "Gleis");
+    CheckNumbered(fault, BlockTab, AnzHGleise, SymHGleise, SymHGleiseB, "Block", symbols);
+    CheckNumbered(fault, WeichenTab, AnzWeichen, SymWeichen, SymWeichenB, "Weiche", symbols);
+    CheckNumbered(fault, StreckenTab, AnzStrecken, SymStrecken, SymStreckenB, "Strecke", symbols);
+    CheckGrowable(fault, SignalTab, AnzSignale, SymSignale, SymSignaleB, "Signal", symbols);
+    CheckGrowable(fault, SonstTab, AnzSonstige, SymSonstige, SymSonstigeB, "Sonstiges", symbols);
+    CheckGrowable(fault, BahnUGTab, AnzBahnUG, SymBahnUG, SymBahnUGB, "Bahnübergang", symbols);
+    CheckGrowable(fault, GleisTab, AnzGleise, SymGleise, SymGleiseB, "Gleis", symbols);
     Expect(fault, AnzStrassen == StrassenTab.Length(), "Fahrstraßen: Anzahl nicht Tabellenlänge");
     Expect(fault, AnzTastenBefehle == TastenBefehlTab.Length(),
            "Tastenbefehle: Anzahl nicht Tabellenlänge");
@@ -160,7 +170,7 @@ std::string CheckTables() {
         Expect(fault, TrennTab[t].VBlock != 0, "Trennstelle " + N(t) + " frei, aber gezählt");
         Expect(fault, TrennTab[t].Lupe >= 0 && TrennTab[t].Lupe <= kLupeLast,
                "Trennstelle " + N(t) + ": Lupe " + N(TrennTab[t].Lupe));
-        Expect(fault, SymTrenn[t] != nullptr, "Trennstelle " + N(t) + " ohne Symbol");
+        Expect(fault, !symbols || SymTrenn[t] != nullptr, "Trennstelle " + N(t) + " ohne Symbol");
     }
     Expect(fault, AnzTrenn == MaxTrenn || TrennTab[AnzTrenn + 1].VBlock == 0,
            "Trennstellen: eine benutzte Stelle nach der gezählten");
@@ -279,13 +289,17 @@ public:
             return v;
         }
         // The loader itself, with or without the operating state: both for every input when
-        // asked, otherwise by turns.
+        // asked, otherwise by turns. Of the two loads of an input, one creates, checks and
+        // paints the symbols: the one that keeps the operating state when it takes the file,
+        // otherwise the other (the same symbols, only in the state the resets give them).
         WriteFile(folder_.Path("anlage.dat"), input);
+        const bool keptTaken = accepted && KeptRunStateTaken(input, s);
         for (const bool keep : {false, true}) {
             if (!bothFlags_ && keep != nextKeep_) {
                 continue;
             }
-            v.fault = Load(keep, accepted, v.accepted);
+            const bool symbols = !bothFlags_ || keep == keptTaken;
+            v.fault = Load(keep, accepted, v.accepted, symbols);
             if (!v.fault.empty() || !accepted) {
                 break; // a refused file is refused with either flag
             }
@@ -342,12 +356,25 @@ private:
         return seed;
     }
 
+    // Whether a load keeping the run-time fields takes a file that the pure check accepted: it
+    // checks the train places as well.
+    static bool KeptRunStateTaken(std::string_view input, const LayoutFileSections& s) {
+        try {
+            CheckKeptRunState(input, s);
+        } catch (const DataFileError&) {
+            return false;
+        }
+        return true;
+    }
+
     // One LoadData of the file written before, onto the empty layout that every check starts
-    // from and leaves; the result must agree with the pure check. The symbols go before the
-    // views they were placed on.
-    std::string Load(bool keep, bool checkAccepted, bool& accepted) {
+    // from and leaves; the result must agree with the pure check. The views let go of the
+    // symbols before they are freed.
+    std::string Load(bool keep, bool checkAccepted, bool& accepted, bool symbols) {
         RecordingLayoutWindows w;
+        w.symbols = symbols;
         std::string fault = LoadInto(w, keep, checkAccepted, accepted);
+        w.DetachControls();
         EmptyLayout();
         return fault;
     }
@@ -362,12 +389,8 @@ private:
         }
         if (checkAccepted && keep && !accepted) {
             // With the run-time fields kept, the train places are checked as well.
-            try {
-                CheckKeptRunState(ReadWholeFile(folder_.Path("anlage.dat")),
-                                  CheckLayoutFile(ReadWholeFile(folder_.Path("anlage.dat"))));
-            } catch (const DataFileError&) {
-                checkAccepted = false;
-            }
+            const std::string bytes = ReadWholeFile(folder_.Path("anlage.dat"));
+            checkAccepted = KeptRunStateTaken(bytes, CheckLayoutFile(bytes));
         }
         if (accepted != checkAccepted) {
             return "LoadData und CheckLayoutFile urteilen verschieden" + flag;
@@ -382,7 +405,7 @@ private:
             }
             return {};
         }
-        if (std::string f = CheckTables(); !f.empty()) {
+        if (std::string f = CheckTables(w.symbols); !f.empty()) {
             return "angenommen, aber" + flag + ": " + f;
         }
         if (!(prompter.messages.empty() ||

@@ -10,12 +10,9 @@
 //
 // Each check starts from the valid files that the program's own writers make (its seeds),
 // keeps its files in a temporary folder of its own and removes it when it goes. Checks of the
-// Qt-free readers live here; the converter's and the graphical timetable's live beside their
-// tests (tests/converter, tests/timetable).
-//
-// A reader whose check is still missing: the push-button tables read through the editor. Its
-// check joins these as one more ReaderCheck (with its seeds from the editor's table writer), a
-// mutation test in tests/editor and a target in fuzz/.
+// Qt-free readers live here; the converter's, the graphical timetable's and the push-button
+// tables' (read into the editor's grids) live beside their tests (tests/converter,
+// tests/timetable, tests/editor).
 #include "support/mutator.h"
 
 #include <cstdint>

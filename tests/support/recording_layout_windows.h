@@ -28,6 +28,14 @@ public:
     void RemoveControl(TGraphicControl& control) override {
         controls.erase(std::remove(controls.begin(), controls.end(), &control), controls.end());
     }
+    // Lets go of every control at once, each told that its view is gone: freeing thousands of
+    // symbols afterwards then costs no search of the view per symbol.
+    void DetachControls() {
+        for (TGraphicControl* c : controls) {
+            c->ParentDestroyed();
+        }
+        controls.clear();
+    }
 };
 
 class RecordingLayoutWindows : public LayoutWindows {
@@ -58,6 +66,16 @@ public:
     // Calls in order: "load commands 0", "save commands 1", "caption ...", "sb 1",
     // "create symbols", "name tables".
     std::vector<std::string> calls;
+
+    // Every view lets go of its controls (RecordingView::DetachControls).
+    void DetachControls() {
+        for (auto& v : lupen) {
+            v.DetachControls();
+        }
+        for (auto& v : berue) {
+            v.DetachControls();
+        }
+    }
 
     int ControlCount() const {
         std::size_t n = 0;
@@ -101,10 +119,13 @@ public:
     }
     TControlHost* LupenFlaeche(int i) override { return &lupen.at(static_cast<std::size_t>(i)); }
     TControlHost* BeruFlaeche(int i) override { return &berue.at(static_cast<std::size_t>(i)); }
-    // The symbol creation of the program.
+    // The symbol creation of the program; left out when symbols is false.
+    bool symbols = true;
     void CreateSymbols() override {
         calls.push_back("create symbols");
-        CreateAllSymbols(*this);
+        if (symbols) {
+            CreateAllSymbols(*this);
+        }
     }
     void NameTablesChanged() override { calls.push_back("name tables"); }
     void LayoutClosed() override { calls.push_back("layout closed"); }
