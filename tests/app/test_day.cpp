@@ -475,7 +475,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     ASSERT_EQ(SymWeichen.Length(), 2);
     ASSERT_EQ(SymBahnUG.Length(), 1);
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"001:001", "002:002"}));
-    EXPECT_EQ(AnzZugLaeufe, 1);
+    EXPECT_EQ(AnzZugLaeufe, 2);
     EXPECT_EQ(BlockTab[kBlockA1].Zug, kTrain1);
     EXPECT_EQ(BlockTab[kBlockA2].Zug, kTrain2);
     BoardHolds("loaded");
@@ -656,7 +656,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(SymHGleise.At(kBlockB2 - 1).ZugNrText, "90002");
     EXPECT_EQ(StrassenTab[kRoute1].Aktiv, 0);
     EXPECT_EQ(StrassenTab[kRoute2].Aktiv, 0);
-    EXPECT_EQ(AnzZugLaeufe, 1);
+    EXPECT_EQ(AnzZugLaeufe, 2);
     BoardHolds("loaded again");
 }
 

@@ -3,8 +3,9 @@
 // two signals. What the detail view shows is read from the picture the view paints: the
 // route's blocks and the turnout branches it takes lit in the route colour, one unbroken lit
 // track from the start track to the target track, and nothing else of the tracks lit. Beside
-// the layout, the timetable windows show the sample's graphical timetable and automatic
-// route table.
+// the layout, the timetable windows show the sample's graphical timetable, its train runs with
+// the station view, the timetable start's list and the automatic route table; and the
+// timetable, once started, drives the first train to the other station.
 //
 // With VAREX_SAMPLE_PICTURES naming a folder, the pictures are also written there (to look
 // at them).
@@ -17,6 +18,8 @@
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
+#include "engine/timetable_step.h"
+#include "engine/train_simulation.h"
 #include "gui/qt_canvas.h"
 #include "gui/view_panel.h"
 #include "panel/tolvane.h"
@@ -34,6 +37,8 @@
 #include "timetable/bildfpl.h"
 #include "timetable/bildfpl_plan.h"
 #include "timetable/bildfpledit.h"
+#include "timetable/fplzuege.h"
+#include "timetable/zuglauf.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -41,14 +46,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <set>
 #include <string>
@@ -227,6 +235,7 @@ protected:
         DatenDatei.clear();
         EditGeaendert = 0;
         CabTrain = 0;
+        Zeitfaktor = 1;
         fs::current_path(old_);
         fs::remove_all(dir_);
     }
@@ -419,16 +428,45 @@ TEST_F(SampleRoutes, TheDiagramFillsTheViewsAndNoTextCoversAnother) {
     }
 }
 
-// The timetable windows after "A&lles laden": the graphical timetable draws the sample's run
-// between the two stations' tracks, the automatic route table holds its row, both as the
-// sample generator wrote them.
+// The rows of a grid below its title row, each as its cells.
+std::vector<std::vector<std::string>> Rows(const TFinalGrid& grid) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            row.push_back(grid.Cell(c, r));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Whether a pixel within one of (x, y) has the colour.
+bool Near(const QImage& image, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The timetable windows after "A&lles laden": the graphical timetable draws the sample's runs
+// between the two stations' tracks, the train-run editor's station view lists the timetable
+// run's departure and arrival, the timetable start's dialog lists that run, and the automatic
+// route table holds its row; all as the sample generator wrote them.
 TEST_F(SampleRoutes, TheTimetableWindowsShowTheSample) {
     StartAndLoad();
     fBildfpl->show();
     fAutoRoute->show();
+    fZugLauf->show();
+    fZugLauf->btnFpl->click();
     QCoreApplication::processEvents();
     Keep(fBildfpl->grab().toImage(), "sample_bildfahrplan");
     Keep(fAutoRoute->grab().toImage(), "sample_autoroute");
+    Keep(fZugLauf->grab().toImage(), "sample_zuglauf");
 
     // Bildfahrplan: the layout rows, the hours 6 to 7 of the first row.
     const TZeilen fpl = test::SampleFplZeilen();
@@ -438,34 +476,79 @@ TEST_F(SampleRoutes, TheTimetableWindowsShowTheSample) {
     EXPECT_EQ(FplEndStunde, 7);
     EXPECT_TRUE(fBildfpl->btnSave->isEnabled());
 
-    // Every station stop of the sample's runs lies on a track of the timetable; the run's line
-    // is drawn down those tracks.
+    // Every station stop of the sample's runs lies on a track of the timetable, within its
+    // hours, and the run's line passes it.
     const std::vector<std::string> gruppe = fBfpl->Gruppen(AnzBildfplZeilen);
     const QImage plan = fBildfpl->boxFpl->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(AnzZugLaeufe, 1);
-    const TvarexZNummer& run = ZugLaeufe[0];
+    ASSERT_EQ(AnzZugLaeufe, 2);
     const TFplStunden hours{FplStartStunde, FplEndStunde};
-    int stops = 0;
-    for (int i = 0; i < run.ZLaufAnzahl; ++i) {
-        const TvarexZLauf& step = run.ZLauf[i];
-        if (!(step.Typ == "Bhf")) {
-            continue;
-        }
-        ++stops;
-        const std::string key = FplSchluessel(step, TFplModus::Gleis);
-        int x = -1;
-        for (std::size_t row = 1; row < gruppe.size(); ++row) {
-            if (FplGruppePasst(gruppe[row], key)) {
-                x = BildfplZeilen[static_cast<int>(row)].Position + kFplRand;
-            }
-        }
-        ASSERT_GE(x, 0) << "step " << i << " (" << key << ") names no track of the timetable";
-        const int y = FplZeitY(step.Zeit.view(), hours) + 2;
+    std::map<int, std::vector<QPoint>> stopsOf;
+    for (int r = 0; r < AnzZugLaeufe; ++r) {
+        const TvarexZNummer& run = ZugLaeufe[r];
         const QRgb line = ToQColor(FplFarbe(run.Kz.view())).rgb();
-        EXPECT_TRUE(plan.pixel(x, y) == line || plan.pixel(x - 1, y) == line)
-            << "step " << i << " at " << x << "," << y;
+        for (int i = 0; i < run.ZLaufAnzahl; ++i) {
+            const TvarexZLauf& step = run.ZLauf[i];
+            if (!(step.Typ == "Bhf")) {
+                continue;
+            }
+            SCOPED_TRACE("run " + std::to_string(run.Num) + ", step " + std::to_string(i));
+            const std::string key = FplSchluessel(step, TFplModus::Gleis);
+            int x = -1;
+            for (std::size_t row = 1; row < gruppe.size(); ++row) {
+                if (FplGruppePasst(gruppe[row], key)) {
+                    x = BildfplZeilen[static_cast<int>(row)].Position + kFplRand;
+                }
+            }
+            ASSERT_GE(x, 0) << key << " names no track of the timetable";
+            const int y = FplZeitY(step.Zeit.view(), hours);
+            EXPECT_GT(y, kFplOben);
+            EXPECT_LT(y, plan.height() - kFplHoehePlus);
+            EXPECT_TRUE(Near(plan, x, y, line)) << "at " << x << "," << y;
+            stopsOf[run.Num].push_back({x, y});
+        }
     }
-    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(stopsOf[kRun].size(), 2u);
+    // The timetable run: one line from its departure in Adorf to its arrival in Bstadt.
+    ASSERT_EQ(stopsOf[kTimetableRun].size(), 2u);
+    const QPoint from = stopsOf[kTimetableRun][0];
+    const QPoint to = stopsOf[kTimetableRun][1];
+    EXPECT_LT(from.x(), to.x());
+    EXPECT_LT(from.y(), to.y());
+    const QRgb navy = ToQColor(FplFarbe("RB")).rgb();
+    for (int k = 1; k < 4; ++k) {
+        const QPoint p = from + (to - from) * k / 4;
+        EXPECT_TRUE(Near(plan, p.x(), p.y(), navy)) << "at " << p.x() << "," << p.y();
+    }
+
+    // Zuglauf: the runs, the timetable run first with its steps; the station view lists its
+    // departure from Adorf and its arrival in Bstadt (runs from 90000 on stay out of it), and
+    // below, the rows of the first station.
+    EXPECT_EQ(fZugLauf->NgrdZNum->Cell(0, 1), "1001");
+    EXPECT_EQ(fZugLauf->NgrdZNum->Cell(5, 1), "F");
+    EXPECT_EQ(fZugLauf->NgrdZNum->Cell(0, 2), "90002");
+    EXPECT_EQ(fZugLauf->NgrdZLauf->RowCount(), 5);
+    EXPECT_FALSE(fZugLauf->pFpl->isHidden());
+    EXPECT_EQ(fZugLauf->width(), 972);
+    const std::vector<std::string> abfahrt = {"1", "Adorf", "06:04", "",       "Bstadt",
+                                              "1", "1001",  "RB",    "Frühzug"};
+    const std::vector<std::string> ankunft = {"2", "Bstadt", "06:09", "A",      "Adorf",
+                                              "1", "1001",   "RB",    "Frühzug"};
+    EXPECT_EQ(Rows(*fZugLauf->grdFpl), (std::vector<std::vector<std::string>>{abfahrt, ankunft}));
+    EXPECT_EQ(Rows(*fZugLauf->grdBhf), (std::vector<std::vector<std::string>>{abfahrt}));
+
+    // The timetable start's dialog lists the timetable run: the block its train stands in, its
+    // category, name and departure. Answered "Nein", it changes nothing.
+    std::vector<std::vector<std::string>> listed;
+    QTimer::singleShot(0, [&listed] {
+        listed = Rows(*fFplZuege->grdZug);
+        Keep(fFplZuege->grab().toImage(), "sample_fplzuege");
+        fFplZuege->btnNein->click();
+    });
+    fZugLauf->btnStartInit->click();
+    EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{
+                          {std::to_string(kBlockA1), "RB", "Frühzug", "06:04"}}));
+    EXPECT_EQ(ZugTab[kTrain1].bFpl, 0);
+    EXPECT_EQ(ZugTab[kTrain1].NrFpl.str(), "1001");
 
     // Autoroute: the row that gives train 2 in Adorf track 2 its run, in the grid and in the
     // table the cab looks it up in.
@@ -479,8 +562,137 @@ TEST_F(SampleRoutes, TheTimetableWindowsShowTheSample) {
     }
     EXPECT_FALSE(fAutoRoute->btnSave->isEnabled());
     EXPECT_EQ(FindAutoRoute(kTrain2, ZugTab[kTrain2].Ort, true), kRun);
-    EXPECT_EQ(run.Num, kRun);
-    EXPECT_EQ(run.ZLauf[1].Block, ZugTab[kTrain2].Ort) << "the run leaves from where it is given";
+    EXPECT_EQ(ZugLaeufe[1].Num, kRun);
+    EXPECT_EQ(ZugLaeufe[1].ZLauf[1].Block, ZugTab[kTrain2].Ort)
+        << "the run leaves from where it is given";
+}
+
+// The timetable on the sample: "Init Start Fpl" in the train-run editor, confirmed with "Ja",
+// gives train 1 in Adorf track 1 its timetable run and sets the model clock to 05:57; with
+// operation on (the clock at rate 5:1, the general stop released) the train waits for its
+// departure at 06:04, its route 1N1.2N1 is set then, and the train-movement simulation takes
+// it along the route to Bstadt track 1, where the run ends once its arrival time has come:
+// the train gets its own number back and stands before the exit signal.
+TEST_F(SampleRoutes, TrainOneRunsByTheTimetable) {
+    StartAndLoad();
+    fZugLauf->show();
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        asked = fFplZuege->isVisible();
+        fFplZuege->btnJa->click();
+    });
+    fZugLauf->btnStartInit->click();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+    {
+        LayoutGuard guard(LayoutLock());
+        EXPECT_EQ(ZugTab[kTrain1].NrFpl.str(), kTimetableNumber);
+        EXPECT_EQ(ZugTab[kTrain1].bFpl, 1);
+        EXPECT_EQ(ZugTab[kTrain1].Pos, 0);
+        EXPECT_EQ(BlockTab[kBlockA1].ZugNr.str(), kTimetableNumber);
+        EXPECT_EQ(SymHGleise.At(kBlockA1 - 1).ZugNrText, kTimetableNumber);
+        EXPECT_EQ(ZugTab[kTrain2].bFpl, 0) << "no timetable run starts in Adorf track 2";
+        EXPECT_EQ(FormatTimeHMS(Modellzeit), "05:57:00");
+    }
+    EXPECT_EQ(main_->lbZeit->text().toStdString(), "05:57:00");
+
+    main_->btnHardwareOn->click();
+    ASSERT_TRUE(main_->BetriebAktiv());
+    main_->mnuZeit[4]->trigger();
+    main_->btnNotHalt->click();
+    ASSERT_FALSE(GeneralStop.load());
+
+    // Until 06:04 the train stands and no route is set; then its route is set.
+    const std::int64_t departure = TimeOfDayMs(EncodeTime(6, 4, 0, 0));
+    const std::int64_t arrival = TimeOfDayMs(EncodeTime(6, 9, 0, 0));
+    bool early = false;
+    std::int64_t setAt = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const std::int64_t now = ModelTimeOfDayMs();
+            if (StrassenTab[kRoute1].Aktiv == 0) {
+                const TvarexZug& t = ZugTab[kTrain1];
+                early = early || (now < departure && (t.Vist > t.Min || t.Ort != kBlockA1));
+                return false;
+            }
+            setAt = now;
+            return true;
+        },
+        120))
+        << main_->lbInfo->text().toStdString();
+    EXPECT_FALSE(early) << "the train moved before its departure";
+    EXPECT_GE(setAt, departure);
+    {
+        LayoutGuard guard(LayoutLock());
+        EXPECT_EQ(StrassenTab[kRoute2].Aktiv, 0);
+        EXPECT_EQ(WeichenTab[kTurnoutA].Fst, kRoute1);
+        EXPECT_EQ(WeichenTab[kTurnoutB].Fst, kRoute1);
+        EXPECT_EQ(ZugTab[kTrain1].Pos, 2) << "departed and the route requested";
+    }
+    EXPECT_TRUE(PumpUntil([] { return SignalTab[kSignalA1].Wert == 1; }));
+
+    // Along the route, the simulation moving the train's occupancy block by block (one step at
+    // least every 250 ms of the layout's time), until the run has ended.
+    struct Seen {
+        int ort;
+        int pos;
+        std::int64_t time;
+    };
+    std::vector<Seen> seen;
+    TTrainSimulation sim;
+    {
+        LayoutGuard guard(LayoutLock());
+        sim.Start(kTrain1);
+    }
+    for (int step = 0; step < 1000; ++step) {
+        {
+            LayoutGuard guard(LayoutLock());
+            const TvarexZug& t = ZugTab[kTrain1];
+            seen.push_back({t.Ort, t.Pos, ModelTimeOfDayMs()});
+            if (t.bFpl == 0 && StrassenTab[kRoute1].Aktiv == 0 && t.Vist <= t.Min) {
+                break;
+            }
+            ASSERT_NE(sim.Step(), SimStepResult::Stopped) << sim.Message();
+        }
+        const std::int64_t t = clock_.TimeOfDayMs();
+        ASSERT_TRUE(PumpUntil([&] { return clock_.TimeOfDayMs() > t + 250; }));
+    }
+    // Block by block to Bstadt track 1.
+    std::vector<int> blocks;
+    for (const Seen& s : seen) {
+        if (blocks.empty() || blocks.back() != s.ort) {
+            blocks.push_back(s.ort);
+        }
+    }
+    EXPECT_EQ(blocks,
+              (std::vector<int>{kBlockA1, kBlockA3, kBlockL1, kBlockL2, kBlockB3, kBlockB1}));
+    // The run waits at its arrival step until the arrival time has come, the train in Bstadt
+    // track 1; "End" then puts the run back to its start.
+    const auto end =
+        std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.pos == 0; });
+    ASSERT_NE(end, seen.end());
+    EXPECT_EQ(end->ort, kBlockB1);
+    EXPECT_GE(end->time, arrival);
+    for (auto s = seen.begin(); s != end; ++s) {
+        EXPECT_TRUE(s->pos == 2 || (s->pos == 3 && s->ort == kBlockB1))
+            << s->pos << " in " << s->ort;
+        EXPECT_TRUE(s->pos == 2 || s->time >= arrival);
+    }
+
+    LayoutGuard guard(LayoutLock());
+    const TvarexZug& t = ZugTab[kTrain1];
+    EXPECT_EQ(t.Ort, kBlockB1);
+    EXPECT_EQ(t.bFpl, 0);
+    EXPECT_EQ(t.NrFpl.str(), "1001");
+    EXPECT_EQ(BlockTab[kBlockB1].Zug, kTrain1);
+    EXPECT_EQ(BlockTab[kBlockA1].Zug, 0);
+    EXPECT_EQ(BlockTab[kBlockB1].ZugNr.str(), "1001");
+    EXPECT_EQ(SymHGleise.At(kBlockB1 - 1).ZugNrText, "1001");
+    EXPECT_EQ(SignalTab[kSignalB1].Wert, 0);
+    for (int w : {kTurnoutA, kTurnoutB}) {
+        EXPECT_EQ(WeichenTab[w].Fst, -1) << "released behind the train";
+    }
+    EXPECT_EQ(ZugTab[kTrain2].Ort, kBlockA2) << "the other train stays";
 }
 
 } // namespace

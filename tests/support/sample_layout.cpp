@@ -246,6 +246,19 @@ void PutTrain(int num, const std::string& name, const char* nr, int block) {
     b.ZugNr = nr;
 }
 
+// Category, origin, destination, name and mark of the run added last.
+void RunHeader(const char* kz, const char* von, const char* nach, const std::string& name,
+               const char* st) {
+    ChangeZugLaeufe([&](GrowTable<TvarexZNummer>& runs) {
+        TvarexZNummer& run = runs[runs.Length() - 1];
+        run.Kz = kz;
+        run.Von = von;
+        run.Nach = nach;
+        run.Name = Utf8ToWin1252(name);
+        run.St = st;
+    });
+}
+
 } // namespace
 
 void SampleLayout() {
@@ -349,12 +362,36 @@ void SampleLayout() {
     PutRoute("1N1.2N1", kBlockA1, kBlockB1, kSignalA1, kSignalB1, path, {"1R", "2L"});
     PutRoute("1N2.2N2", kBlockA2, kBlockB2, kSignalA2, kSignalB2, path, {"1L", "2R"});
 
-    // The trains, and the run of the second. Its steps also carry what the graphical
-    // timetable draws: station code (the area), track and time; the route step names the
-    // route and is drawn at the track it starts from (its number, route 1, reads as Adorf's
-    // station code there).
+    // The trains and their runs. The steps also carry what the graphical timetable draws and
+    // the station view lists: station code (the area), station name, track and time.
     PutTrain(kTrain1, "Nahverkehrszug", "1001", kBlockA1);
     PutTrain(kTrain2, "Güterzug", "90002", kBlockA2);
+    // The timetable run of the first train, numbered as the train: it leaves Adorf track 1 at
+    // its departure time (the signal holds it until its route is set), asks for the route to
+    // Bstadt track 1 and ends there once it has arrived and its arrival time has come. Drawn
+    // from track to track: the departure, then the arrival, its stop up to the end.
+    AddRun(kTimetableRun, {
+                              {.typ = "Bhf",
+                               .block = kBlockA1,
+                               .code = 1,
+                               .tempo = 8,
+                               .ri = "V",
+                               .zeit = "06:04",
+                               .bez = "Adorf",
+                               .gleis = "1"},
+                              {.typ = "Fst", .code = kRoute1, .zeit = "06:04", .bez = "1N1.2N1"},
+                              {.typ = "Bhf",
+                               .block = kBlockB1,
+                               .code = 2,
+                               .zeit = "06:09",
+                               .bez = "Bstadt",
+                               .gleis = "1"},
+                              {.typ = "End", .zeit = "06:12"},
+                          });
+    RunHeader("RB", "Adorf", "Bstadt", "Frühzug", "F");
+    // The train run of the second, which the automatic route table gives it: the route step
+    // names the route and is drawn at the track it starts from (its number, route 1, reads as
+    // Adorf's station code there).
     AddRun(
         kRun,
         {
@@ -363,13 +400,7 @@ void SampleLayout() {
             {.typ = "Bhf", .block = kBlockB2, .code = 2, .halt = 1, .zeit = "06:16", .gleis = "2"},
             {.typ = "End", .zeit = "06:20"},
         });
-    ChangeZugLaeufe([](GrowTable<TvarexZNummer>& runs) {
-        TvarexZNummer& run = runs[runs.Length() - 1];
-        run.Kz = "Dg";
-        run.Von = "Adorf";
-        run.Nach = "Bstadt";
-        run.Name = Utf8ToWin1252("Güter nach Bstadt");
-    });
+    RunHeader("Dg", "Adorf", "Bstadt", "Güter nach Bstadt", "");
 }
 
 TZeilen SampleFplZeilen() {

@@ -17,10 +17,12 @@
 // Bstadt; line 1 over blocks 4 and 5; the crossing 3U1 in block 4, closed by the setting of a
 // route over it (before the start signal shows proceed) and opened by the train reaching
 // block 5, its barriers on the coils of turnout output 9. Routes 0 "1N1.2N1" (over 1R and 2L)
-// and 1 "1N2.2N2" (over 1L and 2R). Train 1 stands in 1B1, train 2 (number 90002) in 1B2;
-// train run 90002 requests route 1, leaves Adorf and ends in Bstadt. Beside the layout: the
-// graphical timetable that draws the run between the two stations, and the automatic route
-// table that gives train 2 in 1B2 the run 90002.
+// and 1 "1N2.2N2" (over 1L and 2R). Train 1 (number 1001) stands in 1B1, train 2 (number
+// 90002) in 1B2. Two runs: the timetable run 1001 (marked "F"), which the timetable start
+// gives train 1: it leaves 1B1 at 06:04 over route 0 and arrives in 2B1 at 06:09; and the
+// train run 90002, which requests route 1, leaves Adorf and ends in Bstadt. Beside the
+// layout: the graphical timetable of the hours 6 to 7 that draws both runs between the two
+// stations, and the automatic route table that gives train 2 in 1B2 the run 90002.
 //
 // The diagram fills the detail view of the main window at its default size, the overview
 // shows the same in thin lines.
@@ -40,7 +42,9 @@ inline constexpr int kRoute1 = 0, kRoute2 = 1;
 inline constexpr int kCrossing = 0;
 inline constexpr int kLine = 1;
 inline constexpr int kTrain1 = 1, kTrain2 = 2;
-inline constexpr int kRun = 90002; // train runs that "Rte." drives are numbered from 90000
+inline constexpr int kRun = 90002;         // train runs that "Rte." drives are numbered from 90000
+inline constexpr int kTimetableRun = 1001; // the timetable run of train 1, its number
+inline constexpr const char* kTimetableNumber = "01001"; // the number the timetable start gives
 // LEDs of the exit signals' lamps: Hp0 and Hp1 of signal s at 2 s + 1 and 2 s + 2.
 inline constexpr int kLedHp0(int s) {
     return 2 * s + 1;
