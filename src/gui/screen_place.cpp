@@ -35,8 +35,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The show event comes before the window appears, so the place is set before it is
         // seen. The window handles it first (it may place itself there, as a dialog centred
-        // over the main window does); the rule has the last word.
-        if (watched == &window_ && event->type() == QEvent::Show) {
+        // over the main window does); the rule has the last word. A window the window system
+        // shows again (restored from the task bar) stays where the user left it.
+        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
             static_cast<QObject&>(window_).event(event);
             PlaceOnScreen(window_, strip_ ? strip_() : QRect());
             return true;
