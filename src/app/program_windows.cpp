@@ -3,6 +3,7 @@
 #include "editor/errfinder.h"
 #include "editor/links.h"
 #include "editor/vedit.h"
+#include "gui/screen_place.h"
 #include "gui/window_links.h"
 #include "panel/betrstd.h"
 #include "panel/farbdef.h"
@@ -18,6 +19,7 @@
 #include "timetable/zuglauf.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QPushButton>
 
 namespace varex {
@@ -130,8 +132,10 @@ std::vector<QWidget*> CreateProgramWindows() {
     w.push_back(farbDef);
     // The colours are stored with the configuration: "Config sichern" becomes possible.
     farbDef->OnApplied = [vedit] { vedit->btnConfigSave->setEnabled(true); };
-    w.push_back(new TfBfpl);
-    w.push_back(new TfFplZuege);
+    auto* bfpl = new TfBfpl;
+    w.push_back(bfpl);
+    auto* fplZuege = new TfFplZuege;
+    w.push_back(fplZuege);
     auto* autoRoute = new TfAutoRoute;
     w.push_back(autoRoute);
     w.push_back(new TfBetrStd);
@@ -145,6 +149,12 @@ std::vector<QWidget*> CreateProgramWindows() {
             window->activateWindow();
         });
     }
+    // Every window inside the screen when shown; the timetable windows clear of the main
+    // window's command strip.
+    KeepOnScreen(w, {zugLauf, bildfpl, bfpl, fplZuege, autoRoute}, [main] {
+        return main->isVisible() ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
+                                 : QRect();
+    });
     return w;
 }
 

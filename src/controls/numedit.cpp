@@ -6,6 +6,9 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include <cmath>
 
 namespace varex {
 
@@ -25,8 +28,12 @@ std::string WithoutThousands(const std::string& text) {
     return s;
 }
 
+void ReportError(const std::string& message) {
+    GetPrompter().MessageDlg(message, MsgKind::Error, MsgButtons::Ok);
+}
+
 void ReportError(const std::exception& e) {
-    GetPrompter().MessageDlg(e.what(), MsgKind::Error, MsgButtons::Ok);
+    ReportError(std::string(e.what()));
 }
 
 } // namespace
@@ -145,7 +152,32 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
     }
 }
 
+std::string TNumEdit::Refusal() const {
+    const std::string t = Text();
+    if (!isModified() || mask_.size() <= 1 || t.empty()) {
+        return "";
+    }
+    double x = 0;
+    try {
+        x = StrToFloat(WithoutThousands(t));
+    } catch (const VarexError& e) {
+        return e.what();
+    }
+    if ((min_ != 0 || max_ != 0) && (x < min_ || x > max_)) {
+        return "'" + t + "' liegt nicht im zulässigen Bereich von " + FormatFloat(mask_, min_) +
+               " bis " + FormatFloat(mask_, max_) + ".";
+    }
+    if (mask_.find(kDecimalSep) == std::string::npos && x != std::trunc(x)) {
+        return "'" + t + "' ist keine ganze Zahl.";
+    }
+    return "";
+}
+
 bool TNumEdit::Normalise() {
+    if (const std::string refusal = Refusal(); !refusal.empty()) {
+        ReportError(refusal);
+        return false;
+    }
     try {
         const std::string t = Text();
         if (mask_.size() > 1 && !t.empty()) {
@@ -170,11 +202,24 @@ bool TNumEdit::Normalise() {
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        // Another window (a message box, another program, a closing dialog) or a popup took
+        // the focus: the field is not left, it stays the window's focus field.
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     // while still marked focused, the texts set here are not reformatted a second time
     const bool ok = Normalise();
     QLineEdit::focusOutEvent(event);
     if (!ok) {
-        return; // the field keeps its focused state and OnExit does not fire
+        // The field keeps its focused state and OnExit does not fire; the focus goes back to
+        // it once the message is closed, so that the text can be put right.
+        QTimer::singleShot(0, this, [this] {
+            if (focused_) {
+                setFocus(Qt::OtherFocusReason);
+            }
+        });
+        return;
     }
     focused_ = false;
     UpdateAlignment();

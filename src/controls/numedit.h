@@ -2,6 +2,9 @@
 // TNumEdit: the one-line number field. It takes only the keys a number can contain, shows
 // its text right-aligned (or centred) while it has no focus, reformats a set text with its
 // display pattern and, when left, fills an empty text and keeps the value within its range.
+// A value the user typed is never changed behind their back: one outside the range, or with a
+// fraction under a pattern without decimals, is refused with a message when the field is left
+// (the text stays as typed and the field keeps the focus) instead of being cut to the range.
 // The windows read and write it through its text only.
 #include "controls/events.h"
 
@@ -41,6 +44,13 @@ public:
     void SetAutoSelect(bool v) { autoSelect_ = v; }
     // True from entering the field until it is left successfully.
     bool Focused() const { return focused_; }
+
+    // Why the text the user typed cannot be taken as it stands (German, for a message box);
+    // "" when it can. Under a pattern longer than one character a typed text is refused when
+    // it is no number, lies outside the range (Min .. Max, when either is not 0) or has a
+    // fraction the pattern does not show. An empty text, and a text the program set, are
+    // never refused: leaving the field fills and normalises them as before.
+    std::string Refusal() const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnEnter;

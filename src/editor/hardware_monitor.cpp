@@ -6,6 +6,7 @@
 #include "editor/vedit_widgets.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
+#include "platform/prompter.h"
 #include "symbols/framework.h"
 
 #include <QCheckBox>
@@ -159,6 +160,7 @@ void THardwareMonitor::BuildVarex2(QWidget* sheet) {
     NrZugSimu->SetMaskEdit("###0");
     NrZugSimu->SetMax(400);
     NrZugSimu->SetText("0");
+    NrZugSimu->setToolTip(QString::fromUtf8(kZugSimuHint));
     btnZugSimuSet = AddButton(simu, "btnZugSimuSet", "Setzen", 100, 26, 70);
     btnZugSimu = AddButton(simu, "btnZugSimu", "Auto", 176, 26, 70);
     btnZugSimu->setCheckable(true);
@@ -260,8 +262,11 @@ void THardwareMonitor::btnAlleMelderAusClick() {
 // ---- the train-movement simulation
 
 void THardwareMonitor::btnZugSimuSetClick() {
-    const int zug = StrToIntDef(NrZugSimu->Text(), 0);
-    if (zug <= 0) {
+    const std::string text = NrZugSimu->Text();
+    int zug = 0;
+    if (!TryStrToInt(text, zug) || zug < 1 || zug > MaxZuege) {
+        GetPrompter().ShowMessage("'" + text + "' ist kein Zug. Einzugeben ist der " +
+                                  kZugSimuHint + ".");
         return;
     }
     sim_.Start(zug);

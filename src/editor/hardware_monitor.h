@@ -61,8 +61,13 @@ public:
     // "Alle Melder aus": every occupancy and push-button input freed, "Varex 2" shown anew.
     void btnAlleMelderAusClick();
 
-    // "Setzen": the simulation follows train NrZugSimu (when above 0); "Auto" and "Step"
-    // enabled.
+    // What the simulation's train field takes (its hint).
+    static constexpr const char* kZugSimuHint =
+        "Index des Zuges in der Zugtabelle, 1 bis 400 (nicht die Zugnummer)";
+
+    // "Setzen": the simulation follows train NrZugSimu; "Auto" and "Step" enabled. A text
+    // that names no train index 1 .. 400 (a train number such as 1001 typed in its place) is
+    // refused with a message and sets nothing.
     void btnZugSimuSetClick();
     // "Auto": the timer stopped (and the simulation ended) when it runs, else started.
     void btnZugSimuClick();

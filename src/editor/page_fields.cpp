@@ -22,6 +22,7 @@
 #include <QTableWidget>
 
 #include <stdexcept>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -304,6 +305,14 @@ std::optional<FieldError> TFieldPage::CheckRow(int row, long long& value) const 
         v = StrToInt(FieldText(row));
     } catch (const EConvertError& e) {
         return FieldError{row, e.what()};
+    }
+    // A typed value outside the field's range is refused as leaving the field refuses it (the
+    // field may not have been left yet).
+    if (const auto* e = dynamic_cast<const TNumEdit*>(widgets_.at(static_cast<std::size_t>(row)));
+        e != nullptr) {
+        if (std::string refusal = e->Refusal(); !refusal.empty()) {
+            return FieldError{row, std::move(refusal)};
+        }
     }
     if (!f.field.fits(v) || (f.view == ViewKind::Lupe && LupeView(v) == nullptr) ||
         (f.view == ViewKind::Beru && BeruView(v) == nullptr)) {

@@ -16,7 +16,8 @@
 // - Check reads every stored field before anything is written: a number field whose text is
 //   not a whole number, or does not fit its record member, and a view field naming a view that
 //   does not exist, make the first bad field (in table order) the result, with the platform's
-//   message ("'x' ist kein gültiger ganzzahliger Wert", "Fehler bei Bereichsprüfung").
+//   message ("'x' ist kein gültiger ganzzahliger Wert", "Fehler bei Bereichsprüfung"); so does
+//   a typed value that its field refuses (outside the field's range, TNumEdit::Refusal).
 // - Store writes the checked values in table order; a run-time field only when its text
 //   differs from the one the program last set, so that storing while operation runs keeps
 //   what the control thread wrote in between. Display fields are never stored.

@@ -171,9 +171,13 @@ bool TurnoutExists(long long n) {
            SymWeichen[slot] != nullptr && SymWeichenB[slot] != nullptr;
 }
 
-// A time field read as a whole number and kept within its range, as leaving the field keeps
+// A time field read as a whole number. A value typed outside the field's range is refused with
+// the field's message; one the program set is kept within the range, as leaving the field keeps
 // it; EConvertError when it is no number.
 std::int32_t TimeOf(const TNumEdit& field, int lo) {
+    if (const std::string refusal = field.Refusal(); !refusal.empty()) {
+        throw VarexError(refusal);
+    }
     return std::clamp(StrToInt(field.Text()), lo, kImpulsMax);
 }
 

@@ -1,6 +1,7 @@
 // The editor window: its pages, start-up and the link through which the main window reaches it.
 #include "editor/vedit.h"
 
+#include "controls/numedit.h"
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
 #include "editor/hardware_monitor.h"

@@ -241,10 +241,12 @@ public:
     QLineEdit* aBytes = nullptr;
     TArrowSpin* aLupe = nullptr;
     TArrowSpin* aBeru = nullptr;
-    QLineEdit* aTimeM = nullptr;
-    QLineEdit* aTimeF = nullptr;
-    QLineEdit* aTimeT = nullptr;
-    QLineEdit* aTimeD = nullptr;
+    // The scan intervals, number fields within their ranges (5 .. 100 ms, the encoder's
+    // 1 .. 50 ms), as the start-up keeps the ini file's values.
+    TNumEdit* aTimeM = nullptr;
+    TNumEdit* aTimeF = nullptr;
+    TNumEdit* aTimeT = nullptr;
+    TNumEdit* aTimeD = nullptr;
     QLineEdit* aRWpause = nullptr;
     QCheckBox* aWLage = nullptr;
     QCheckBox* aStopRW = nullptr;

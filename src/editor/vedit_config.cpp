@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace varex {
 
@@ -50,6 +51,21 @@ constexpr std::array<CardRow, 10> kCardRows{{
     {"aLed1K", "aLed1", "max.   25 / 800", "Anzahl Leds 1"},
     {"aLed2K", "aLed2", "max.   25 / 800", "Anzahl Leds 2"},
     {"aLed3K", "aLed3", "max.   25 / 800", "Anzahl Leds 3"},
+}};
+
+// The scan interval fields: the caption, the range (in ms) and the interval each sets.
+struct IntervalRow {
+    const char* name;
+    const char* caption;
+    int lo;
+    int hi;
+    std::atomic<int>* interval;
+};
+const std::array<IntervalRow, 4> kIntervalRows{{
+    {"aTimeM", "Bel.-Melder", 5, 100, &MelderIntervall},
+    {"aTimeF", "Fahren", 5, 100, &FahrIntervall},
+    {"aTimeT", "Tastenabfr.", 5, 100, &TastenIntervall},
+    {"aTimeD", "Drehregler", 1, 50, &DrehreglerIntervall},
 }};
 
 } // namespace
@@ -109,13 +125,23 @@ void TfVedit::BuildConfigPage() {
     auto* zeit = new QGroupBox("Zeitgeber (ms)", p);
     zeit->setObjectName("gbZeitgeber");
     zeit->setGeometry(398, 126, 160, 140);
-    const char* names[4] = {"aTimeM", "aTimeF", "aTimeT", "aTimeD"};
-    const char* captions[4] = {"Bel.-Melder", "Fahren", "Tastenabfr.", "Drehregler"};
-    QLineEdit** fields[4] = {&aTimeM, &aTimeF, &aTimeT, &aTimeD};
-    for (int i = 0; i < 4; ++i) {
-        *fields[i] = AddField(zeit, names[i], 10, 22 + 28 * i, 46);
-        AddLabel(zeit, captions[i], 64, 25 + 28 * i);
-        connect(*fields[i], &QLineEdit::textChanged, this, [this] { IntervalChanged(); });
+    const std::array<TNumEdit**, 4> fields{&aTimeM, &aTimeF, &aTimeT, &aTimeD};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const IntervalRow& row = kIntervalRows[i];
+        const int y = 22 + 28 * static_cast<int>(i);
+        auto* e = new TNumEdit(zeit);
+        e->setObjectName(row.name);
+        e->setGeometry(10, y, 46, 22);
+        e->SetMaskEdit("###0");
+        e->SetMin(row.lo);
+        e->SetMax(row.hi);
+        e->setToolTip(Q("Es sind Werte von " + IntToStr(row.lo) + " bis " + IntToStr(row.hi) +
+                        " ms möglich"));
+        *fields[i] = e;
+        AddLabel(zeit, row.caption, 64, y + 3);
+        // Typing marks the page; the interval is taken once the field is left.
+        connect(e, &QLineEdit::textChanged, this, [this] { EnableSave(); });
+        e->OnExit = [this](QObject*) { IntervalChanged(); };
     }
 
     aRWpause = AddField(p, "aRWpause", 408, 276, 46);
@@ -360,20 +386,16 @@ void TfVedit::IntervalChanged() {
     if (loading_) {
         return;
     }
-    // Kept within the ranges of the start-up, so that no typed value stalls the control
-    // thread; a text that is not (yet) a number leaves the interval as it was.
-    int v = 0;
-    if (TryStrToInt(S(aTimeM->text()), v)) {
-        MelderIntervall = std::clamp(v, 5, 100);
-    }
-    if (TryStrToInt(S(aTimeF->text()), v)) {
-        FahrIntervall = std::clamp(v, 5, 100);
-    }
-    if (TryStrToInt(S(aTimeT->text()), v)) {
-        TastenIntervall = std::clamp(v, 5, 100);
-    }
-    if (TryStrToInt(S(aTimeD->text()), v)) {
-        DrehreglerIntervall = std::clamp(v, 1, 50);
+    // Taken when it lies within its range, so that no typed value stalls the control thread; a
+    // text that is no such number leaves the interval as it was (leaving the field refused it
+    // with a message).
+    const std::array<const TNumEdit*, 4> fields{aTimeM, aTimeF, aTimeT, aTimeD};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const IntervalRow& row = kIntervalRows[i];
+        int v = 0;
+        if (TryStrToInt(fields[i]->Text(), v) && v >= row.lo && v <= row.hi) {
+            *row.interval = v;
+        }
     }
     EnableSave();
 }
@@ -443,6 +465,15 @@ void TfVedit::btnColorClick() {
 }
 
 void TfVedit::btnConfigSaveClick() {
+    // An interval typed outside its range is not saved: the next start would change it.
+    for (TNumEdit* f : {aTimeM, aTimeF, aTimeT, aTimeD}) {
+        if (const std::string refusal = f->Refusal(); !refusal.empty()) {
+            GetPrompter().ShowMessage(refusal);
+            f->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    IntervalChanged(); // a field typed into may not have been left yet
     ConfigValues v = PageValues();
     try {
         TIniFile ini(IniPath());

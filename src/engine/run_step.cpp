@@ -273,6 +273,22 @@ void StationStop(int Zug, int Lauf, int n) {
     }
 }
 
+bool RouteSetForTrain(int Zug, int Strasse) {
+    const TvarexStrasse& route = StrassenTab[Strasse];
+    return route.Aktiv != 0 && BlockTab[route.Von].Zug == Zug;
+}
+
+bool GrantRunRoute(int Zug, int Strasse) {
+    if (CheckRoute(Strasse)) {
+        QueueRoute(CmdSetRoute, Strasse);
+    } else if (!RouteSetForTrain(Zug, Strasse)) {
+        ShowRouteRequestRefused(Zug, Strasse);
+        return false;
+    }
+    RouteRequestAdmitted();
+    return true;
+}
+
 void RequestRunRoute(int Zug, int Lauf, int Strasse, int n) {
     TvarexZug& t = ZugTab[Zug];
     TvarexZLauf& step = CurrentStep(Zug, Lauf);
@@ -288,12 +304,8 @@ void RequestRunRoute(int Zug, int Lauf, int Strasse, int n) {
         step.HaltRest = 120;
         return;
     }
-    if (CheckRoute(Strasse)) {
-        RouteRequestAdmitted();
-        QueueRoute(CmdSetRoute, Strasse);
+    if (GrantRunRoute(Zug, Strasse)) {
         AdvanceStep(Zug, Lauf, n, false, &TvarexZug::bRoute);
-    } else {
-        ShowRouteRequestRefused(Zug, Strasse);
     }
 }
 

@@ -110,12 +110,21 @@ void StationStop(int Zug, int Lauf, int n);
 // start signal is not).
 bool LeftToRouteChoice(const TvarexZLauf& step, int Strasse);
 
+// Whether route Strasse is set for train Zug already: it is set and its start block holds the
+// train (the operator set it by hand, or set it again after the run had asked for it).
+bool RouteSetForTrain(int Zug, int Strasse);
+
+// A route request of train Zug's train run or timetable run: route Strasse is queued when the
+// route check admits it; a route set for the train already is taken as it stands (the check
+// refuses a set route, and the run would wait for it for ever). Granted: the refusal
+// indicator `lbZL` hidden, true. Otherwise the refusal is shown ("ZL Zug = ..."), false.
+bool GrantRunRoute(int Zug, int Strasse);
+
 // The route request of the current step of train Zug in run Lauf for route Strasse: with the
 // step's `Fpl` "n" and the route's start signal in automatic operation, the route is left to
 // the route choice (`LaufFst`); otherwise, after the countdown and while the step's block is
-// free, the route is queued when the route check admits it and the index moves on by n, or
-// the refusal is shown ("ZL Zug = ..."). An occupied step block defers the request by 120
-// countdown units.
+// free, the index moves on by n once GrantRunRoute grants the route. An occupied step block
+// defers the request by 120 countdown units.
 void RequestRunRoute(int Zug, int Lauf, int Strasse, int n);
 
 } // namespace varex

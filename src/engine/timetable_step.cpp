@@ -1,9 +1,6 @@
 #include "engine/timetable_step.h"
 
-#include "engine/command_list.h"
 #include "engine/engine_state.h"
-#include "engine/route_check.h"
-#include "engine/route_labels.h"
 #include "engine/run_step.h"
 #include "platform/checked.h"
 #include "platform/datetime.h"
@@ -48,8 +45,8 @@ void TimetableStop(int z, int r, std::int64_t now) {
 }
 
 // The route request: left to the route choice as in a train run; otherwise, after the
-// countdown and once the departure time has come, the route is queued when the route check
-// admits it, or the refusal is shown.
+// countdown and once the departure time has come, the run moves on when its route is granted
+// as in a train run (queued, or set for the train already), else the refusal is shown.
 void TimetableRoute(int z, int r, std::int64_t now) {
     TvarexZug& t = ZugTab[z];
     TvarexZLauf& step = CurrentStep(z, r);
@@ -61,12 +58,8 @@ void TimetableRoute(int z, int r, std::int64_t now) {
     if (CountDown(step, kPerCall) || !Due(step, now)) {
         return;
     }
-    if (CheckRoute(s)) {
-        RouteRequestAdmitted();
-        QueueRoute(CmdSetRoute, s);
+    if (GrantRunRoute(z, s)) {
         AdvanceStep(z, r, 1, false, &TvarexZug::bFpl);
-    } else {
-        ShowRouteRequestRefused(z, s);
     }
 }
 

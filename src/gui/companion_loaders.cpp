@@ -1,5 +1,8 @@
 #include "gui/companion_loaders.h"
 
+#include "data/config.h"
+#include "platform/filereplace.h"
+
 #include <map>
 #include <utility>
 
@@ -23,6 +26,15 @@ void SetCompanionLoader(const std::string& ext, CompanionLoader loader) {
 CompanionLoader GetCompanionLoader(const std::string& ext) {
     const auto it = Loaders().find(ext);
     return it != Loaders().end() ? it->second : CompanionLoader{};
+}
+
+FileDialogOptions AtLayoutFile(FileDialogOptions options) {
+    if (!DatenDatei.empty()) {
+        const std::string file = ChangeFileExt(DatenDatei, "." + options.defaultExt);
+        options.initialDir = ExtractFilePath(file);
+        options.fileName = ExtractFileName(file);
+    }
+    return options;
 }
 
 } // namespace varex

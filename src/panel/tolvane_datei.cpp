@@ -220,7 +220,7 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
 
 void TfTolvane::mnuSaveAllClick() {
     std::string path;
-    if (!GetPrompter().SaveFileName(LayoutSaveDialog(), path)) {
+    if (!GetPrompter().SaveFileName(AtLayoutFile(LayoutSaveDialog()), path)) {
         return;
     }
     SaveAll(path);
@@ -245,7 +245,7 @@ void TfTolvane::SaveAll(const std::string& path) {
 
 void TfTolvane::mnuSaveClick() {
     std::string path;
-    if (!GetPrompter().SaveFileName(LayoutSaveDialog(), path)) {
+    if (!GetPrompter().SaveFileName(AtLayoutFile(LayoutSaveDialog()), path)) {
         return;
     }
     SaveData(path);
@@ -253,7 +253,7 @@ void TfTolvane::mnuSaveClick() {
 
 void TfTolvane::mnuBSaveClick() {
     std::string path;
-    if (!GetPrompter().SaveFileName(BetriebSaveDialog(), path)) {
+    if (!GetPrompter().SaveFileName(AtLayoutFile(BetriebSaveDialog()), path)) {
         return;
     }
     BSave(path, ZaehlerAus(lbZW));

@@ -135,7 +135,8 @@ void TfAutoRoute::LoadARouten(const std::string& path) {
 
 void TfAutoRoute::btnSaveClick() {
     std::string path;
-    if (!GetPrompter().SaveFileName({"Autoroute-Daten schreiben", kDateien, "aur", "", ""}, path)) {
+    if (!GetPrompter().SaveFileName(
+            AtLayoutFile({"Autoroute-Daten schreiben", kDateien, "aur", "", ""}), path)) {
         return;
     }
     TZeilen rows;

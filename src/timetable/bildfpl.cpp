@@ -173,7 +173,7 @@ void TfBildfpl::btnSaveClick() {
         return;
     }
     std::string path;
-    if (!GetPrompter().SaveFileName(FplDialog(), path)) {
+    if (!GetPrompter().SaveFileName(AtLayoutFile(FplDialog()), path)) {
         return;
     }
     try {

@@ -5,6 +5,7 @@
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "gui/companion_loaders.h"
 #include "gui/window_links.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
@@ -584,7 +585,7 @@ void TfZugLauf::btnLoadClick() {
 
 void TfZugLauf::btnSaveClick() {
     std::string path;
-    if (!GetPrompter().SaveFileName(ZlfDialog(), path)) {
+    if (!GetPrompter().SaveFileName(AtLayoutFile(ZlfDialog()), path)) {
         return;
     }
     try {

@@ -349,6 +349,34 @@ TEST_F(FileMenu, SaveAllAndLoadAllAgainGiveTheSameTables) {
     EXPECT_EQ(Difference(ReadWholeFile("kopie.BDK"), betrieb), "same");
 }
 
+// The save dialogs start where the layout came from: in its folder, proposing its name (with
+// the dialog's own extension); the current folder is elsewhere. Before any layout file they
+// start in the current folder with no name.
+TEST_F(FileMenu, SaveDialogsStartAtTheLoadedFile) {
+    const std::string path = FixtureFile();
+    ASSERT_NE(ExtractFilePath(path), fs::current_path().string() + "/");
+    prompter_.files = {path};
+    W().mnuLoad->trigger();
+    ASSERT_EQ(DatenDatei, path);
+    prompter_.dialogs.clear();
+    const std::pair<QAction*, const char*> items[] = {
+        {W().mnuSaveAll, "anlage.dat"}, {W().mnuSave, "anlage.dat"}, {W().mnuBSave, "anlage.bda"}};
+    for (const auto& [item, name] : items) {
+        item->trigger(); // cancelled: nothing written
+        ASSERT_FALSE(prompter_.dialogs.empty());
+        EXPECT_EQ(prompter_.dialogs.back().initialDir, (dir_ / "daten").string() + "/");
+        EXPECT_EQ(prompter_.dialogs.back().fileName, name);
+    }
+    EXPECT_EQ(prompter_.dialogs[0].filter, "Varex-ESTW-Daten (*.dat)|*.dat");
+    EXPECT_EQ(prompter_.dialogs[2].defaultExt, "bda");
+    EXPECT_TRUE(prompter_.messages.empty());
+
+    DatenDatei.clear();
+    W().mnuSaveAll->trigger();
+    EXPECT_EQ(prompter_.dialogs.back().initialDir, "");
+    EXPECT_EQ(prompter_.dialogs.back().fileName, "");
+}
+
 TEST_F(FileMenu, LadenDirektTakesTheCurrentFile) {
     prompter_.files = {FixtureFile()};
     W().mnuLoad->trigger();

@@ -15,6 +15,7 @@
 #include "symbols/framework.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -252,8 +253,6 @@ protected:
 TEST_F(SimulationControls, StepAndAutoOnTheProgramsClock) {
     EXPECT_FALSE(M().btnZugSimu->isEnabled());
     EXPECT_FALSE(M().btnZugStep->isEnabled());
-    Setzen("0");
-    EXPECT_FALSE(M().btnZugStep->isEnabled());
     Setzen("7");
     ASSERT_TRUE(M().btnZugStep->isEnabled());
     ASSERT_TRUE(M().btnZugSimu->isEnabled());
@@ -288,6 +287,52 @@ TEST_F(SimulationControls, StepAndAutoOnTheProgramsClock) {
     clock_.Advance(500);
     M().ZugSimuTick();
     EXPECT_EQ(M().Simulation().SimPhase, 2);
+}
+
+// The field takes a train's index: a train number typed in its place (1001, as the layout
+// shows it) is refused when the field is left and by "Setzen", with the field's hint in the
+// message; nothing is set, "Auto" and "Step" stay off.
+TEST_F(SimulationControls, AValueBeyondTheTrainsIsRefusedAndSetsNothing) {
+    prompter_.messages.clear(); // the start's notice of the simulation
+    TNumEdit* field = M().NrZugSimu;
+    EXPECT_EQ(field->toolTip().toStdString(), THardwareMonitor::kZugSimuHint);
+    editor_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "1001");
+    QTest::mouseClick(M().btnZugSimuSet, Qt::LeftButton);
+    const std::string hint = THardwareMonitor::kZugSimuHint;
+    EXPECT_EQ(prompter_.messages, (std::vector<std::string>{
+                                      "'1001' liegt nicht im zulässigen Bereich von 0 bis 400.",
+                                      "'1001' ist kein Zug. Einzugeben ist der " + hint + ".",
+                                  }));
+    EXPECT_EQ(field->Text(), "1001") << "the typed text stays to be put right";
+    EXPECT_EQ(M().Simulation().SimZug, 0);
+    EXPECT_FALSE(M().btnZugSimu->isEnabled());
+    EXPECT_FALSE(M().btnZugStep->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field->hasFocus()) << "the focus back in the refused field";
+
+    // No train at all: refused the same way.
+    for (const char* none : {"0", "-3", ""}) {
+        prompter_.messages.clear();
+        Setzen(none);
+        EXPECT_EQ(prompter_.messages,
+                  std::vector<std::string>{std::string("'") + none +
+                                           "' ist kein Zug. Einzugeben ist der " + hint + "."});
+        EXPECT_FALSE(M().btnZugStep->isEnabled());
+    }
+
+    // Put right, the train is set.
+    prompter_.messages.clear();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "7");
+    QTest::mouseClick(M().btnZugSimuSet, Qt::LeftButton);
+    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_EQ(M().Simulation().SimZug, 7);
+    EXPECT_TRUE(M().btnZugStep->isEnabled());
 }
 
 TEST_F(SimulationControls, ATrainInNoBlockStopsTheSimulation) {

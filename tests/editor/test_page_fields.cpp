@@ -162,6 +162,28 @@ TEST_F(FieldPageTest, CheckFindsTheFirstBadFieldAndStoreLeavesUnchangedRunTimeFi
     EXPECT_THROW(page_->Store(other, values), std::logic_error);
 }
 
+// A value typed beyond the field's range is refused by the check also while the field has not
+// been left; a text the program set is taken as it stands.
+TEST_F(FieldPageTest, CheckRefusesATypedValueOutsideTheFieldsRange) {
+    TestRecord r{};
+    r.L = 1;
+    page_->Fill(r);
+    TNumEdit* a = page_->Number("tA");
+    a->setFocus();
+    a->selectAll();
+    QTest::keyClicks(a, "12");
+    TPageValues values;
+    std::optional<FieldError> error = page_->Check(values);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(kFields[error->row].control, std::string("tA"));
+    EXPECT_EQ(error->message, "'12' liegt nicht im zulässigen Bereich von 0 bis 9.");
+
+    page_->SetText("tA", "12");
+    error = page_->Check(values);
+    EXPECT_FALSE(error.has_value());
+    EXPECT_EQ(values.Number("tA"), 12);
+}
+
 TEST_F(FieldPageTest, ResetWritesItsTextsAndKeepsTheOthers) {
     TestRecord r{};
     r.A = 4;

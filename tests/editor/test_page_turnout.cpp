@@ -50,7 +50,8 @@ protected:
     static void TypeAndLeave(TNumEdit* field, const std::string& text) {
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(field, &in);
-        field->SetText(text);
+        field->clear();
+        QTest::keyClicks(field, QString::fromStdString(text));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(field, &out);
     }
@@ -283,8 +284,21 @@ TEST_F(TurnoutPageTest, PulseTimesTakeEffectAndGoIntoTheIniFile) {
     QTest::mouseClick(Page().btnWeiImp, Qt::LeftButton);
     EXPECT_TRUE(Page().pnlWeiImp->isVisible());
     TypeAndLeave(Page().wImpuls, "300");
+    // A pause below the field's range is refused, not cut to it, and "Übernehmen" takes nothing
+    // while the field holds it.
     TypeAndLeave(Page().wPause, "150");
-    EXPECT_EQ(Page().wPause->Text(), "200") << "kept within the field's range";
+    EXPECT_EQ(Page().wPause->Text(), "150");
+    const std::vector<std::string> refused{
+        "'150' liegt nicht im zulässigen Bereich von 200 bis 5000."};
+    EXPECT_EQ(prompter_.messages, refused);
+    QTest::mouseClick(Page().btnWzeit, Qt::LeftButton);
+    EXPECT_EQ(prompter_.messages, (std::vector<std::string>{refused[0], refused[0]}));
+    EXPECT_EQ(ImpulsStandard.load(), 200);
+    EXPECT_EQ(ImpulsPause.load(), 500);
+    EXPECT_FALSE(std::filesystem::exists(IniFile()));
+    prompter_.messages.clear();
+    TypeAndLeave(Page().wPause, "200");
+    EXPECT_TRUE(prompter_.messages.empty());
     QTest::mouseClick(Page().btnWeiImpU, Qt::LeftButton);
     EXPECT_FALSE(Page().btnWeiImp->isChecked());
     EXPECT_FALSE(Page().pnlWeiImp->isVisible());

@@ -1,4 +1,5 @@
 // The editor window's start-up, its configuration page and the hardware test.
+#include "controls/numedit.h"
 #include "data/config.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
@@ -10,6 +11,7 @@
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -126,7 +130,7 @@ TEST_F(EditorSim, ConfigSichernWritesThePageAndKeepsOtherSections) {
     TfVedit& e = Start();
     e.show();
     e.aMelK->setValue(4);
-    e.aTimeD->setText("300");
+    e.aTimeD->setText("30");
     e.Tlu[2]->setText("S\u00fcd");
     EXPECT_TRUE(e.btnConfigSave->isEnabled());
     QTest::mouseClick(e.btnConfigSave, Qt::LeftButton);
@@ -136,7 +140,7 @@ TEST_F(EditorSim, ConfigSichernWritesThePageAndKeepsOtherSections) {
                                       "Aktuell", "Weichen", "Eigenes", "Karten", "Screen", "Timer",
                                       "Optionen", "Ports", "Lupen", "Color", "Paternoster"}));
     EXPECT_EQ(ini.ReadInteger("Karten", "Melder", 0), 4);
-    EXPECT_EQ(ini.ReadString("Timer", "Drehregler", ""), "300");
+    EXPECT_EQ(ini.ReadString("Timer", "Drehregler", ""), "30");
     EXPECT_EQ(ini.ReadString("Lupen", "Lu2", ""), "S\u00fcd");
     EXPECT_EQ(ini.ReadString("Aktuell", "Datei", ""), "x.dat");
     EXPECT_EQ(ini.ReadInteger("Weichen", "Impuls", 0), 150);
@@ -145,8 +149,42 @@ TEST_F(EditorSim, ConfigSichernWritesThePageAndKeepsOtherSections) {
     EXPECT_EQ(e.liMelder->count(), 32);
     EXPECT_EQ(e.liMelder->item(31)->text(), "032");
     EXPECT_EQ(LupenNamen[2], "LU2:");
-    // The interval typed beyond its range was kept within it at once.
+    EXPECT_EQ(DrehreglerIntervall.load(), 30) << "taken at once";
+}
+
+// An interval typed beyond its range is neither taken nor cut to the range: leaving the field
+// and "Config sichern" refuse it with the range, and the ini file is not written.
+TEST_F(EditorSim, IntervalTypedBeyondItsRangeIsRefused) {
+    TfVedit& e = Start();
+    e.show();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    prompter_.messages.clear();
+    EXPECT_EQ(e.aTimeD->toolTip().toStdString(), "Es sind Werte von 1 bis 50 ms möglich");
+    e.aTimeD->setFocus();
+    e.aTimeD->selectAll();
+    QTest::keyClicks(e.aTimeD, "300");
+    EXPECT_EQ(DrehreglerIntervall.load(), 50) << "not taken while typing";
+    const std::string refused = "'300' liegt nicht im zulässigen Bereich von 1 bis 50.";
+    e.aTimeM->setFocus(); // leaving the field
+    EXPECT_EQ(prompter_.messages, std::vector<std::string>{refused});
+    EXPECT_EQ(e.aTimeD->Text(), "300");
     EXPECT_EQ(DrehreglerIntervall.load(), 50);
+    QTest::mouseClick(e.btnConfigSave, Qt::LeftButton);
+    EXPECT_EQ(prompter_.messages, (std::vector<std::string>{refused, refused}));
+    EXPECT_FALSE(FileExists(IniFile()));
+    EXPECT_TRUE(e.btnConfigSave->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(e.aTimeD->hasFocus());
+    EXPECT_EQ(DrehreglerIntervall.load(), 50);
+
+    // Put right: taken when the field is left.
+    prompter_.messages.clear();
+    e.aTimeD->selectAll();
+    QTest::keyClicks(e.aTimeD, "40");
+    e.aTimeM->setFocus();
+    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_EQ(DrehreglerIntervall.load(), 40);
 }
 
 TEST_F(EditorSim, LeavingTheChangedPageAsks) {

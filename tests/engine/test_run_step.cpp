@@ -2,6 +2,7 @@
 
 #include "data/zuglauf_datei.h"
 #include "engine/drive.h"
+#include "engine/route_check.h"
 #include "engine/vaction.h"
 #include "platform/errors.h"
 #include "support/train_run_test.h"
@@ -146,6 +147,40 @@ TEST_F(RunStepTest, RefusedRouteIsShownAndRetriedUntilAdmitted) {
     EXPECT_EQ(sink.State("lbZL visible"), "0");
     EXPECT_EQ(sink.Text(PanelControl::lbInfo), "");
     EXPECT_EQ(t.Pos, 1);
+}
+
+// A route the route check refuses because it is set already: the run takes it as its own when
+// the route's start block holds the train, and waits with the refusal shown otherwise.
+TEST_F(RunStepTest, RouteSetForTheTrainAlreadyIsTakenAsGranted) {
+    struct Case {
+        const char* name;
+        int startTrain; // the train in the route's start block
+        bool aktiv;     // the route is set (else only being set: its target marked)
+        bool granted;
+    };
+    const Case cases[] = {
+        {"set, train 7 at its start", 7, true, true},
+        {"set, another train at its start", 8, true, false},
+        {"set, no train at its start", 0, true, false},
+        {"being set, train 7 at its start", 7, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLayout();
+        Routes(2);
+        TvarexZug& t = Train(7, 1, "100");
+        BlockTab[1].Zug = static_cast<std::int16_t>(c.startTrain);
+        AddRun(100, {{.typ = "Fst", .code = 2}, {.typ = "Bhf", .block = 1}});
+        StrassenTab[2].Aktiv = c.aktiv ? 1 : 0;
+        Target(2).ZFMvo = 1; // the route's mark on its target: the check refuses it
+        ASSERT_FALSE(CheckRoute(2));
+
+        RunStep(7);
+        EXPECT_TRUE(Queued().empty()) << "a set route is not asked for again";
+        EXPECT_EQ(t.Pos, c.granted ? 1 : 0);
+        EXPECT_EQ(sink.State("lbZL visible"), c.granted ? "0" : "1");
+        EXPECT_EQ(sink.Text(PanelControl::lbInfo), c.granted ? "" : "ZL Zug = 7 Strasse 2");
+    }
 }
 
 TEST_F(RunStepTest, RouteStepLeavesAnAutomaticStartToTheRouteChoice) {

@@ -130,6 +130,22 @@ TEST_F(TimetableStepTest, RouteRequestWaitsForItsTimeThenRetriesUntilAdmitted) {
     EXPECT_EQ(t.Pos, 1);
 }
 
+TEST_F(TimetableStepTest, RouteSetForTheTrainAlreadyIsTakenAtItsTime) {
+    Routes(3);
+    TvarexZug& t = Train(7, 1, "100");
+    AddRun(100, {{.typ = "Fst", .code = 3, .zeit = "10:00"}, {.typ = "Bhf"}});
+    StrassenTab[3].Aktiv = 1; // set by the operator, its target marked
+    Target(3).ZFMvo = 1;
+    ClockAt(9, 59, 0);
+    TimetableStep(7);
+    EXPECT_EQ(t.Pos, 0) << "not before its time";
+    ClockAt(10, 0, 0);
+    TimetableStep(7);
+    EXPECT_EQ(t.Pos, 1);
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(sink.State("lbZL visible"), "0");
+}
+
 TEST_F(TimetableStepTest, RouteRequestLeavesAnAutomaticStartToTheRouteChoice) {
     Routes(1);
     const int sig = layout.Signal();

@@ -4,6 +4,7 @@
 // code, saving and closing, the station view and the timetable start.
 #include "controls/finalgrid.h"
 #include "controls/inplaceedit.h"
+#include "data/config.h"
 #include "data/varexallg.h"
 #include "data/zuglauf_datei.h"
 #include "engine/engine_state.h"
@@ -828,8 +829,13 @@ TEST_F(ZugLaufFenster, SaveAndClose) {
               "Geänderte Zuglaufdaten wurden noch nicht gesichert!\rTrotzdem beenden ?");
     EXPECT_TRUE(W().isVisible());
 
+    // The dialog starts at the current layout file's train runs.
+    DatenDatei = (dir_ / "anlage" / "Beispiel.dat").string();
     prompter_.files = {"gesichert.zlf"};
     W().btnSave->click();
+    DatenDatei.clear();
+    EXPECT_EQ(prompter_.dialogs.back().initialDir, (dir_ / "anlage").string() + "/");
+    EXPECT_EQ(prompter_.dialogs.back().fileName, "Beispiel.zlf");
     EXPECT_EQ(ZugLaufGeaendert, 0);
     EXPECT_EQ(ReadWholeFile("gesichert.zlf"), BuildZlf(ZugLaeufe, AnzZugLaeufe));
     W().close();

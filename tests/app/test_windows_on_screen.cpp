@@ -1,0 +1,147 @@
+// Every one of the program's fourteen windows, shown on a small and on a wide screen, lies
+// inside the screen's available area; the timetable windows keep clear of the main window's
+// command strip wherever the screen leaves room for that.
+#include "app/program_windows.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "gui/screen_place.h"
+#include "panel/tolvane.h"
+#include "platform/portio.h"
+#include "support/manual_clock.h"
+#include "support/recording_port.h"
+#include "support/scripted_prompter.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varex {
+namespace {
+
+class WindowsOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / "varex_windows_on_screen";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ProgrammPfadVorgabe = dir_.string() + "/";
+        SetVarex(&hard_);
+    }
+    void TearDown() override {
+        Close();
+        SetScreenAreaSource({});
+        ProgrammPfadVorgabe.clear();
+        SetVarex(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+    void Start(const QRect& screen) {
+        SetScreenAreaSource([screen](const QWidget&) { return screen; });
+        windows_ = CreateProgramWindows();
+        main_ = qobject_cast<TfTolvane*>(windows_.front());
+        ASSERT_NE(main_, nullptr);
+        main_->show();
+        QCoreApplication::processEvents();
+    }
+    void Close() {
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+            delete *it;
+        }
+        windows_.clear();
+        main_ = nullptr;
+    }
+    QRect Strip() const { return {main_->pAll->mapToGlobal(QPoint(0, 0)), main_->pAll->size()}; }
+    // Whether a window of the given frame size fits on the screen clear of the strip.
+    static bool RoomBesideTheStrip(const QSize& size, const QRect& screen, const QRect& strip) {
+        return strip.top() - screen.top() >= size.height() ||
+               screen.bottom() - strip.bottom() >= size.height() ||
+               strip.left() - screen.left() >= size.width() ||
+               screen.right() - strip.right() >= size.width();
+    }
+    // The screen as the user sees it with the main window and one more window, for a look at
+    // it: written when VAREX_RENDER_DIR names a folder.
+    void Render(const QRect& screen, QWidget* w) const {
+        const char* out = std::getenv("VAREX_RENDER_DIR");
+        if (out == nullptr) {
+            return;
+        }
+        QImage image(screen.size(), QImage::Format_RGB32);
+        image.fill(QColor(0, 96, 128));
+        QPainter p(&image);
+        for (QWidget* shown : {static_cast<QWidget*>(main_), w}) {
+            const QRect frame = shown->frameGeometry().translated(-screen.topLeft());
+            p.fillRect(frame, QColor(200, 200, 200));
+            p.drawPixmap(shown->geometry().translated(-screen.topLeft()).topLeft(), shown->grab());
+            p.setPen(QPen(Qt::red, 2));
+            p.drawRect(frame.adjusted(0, 0, -1, -1));
+        }
+        p.end();
+        const std::string name = std::to_string(screen.width()) + "x" +
+                                 std::to_string(screen.height()) + "_" +
+                                 w->objectName().toStdString() + ".png";
+        image.save(QString::fromStdString((std::filesystem::path(out) / name).string()));
+    }
+
+    std::filesystem::path dir_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    SimulatedPortIo sim_;
+    test::ScopedPortIo scopedIo_{sim_};
+    TvarexHard hard_{&sim_};
+    std::vector<QWidget*> windows_;
+    TfTolvane* main_ = nullptr;
+};
+
+TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheCommandStrip) {
+    const std::set<std::string> timetable{"fZugLauf", "fBildfpl", "fBfpl", "fFplZuege",
+                                          "fAutoRoute"};
+    for (const QRect screen : {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        Start(screen);
+        ASSERT_EQ(windows_.size(), 14u);
+        EXPECT_TRUE(screen.contains(main_->frameGeometry()));
+        if (screen.width() >= 1600) {
+            EXPECT_GE(main_->width(), 1024) << "room for the designed size: kept";
+            EXPECT_GE(main_->height(), 711);
+        }
+        const QRect strip = Strip();
+        ASSERT_FALSE(strip.isEmpty());
+        for (QWidget* w : windows_) {
+            const std::string name = w->objectName().toStdString();
+            SCOPED_TRACE(name);
+            if (w != main_) {
+                w->show();
+                QCoreApplication::processEvents();
+            }
+            const QRect frame = w->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            if (timetable.count(name) != 0 && RoomBesideTheStrip(frame.size(), screen, strip)) {
+                EXPECT_FALSE(frame.intersects(strip)) << "covers the command strip";
+            }
+            Render(screen, w);
+            if (w != main_) {
+                w->hide();
+            }
+        }
+        // The train-run editor, which opened over the command strip, has room above it on
+        // both screens.
+        QWidget* zugLauf = windows_[7];
+        zugLauf->show();
+        EXPECT_FALSE(zugLauf->frameGeometry().intersects(strip));
+        zugLauf->hide();
+        Close();
+    }
+}
+
+} // namespace
+} // namespace varex

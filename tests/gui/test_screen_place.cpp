@@ -1,0 +1,145 @@
+// Every window on the screen: the placement rule on rectangles, and its application to a window
+// as it is shown.
+#include "gui/screen_place.h"
+
+#include "support/qt/qt_app.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+QT_END_NAMESPACE
+
+namespace varex {
+namespace {
+
+const QRect kSmall(0, 0, 1024, 768);
+const QRect kWide(0, 0, 1600, 1000);
+
+TEST(ScreenPlace, KeptOnScreenMovesInAndShrinksOnlyWhatTheScreenCannotHold) {
+    struct Case {
+        const char* name;
+        QRect window;
+        QRect screen;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // The editor's designed place on a wide screen: its right edge was 124 pixels off.
+        {"editor at 934", {934, 200, 790, 640}, kWide, {810, 200, 790, 640}},
+        {"inside stays", {100, 100, 300, 200}, kWide, {100, 100, 300, 200}},
+        {"off the bottom", {5, 700, 584, 404}, kSmall, {5, 364, 584, 404}},
+        {"off left and top", {-40, -10, 300, 200}, kSmall, {0, 0, 300, 200}},
+        {"wider than the screen", {0, 0, 1026, 731}, kSmall, {0, 0, 1024, 731}},
+        {"larger every way", {300, 300, 2000, 1200}, kSmall, {0, 0, 1024, 768}},
+        // A screen with a task bar: the available area does not start at 0.
+        {"available area", {0, 0, 300, 200}, {0, 40, 1024, 728}, {0, 40, 300, 200}},
+        {"second screen", {1700, 900, 400, 300}, {1600, 0, 1280, 1024}, {1700, 724, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = KeptOnScreen(c.window, c.screen);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(c.screen.contains(r));
+    }
+}
+
+TEST(ScreenPlace, PlacedOnScreenKeepsClearOfTheStripWhereTheScreenLeavesRoom) {
+    // The main window's command strip at the bottom of a 1024 x 735 main window.
+    const QRect strip(0, 605, 1024, 130);
+    struct Case {
+        const char* name;
+        QRect window;
+        QRect screen;
+        QRect avoid;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"Zuglauf moves up", {5, 330, 584, 404}, kSmall, strip, {5, 201, 584, 404}},
+        {"clear already", {5, 100, 584, 404}, kSmall, strip, {5, 100, 584, 404}},
+        {"nothing to avoid", {5, 330, 584, 404}, kSmall, QRect(), {5, 330, 584, 404}},
+        // Right of the strip is nearer than above it.
+        {"to the right", {900, 500, 300, 400}, kWide, strip, {1024, 500, 300, 400}},
+        // Below the main window on a tall screen.
+        {"below", {0, 700, 600, 200}, kWide, strip, {0, 735, 600, 200}},
+        // Too tall for any place clear of the strip: only kept on the screen.
+        {"no room", {0, 0, 900, 700}, kSmall, strip, {0, 0, 900, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = PlacedOnScreen(c.window, c.screen, c.avoid);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(c.screen.contains(r));
+    }
+}
+
+class ScreenPlaceWindow : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureQApplication(); }
+    void TearDown() override { SetScreenAreaSource({}); }
+    static void Screen(const QRect& area) {
+        SetScreenAreaSource([area](const QWidget&) { return area; });
+    }
+};
+
+TEST_F(ScreenPlaceWindow, TheRealScreensUnlessASourceIsSet) {
+    QWidget w;
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    EXPECT_EQ(ScreenArea(w), QGuiApplication::primaryScreen()->availableGeometry());
+    Screen(kSmall);
+    EXPECT_EQ(ScreenArea(w), kSmall);
+}
+
+TEST_F(ScreenPlaceWindow, AWindowIsPlacedEachTimeItIsShown) {
+    Screen(kSmall);
+    QWidget w;
+    w.setGeometry(934, 200, 790, 640);
+    QWidget fixed;
+    fixed.setFixedSize(1100, 300);
+    fixed.move(50, 50);
+    QRect strip(0, 700, 1024, 68);
+    KeepOnScreen({&w, &fixed}, {&w}, [&strip] { return strip; });
+
+    w.show();
+    EXPECT_TRUE(kSmall.contains(w.frameGeometry()));
+    EXPECT_EQ(w.size(), QSize(790, 640)) << "the designed size fits: kept";
+    EXPECT_EQ(w.frameGeometry().right(), kSmall.right()) << "moved in the least";
+    EXPECT_LT(w.frameGeometry().bottom(), strip.top()) << "above the strip";
+
+    // Moved off the screen again, it comes back at the next showing; a screen lower than the
+    // window makes it lower.
+    w.hide();
+    w.move(2000, 2000);
+    const QRect lower(0, 0, 800, 600);
+    Screen(lower);
+    strip = QRect();
+    w.show();
+    EXPECT_TRUE(lower.contains(w.frameGeometry()));
+    EXPECT_EQ(w.frameGeometry().height(), 600);
+    EXPECT_EQ(w.width(), 790);
+
+    // A window that cannot shrink keeps its size at the screen's edge.
+    const int top = fixed.geometry().top();
+    fixed.show();
+    EXPECT_EQ(fixed.frameGeometry().left(), 0);
+    EXPECT_EQ(fixed.geometry().top(), top);
+    EXPECT_EQ(fixed.size(), QSize(1100, 300));
+
+    // A maximised window is left to the window system.
+    QWidget big;
+    big.move(2000, 2000);
+    big.setWindowState(Qt::WindowMaximized);
+    PlaceOnScreen(big);
+    EXPECT_EQ(big.pos(), QPoint(2000, 2000));
+}
+
+} // namespace
+} // namespace varex
