@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace varex::test {
 
@@ -12,8 +13,11 @@ QApplication& EnsureQApplication() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         return *app;
     }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen (the default), the screen is a desktop of 1920 x 1080 rather than Qt's own
+    // 800 x 800, which would cut the main window to fit.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || std::string_view(platform) == "offscreen") {
+        setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VAREX_OFFSCREEN_CONFIG, 1);
     }
     static int argc = 1;
     static char name[] = "varex-test";

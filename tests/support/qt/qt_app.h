@@ -1,6 +1,6 @@
 #pragma once
 // The one QApplication of a Qt test program, created on first use (offscreen platform when
-// QT_QPA_PLATFORM is not set).
+// QT_QPA_PLATFORM is not set; offscreen, its one screen is a desktop of 1920 x 1080).
 class QApplication;
 
 namespace testing {
