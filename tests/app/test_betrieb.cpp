@@ -61,10 +61,7 @@ protected:
         // Operation off before the windows go.
         if (main_->BetriebAktiv()) {
             main_->btnHardwareOff->click();
-            if (!PumpUntil([this] { return !main_->BetriebAktiv(); })) {
-                ADD_FAILURE() << "operation did not end";
-                clock_.Release(); // the window joins the control thread as it goes
-            }
+            test::PumpUntilEnded(clock_, [this] { return !main_->BetriebAktiv(); });
         }
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;

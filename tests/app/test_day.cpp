@@ -208,10 +208,7 @@ protected:
     void Stop() {
         if (main_ != nullptr && main_->BetriebAktiv()) {
             main_->btnHardwareOff->click();
-            if (!PumpUntil([this] { return !main_->BetriebAktiv(); })) {
-                ADD_FAILURE() << "operation did not end";
-                clock_.Release(); // the window joins the control thread as it goes
-            }
+            test::PumpUntilEnded(clock_, [this] { return !main_->BetriebAktiv(); });
         }
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;

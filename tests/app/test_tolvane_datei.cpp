@@ -83,10 +83,7 @@ protected:
     void TearDown() override {
         if (window_->BetriebAktiv()) {
             window_->btnHardwareOff->click();
-            if (!PumpUntil([this] { return !window_->BetriebAktiv(); })) {
-                ADD_FAILURE() << "operation did not end";
-                clock_.Release(); // the window joins the control thread as it goes
-            }
+            test::PumpUntilEnded(clock_, [this] { return !window_->BetriebAktiv(); });
         }
         test::EmptyLayout();
         SetLayoutWindows(nullptr);

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
 
@@ -32,6 +34,13 @@ bool PumpUntil(SteppedClock& clock, const std::function<bool()>& cond, std::int6
         }
         ms += stepMs;
         idleSince = std::chrono::steady_clock::now();
+    }
+}
+
+void PumpUntilEnded(SteppedClock& clock, const std::function<bool()>& ended) {
+    if (!PumpUntil(clock, ended)) {
+        ADD_FAILURE() << "operation did not end";
+        clock.Release();
     }
 }
 

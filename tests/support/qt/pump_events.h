@@ -17,4 +17,9 @@ namespace varex::test {
 bool PumpUntil(SteppedClock& clock, const std::function<bool()>& cond, std::int64_t limitMs = 60000,
                std::int64_t stepMs = 10);
 
+// PumpUntil for the end of operation (ended: the control thread has ended and the window has
+// tidied up). When it does not get there, a failure is reported and the clock released, so
+// that the window, which joins the thread as it goes, does not wait for the clock for ever.
+void PumpUntilEnded(SteppedClock& clock, const std::function<bool()>& ended);
+
 } // namespace varex::test
