@@ -12,7 +12,9 @@
 #include "panel/tolvane.h"
 #include "support/emulated_board.h"
 #include "support/manual_clock.h"
+#include "support/qt/pump_events.h"
 #include "support/scripted_prompter.h"
+#include "support/stepped_clock.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,7 +61,7 @@ protected:
         // Operation off before the windows go.
         if (main_->BetriebAktiv()) {
             main_->btnHardwareOff->click();
-            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+            test::PumpUntilEnded(clock_, [this] { return !main_->BetriebAktiv(); });
         }
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;
@@ -76,18 +77,8 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // Handles the window's events until cond holds (the control thread ends on its own time).
-    bool PumpUntil(const std::function<bool()>& cond) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    // Handles the window's events and lets the control thread's time pass until cond holds.
+    bool PumpUntil(const std::function<bool()>& cond) { return test::PumpUntil(clock_, cond); }
 
     // Enabled state of the five locked editor items, by name.
     std::vector<bool> EditorItemsEnabled() const {
@@ -110,7 +101,7 @@ protected:
     }
 
     std::filesystem::path dir_;
-    test::ManualClock clock_;
+    test::SteppedClock clock_;
     test::ScopedClock scoped_{clock_};
     test::ScriptedPrompter prompter_;
     test::EmulatedHardware emulated_;
@@ -232,7 +223,7 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
             main_->btnHardwareOn->click();
             seen.restartRefused = BetriebGeaendert == 0 && main_->btnHardwareOff->isChecked() &&
                                   !OperationSwitch.load() && RunCount.load() == 0;
-            clock_.Advance(ms);
+            EXPECT_TRUE(clock_.Run(ms));
         },
         std::this_thread::get_id());
 

@@ -11,8 +11,10 @@
 // At every step the board must hold: every coil pulse ran its full time and never overlapped
 // another, no block output on that no route or cab gives power, the watchdog kept.
 //
-// The control thread runs as in the program, on the manual clock (its sleeps advance it), and
-// the test waits for each state it expects while handling the window's events.
+// The control thread runs as in the program, on a stepped clock: it runs only as far as the test
+// lets the layout's time pass, so that the same cycles run between two looks at the layout
+// however fast the machine is; the test lets time pass in small steps, handling the window's
+// events, until each state it expects holds.
 #include "app/program_windows.h"
 #include "controls/slider.h"
 #include "data/config.h"
@@ -30,8 +32,10 @@
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "support/qt/pump_events.h"
 #include "support/sample_layout.h"
 #include "support/scripted_prompter.h"
+#include "support/stepped_clock.h"
 #include "symbols/bahnug.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
@@ -47,7 +51,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +60,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -206,7 +208,7 @@ protected:
     void Stop() {
         if (main_ != nullptr && main_->BetriebAktiv()) {
             main_->btnHardwareOff->click();
-            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
+            test::PumpUntilEnded(clock_, [this] { return !main_->BetriebAktiv(); });
         }
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;
@@ -216,23 +218,7 @@ protected:
         test::EmptyLayout();
     }
 
-    // Handles the windows' events until cond holds (under the layout lock).
-    bool PumpUntil(const std::function<bool()>& cond, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            {
-                LayoutGuard guard(LayoutLock());
-                if (cond()) {
-                    return true;
-                }
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-        }
-    }
+    bool PumpUntil(const std::function<bool()>& cond) { return test::PumpUntil(clock_, cond); }
 
     // A left click on a symbol, where its view shows it.
     void Click(TGraphicControl& symbol) {
@@ -302,10 +288,9 @@ protected:
     }
 
     // Drives train z with the train-movement simulation until done holds: one simulation step
-    // at least every 250 ms of the layout's time, its occupancy images handed to the board's
-    // block inputs (as the block cards report a train). After every step the layout is looked
-    // at (route r, its start signal); the control thread runs on meanwhile, so the number of
-    // steps between two changes may vary, never their order.
+    // every 250 ms of the layout's time, its occupancy images handed to the board's block
+    // inputs (as the block cards report a train). After every step the layout is looked at
+    // (route r, its start signal).
     std::vector<Seen> Drive(int z, int r, const std::function<bool()>& done) {
         TTrainSimulation sim(&images_);
         {
@@ -329,8 +314,8 @@ protected:
                 }
             }
             ReadRegisterLog();
-            const std::int64_t t = clock_.TimeOfDayMs();
-            EXPECT_TRUE(PumpUntil([&] { return clock_.TimeOfDayMs() > t + 250; }));
+            EXPECT_TRUE(clock_.Run(250));
+            QCoreApplication::processEvents();
             LayoutGuard guard(LayoutLock());
             const int sicher = BahnUGTab[kCrossing].Sicher;
             seen.push_back({ZugTab[z].Ort, sicher == 2 || sicher == 6 ? sicher - 1 : sicher,
@@ -444,7 +429,7 @@ protected:
     }
 
     fs::path dir_, old_;
-    test::ManualClock clock_;
+    test::SteppedClock clock_;
     test::ScopedClock scoped_{clock_};
     test::ScriptedPrompter prompter_;
     // The occupancy images that the train-movement simulation writes.

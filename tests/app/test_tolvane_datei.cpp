@@ -21,7 +21,9 @@
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "support/qt/pump_events.h"
 #include "support/scripted_prompter.h"
+#include "support/stepped_clock.h"
 #include "symbols/bahnug.h"
 #include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
@@ -46,13 +48,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -83,7 +83,7 @@ protected:
     void TearDown() override {
         if (window_->BetriebAktiv()) {
             window_->btnHardwareOff->click();
-            EXPECT_TRUE(PumpUntil([this] { return !window_->BetriebAktiv(); }));
+            test::PumpUntilEnded(clock_, [this] { return !window_->BetriebAktiv(); });
         }
         test::EmptyLayout();
         SetLayoutWindows(nullptr);
@@ -101,17 +101,8 @@ protected:
     TfTolvane& W() { return *window_; }
     std::string Path(const std::string& name) const { return (dir_ / "daten" / name).string(); }
 
-    bool PumpUntil(const std::function<bool()>& cond) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    // Handles the window's events and lets the control thread's time pass until cond holds.
+    bool PumpUntil(const std::function<bool()>& cond) { return test::PumpUntil(clock_, cond); }
 
     // Writes the fixture layout as anlage.dat and empties the tables again.
     std::string FixtureFile() {
@@ -178,7 +169,7 @@ protected:
     }
 
     fs::path dir_, old_;
-    test::ManualClock clock_;
+    test::SteppedClock clock_;
     test::ScopedClock scoped_{clock_};
     test::ScriptedPrompter prompter_;
     test::EmulatedHardware emulated_;

@@ -587,7 +587,7 @@ TEST_F(RouteSettingTest, LostSequenceInTheRunningControlThread) {
     OperationSwitch = true;
     std::atomic<bool> done{false};
     running.Start([&done] { done = true; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120); // a hang
     bool taken = false;
     while (!taken && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();

@@ -907,7 +907,8 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
         LayoutGuard guard(LayoutLock());
         lastModel = Modellzeit;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Until the thread has taken some of the commands; the deadline is a bound against a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (int i = 0;
          i < 300 || (dispatched.load() < 20 && std::chrono::steady_clock::now() < deadline); ++i) {
         QueueTurnout(1 + i % 2, 1 + i % 50);

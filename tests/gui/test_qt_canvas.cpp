@@ -331,10 +331,13 @@ TEST(QtCanvasTest, AFixedPictureIsDrawnOnceAndKept) {
     plain.SetBounds(0, 0, 12, 10);
     plain.draw = CountedPicture;
     const QImage expected = RenderSymbol(plain, clNavy);
+    // Drawn once in the life of the program: in the first run of this test, in no later one.
+    static bool drawnBefore = false;
     fixedPictureDraws = 0;
     EXPECT_EQ(RenderSymbol(kept, clNavy), expected); // transparent between the drawings
     EXPECT_EQ(RenderSymbol(kept, clNavy), expected);
-    EXPECT_EQ(fixedPictureDraws, 1);
+    EXPECT_EQ(fixedPictureDraws, drawnBefore ? 0 : 1);
+    drawnBefore = true;
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Waiting for a state while the control thread runs on a stepped clock: the GUI thread handles
+// its events and lets the layout's time pass in small steps until the state holds.
+#include "support/stepped_clock.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace varex::test {
+
+// Handles the GUI thread's events, then looks at cond under the layout lock; while it does not
+// hold, lets stepMs of the clock's time pass and looks again. While no other thread is on the
+// clock (a control thread just started has not reached its first sleep yet, or none runs), no
+// time passes: only the events are handled. False once limitMs of the clock's time have passed,
+// or after SteppedClock::kSettleBound of real time without a thread on the clock, or when a
+// thread on the clock does not get back to its sleep: bounds against a hang only.
+bool PumpUntil(SteppedClock& clock, const std::function<bool()>& cond, std::int64_t limitMs = 60000,
+               std::int64_t stepMs = 10);
+
+// PumpUntil for the end of operation (ended: the control thread has ended and the window has
+// tidied up). When it does not get there, a failure is reported and the clock released, so
+// that the window, which joins the thread as it goes, does not wait for the clock for ever.
+void PumpUntilEnded(SteppedClock& clock, const std::function<bool()>& ended);
+
+} // namespace varex::test
