@@ -134,7 +134,9 @@ TViewPanel::~TViewPanel() {
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     LayoutGuard guard(LayoutLock());
     for (TGraphicControl* c : controls_) {
-        c->ParentDestroyed();
+        if (c != nullptr) {
+            c->ParentDestroyed();
+        }
     }
 }
 
@@ -154,21 +156,71 @@ void TViewPanel::UpdateArea(const QRect& r) {
 }
 
 void TViewPanel::InsertControl(TGraphicControl& control) {
+    if (rebuilding_ > 0) {
+        slots_[&control] = controls_.size();
+    }
     controls_.push_back(&control);
-    const QRect r = ShownRect(control);
-    shown_[&control] = r;
-    UpdateArea(r);
+    shown_.push_back(ShownRect(control));
+    if (rebuilding_ == 0) {
+        UpdateArea(shown_.back());
+    }
 }
 
 void TViewPanel::RemoveControl(TGraphicControl& control) {
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
-    auto it = shown_.find(&control);
-    if (it != shown_.end()) {
-        UpdateArea(it->second);
-        shown_.erase(it);
-    }
     if (pressed_ == &control) {
         pressed_ = nullptr;
+    }
+    if (rebuilding_ > 0) {
+        const auto slot = slots_.find(&control);
+        if (slot != slots_.end()) {
+            controls_[slot->second] = nullptr;
+            slots_.erase(slot);
+        }
+        return;
+    }
+    const auto it = std::find(controls_.begin(), controls_.end(), &control);
+    if (it != controls_.end()) {
+        const auto i = it - controls_.begin();
+        UpdateArea(shown_[static_cast<std::size_t>(i)]);
+        controls_.erase(it);
+        shown_.erase(shown_.begin() + i);
+    }
+}
+
+void TViewPanel::BeginRebuild() {
+    if (rebuilding_++ > 0) {
+        return;
+    }
+    slots_.clear();
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        slots_[controls_[i]] = i;
+    }
+}
+
+void TViewPanel::EndRebuild() {
+    if (rebuilding_ == 0 || --rebuilding_ > 0) {
+        return;
+    }
+    slots_.clear();
+    // The removed controls' places closed up, in order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] != nullptr) {
+            controls_[kept++] = controls_[i];
+        }
+    }
+    controls_.resize(kept);
+    shown_.resize(kept);
+    {
+        LayoutGuard guard(LayoutLock());
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            controls_[i]->TakeRefreshMark();
+            shown_[i] = ShownRect(*controls_[i]);
+        }
+    }
+    if (isVisible() && !wholePending_) {
+        wholePending_ = true;
+        update();
     }
 }
 
@@ -176,6 +228,9 @@ TGraphicControl* TViewPanel::ControlAt(int x, int y) const {
     LayoutGuard guard(LayoutLock());
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TGraphicControl* c = *it;
+        if (c == nullptr) {
+            continue; // removed during a rebuild
+        }
         const TRect r = c->BoundsRect();
         if (c->Visible() && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
             return c;
@@ -188,14 +243,17 @@ void TViewPanel::RepaintMarked() {
     std::vector<QRect> areas;
     {
         LayoutGuard guard(LayoutLock());
-        for (TGraphicControl* c : controls_) {
-            if (!c->TakeRefreshMark()) {
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            TGraphicControl* c = controls_[i];
+            if (c == nullptr || !c->TakeRefreshMark()) {
                 continue;
             }
-            QRect& shown = shown_[c];
-            areas.push_back(shown);
-            shown = ShownRect(*c);
-            areas.push_back(shown);
+            const QRect now = ShownRect(*c);
+            if (!wholePending_ && rebuilding_ == 0) {
+                areas.push_back(shown_[i]);
+                areas.push_back(now);
+            }
+            shown_[i] = now;
         }
     }
     for (const QRect& r : areas) {
@@ -223,6 +281,9 @@ void TViewPanel::paintEvent(QPaintEvent* event) {
             background = FarbeHintergrund;
             while (next < controls_.size()) {
                 TGraphicControl* c = controls_[next++];
+                if (c == nullptr) {
+                    continue; // removed during a rebuild
+                }
                 const QRect r = ShownRect(*c);
                 if (r.isEmpty() || !r.intersects(bounding) || (!oneRect && !region.intersects(r))) {
                     continue;

@@ -12,6 +12,8 @@
 //   any thread); the wake-up repaints, in every view, the old and new rectangles of the symbols
 //   marked since. Once many rectangles wait for one repaint (kWholeViewShare), the view
 //   repaints as a whole instead, which then costs less than a region of many rectangles.
+// - A rebuild (BeginRebuild .. EndRebuild: the symbols of a load) repaints the view as a whole
+//   once at its end, with no work per symbol.
 // Errors of mouse and menu handlers do not reach the event loop: they are shown through the
 // prompter; an error inside a paint is logged and the other symbols are still drawn.
 #include "platform/graphic_control.h"
@@ -64,6 +66,8 @@ public:
     void InsertControl(TGraphicControl& control) override;
     void RemoveControl(TGraphicControl& control) override;
     TPoint ClientToScreen(TPoint point) const override;
+    void BeginRebuild() override;
+    void EndRebuild() override;
 
     // In painting order, bottom first.
     const std::vector<TGraphicControl*>& Controls() const { return controls_; }
@@ -83,10 +87,14 @@ private:
     void UpdateArea(const QRect& r);
 
     std::vector<TGraphicControl*> controls_;
+    std::vector<QRect> shown_;               // per control, the rectangle last scheduled for it
     std::unique_ptr<QtPaintList> paintList_; // one slice of a paint; kept with its memory
     int pendingAreas_ = 0;                   // rectangles asked for since the last paint
     bool wholePending_ = false;              // the whole view is asked for
-    std::unordered_map<const TGraphicControl*, QRect> shown_; // rectangle last scheduled
+    // During a rebuild a removed control leaves a null in controls_ (closed up at its end),
+    // found through slots_, so that removing every control costs no more than adding it.
+    int rebuilding_ = 0; // open BeginRebuild calls
+    std::unordered_map<const TGraphicControl*, std::size_t> slots_;
     TGraphicControl* pressed_ = nullptr;
 };
 
