@@ -1,9 +1,9 @@
 // Loading and saving a large layout, against the cost of moving the same bytes: reading and
 // writing the file plus one copy per record.
 //
-// Run (release build, -DVAREX_BENCH=ON):
-//   build/release/bench/bench_datafile --benchmark_repetitions=15 \
-//       --benchmark_enable_random_interleaving=true --benchmark_filter='LoadData|BaselineRead'
+// Run (release build, -DVAREX_BENCH=ON), in one line:
+//   build/release/bench/bench_datafile --benchmark_filter='LoadData|BaselineRead'
+//       --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
 // The figure is BM_LoadData/0 (the "Daten laden" path) over BM_BaselineRead, both from the same
 // run: on a shared machine compare the medians (and the "min" rows, the least disturbed runs).
 #include "data/datafile.h"
