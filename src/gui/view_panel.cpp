@@ -146,7 +146,7 @@ void TViewPanel::UpdateArea(const QRect& r) {
     }
     pendingAreas_ += 1;
     const int limit =
-        std::max(kWholeViewMinAreas, static_cast<int>(controls_.size()) / kWholeViewShare);
+        std::max(kWholeViewMinAreas, static_cast<int>(controls_.size() - holes_) / kWholeViewShare);
     if (pendingAreas_ > limit) {
         wholePending_ = true;
         update();
@@ -156,9 +156,7 @@ void TViewPanel::UpdateArea(const QRect& r) {
 }
 
 void TViewPanel::InsertControl(TGraphicControl& control) {
-    if (rebuilding_ > 0) {
-        slots_[&control] = controls_.size();
-    }
+    slots_[&control] = controls_.size();
     controls_.push_back(&control);
     shown_.push_back(ShownRect(control));
     if (rebuilding_ == 0) {
@@ -170,47 +168,60 @@ void TViewPanel::RemoveControl(TGraphicControl& control) {
     if (pressed_ == &control) {
         pressed_ = nullptr;
     }
-    if (rebuilding_ > 0) {
-        const auto slot = slots_.find(&control);
-        if (slot != slots_.end()) {
-            controls_[slot->second] = nullptr;
-            slots_.erase(slot);
-        }
+    const auto slot = slots_.find(&control);
+    if (slot == slots_.end()) {
         return;
     }
-    const auto it = std::find(controls_.begin(), controls_.end(), &control);
-    if (it != controls_.end()) {
-        const auto i = it - controls_.begin();
-        UpdateArea(shown_[static_cast<std::size_t>(i)]);
-        controls_.erase(it);
-        shown_.erase(shown_.begin() + i);
+    const std::size_t i = slot->second;
+    slots_.erase(slot);
+    if (rebuilding_ == 0) {
+        UpdateArea(shown_[i]);
+    }
+    controls_[i] = nullptr;
+    holes_ += 1;
+    if (rebuilding_ == 0 && 2 * holes_ > controls_.size()) {
+        CloseUp();
     }
 }
 
-void TViewPanel::BeginRebuild() {
-    if (rebuilding_++ > 0) {
+void TViewPanel::CloseUp() {
+    if (holes_ == 0) {
         return;
     }
-    slots_.clear();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        slots_[controls_[i]] = i;
+        if (controls_[i] != nullptr) {
+            controls_[kept] = controls_[i];
+            shown_[kept] = shown_[i];
+            slots_[controls_[kept]] = kept;
+            ++kept;
+        }
     }
+    controls_.resize(kept);
+    shown_.resize(kept);
+    holes_ = 0;
+}
+
+std::vector<TGraphicControl*> TViewPanel::Controls() const {
+    std::vector<TGraphicControl*> controls;
+    controls.reserve(controls_.size() - holes_);
+    for (TGraphicControl* c : controls_) {
+        if (c != nullptr) {
+            controls.push_back(c);
+        }
+    }
+    return controls;
+}
+
+void TViewPanel::BeginRebuild() {
+    rebuilding_ += 1;
 }
 
 void TViewPanel::EndRebuild() {
     if (rebuilding_ == 0 || --rebuilding_ > 0) {
         return;
     }
-    slots_.clear();
-    // The removed controls' places closed up, in order.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (controls_[i] != nullptr) {
-            controls_[kept++] = controls_[i];
-        }
-    }
-    controls_.resize(kept);
-    shown_.resize(kept);
+    CloseUp();
     {
         LayoutGuard guard(LayoutLock());
         for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -229,7 +240,7 @@ TGraphicControl* TViewPanel::ControlAt(int x, int y) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TGraphicControl* c = *it;
         if (c == nullptr) {
-            continue; // removed during a rebuild
+            continue; // removed
         }
         const TRect r = c->BoundsRect();
         if (c->Visible() && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
@@ -282,7 +293,7 @@ void TViewPanel::paintEvent(QPaintEvent* event) {
             while (next < controls_.size()) {
                 TGraphicControl* c = controls_[next++];
                 if (c == nullptr) {
-                    continue; // removed during a rebuild
+                    continue; // removed
                 }
                 const QRect r = ShownRect(*c);
                 if (r.isEmpty() || !r.intersects(bounding) || (!oneRect && !region.intersects(r))) {

@@ -70,7 +70,7 @@ public:
     void EndRebuild() override;
 
     // In painting order, bottom first.
-    const std::vector<TGraphicControl*>& Controls() const { return controls_; }
+    std::vector<TGraphicControl*> Controls() const;
     // The topmost visible control whose bounds hold the point, or null.
     TGraphicControl* ControlAt(int x, int y) const;
     // Takes the refresh marks of this view's controls and schedules their repaint.
@@ -86,15 +86,20 @@ private:
     // Asks for a repaint of a rectangle, or of the whole view once too many wait.
     void UpdateArea(const QRect& r);
 
+    // Removes the places left by removed controls.
+    void CloseUp();
+
+    // The controls in painting order. A removed control leaves a null here (found through
+    // slots_), closed up once they are many or a rebuild ends, so that removing many controls
+    // costs no more than adding them.
     std::vector<TGraphicControl*> controls_;
-    std::vector<QRect> shown_;               // per control, the rectangle last scheduled for it
+    std::vector<QRect> shown_; // per control, the rectangle last scheduled for it
+    std::unordered_map<const TGraphicControl*, std::size_t> slots_;
+    std::size_t holes_ = 0;
     std::unique_ptr<QtPaintList> paintList_; // one slice of a paint; kept with its memory
     int pendingAreas_ = 0;                   // rectangles asked for since the last paint
     bool wholePending_ = false;              // the whole view is asked for
-    // During a rebuild a removed control leaves a null in controls_ (closed up at its end),
-    // found through slots_, so that removing every control costs no more than adding it.
-    int rebuilding_ = 0; // open BeginRebuild calls
-    std::unordered_map<const TGraphicControl*, std::size_t> slots_;
+    int rebuilding_ = 0;                     // open BeginRebuild calls
     TGraphicControl* pressed_ = nullptr;
 };
 

@@ -21,12 +21,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -336,6 +338,52 @@ TEST(ViewPanelRefreshTest, ARebuildRepaintsTheWholeViewOnce) {
     for (auto& b : boxes) {
         b.SetParent(nullptr);
     }
+}
+
+// Symbols leaving one by one: the others keep their order, their place in the hit test and
+// their paint, whether the places left are closed up yet or not; a symbol that comes goes on
+// top.
+TEST(ViewPanelRefreshTest, SymbolsLeavingOneByOneLeaveTheOthersInOrder) {
+    test::EnsureQApplication();
+    SetDefaultColours();
+    TViewPanel view;
+    view.resize(400, 100);
+    std::array<ColourBox, 11> boxes;
+    for (int i = 0; i < 10; ++i) {
+        boxes[i].SetBounds(i * 40, 10, 20, 20);
+        boxes[i].SetParent(&view);
+    }
+    auto expect = [&](std::initializer_list<int> present) {
+        std::vector<TGraphicControl*> expected;
+        for (int i : present) {
+            expected.push_back(&boxes[i]);
+        }
+        EXPECT_EQ(view.Controls(), expected);
+        const QImage image = view.grab().toImage();
+        for (int i = 0; i < 10; ++i) {
+            const bool in = std::find(present.begin(), present.end(), i) != present.end();
+            EXPECT_EQ(view.ControlAt(i * 40 + 5, 15), in ? &boxes[i] : nullptr) << i;
+            EXPECT_EQ(FromQColor(image.pixelColor(i * 40 + 5, 15)), in ? clRed : clBlack) << i;
+        }
+    };
+    for (int i : {1, 4, 7}) { // fewer than half: the places stay open
+        boxes[i].SetParent(nullptr);
+    }
+    expect({0, 2, 3, 5, 6, 8, 9});
+    for (int i : {0, 2, 9}) { // more than half: closed up
+        boxes[i].SetParent(nullptr);
+    }
+    expect({3, 5, 6, 8});
+    boxes[10].SetBounds(1 * 40, 10, 20, 20);
+    boxes[10].SetParent(&view);
+    boxes[4].SetParent(&view);
+    std::vector<TGraphicControl*> expected{&boxes[3], &boxes[5],  &boxes[6],
+                                           &boxes[8], &boxes[10], &boxes[4]};
+    EXPECT_EQ(view.Controls(), expected);
+    for (auto& b : boxes) {
+        b.SetParent(nullptr);
+    }
+    EXPECT_TRUE(view.Controls().empty());
 }
 
 // The symbols of a load are created on the shown views with one whole repaint each.
