@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -370,17 +371,37 @@ std::string BuildLayoutFile() {
     return out;
 }
 
-void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows) {
+namespace {
+
+// The tables from a checked image; with resets, each table's load resets (ApplyLoadResets'
+// rules) follow right after its records are copied in, while they are in the cache. (The
+// resets of one table depend on no other table.)
+void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows,
+                 std::optional<bool> resets) {
+    auto reset = [&resets](void (*rule)(bool)) {
+        if (resets) {
+            rule(*resets);
+        }
+    };
     CopyIn(BlockTab.data(), bytes, s.offset[2], TBlockTab::length);
+    reset(LoadResetHGleise);
     CopyIn(MelderTab.data(), bytes, s.offset[3], TMelderTab::length);
     CopyIn(WeichenTab.data(), bytes, s.offset[4], TWeichenTab::length);
+    reset(LoadResetWeichen);
     CopyIn(StreckenTab.data(), bytes, s.offset[5], TStreckenTab::length);
+    reset(LoadResetStrecken);
     CopyIn(ZugTab.data(), bytes, s.offset[6], TZugTab::length);
+    reset(LoadResetZuege);
     LoadTable(SignalTab, AnzSignale, bytes, s, 7);
+    reset(LoadResetSignale);
     LoadTable(StrassenTab, AnzStrassen, bytes, s, 8);
+    reset(LoadResetStrassen);
     LoadTable(SonstTab, AnzSonstige, bytes, s, 9);
+    reset([](bool) { LoadResetSonstige(); });
     LoadTable(BahnUGTab, AnzBahnUG, bytes, s, 10);
+    reset(LoadResetBahnUG);
     LoadTable(GleisTab, AnzGleise, bytes, s, 11);
+    reset(LoadResetGleise);
 
     // Separation points in use: slots 1.. up to the first free one, counted afresh.
     CopyIn(TrennTab.data(), bytes, s.offset[12], TTrennTab::length);
@@ -391,16 +412,27 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
         AnzTrenn = static_cast<std::int16_t>(n);
         trenn.Add(IntToStrZero(n, 2));
     }
+    reset(LoadResetTrenn);
 
     // Push-button command rows: row 0 holds the column titles and is not listed.
     LoadTable(TastenBefehlTab, AnzTastenBefehle, bytes, s, 13);
     TastenBefehleChanged();
     if (s.count[13] > 0) {
+        const std::size_t n = static_cast<std::size_t>(TastenBefehlTab.Length() - 1);
+        const TvarexTastenBefehl* table = TastenBefehlTab.data() + 1;
+        // Rows of plain ASCII bytes throughout, the usual case, need no look at each text.
+        const bool ascii = PlainAscii(
+            std::string_view(reinterpret_cast<const char*>(table), n * sizeof(TvarexTastenBefehl)));
         std::vector<TasterRow> rows;
-        rows.reserve(static_cast<std::size_t>(TastenBefehlTab.Length() - 1));
-        for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
-            const TvarexTastenBefehl& row = TastenBefehlTab[i];
-            rows.push_back({TextOf(row.Taste.view()), TextOf(row.Befehl.view())});
+        rows.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view key = table[i].Taste.view();
+            const std::string_view command = table[i].Befehl.view();
+            if (ascii) {
+                rows.push_back({std::string(key), std::string(command)});
+            } else {
+                rows.push_back({TextOf(key), TextOf(command)});
+            }
         }
         windows.AddTasterRows(std::move(rows));
     }
@@ -417,6 +449,13 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
     CopyIn(&Stellpult, bytes, s.offset[15], 1);
     CopyIn(&ZugSpeicherPos, bytes, s.offset[16], 1);
     CopyIn(SchalterTab.data(), bytes, s.offset[17], TSchalterTab::length);
+    reset([](bool) { LoadResetSchalter(); });
+}
+
+} // namespace
+
+void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows) {
+    ApplyTables(bytes, s, windows, std::nullopt);
 }
 
 bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows) {
@@ -436,8 +475,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
     }
     {
         LayoutGuard guard(LayoutLock());
-        ApplyLayoutFile(bytes, sections, windows);
-        ApplyLoadResets(keepRunState);
+        ApplyTables(bytes, sections, windows, keepRunState);
         windows.CreateSymbols();
         windows.SetSbIndicator(SBZaehler > 0);
         windows.NameTablesChanged();
