@@ -35,7 +35,8 @@ def start_xvfb():
             if os.path.exists(f"/tmp/.X11-unix/X{number}"):
                 return xvfb, f":{number}"
             time.sleep(0.05)
-        xvfb.kill()
+        xvfb.terminate()
+        xvfb.wait()
     sys.exit("start_time.py: no Xvfb could be started")
 
 
@@ -73,7 +74,8 @@ def main():
                     times[exe].append(one_run(exe, env, folder))
     finally:
         if xvfb is not None:
-            xvfb.kill()
+            xvfb.terminate()  # lets it remove its socket and lock file
+            xvfb.wait()
 
     base = times[bare]
     print(f"runs: {args.runs} of each, alternating")
