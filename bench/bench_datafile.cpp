@@ -1,5 +1,11 @@
 // Loading and saving a large layout, against the cost of moving the same bytes: reading and
 // writing the file plus one copy per record.
+//
+// Run (release build, -DVAREX_BENCH=ON), in one line:
+//   build/release/bench/bench_datafile --benchmark_filter='LoadData|BaselineRead'
+//       --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+// The figure is BM_LoadData/0 (the "Daten laden" path) over BM_BaselineRead, both from the same
+// run: on a shared machine compare the medians (and the "min" rows, the least disturbed runs).
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
@@ -7,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -30,13 +38,20 @@ constexpr int kSondertasten = 20;
 // The editor's lists as plain rows.
 class BenchWindows : public NoLayoutWindows {
 public:
-    std::vector<std::pair<std::string, std::string>> taster;
+    std::vector<TasterRow> taster;
     void AddTasterRow(const std::string& key, const std::string& command) override {
-        taster.emplace_back(key, command);
+        taster.push_back({key, command});
+    }
+    void AddTasterRows(std::vector<TasterRow> rows) override {
+        if (taster.empty()) {
+            taster = std::move(rows);
+            return;
+        }
+        std::move(rows.begin(), rows.end(), std::back_inserter(taster));
     }
     int TasterRowCount() const override { return static_cast<int>(taster.size()); }
-    std::string TasterKey(int row) const override { return taster.at(row).first; }
-    std::string TasterCommand(int row) const override { return taster.at(row).second; }
+    std::string TasterKey(int row) const override { return taster.at(row).key; }
+    std::string TasterCommand(int row) const override { return taster.at(row).command; }
 };
 
 void BuildLayout(BenchWindows& w) {
@@ -75,9 +90,9 @@ void BuildLayout(BenchWindows& w) {
     SondertastenTab.SetLength(kSondertasten);
     AnzSondertasten = kSondertasten;
     w.taster.clear();
-    w.taster.emplace_back("Taste", "Befehl");
+    w.taster.push_back({"Taste", "Befehl"});
     for (int i = 1; i < kTastenZeilen; ++i) {
-        w.taster.emplace_back(TasterPaarKey(i / 100 + 1, i % 100 + 1), "F,10A1-10B1");
+        w.taster.push_back({TasterPaarKey(i / 100 + 1, i % 100 + 1), "F,10A1-10B1"});
     }
     TastenBefehlTab.SetLength(kTastenZeilen);
     AnzTastenBefehle = kTastenZeilen;
@@ -207,10 +222,19 @@ void BM_BaselineWrite(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselineWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselineRead)->Unit(benchmark::kMicrosecond);
+// With repetitions, the fastest run beside the median: on a shared machine the least disturbed.
+double Fastest(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BaselineWrite)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_LoadData)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BaselineRead)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_BuildLayoutFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckAndApplyImage)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,12 @@
 // "rects" gives the rectangles of the repainted region. The lock case runs a second thread
 // that takes the layout lock every 50 us, as the control thread does between its stages, and
 // reports its longest wait while the detail view is repainted.
+//
+// Run (release build, -DVAREX_BENCH=ON; offscreen unless QT_QPA_PLATFORM says otherwise), in
+// one line:
+//   build/release/bench/bench_paint --benchmark_filter='FullPaintBothViews|RepaintAfterCreation'
+//       --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+// The creation's repaint is BM_RepaintAfterCreation over BM_FullPaintBothViews, from one run.
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "gui/view_panel.h"

@@ -50,6 +50,9 @@ void ProgramLayoutWindows::ClearTasterRows() {
 void ProgramLayoutWindows::AddTasterRow(const std::string& key, const std::string& command) {
     editor_.AddTasterRow(key, command);
 }
+void ProgramLayoutWindows::AddTasterRows(std::vector<TasterRow> rows) {
+    editor_.AddTasterRows(rows);
+}
 int ProgramLayoutWindows::TasterRowCount() const {
     return editor_.TasterRowCount();
 }

@@ -24,6 +24,7 @@ public:
     void SetSbIndicator(bool active) override;
     void ClearTasterRows() override;
     void AddTasterRow(const std::string& key, const std::string& command) override;
+    void AddTasterRows(std::vector<TasterRow> rows) override;
     int TasterRowCount() const override;
     std::string TasterKey(int row) const override;
     std::string TasterCommand(int row) const override;

@@ -12,8 +12,11 @@
 #include "platform/prompter.h"
 #include "platform/win1252.h"
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -70,24 +73,29 @@ std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
     return v;
 }
 
+// Whether every byte is below 0x80, eight bytes at a time (record texts are short).
+bool PlainAscii(std::string_view bytes) {
+    std::uint64_t all = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        all |= word;
+    }
+    for (; i < bytes.size(); ++i) {
+        all |= static_cast<unsigned char>(bytes[i]);
+    }
+    return (all & 0x8080808080808080ULL) == 0;
+}
+
 // Record text to UTF-8; plain ASCII, the usual case, needs no conversion.
 std::string TextOf(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return Win1252ToUtf8(bytes);
-        }
-    }
-    return std::string(bytes);
+    return PlainAscii(bytes) ? std::string(bytes) : Win1252ToUtf8(bytes);
 }
 
 // UTF-8 to record text, likewise.
 std::string RecordText(const std::string& utf8) {
-    for (const char c : utf8) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return Utf8ToWin1252(utf8);
-        }
-    }
-    return utf8;
+    return PlainAscii(utf8) ? utf8 : Utf8ToWin1252(utf8);
 }
 
 [[noreturn]] void Damaged(const std::string& why) {
@@ -166,24 +174,39 @@ LayoutFileSections CheckLayoutStructure(std::string_view bytes) {
     return s;
 }
 
-// The record of a section: element i (0-based) of a fixed section, or of a growable one behind
-// its count.
-template <typename T>
-T RecordAt(std::string_view bytes, const LayoutFileSections& s, int section, std::size_t i) {
-    const std::size_t first = s.offset[section] + (kShapes[section].fixedRecords == 0 ? 4 : 0);
-    T r;
-    std::memcpy(static_cast<void*>(&r), bytes.data() + first + i * sizeof(T), sizeof(T));
-    return r;
+// Where record i (0-based) of a section begins: element i of a fixed section, or of a growable
+// one behind its count.
+std::size_t RecordStart(const LayoutFileSections& s, int section, std::size_t i) {
+    return s.offset[section] + (kShapes[section].fixedRecords == 0 ? 4 : 0) +
+           i * kShapes[section].recordSize;
+}
+
+// A field of a record, read where it lies in the image (at: the record's start plus the
+// field's offset); the records themselves are not copied.
+template <typename F> F FieldAt(std::string_view bytes, std::size_t at) {
+    F v;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
 }
 
 constexpr int kLupeLast = 8; // detail views 0..8
 constexpr int kBeruLast = 5; // area overviews 0..5
 
-void CheckField(const std::string& element, const char* field, long long value, long long lo,
-                long long hi) {
-    if (value < lo || value > hi) {
-        Damaged(element + ", Feld " + field + ": " + IntToStr(value) + " liegt nicht im Bereich " +
-                IntToStr(lo) + " bis " + IntToStr(hi) + ".");
+// "Block 12": the element a message names.
+std::string ElementName(const char* kind, long long number) {
+    return std::string(kind) + " " + IntToStr(number);
+}
+
+[[noreturn]] void OutOfRange(const char* kind, long long number, const char* field, long long value,
+                             long long lo, long long hi) {
+    Damaged(ElementName(kind, number) + ", Feld " + field + ": " + IntToStr(value) +
+            " liegt nicht im Bereich " + IntToStr(lo) + " bis " + IntToStr(hi) + ".");
+}
+
+inline void CheckField(const char* kind, long long number, const char* field, long long value,
+                       long long lo, long long hi) {
+    if (value < lo || value > hi) [[unlikely]] {
+        OutOfRange(kind, number, field, value, lo, hi);
     }
 }
 
@@ -205,28 +228,45 @@ template <typename T>
 void CheckNumberedKind(std::string_view bytes, const LayoutFileSections& s, int section,
                        const char* kind, std::vector<std::string>& shared) {
     const std::size_t n = kShapes[section].fixedRecords;
+    auto index = [&](std::size_t i) {
+        return FieldAt<decltype(T::Index)>(bytes, RecordStart(s, section, i) + offsetof(T, Index));
+    };
     int inUse = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (RecordAt<T>(bytes, s, section, i).Index != 0) {
+        if (index(i) != 0) {
             ++inUse;
         }
     }
-    std::vector<std::vector<std::string>> owners(static_cast<std::size_t>(inUse) + 1);
+    std::vector<int> owners(static_cast<std::size_t>(inUse) + 1, 0);
+    bool sharing = false;
     for (std::size_t i = 0; i < n; ++i) {
-        const T r = RecordAt<T>(bytes, s, section, i);
-        if (r.Index == 0) {
+        const auto slot = index(i);
+        if (slot == 0) {
             continue;
         }
-        const std::string element =
-            std::string(kind) + " " + IntToStr(static_cast<long long>(i + 1));
-        CheckField(element, "Index", r.Index, 1, inUse);
-        CheckField(element, "Lupe", r.Lupe, 0, kLupeLast);
-        CheckField(element, "Beru", r.Beru, 0, kBeruLast);
-        owners[static_cast<std::size_t>(r.Index)].push_back(element);
+        const long long number = static_cast<long long>(i + 1);
+        const std::size_t at = RecordStart(s, section, i);
+        CheckField(kind, number, "Index", slot, 1, inUse);
+        CheckField(kind, number, "Lupe", FieldAt<decltype(T::Lupe)>(bytes, at + offsetof(T, Lupe)),
+                   0, kLupeLast);
+        CheckField(kind, number, "Beru", FieldAt<decltype(T::Beru)>(bytes, at + offsetof(T, Beru)),
+                   0, kBeruLast);
+        sharing = ++owners[static_cast<std::size_t>(slot)] > 1 || sharing;
     }
-    for (std::size_t slot = 1; slot < owners.size(); ++slot) {
-        if (owners[slot].size() > 1) {
-            shared.push_back(Aufzaehlung(owners[slot]) + " (Index " +
+    if (!sharing) {
+        return;
+    }
+    // The elements of each shared slot, in the file's order.
+    std::vector<std::vector<std::string>> names(owners.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto slot = static_cast<std::size_t>(index(i));
+        if (slot != 0 && owners[slot] > 1) {
+            names[slot].push_back(ElementName(kind, static_cast<long long>(i + 1)));
+        }
+    }
+    for (std::size_t slot = 1; slot < names.size(); ++slot) {
+        if (names[slot].size() > 1) {
+            shared.push_back(Aufzaehlung(names[slot]) + " (Index " +
                              IntToStr(static_cast<long long>(slot)) + ")");
         }
     }
@@ -237,10 +277,11 @@ template <typename T>
 void CheckViews(std::string_view bytes, const LayoutFileSections& s, int section,
                 const char* kind) {
     for (std::int32_t i = 0; i < s.count[section]; ++i) {
-        const T r = RecordAt<T>(bytes, s, section, static_cast<std::size_t>(i));
-        const std::string element = std::string(kind) + " " + IntToStr(i);
-        CheckField(element, "Lupe", r.Lupe, 0, kLupeLast);
-        CheckField(element, "Beru", r.Beru, 0, kBeruLast);
+        const std::size_t at = RecordStart(s, section, static_cast<std::size_t>(i));
+        CheckField(kind, i, "Lupe", FieldAt<decltype(T::Lupe)>(bytes, at + offsetof(T, Lupe)), 0,
+                   kLupeLast);
+        CheckField(kind, i, "Beru", FieldAt<decltype(T::Beru)>(bytes, at + offsetof(T, Beru)), 0,
+                   kBeruLast);
     }
 }
 
@@ -256,11 +297,13 @@ std::string CheckElements(std::string_view bytes, const LayoutFileSections& s) {
     CheckViews<TvarexGleis>(bytes, s, 11, "Gleis");
     // Separation points in use: slots 1.. up to the first free one, on a detail view.
     for (std::size_t i = 0; i < kShapes[12].fixedRecords; ++i) {
-        const TvarexTrenn t = RecordAt<TvarexTrenn>(bytes, s, 12, i);
-        if (t.VBlock == 0) {
+        const std::size_t at = RecordStart(s, 12, i);
+        if (FieldAt<decltype(TvarexTrenn::VBlock)>(bytes, at + offsetof(TvarexTrenn, VBlock)) ==
+            0) {
             break;
         }
-        CheckField("Trennstelle " + IntToStr(static_cast<long long>(i + 1)), "Lupe", t.Lupe, 0,
+        CheckField("Trennstelle", static_cast<long long>(i + 1), "Lupe",
+                   FieldAt<decltype(TvarexTrenn::Lupe)>(bytes, at + offsetof(TvarexTrenn, Lupe)), 0,
                    kLupeLast);
     }
     if (shared.empty()) {
@@ -279,14 +322,15 @@ std::string CheckElements(std::string_view bytes, const LayoutFileSections& s) {
 void CheckKeptRunState(std::string_view bytes, const LayoutFileSections& s) {
     std::array<std::size_t, MaxBloecke + 1> zugImBlock{};
     for (std::size_t i = 0; i < kShapes[6].fixedRecords; ++i) {
-        const TvarexZug z = RecordAt<TvarexZug>(bytes, s, 6, i);
-        CheckField("Zug " + IntToStr(static_cast<long long>(i + 1)), "Ort", z.Ort, 0, MaxBloecke);
-        if (z.Ort > 0) {
-            std::size_t& erster = zugImBlock[static_cast<std::size_t>(z.Ort)];
+        const auto ort = FieldAt<decltype(TvarexZug::Ort)>(bytes, RecordStart(s, 6, i) +
+                                                                      offsetof(TvarexZug, Ort));
+        CheckField("Zug", static_cast<long long>(i + 1), "Ort", ort, 0, MaxBloecke);
+        if (ort > 0) {
+            std::size_t& erster = zugImBlock[static_cast<std::size_t>(ort)];
             if (erster != 0) {
                 Damaged("Zug " + IntToStr(static_cast<long long>(erster)) + " und Zug " +
                         IntToStr(static_cast<long long>(i + 1)) + " stehen beide in Block " +
-                        IntToStr(z.Ort) + ".");
+                        IntToStr(ort) + ".");
             }
             erster = i + 1;
         }
@@ -327,17 +371,37 @@ std::string BuildLayoutFile() {
     return out;
 }
 
-void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows) {
+namespace {
+
+// The tables from a checked image; with resets, each table's load resets (ApplyLoadResets'
+// rules) follow right after its records are copied in, while they are in the cache. (The
+// resets of one table depend on no other table.)
+void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows,
+                 std::optional<bool> resets) {
+    auto reset = [&resets](void (*rule)(bool)) {
+        if (resets) {
+            rule(*resets);
+        }
+    };
     CopyIn(BlockTab.data(), bytes, s.offset[2], TBlockTab::length);
+    reset(LoadResetHGleise);
     CopyIn(MelderTab.data(), bytes, s.offset[3], TMelderTab::length);
     CopyIn(WeichenTab.data(), bytes, s.offset[4], TWeichenTab::length);
+    reset(LoadResetWeichen);
     CopyIn(StreckenTab.data(), bytes, s.offset[5], TStreckenTab::length);
+    reset(LoadResetStrecken);
     CopyIn(ZugTab.data(), bytes, s.offset[6], TZugTab::length);
+    reset(LoadResetZuege);
     LoadTable(SignalTab, AnzSignale, bytes, s, 7);
+    reset(LoadResetSignale);
     LoadTable(StrassenTab, AnzStrassen, bytes, s, 8);
+    reset(LoadResetStrassen);
     LoadTable(SonstTab, AnzSonstige, bytes, s, 9);
+    reset([](bool) { LoadResetSonstige(); });
     LoadTable(BahnUGTab, AnzBahnUG, bytes, s, 10);
+    reset(LoadResetBahnUG);
     LoadTable(GleisTab, AnzGleise, bytes, s, 11);
+    reset(LoadResetGleise);
 
     // Separation points in use: slots 1.. up to the first free one, counted afresh.
     CopyIn(TrennTab.data(), bytes, s.offset[12], TTrennTab::length);
@@ -348,15 +412,29 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
         AnzTrenn = static_cast<std::int16_t>(n);
         trenn.Add(IntToStrZero(n, 2));
     }
+    reset(LoadResetTrenn);
 
     // Push-button command rows: row 0 holds the column titles and is not listed.
     LoadTable(TastenBefehlTab, AnzTastenBefehle, bytes, s, 13);
-    IndexTastenBefehle();
+    TastenBefehleChanged();
     if (s.count[13] > 0) {
-        for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
-            const TvarexTastenBefehl& row = TastenBefehlTab[i];
-            windows.AddTasterRow(TextOf(row.Taste.view()), TextOf(row.Befehl.view()));
+        const std::size_t n = static_cast<std::size_t>(TastenBefehlTab.Length() - 1);
+        const TvarexTastenBefehl* table = TastenBefehlTab.data() + 1;
+        // Rows of plain ASCII bytes throughout, the usual case, need no look at each text.
+        const bool ascii = PlainAscii(
+            std::string_view(reinterpret_cast<const char*>(table), n * sizeof(TvarexTastenBefehl)));
+        std::vector<TasterRow> rows;
+        rows.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view key = table[i].Taste.view();
+            const std::string_view command = table[i].Befehl.view();
+            if (ascii) {
+                rows.push_back({std::string(key), std::string(command)});
+            } else {
+                rows.push_back({TextOf(key), TextOf(command)});
+            }
         }
+        windows.AddTasterRows(std::move(rows));
     }
     // Special buttons: row 0 is the header row.
     LoadTable(SondertastenTab, AnzSondertasten, bytes, s, 14);
@@ -371,6 +449,13 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, Layout
     CopyIn(&Stellpult, bytes, s.offset[15], 1);
     CopyIn(&ZugSpeicherPos, bytes, s.offset[16], 1);
     CopyIn(SchalterTab.data(), bytes, s.offset[17], TSchalterTab::length);
+    reset([](bool) { LoadResetSchalter(); });
+}
+
+} // namespace
+
+void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows) {
+    ApplyTables(bytes, s, windows, std::nullopt);
 }
 
 bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows) {
@@ -390,8 +475,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
     }
     {
         LayoutGuard guard(LayoutLock());
-        ApplyLayoutFile(bytes, sections, windows);
-        ApplyLoadResets(keepRunState);
+        ApplyTables(bytes, sections, windows, keepRunState);
         windows.CreateSymbols();
         windows.SetSbIndicator(SBZaehler > 0);
         windows.NameTablesChanged();

@@ -66,7 +66,8 @@ void ResetTrennRunState(TvarexTrenn& t);
 // is off and switch 1000 on. Without the operating state (keepRunState false) the run-time
 // fields of the blocks, turnouts and lines in use, of every train, signal, route, level
 // crossing and track and of the separation points in use are reset, and SBZaehler counts the
-// signals in automatic operation; with it SBZaehler is 0.
+// signals in automatic operation; with it SBZaehler is 0. (A load applies the same rules
+// table by table as it fills the tables.)
 void ApplyLoadResets(bool keepRunState);
 
 // The rules of ApplyLoadResets for one kind, over its whole table; also run before the symbols

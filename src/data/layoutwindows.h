@@ -8,8 +8,15 @@
 #include "platform/graphic_control.h"
 
 #include <string>
+#include <vector>
 
 namespace varex {
+
+// A row of the editor's push-button command grid: key and command.
+struct TasterRow {
+    std::string key;
+    std::string command;
+};
 
 class LayoutWindows {
 public:
@@ -31,6 +38,12 @@ public:
     // holds the column titles; rows 1 and up a key (eight digits) and its command.
     virtual void ClearTasterRows() = 0; // leaves the title row
     virtual void AddTasterRow(const std::string& key, const std::string& command) = 0;
+    // The rows of a load, appended in their order; by default one by one.
+    virtual void AddTasterRows(std::vector<TasterRow> rows) {
+        for (const TasterRow& row : rows) {
+            AddTasterRow(row.key, row.command);
+        }
+    }
     virtual int TasterRowCount() const = 0; // title row included
     virtual std::string TasterKey(int row) const = 0;
     virtual std::string TasterCommand(int row) const = 0;

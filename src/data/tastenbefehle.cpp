@@ -6,6 +6,7 @@
 #include "platform/layout_lock.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <utility>
 
@@ -13,13 +14,49 @@ namespace varex {
 
 namespace {
 
-// The sorted copy: the keys of rows 1 .. count - 1 with their row numbers, ordered by key
-// bytes and, among equal keys, by row. It remembers the table it was built for.
+// A key as two integers that order as its bytes do, compared as unsigned characters: the first
+// eight bytes big-endian in high; the ninth and tenth byte and the length in low. Bytes behind
+// the key count as 0, and the length decides between a key and the same key with zero bytes
+// added, so a key that begins another orders before it, as in a byte-wise comparison.
+struct TKeyCode {
+    std::uint64_t high = 0;
+    std::uint32_t low = 0;
+    friend auto operator<=>(const TKeyCode&, const TKeyCode&) = default;
+};
+
+using TTaste = decltype(TvarexTastenBefehl::Taste);
+constexpr std::size_t kKeyBytes = TTaste::capacity;
+static_assert(kKeyBytes == 10);
+
+TKeyCode CodeOf(const TTaste& key) {
+    const std::size_t n = key.size();
+    TKeyCode code;
+    for (std::size_t i = 0; i < 8; ++i) {
+        code.high = code.high << 8 | static_cast<unsigned char>(key.chars[i]);
+    }
+    if (n < 8) {
+        code.high &= ~(~std::uint64_t{0} >> (8 * n)); // the bytes behind the key as 0
+    }
+    const std::uint32_t ninth = n > 8 ? static_cast<unsigned char>(key.chars[8]) : 0;
+    const std::uint32_t tenth = n > 9 ? static_cast<unsigned char>(key.chars[9]) : 0;
+    code.low = ninth << 16 | tenth << 8 | static_cast<std::uint32_t>(n);
+    return code;
+}
+
+struct TKeyEntry {
+    TKeyCode code;
+    int row;
+    friend auto operator<=>(const TKeyEntry&, const TKeyEntry&) = default;
+};
+
+// The sorted copy: the keys of rows 1 .. count - 1 with their row numbers, ordered by key and,
+// among equal keys, by row. It remembers the table it was built for.
 struct TTasterIndex {
-    std::vector<std::pair<std::string, int>> keys;
+    std::vector<TKeyEntry> keys;
     const TvarexTastenBefehl* data = nullptr;
     int length = -1;
     int count = -1;
+    bool built = false; // false: to be built afresh
 };
 
 TTasterIndex& Index() {
@@ -28,19 +65,24 @@ TTasterIndex& Index() {
 }
 
 bool Current(const TTasterIndex& index) {
-    return index.data == TastenBefehlTab.data() && index.length == TastenBefehlTab.Length() &&
-           index.count == AnzTastenBefehle;
+    return index.built && index.data == TastenBefehlTab.data() &&
+           index.length == TastenBefehlTab.Length() && index.count == AnzTastenBefehle;
 }
 
 int Find(const TTasterIndex& index, std::string_view key) {
-    // std::string compares by unsigned character codes, as the key stage compares.
-    const auto it = std::lower_bound(index.keys.begin(), index.keys.end(), key,
-                                     [](const std::pair<std::string, int>& entry,
-                                        std::string_view k) { return entry.first < k; });
-    if (it == index.keys.end() || it->first != key) {
+    if (key.size() > kKeyBytes) {
+        return -1; // longer than any key the table holds
+    }
+    TTaste probe{};
+    probe = key;
+    const TKeyCode code = CodeOf(probe);
+    const auto it =
+        std::lower_bound(index.keys.begin(), index.keys.end(), code,
+                         [](const TKeyEntry& entry, const TKeyCode& c) { return entry.code < c; });
+    if (it == index.keys.end() || it->code != code) {
         return -1;
     }
-    return it->second;
+    return it->row;
 }
 
 } // namespace
@@ -50,14 +92,29 @@ void IndexTastenBefehle() {
     TTasterIndex& index = Index();
     const int rows = std::min<int>(AnzTastenBefehle, TastenBefehlTab.Length());
     index.keys.clear();
+    index.keys.reserve(static_cast<std::size_t>(std::max(rows - 1, 0)));
+    // One pass: a table in ascending key order without repeats, as the editor keeps it, is its
+    // own sorted copy; any other is sorted.
+    bool ascending = true;
     for (int i = 1; i < rows; ++i) {
-        index.keys.emplace_back(TastenBefehlTab[i].Taste.str(), i);
+        const TKeyCode code = CodeOf(TastenBefehlTab[i].Taste);
+        if (!index.keys.empty() && !(index.keys.back().code < code)) {
+            ascending = false;
+        }
+        index.keys.push_back({code, i});
     }
-    std::stable_sort(index.keys.begin(), index.keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!ascending) {
+        std::sort(index.keys.begin(), index.keys.end());
+    }
     index.data = TastenBefehlTab.data();
     index.length = TastenBefehlTab.Length();
     index.count = AnzTastenBefehle;
+    index.built = true;
+}
+
+void TastenBefehleChanged() {
+    LayoutGuard guard(LayoutLock());
+    Index().built = false;
 }
 
 void PublishTastenBefehle(const std::vector<TTasterZeile>& rows) {

@@ -9,7 +9,9 @@
 // Publishing also builds a sorted copy of the keys, which the lookup searches: a table loaded
 // from a file whose keys are out of order or repeated still finds every key (of equal keys the
 // first in table order), while the table itself stays in the order it was given, so that a
-// loaded file saves byte for byte.
+// loaded file saves byte for byte. The copy holds each key as integers in one pass over the
+// table; a table already in ascending order without repeats, as the editor keeps it, needs no
+// sorting.
 //
 // Everything here runs under the layout lock (the functions take it themselves where they
 // change the table).
@@ -31,8 +33,11 @@ struct TTasterZeile {
 // built. RangeError, with the table unchanged, for more rows than a 16-bit count holds.
 void PublishTastenBefehle(const std::vector<TTasterZeile>& rows);
 
-// Builds the sorted copy for the table as it stands (after a load filled it).
+// Builds the sorted copy for the table as it stands.
 void IndexTastenBefehle();
+
+// The table was filled in place (a load): the next lookup builds the sorted copy afresh.
+void TastenBefehleChanged();
 
 // The row of TastenBefehlTab, 1 .. AnzTastenBefehle - 1, whose key equals key byte for byte;
 // of rows with equal keys the first in table order; -1 when there is none. Searches the sorted

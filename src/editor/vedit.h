@@ -12,6 +12,7 @@
 // per element page (page_block.cpp, page_track.cpp, ...) on the field tables of
 // page_fields.h, and hardware_monitor.cpp (the pages "Varex 1" and "Varex 2").
 #include "data/config.h"
+#include "data/layoutwindows.h"
 #include "data/name_tables.h"
 #include "gui/window_links.h"
 #include "platform/checked.h"
@@ -107,6 +108,8 @@ public:
     // which a save takes the push-button command rows from.
     void ClearTasterRows();
     void AddTasterRow(const std::string& key, const std::string& command);
+    // Appends the rows at once (a load).
+    void AddTasterRows(const std::vector<TasterRow>& rows);
     int TasterRowCount() const;
     std::string TasterKey(int row) const;
     std::string TasterCommand(int row) const;

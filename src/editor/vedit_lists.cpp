@@ -112,6 +112,16 @@ void TfVedit::AddTasterRow(const std::string& key, const std::string& command) {
     tTaster->setItem(row, 1, new QTableWidgetItem(Q(command)));
 }
 
+void TfVedit::AddTasterRows(const std::vector<TasterRow>& rows) {
+    const int first = tTaster->rowCount();
+    tTaster->setRowCount(first + static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = first + static_cast<int>(i);
+        tTaster->setItem(row, 0, new QTableWidgetItem(Q(rows[i].key)));
+        tTaster->setItem(row, 1, new QTableWidgetItem(Q(rows[i].command)));
+    }
+}
+
 int TfVedit::TasterRowCount() const {
     return tTaster->rowCount();
 }

@@ -134,7 +134,9 @@ TViewPanel::~TViewPanel() {
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     LayoutGuard guard(LayoutLock());
     for (TGraphicControl* c : controls_) {
-        c->ParentDestroyed();
+        if (c != nullptr) {
+            c->ParentDestroyed();
+        }
     }
 }
 
@@ -144,7 +146,7 @@ void TViewPanel::UpdateArea(const QRect& r) {
     }
     pendingAreas_ += 1;
     const int limit =
-        std::max(kWholeViewMinAreas, static_cast<int>(controls_.size()) / kWholeViewShare);
+        std::max(kWholeViewMinAreas, static_cast<int>(controls_.size() - holes_) / kWholeViewShare);
     if (pendingAreas_ > limit) {
         wholePending_ = true;
         update();
@@ -154,21 +156,82 @@ void TViewPanel::UpdateArea(const QRect& r) {
 }
 
 void TViewPanel::InsertControl(TGraphicControl& control) {
+    slots_[&control] = controls_.size();
     controls_.push_back(&control);
-    const QRect r = ShownRect(control);
-    shown_[&control] = r;
-    UpdateArea(r);
+    shown_.push_back(ShownRect(control));
+    if (rebuilding_ == 0) {
+        UpdateArea(shown_.back());
+    }
 }
 
 void TViewPanel::RemoveControl(TGraphicControl& control) {
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
-    auto it = shown_.find(&control);
-    if (it != shown_.end()) {
-        UpdateArea(it->second);
-        shown_.erase(it);
-    }
     if (pressed_ == &control) {
         pressed_ = nullptr;
+    }
+    const auto slot = slots_.find(&control);
+    if (slot == slots_.end()) {
+        return;
+    }
+    const std::size_t i = slot->second;
+    slots_.erase(slot);
+    if (rebuilding_ == 0) {
+        UpdateArea(shown_[i]);
+    }
+    controls_[i] = nullptr;
+    holes_ += 1;
+    if (rebuilding_ == 0 && 2 * holes_ > controls_.size()) {
+        CloseUp();
+    }
+}
+
+void TViewPanel::CloseUp() {
+    if (holes_ == 0) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] != nullptr) {
+            controls_[kept] = controls_[i];
+            shown_[kept] = shown_[i];
+            slots_[controls_[kept]] = kept;
+            ++kept;
+        }
+    }
+    controls_.resize(kept);
+    shown_.resize(kept);
+    holes_ = 0;
+}
+
+std::vector<TGraphicControl*> TViewPanel::Controls() const {
+    std::vector<TGraphicControl*> controls;
+    controls.reserve(controls_.size() - holes_);
+    for (TGraphicControl* c : controls_) {
+        if (c != nullptr) {
+            controls.push_back(c);
+        }
+    }
+    return controls;
+}
+
+void TViewPanel::BeginRebuild() {
+    rebuilding_ += 1;
+}
+
+void TViewPanel::EndRebuild() {
+    if (rebuilding_ == 0 || --rebuilding_ > 0) {
+        return;
+    }
+    CloseUp();
+    {
+        LayoutGuard guard(LayoutLock());
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            controls_[i]->TakeRefreshMark();
+            shown_[i] = ShownRect(*controls_[i]);
+        }
+    }
+    if (isVisible() && !wholePending_) {
+        wholePending_ = true;
+        update();
     }
 }
 
@@ -176,6 +239,9 @@ TGraphicControl* TViewPanel::ControlAt(int x, int y) const {
     LayoutGuard guard(LayoutLock());
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TGraphicControl* c = *it;
+        if (c == nullptr) {
+            continue; // removed
+        }
         const TRect r = c->BoundsRect();
         if (c->Visible() && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
             return c;
@@ -188,14 +254,17 @@ void TViewPanel::RepaintMarked() {
     std::vector<QRect> areas;
     {
         LayoutGuard guard(LayoutLock());
-        for (TGraphicControl* c : controls_) {
-            if (!c->TakeRefreshMark()) {
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            TGraphicControl* c = controls_[i];
+            if (c == nullptr || !c->TakeRefreshMark()) {
                 continue;
             }
-            QRect& shown = shown_[c];
-            areas.push_back(shown);
-            shown = ShownRect(*c);
-            areas.push_back(shown);
+            const QRect now = ShownRect(*c);
+            if (!wholePending_ && rebuilding_ == 0) {
+                areas.push_back(shown_[i]);
+                areas.push_back(now);
+            }
+            shown_[i] = now;
         }
     }
     for (const QRect& r : areas) {
@@ -223,6 +292,9 @@ void TViewPanel::paintEvent(QPaintEvent* event) {
             background = FarbeHintergrund;
             while (next < controls_.size()) {
                 TGraphicControl* c = controls_[next++];
+                if (c == nullptr) {
+                    continue; // removed
+                }
                 const QRect r = ShownRect(*c);
                 if (r.isEmpty() || !r.intersects(bounding) || (!oneRect && !region.intersects(r))) {
                     continue;

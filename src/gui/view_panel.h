@@ -12,6 +12,8 @@
 //   any thread); the wake-up repaints, in every view, the old and new rectangles of the symbols
 //   marked since. Once many rectangles wait for one repaint (kWholeViewShare), the view
 //   repaints as a whole instead, which then costs less than a region of many rectangles.
+// - A rebuild (BeginRebuild .. EndRebuild: the symbols of a load) repaints the view as a whole
+//   once at its end, with no work per symbol.
 // Errors of mouse and menu handlers do not reach the event loop: they are shown through the
 // prompter; an error inside a paint is logged and the other symbols are still drawn.
 #include "platform/graphic_control.h"
@@ -64,9 +66,11 @@ public:
     void InsertControl(TGraphicControl& control) override;
     void RemoveControl(TGraphicControl& control) override;
     TPoint ClientToScreen(TPoint point) const override;
+    void BeginRebuild() override;
+    void EndRebuild() override;
 
     // In painting order, bottom first.
-    const std::vector<TGraphicControl*>& Controls() const { return controls_; }
+    std::vector<TGraphicControl*> Controls() const;
     // The topmost visible control whose bounds hold the point, or null.
     TGraphicControl* ControlAt(int x, int y) const;
     // Takes the refresh marks of this view's controls and schedules their repaint.
@@ -82,11 +86,20 @@ private:
     // Asks for a repaint of a rectangle, or of the whole view once too many wait.
     void UpdateArea(const QRect& r);
 
+    // Removes the places left by removed controls.
+    void CloseUp();
+
+    // The controls in painting order. A removed control leaves a null here (found through
+    // slots_), closed up once they are many or a rebuild ends, so that removing many controls
+    // costs no more than adding them.
     std::vector<TGraphicControl*> controls_;
+    std::vector<QRect> shown_; // per control, the rectangle last scheduled for it
+    std::unordered_map<const TGraphicControl*, std::size_t> slots_;
+    std::size_t holes_ = 0;
     std::unique_ptr<QtPaintList> paintList_; // one slice of a paint; kept with its memory
     int pendingAreas_ = 0;                   // rectangles asked for since the last paint
     bool wholePending_ = false;              // the whole view is asked for
-    std::unordered_map<const TGraphicControl*, QRect> shown_; // rectangle last scheduled
+    int rebuilding_ = 0;                     // open BeginRebuild calls
     TGraphicControl* pressed_ = nullptr;
 };
 

@@ -88,6 +88,12 @@ public:
     // A point of the view in screen coordinates (where a menu opened there appears). A view
     // that is not on a screen leaves the point as it is.
     virtual TPoint ClientToScreen(TPoint point) const { return point; }
+    // Its controls are removed and created anew in bulk (the symbols of a load): between the
+    // two calls the view schedules no repaint per control; EndRebuild takes the controls'
+    // repaint marks and repaints the view as a whole, once. Calls may nest. The default does
+    // nothing.
+    virtual void BeginRebuild() {}
+    virtual void EndRebuild() {}
 };
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -1,5 +1,6 @@
 #include "platform/portio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -110,19 +111,24 @@ void DirectPortIo::CatchUp(ThreadGrants& grants) {
         return;
     }
     std::bitset<65536> wanted;
+    std::size_t low = 0;
+    std::size_t high = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         wanted = wanted_;
+        low = wantedLow_;
+        high = wantedHigh_;
     }
-    // One system call per run of consecutive ports that this thread does not hold yet.
-    std::size_t p = 0;
-    while (p < wanted.size()) {
+    // One system call per run of consecutive ports that this thread does not hold yet; only
+    // the span of the wanted ports is looked at.
+    std::size_t p = low;
+    while (p <= high) {
         if (!wanted[p] || grants.granted[p]) {
             ++p;
             continue;
         }
         std::size_t end = p;
-        while (end < wanted.size() && wanted[end] && !grants.granted[end]) {
+        while (end <= high && wanted[end] && !grants.granted[end]) {
             ++end;
         }
         if (sys_.ioperm(p, end - p, 1) == 0) {
@@ -144,6 +150,8 @@ bool DirectPortIo::EnablePorts(std::uint16_t first, std::uint16_t last) {
         for (std::uint32_t p = first; p <= last; ++p) {
             wanted_[p] = true;
         }
+        wantedLow_ = std::min<std::uint32_t>(wantedLow_, first);
+        wantedHigh_ = std::max<std::uint32_t>(wantedHigh_, last);
         ++generation_;
     }
     ThreadGrants& grants = ThisThread();

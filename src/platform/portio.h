@@ -76,8 +76,10 @@ private:
 
     System sys_;
     std::uint64_t id_;
-    std::mutex mutex_;          // guards wanted_
-    std::bitset<65536> wanted_; // ports asked for by EnablePorts
+    std::mutex mutex_;                // guards wanted_ and its span
+    std::bitset<65536> wanted_;       // ports asked for by EnablePorts
+    std::uint32_t wantedLow_ = 65536; // the span of the wanted ports (empty: low > high)
+    std::uint32_t wantedHigh_ = 0;
     std::atomic<std::uint64_t> generation_{0};
 };
 

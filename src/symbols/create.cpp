@@ -18,6 +18,9 @@
 #include "symbols/trenn.h"
 #include "symbols/weichen.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace varex {
 
 namespace {
@@ -51,6 +54,36 @@ std::string Joined(std::string_view bytes, std::size_t max) {
 std::int16_t Increment(std::int16_t count) {
     return Narrow<std::int16_t>(static_cast<long long>(count) + 1);
 }
+
+// The views of a creation, rebuilt in bulk: each repaints as a whole once at the end (also
+// when a record out of range ends the creation), not once per symbol.
+class ViewsRebuild {
+public:
+    explicit ViewsRebuild(LayoutWindows& w) {
+        for (int i = 0; i <= kLupeLast; ++i) {
+            Add(w.LupenFlaeche(i));
+        }
+        for (int i = 0; i <= kBeruLast; ++i) {
+            Add(w.BeruFlaeche(i));
+        }
+    }
+    ~ViewsRebuild() {
+        for (TControlHost* view : views_) {
+            view->EndRebuild();
+        }
+    }
+    ViewsRebuild(const ViewsRebuild&) = delete;
+    ViewsRebuild& operator=(const ViewsRebuild&) = delete;
+
+private:
+    void Add(TControlHost* view) {
+        if (view != nullptr && std::find(views_.begin(), views_.end(), view) == views_.end()) {
+            view->BeginRebuild();
+            views_.push_back(view);
+        }
+    }
+    std::vector<TControlHost*> views_;
+};
 
 // A symbol that takes no operator action: no click handler, no popup menu.
 void RemoveActions(TGraphicControl& symbol) {
@@ -329,6 +362,7 @@ void CreateSchalter() {
 
 void CreateAllSymbols(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
+    ViewsRebuild rebuild(w);
     CloseAllSymbols();
     for (EditorList list : {EditorList::liBlock, EditorList::liWeiche, EditorList::liStrecke,
                             EditorList::liBahnUG, EditorList::liZug, EditorList::liSchalter}) {
@@ -362,7 +396,10 @@ void CloseAllSymbols() {
 
 void CloseLayout(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
-    CloseAllSymbols();
+    {
+        ViewsRebuild rebuild(w);
+        CloseAllSymbols();
+    }
     CloseLayoutData();
     w.ClearTasterRows();
     w.SetSoTastRowCount(1);

@@ -51,17 +51,18 @@ void CreateSchalter();
 // The creation of a load, in the loader's order: tracks, turnouts, signals, blocks, lines,
 // overview signals, level crossings, other elements, routes, trains, separation points,
 // switches. It starts from empty symbol arrays, counted counts 0 and empty name tables
-// (freeing symbols a former load left), so a second load does not add to the first.
+// (freeing symbols a former load left), so a second load does not add to the first. The views
+// are rebuilt in bulk (TControlHost::BeginRebuild): each repaints as a whole once.
 void CreateAllSymbols(LayoutWindows& w);
 
 // "Alles schliessen" for the symbols: frees every symbol (each leaves its view), the arrays get
 // length 0, and the counted counts AnzHGleise, AnzWeichen and AnzStrecken become 0.
 void CloseAllSymbols();
 
-// "Alles schliessen" for the layout: every symbol freed, the tables back to the state at start
-// (CloseLayoutData), the editor's push-button rows emptied (title row kept), the special-button
-// grid back to its title row, the editor shown the empty name tables, the timetable windows
-// closed and emptied, EditGeaendert 0.
+// "Alles schliessen" for the layout: every symbol freed (the views rebuilt in bulk), the tables
+// back to the state at start (CloseLayoutData), the editor's push-button rows emptied (title row
+// kept), the special-button grid back to its title row, the editor shown the empty name tables, the
+// timetable windows closed and emptied, EditGeaendert 0.
 void CloseLayout(LayoutWindows& w);
 
 } // namespace varex

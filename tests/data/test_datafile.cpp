@@ -407,6 +407,34 @@ TEST_F(DataFileTest, LoadWithoutRunStateChangesOnlyRunTimeFields) {
     EXPECT_GT(changed, 1000u);
 }
 
+// A load applies the load resets table by table as it fills the tables: the same tables as
+// filling them all and then applying the resets (ApplyLoadResets), with and without the
+// operating state.
+TEST_F(DataFileTest, LoadAppliesTheLoadResetsOfEveryTable) {
+    FakeWindows w1;
+    ArbitraryLayout(w1);
+    SaveData(Path("c.dat"), w1);
+    const std::string saved = SavedBytes(Path("c.dat"));
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "run state kept" : "run state reset");
+        EmptyLayout();
+        FakeWindows w2;
+        ASSERT_TRUE(LoadData(Path("c.dat"), keep, w2));
+        const std::string loaded = BuildLayoutFile();
+        const int sbLoaded = SBZaehler;
+
+        EmptyLayout();
+        FakeWindows w3;
+        ApplyLayoutFile(saved, CheckLayoutFile(saved), w3);
+        ApplyLoadResets(keep);
+        EXPECT_TRUE(BuildLayoutFile() == loaded);
+        EXPECT_EQ(SBZaehler, sbLoaded);
+        if (!keep) {
+            EXPECT_FALSE(loaded == saved); // the resets did change the tables
+        }
+    }
+}
+
 TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
     FakeWindows w0;
     ArbitraryLayout(w0);

@@ -3,6 +3,7 @@
 #include "data/tastenbefehle.h"
 
 #include "data/datafile.h"
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
@@ -12,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,105 @@ TEST_F(TastenBefehleTest, ATableChangedWithoutPublishingIsIndexedAfresh) {
     TastenBefehlTab.Clear();
     AnzTastenBefehle = 0;
     EXPECT_EQ(TastenBefehlZeile("00010002"), -1);
+}
+
+// The lookup against the plain rule, the first row 1 .. count - 1 whose key equals the searched
+// one byte for byte, over tables of what a file can hold: repeated keys, keys of any length up
+// to ten, bytes that are no digits (0, 0x80, 0xFF among them), length bytes above ten, bytes
+// behind the key, and a count below the table's length; in random order and ascending.
+int FirstRowWithKey(std::string_view key) {
+    const int rows = std::min<int>(AnzTastenBefehle, TastenBefehlTab.Length());
+    for (int i = 1; i < rows; ++i) {
+        if (TastenBefehlTab[i].Taste.view() == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TEST_F(TastenBefehleTest, LookupFindsTheFirstRowWithTheKeyInEveryTable) {
+    std::mt19937 random(4711);
+    const std::string alphabet("019A \0\x80\xFF", 8);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto randomKey = [&](int maxLength) {
+        std::string key;
+        const int length = pick(maxLength + 1);
+        for (int i = 0; i < length; ++i) {
+            key += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
+        }
+        return key;
+    };
+    enum class Order { Random, Ascending, AscendingUnique };
+    // Rows 1.. of the table take the keys, as a load fills them in place.
+    auto fill = [&](std::vector<std::string> keys, Order order) {
+        if (order != Order::Random) {
+            // Ascending by unsigned bytes.
+            std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+                return std::string_view(a) < std::string_view(b);
+            });
+        }
+        if (order == Order::AscendingUnique) {
+            // Repeats become other keys, still ascending.
+            for (std::size_t i = 1; i < keys.size(); ++i) {
+                if (std::string_view(keys[i]) <= std::string_view(keys[i - 1])) {
+                    keys[i] = keys[i - 1].size() < 10 ? keys[i - 1] + "0" : keys[i - 1];
+                    keys[i].back() = keys[i].back() == '\xFF' ? keys[i].back() : '\xFF';
+                }
+            }
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            TvarexTastenBefehl& row = TastenBefehlTab[static_cast<int>(i) + 1];
+            std::memset(&row, alphabet[i % alphabet.size()], sizeof row); // bytes behind
+            row.Taste = keys[i];
+            if (keys[i].size() == 10 && pick(3) == 0) {
+                row.Taste.len = static_cast<std::uint8_t>(11 + pick(245)); // reads as ten
+            }
+        }
+        TastenBefehleChanged();
+        return keys;
+    };
+    auto check = [&](const std::vector<std::string>& keys, int table) {
+        std::vector<std::string> queries{"", std::string(11, '0'), std::string(1, '\0')};
+        for (const std::string& key : keys) {
+            queries.push_back(key);
+            queries.push_back(key + std::string(1, '\0'));
+            queries.push_back(key + "0");
+            queries.push_back(key.substr(0, key.size() / 2));
+            if (!key.empty()) {
+                queries.push_back(key.substr(0, key.size() - 1));
+                std::string next = key;
+                next.back() = static_cast<char>(next.back() + 1);
+                queries.push_back(next);
+            }
+        }
+        for (int i = 0; i < 50; ++i) {
+            queries.push_back(randomKey(12));
+        }
+        for (const std::string& query : queries) {
+            ASSERT_EQ(TastenBefehlZeile(query), FirstRowWithKey(query))
+                << "table " << table << ", key of " << query.size() << " bytes";
+        }
+    };
+    auto randomKeys = [&](int count) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i) {
+            // Short keys repeat often; eight-digit keys as the editor makes them.
+            keys.push_back(pick(4) == 0 ? TasterPaarKey(1 + pick(20), 1 + pick(3)) : randomKey(10));
+        }
+        return keys;
+    };
+    for (int table = 0; table < 60; ++table) {
+        const Order order = static_cast<Order>(table % 3);
+        const int rows = 1 + pick(table < 6 ? 4 : 120);
+        TastenBefehlTab.SetLength(rows);
+        AnzTastenBefehle = static_cast<std::int16_t>(rows);
+        if (table % 5 == 4) {
+            AnzTastenBefehle = static_cast<std::int16_t>(pick(rows + 1));
+        }
+        check(fill(randomKeys(rows - 1), order), table);
+        // Loaded again in place: the same length, other keys.
+        check(fill(randomKeys(rows - 1), order), table);
+    }
 }
 
 // A file whose push-button rows are out of order and repeated loads as it is, every key is

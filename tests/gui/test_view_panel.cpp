@@ -21,12 +21,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -268,6 +270,176 @@ TEST(ViewPanelRefreshTest, ManyMarkedSymbolsRepaintTheWholeViewAtOnce) {
     EXPECT_EQ(boxes[12].paints, 1);
     for (auto& b : boxes) {
         b.SetParent(nullptr);
+    }
+}
+
+// A rebuild (the symbols of a load) removes and adds symbols in bulk: the view is painted as a
+// whole once, each symbol that stays or comes once, the others not at all, and the view keeps
+// its symbols in creation order. Afterwards a refresh repaints its rectangle again.
+TEST(ViewPanelRefreshTest, ARebuildRepaintsTheWholeViewOnce) {
+    test::EnsureQApplication();
+    SetDefaultColours();
+    TViewPanel view;
+    view.resize(400, 300);
+    std::array<ColourBox, 24> boxes;
+    auto place = [&](int i) { boxes[i].SetBounds(i % 10 * 40, i / 10 * 30, 20, 20); };
+    for (int i = 0; i < 20; ++i) {
+        place(i);
+        boxes[i].SetParent(&view);
+    }
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes[19].paints > 0; }));
+    ProcessSymbolRefreshes();
+    QCoreApplication::processEvents();
+    PaintRegions paints;
+    view.installEventFilter(&paints);
+    for (auto& b : boxes) {
+        b.paints = 0;
+    }
+
+    view.BeginRebuild();
+    view.BeginRebuild(); // nested: only the outer end repaints
+    for (int i = 0; i < 20; i += 2) {
+        boxes[i].SetParent(nullptr);
+    }
+    for (int i = 20; i < 24; ++i) {
+        place(i);
+        boxes[i].SetParent(&view);
+    }
+    boxes[1].SetBounds(300, 250, 20, 20); // one that stays moves
+    boxes[20].SetParent(nullptr);         // one that comes goes again
+    view.EndRebuild();
+    ProcessSymbolRefreshes();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.regions.empty());
+    view.EndRebuild();
+
+    std::vector<TGraphicControl*> expected;
+    for (int i = 1; i < 20; i += 2) {
+        expected.push_back(&boxes[i]);
+    }
+    expected.insert(expected.end(), {&boxes[21], &boxes[22], &boxes[23]});
+    EXPECT_EQ(view.Controls(), expected);
+    ProcessSymbolRefreshes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(paints.regions.size(), 1u);
+    EXPECT_EQ(paints.regions.front(), QRegion(view.rect()));
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(boxes[i].paints, i % 2 == 1 || i > 20 ? 1 : 0) << i;
+    }
+
+    paints.regions.clear();
+    boxes[23].Refresh();
+    ProcessSymbolRefreshes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }));
+    EXPECT_EQ(paints.regions.front(), QRegion(120, 60, 20, 20));
+    for (auto& b : boxes) {
+        b.SetParent(nullptr);
+    }
+}
+
+// Symbols leaving one by one: the others keep their order, their place in the hit test and
+// their paint, whether the places left are closed up yet or not; a symbol that comes goes on
+// top.
+TEST(ViewPanelRefreshTest, SymbolsLeavingOneByOneLeaveTheOthersInOrder) {
+    test::EnsureQApplication();
+    SetDefaultColours();
+    TViewPanel view;
+    view.resize(400, 100);
+    std::array<ColourBox, 11> boxes;
+    for (int i = 0; i < 10; ++i) {
+        boxes[i].SetBounds(i * 40, 10, 20, 20);
+        boxes[i].SetParent(&view);
+    }
+    auto expect = [&](std::initializer_list<int> present) {
+        std::vector<TGraphicControl*> expected;
+        for (int i : present) {
+            expected.push_back(&boxes[i]);
+        }
+        EXPECT_EQ(view.Controls(), expected);
+        const QImage image = view.grab().toImage();
+        for (int i = 0; i < 10; ++i) {
+            const bool in = std::find(present.begin(), present.end(), i) != present.end();
+            EXPECT_EQ(view.ControlAt(i * 40 + 5, 15), in ? &boxes[i] : nullptr) << i;
+            EXPECT_EQ(FromQColor(image.pixelColor(i * 40 + 5, 15)), in ? clRed : clBlack) << i;
+        }
+    };
+    for (int i : {1, 4, 7}) { // fewer than half: the places stay open
+        boxes[i].SetParent(nullptr);
+    }
+    expect({0, 2, 3, 5, 6, 8, 9});
+    for (int i : {0, 2, 9}) { // more than half: closed up
+        boxes[i].SetParent(nullptr);
+    }
+    expect({3, 5, 6, 8});
+    boxes[10].SetBounds(1 * 40, 10, 20, 20);
+    boxes[10].SetParent(&view);
+    boxes[4].SetParent(&view);
+    std::vector<TGraphicControl*> expected{&boxes[3], &boxes[5],  &boxes[6],
+                                           &boxes[8], &boxes[10], &boxes[4]};
+    EXPECT_EQ(view.Controls(), expected);
+    for (auto& b : boxes) {
+        b.SetParent(nullptr);
+    }
+    EXPECT_TRUE(view.Controls().empty());
+}
+
+// The symbols of a load are created on the shown views with one whole repaint each.
+TEST(ViewPanelRefreshTest, ALoadsSymbolsRepaintEachViewOnce) {
+    test::EnsureQApplication();
+    SetDefaultColours();
+    test::FixtureLayout();
+    class PanelWindows : public test::RecordingLayoutWindows {
+    public:
+        std::array<TViewPanel, 9> lupe;
+        std::array<TViewPanel, 6> beru;
+        TControlHost* LupenFlaeche(int i) override { return &lupe.at(std::size_t(i)); }
+        TControlHost* BeruFlaeche(int i) override { return &beru.at(std::size_t(i)); }
+    } w;
+    std::vector<TViewPanel*> shown;
+    for (auto& v : w.lupe) {
+        shown.push_back(&v);
+    }
+    for (auto& v : w.beru) {
+        shown.push_back(&v);
+    }
+    std::vector<std::unique_ptr<PaintRegions>> paints;
+    for (TViewPanel* v : shown) {
+        v->resize(400, 300);
+        v->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    }
+    QCoreApplication::processEvents();
+    for (TViewPanel* v : shown) {
+        paints.push_back(std::make_unique<PaintRegions>());
+        v->installEventFilter(paints.back().get());
+    }
+    {
+        LayoutGuard guard(LayoutLock());
+        CreateAllSymbols(w);
+    }
+    ProcessSymbolRefreshes();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!shown[i]->Controls().empty() && paints[i]->regions.empty()) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    QCoreApplication::processEvents();
+    std::size_t symbols = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        symbols += shown[i]->Controls().size();
+        ASSERT_EQ(paints[i]->regions.size(), 1u) << i;
+        EXPECT_EQ(paints[i]->regions.front(), QRegion(shown[i]->rect())) << i;
+    }
+    EXPECT_GT(symbols, 10u);
+    test::EmptyLayout();
+    for (TViewPanel* v : shown) {
+        EXPECT_TRUE(v->Controls().empty());
     }
 }
 

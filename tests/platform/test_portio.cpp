@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -147,6 +148,31 @@ TEST_F(DirectPortIoTest, AnotherThreadGetsTheGrantOnItsFirstAccess) {
     EXPECT_EQ(inWorker[0].num, 2u);
     EXPECT_EQ(inWorker[1].what, 'o');
     EXPECT_EQ(inWorker[3].what, 'o');
+}
+
+// The interface's ranges as the hardware component asks for them, one port at a time, the
+// lowest range last: another thread gets every range, each in one grant, the highest port too.
+TEST_F(DirectPortIoTest, AnotherThreadGetsEveryRangeAskedFor) {
+    for (unsigned p = 0x330; p <= 0x333; ++p) {
+        io.EnablePorts(static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(p));
+    }
+    for (unsigned p = 0x278; p <= 0x27A; ++p) {
+        io.EnablePorts(static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(p));
+    }
+    std::thread::id worker;
+    std::thread t([&] {
+        worker = std::this_thread::get_id();
+        io.Out(0x333, 1);
+        io.Out(0x278, 2);
+    });
+    t.join();
+    std::vector<std::pair<unsigned, unsigned>> grants;
+    for (const FakeCall& c : FakeSystem::Get().Calls()) {
+        if (c.thread == worker && c.what == 'p') {
+            grants.emplace_back(c.port, c.num);
+        }
+    }
+    EXPECT_EQ(grants, (std::vector<std::pair<unsigned, unsigned>>{{0x278, 3}, {0x330, 4}}));
 }
 
 TEST_F(DirectPortIoTest, ThreadWithoutGrantGetsErrorNotFault) {

@@ -1,0 +1,75 @@
+#include "app/program_start.h"
+
+#include "app/program_windows.h"
+#include "gui/qt_prompter.h"
+#include "gui/qt_sound.h"
+#include "gui/qt_translations.h"
+#include "platform/portio.h"
+#include "platform/prompter.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <exception>
+#include <vector>
+
+namespace varex {
+
+namespace {
+
+// The application's handler: an error that escapes a window's handler is shown, and the
+// program carries on.
+class VarexApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            GetPrompter().ShowMessage(e.what());
+        } catch (...) {
+            GetPrompter().ShowMessage("Unbekannter Fehler");
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead) {
+    VarexApplication app(argc, argv);
+    // The application title. (No display name: the window system would append it to every
+    // window's caption.)
+    QApplication::setApplicationName("Varex-Rudova");
+    GermanQtTranslations german;
+
+    QtPrompter prompter;
+    QtSoundPlayer sound;
+    SetPrompter(&prompter);
+    SetSoundPlayer(&sound);
+    // The interface card is reached by direct port access where the system allows it; without
+    // the grant the hardware component falls back to simulation.
+    DirectPortIo directPorts;
+    if (DirectPortIo::Supported()) {
+        SetPortIo(&directPorts);
+    }
+    if (windowsAhead) {
+        windowsAhead();
+    }
+
+    int rc = 0;
+    {
+        std::vector<QWidget*> windows = CreateProgramWindows();
+        QWidget* tolvane = windows.front();
+        prompter.SetParentWindow(tolvane);
+        tolvane->setAttribute(Qt::WA_QuitOnClose);
+        tolvane->show();
+        rc = app.exec();
+    }
+    SetPortIo(nullptr);
+    SetSoundPlayer(nullptr);
+    SetPrompter(nullptr);
+    return rc;
+}
+
+} // namespace varex

@@ -1,0 +1,15 @@
+#pragma once
+// The program's start and run, as main runs it: the application object (errors that escape a
+// window's handler are shown and the program carries on), the application title, Qt's texts
+// in German, message boxes and sounds, direct port access where the system allows it, the
+// fourteen windows, the main window shown, the message loop until the main window closes.
+#include <functional>
+
+namespace varex {
+
+// Returns the message loop's exit code. windowsAhead, when given, runs once the application
+// object exists and before the first window is created (the start-up benchmark watches the
+// windows through it).
+int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead = {});
+
+} // namespace varex
