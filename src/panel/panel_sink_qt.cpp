@@ -47,7 +47,13 @@ QColor ToQColor(PanelColor color) {
     return QColor(Qt::black);
 }
 
-QtPanelSink::QtPanelSink(QObject* context) : context_(context) {}
+QtPanelSink::QtPanelSink(QObject* context)
+    : context_(context), posts_([this] {
+          if (QObject* c = context_.data()) {
+              QMetaObject::invokeMethod(
+                  c, [this] { posts_.Drain(); }, Qt::QueuedConnection);
+          }
+      }) {}
 
 void QtPanelSink::Register(PanelControl control, QWidget* widget) {
     std::lock_guard lock(mutex_);
@@ -100,7 +106,7 @@ void QtPanelSink::OnGui(std::function<void()> f) {
         f();
         return;
     }
-    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+    posts_.Post(std::move(f));
 }
 
 void QtPanelSink::SetText(PanelControl control, const std::string& text) {
