@@ -1,12 +1,12 @@
 // The control thread inside the running program, as a user runs it: the program's windows
 // (app/program_windows.h) start offscreen without an interface card (simulation), the largest
 // layout (bench/operation_layout.h) is loaded through "Laden &direkt" with its operating state
-// (383 of its 400 routes set, saved by a run of the control cycle before), "Varex ein" switches
-// operation on and the general stop is released; then the 16 trains run round the ring under
-// automatic operation, moved by the train-movement simulation (one train's step every 30 ms on
-// the GUI thread, so each train every half second, as the editor's "Auto" moves one), routes
-// are released behind them and an operator sets one released route again each second, while
-// the GUI thread repaints the views the cycle changes.
+// (its routes set as far as the trains leave them free, 367 of 400, by a run of the control
+// cycle before), "Varex ein" switches operation on and the general stop is released; then the 16
+// trains run round the ring under automatic operation, moved by the train-movement simulation (one
+// train's step every 30 ms on the GUI thread, so each train every half second, as the editor's
+// "Auto" moves one), routes are released behind them and an operator sets one released route again
+// each second, while the GUI thread repaints the views the cycle changes.
 //
 // Reported: the control thread's CPU time per cycle (its thread CPU clock, over the cycles the
 // panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
@@ -33,13 +33,11 @@
 #include "operation_layout.h"
 #include "panel/tolvane.h"
 #include "platform/layout_lock.h"
-#include "platform/prompter.h"
 #include "support/manual_clock.h"
 #include "symbols/create.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -53,9 +51,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,25 +69,6 @@ namespace {
 // makes it).
 clockid_t ThreadCpuClock(pid_t tid) {
     return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6U);
-}
-
-// The user and system CPU time of a thread, in clock ticks (/proc/self/task/<tid>/stat).
-std::pair<long, long> UserAndSystemTicks(pid_t tid) {
-    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the name (which ends with ')'): state is field 3, utime 14, stime 15.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long user = 0;
-    long system = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14) {
-            user = std::atol(field.c_str());
-        } else if (n == 15) {
-            system = std::atol(field.c_str());
-        }
-    }
-    return {user, system};
 }
 
 double CpuSeconds(clockid_t clock) {
@@ -188,9 +165,7 @@ void WriteOperatingLayout(const std::string& base) {
             clock.Sleep(1); // as the thread body does between two cycles
         }
         LayoutGuard guard(LayoutLock());
-        std::printf("layout: %d routes set (%d commands, %d deferred, current %d, %s%s %d)\n",
-                    bench::RoutesSet(), CommandList.Count(), DeferredList.Count(), CurrentRoute,
-                    TraceText.c_str(), TraceSubText.c_str(), TraceNummer);
+        std::printf("layout: %d routes set\n", bench::RoutesSet());
         SaveData(base + ".dat");
         BSave(base + ".bda", 0);
         SaveZlf(base + ".zlf");
@@ -206,7 +181,6 @@ void WriteOperatingLayout(const std::string& base) {
 
 struct Round {
     double control = 0; // control thread CPU seconds
-    double system = 0;  // share of it in the kernel
     double gui = 0;     // GUI thread CPU seconds
     long cycles = 0;
     double wall = 0;
@@ -296,7 +270,6 @@ int main(int argc, char* argv[]) {
     for (int r = 0; r < rounds; ++r) {
         Round round;
         const double control0 = CpuSeconds(controlClock);
-        const auto ticks0 = UserAndSystemTicks(control);
         const double gui0 = CpuSeconds(guiClock);
         const long cycles0 = cyclesShown;
         const int released0 = released;
@@ -305,10 +278,6 @@ int main(int argc, char* argv[]) {
         Pump(seconds * 1000);
         round.wall = static_cast<double>(wall.elapsed()) / 1000.0;
         round.control = CpuSeconds(controlClock) - control0;
-        const auto ticks = UserAndSystemTicks(control);
-        round.system = static_cast<double>(ticks.second - ticks0.second) /
-                       static_cast<double>(
-                           std::max(1L, ticks.first + ticks.second - ticks0.first - ticks0.second));
         round.gui = CpuSeconds(guiClock) - gui0;
         round.cycles = cyclesShown - cycles0;
         round.released = released - released0;
@@ -321,11 +290,10 @@ int main(int argc, char* argv[]) {
         }
         const double perCycle = round.control / static_cast<double>(std::max(round.cycles, 1L));
         std::printf("  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
-                    "in %.1f s, %.0f %% of it in the kernel); GUI thread %.1f %% of a core; %d "
-                    "routes set, %d trains moving, %d released\n",
+                    "in %.1f s); GUI thread %.1f %% of a core; %d routes set, %d trains moving, "
+                    "%d released\n",
                     r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
-                    round.system * 100.0, round.gui / round.wall * 100.0, round.routesSet,
-                    round.moving, round.released);
+                    round.gui / round.wall * 100.0, round.routesSet, round.moving, round.released);
         results.push_back(round);
     }
     std::vector<double> percent;

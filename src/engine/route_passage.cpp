@@ -9,6 +9,7 @@
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
+#include <cstdint>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,17 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
         TvarexFstElement& e = route.Elemente[k];
         if (e.Num < 0) {
             break;
+        }
+        if (e.Bes == 0) {
+            // Not reached yet (most elements of most set routes): reached once the element's
+            // state shows the train.
+            const char kind = Kind(e);
+            if ((IsBlockKind(kind) || kind == 'G' || kind == 'U') &&
+                (ElementState(e, kind, tracks) & 1) != 0) {
+                e.Bes = 1;
+            }
+            allPassed = false;
+            continue;
         }
         const char kind = Kind(e);
         const bool block = IsBlockKind(kind);
@@ -178,15 +190,18 @@ void WatchRoute(int r, const TrackStates& tracks) {
 void ScanRoutes(const TTrackScan* tracks) {
     std::exception_ptr error;
     std::int32_t errorRoute = 0;
+    TrackStates states;
+    if (tracks != nullptr) {
+        states.copy = tracks->Statuses();
+        states.count = AnzGleise;
+    }
+    const std::uint64_t generation = GleisTab.Generation();
     for (int r = 0; r < StrassenTab.Length(); ++r) {
         TraceNummer = r;
         try {
-            // Taken again for every route: a release writes the track table, and the copy is
-            // no longer used after it.
-            TrackStates states;
-            if (tracks != nullptr) {
-                states.copy = tracks->Statuses();
-                states.count = AnzGleise;
+            // A release writes the track table: the copy is no longer used after it.
+            if (states.copy != nullptr && GleisTab.Generation() != generation) {
+                states.copy = nullptr;
             }
             WatchRoute(r, states);
         } catch (...) {
