@@ -172,6 +172,7 @@ struct RoundFigures {
     std::int64_t crossingJobs = 0;
     std::int64_t ports = 0;
     std::size_t wakes = 0;
+    std::size_t effects = 0;
     std::size_t lockHolds = 0;
     int stopped = 0;
 };
@@ -308,6 +309,7 @@ struct OperationFixture {
         RoundFigures f;
         port.Clear();
         const std::size_t wakes = gui.Wakes();
+        const std::size_t effects = gui.Effects();
         const std::size_t holds = gui.LockHolds();
         const int stopped = movers.Stopped();
         for (int i = 0; i < cycles; ++i) {
@@ -315,6 +317,7 @@ struct OperationFixture {
         }
         f.ports = port.Total();
         f.wakes = gui.Wakes() - wakes;
+        f.effects = gui.Effects() - effects;
         f.lockHolds = gui.LockHolds() - holds;
         f.stopped = movers.Stopped() - stopped;
         return f;
@@ -341,6 +344,7 @@ void Headline(OperationFixture& fixture, int rounds, int cycles) {
         all.crossingJobs += f.crossingJobs;
         all.ports += f.ports;
         all.wakes += f.wakes;
+        all.effects += f.effects;
         all.lockHolds += f.lockHolds;
         all.stopped += f.stopped;
         std::printf("  round %d: %7.1f us per cycle = %.3f %% of 20 ms\n", r + 1,
@@ -355,10 +359,12 @@ void Headline(OperationFixture& fixture, int rounds, int cycles) {
                 Percent(sorted.front()), Percent(sorted.back()), rounds, cycles);
     std::printf("  per cycle: %.0f routes set, %.1f trains moving, %.3f input changes, "
                 "%.4f routes released, %.4f train-run/timetable steps, %.2f crossing jobs, "
-                "%.0f port accesses, %.3f GUI wake-ups, %.3f GUI lock holds\n",
+                "%.0f port accesses, %.2f panel effects, %.3f GUI wake-ups, %.3f GUI lock "
+                "holds\n",
                 all.routesSet / n, all.trainsMoving / n, all.pictureChanges / n, all.released / n,
                 all.runSteps / n, all.crossingJobs / n, all.ports / n,
-                static_cast<double>(all.wakes) / n, static_cast<double>(all.lockHolds) / n);
+                static_cast<double>(all.effects) / n, static_cast<double>(all.wakes) / n,
+                static_cast<double>(all.lockHolds) / n);
     if (all.stopped > 0) {
         std::printf("  (%d simulation stops)\n", all.stopped);
     }

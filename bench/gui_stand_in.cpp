@@ -55,6 +55,7 @@ void GuiStandIn::Post(std::function<void()> call) {
     if (std::this_thread::get_id() == thread_.get_id()) {
         call();
     } else {
+        effects_ += 1;
         posts_.Post(std::move(call));
     }
 }

@@ -34,6 +34,8 @@ public:
     // Wake-ups so far (posted effects and repaint requests) and holds of the layout lock.
     std::size_t Wakes() const { return posts_.Wakes() + refreshWakes_.load(); }
     std::size_t LockHolds() const { return lockHolds_.load(); }
+    // Effects posted so far.
+    std::size_t Effects() const { return effects_.load(); }
 
 private:
     class View : public TControlHost {
@@ -90,6 +92,7 @@ private:
     bool stop_ = false;
     std::atomic<std::size_t> refreshWakes_{0};
     std::atomic<std::size_t> lockHolds_{0};
+    std::atomic<std::size_t> effects_{0};
     std::thread thread_;
 };
 
