@@ -2,11 +2,10 @@
 // The main window's PanelSink: every effect the engine asks for is applied to the widgets on
 // the GUI thread. A call made on the GUI thread is applied at once; a call from the control
 // thread is posted to the GUI thread and applied there, in the order of the calls. The posts
-// are coalesced (platform/post_queue.h): the GUI thread is woken once for all the effects that
-// have come until it runs them, and once per cycle at most, after the cycle has let the layout
-// lock go (platform/wake_hold.h).
+// are coalesced in the GUI's queue (platform/post_queue.h, GuiPosts, shared with the symbols'
+// repaint requests): the GUI thread is woken once for all that has come until it runs it, and
+// once per cycle at most, after the cycle has let the layout lock go (platform/wake_hold.h).
 #include "engine/panel_sink.h"
-#include "platform/post_queue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -69,7 +68,6 @@ private:
     QWidget* Widget(PanelControl control) const;
 
     QPointer<QObject> context_;
-    PostQueue posts_;
     mutable std::mutex mutex_;
     std::map<PanelControl, QPointer<QWidget>> widgets_;
     std::map<PanelHandler, std::function<void()>> handlers_;

@@ -9,17 +9,24 @@ namespace varex {
 
 PostQueue::PostQueue(std::function<void()> wake) : wake_(std::move(wake)) {}
 
+void PostQueue::SetWake(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = std::move(wake);
+}
+
 void PostQueue::Post(std::function<void()> call) {
+    std::function<void()> wake;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         calls_.push_back(std::move(call));
-        if (wakePending_) {
-            return; // the drain on its way takes this call too
+        if (wakePending_ || !wake_) {
+            return; // the drain on its way takes this call too (or none can be asked yet)
         }
         wakePending_ = true;
         wakes_ += 1;
+        wake = wake_;
     }
-    WakeOrDefer(this, wake_);
+    WakeOrDefer(this, wake);
 }
 
 std::size_t PostQueue::Drain() {
@@ -47,6 +54,11 @@ std::size_t PostQueue::Drain() {
         std::rethrow_exception(error);
     }
     return calls.size();
+}
+
+PostQueue& GuiPosts() {
+    static PostQueue queue{nullptr};
+    return queue;
 }
 
 std::size_t PostQueue::Wakes() const {

@@ -23,6 +23,8 @@ public:
     PostQueue(const PostQueue&) = delete;
     PostQueue& operator=(const PostQueue&) = delete;
 
+    // Replaces the wake-up (posts made without one wait for the next post after it is set).
+    void SetWake(std::function<void()> wake);
     void Post(std::function<void()> call);
     // Runs every call posted so far, in order (receiving thread). Returns how many ran. A call
     // that throws does not keep the others from running; its error is raised after them.
@@ -37,5 +39,10 @@ private:
     bool wakePending_ = false;
     std::size_t wakes_ = 0;
 };
+
+// The calls for the GUI thread that the panel's effects and the symbols' repaint requests
+// share: what one cycle hands over wakes the GUI thread once. The GUI installs the wake-up
+// (SetWake) that makes its thread drain the queue.
+PostQueue& GuiPosts();
 
 } // namespace varex

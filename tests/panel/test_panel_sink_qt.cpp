@@ -6,6 +6,7 @@
 #include "support/recording_player.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -93,12 +94,12 @@ TEST_F(QtPanelSinkTest, ControlThreadCallsArePostedInOrder) {
     EXPECT_EQ(player.played, (std::vector<std::string>{"abgw.wav"}));
 }
 
-// Counts the calls posted to an object (queued invocations).
+// Counts the calls posted to the application object (queued invocations).
 class PostCounter : public QObject {
 public:
     int posts = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MetaCall) {
+        if (event->type() == QEvent::MetaCall && watched == QCoreApplication::instance()) {
             ++posts;
         }
         return QObject::eventFilter(watched, event);
@@ -107,7 +108,7 @@ public:
 
 TEST_F(QtPanelSinkTest, HeldEffectsWakeTheGuiOnceAfterTheHoldInOrderNoneLost) {
     PostCounter counter;
-    window->installEventFilter(&counter);
+    QCoreApplication::instance()->installEventFilter(&counter);
     std::vector<std::string> order;
     sink->RegisterHandler(PanelHandler::btnNotHaltClick, [&order, this] {
         order.push_back("handler after " + info->text().toStdString());
@@ -139,7 +140,7 @@ TEST_F(QtPanelSinkTest, HeldEffectsWakeTheGuiOnceAfterTheHoldInOrderNoneLost) {
     EXPECT_EQ(order, (std::vector<std::string>{"handler after 50"}));
     EXPECT_EQ(info->text().toStdString(), "Thread ok");
     EXPECT_FALSE(quit->isEnabled());
-    window->removeEventFilter(&counter);
+    QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
 TEST_F(QtPanelSinkTest, CabControlsTrainListAndPhoto) {

@@ -106,6 +106,19 @@ TEST(PostQueue, PostsFromSeveralThreadsAllArriveEachInItsOrder) {
     }
 }
 
+TEST(PostQueue, WithoutAWakeUpPostsWaitForTheFirstOne) {
+    std::vector<int> seen;
+    int wakes = 0;
+    PostQueue queue(nullptr); // as the GUI's queue before the GUI has installed its wake-up
+    queue.Post([&seen] { seen.push_back(1); });
+    EXPECT_EQ(queue.Wakes(), 0U);
+    queue.SetWake([&wakes] { ++wakes; });
+    queue.Post([&seen] { seen.push_back(2); });
+    EXPECT_EQ(wakes, 1);
+    queue.Drain();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
 TEST(WakeHold, HeldWakeUpsComeOnceEachAtTheEndInTheirOrder) {
     Receiver a;
     Receiver b;
