@@ -1,13 +1,36 @@
-// One control cycle on the largest layout the tables hold: 600 blocks, 256 turnouts, 2,000
-// signals and 2,000 routes, 400 trains moving, every card count at its maximum. The interface
-// is not real: the port backend only counts the accesses (by register) and answers the input
-// chains with a fixed picture of occupied blocks and detectors, taken once from the emulated
-// board, so that the time measured is the engine's own.
+// The control cycle in operation, on the largest layout (bench/operation_layout.h): 400 routes
+// of 20 elements each, set as far as the trains leave them free, 16 trains running round a ring
+// of 383 stations under automatic operation (four by a train run, four by the timetable), moved
+// by the train-movement simulation (one simulation step of one train every cycle, so that the
+// input picture changes every few cycles), routes released behind the trains and set again by
+// an operator, crossings closed and opened, tracks following their detectors, 80 trains
+// standing in the train list, every card count at its maximum. A second thread stands in for
+// the GUI: it is woken by the panel's effects and the symbols' repaint requests, takes the
+// layout lock as the GUI does and "paints" the marked symbols on a canvas that draws nothing, in
+// slices of the view's lock slice.
 //
-// Reported: the CPU time per cycle as a fraction of the 20 ms detector interval, and the port
-// accesses per cycle against the protocol minimum of each chain (one output bit: the write
-// that sets the clock with the data bit, and the one that clears it; one input position: the
-// read and the clock; plus the load and latch pulses).
+// The interface is not real: the port backend counts the accesses (by register) and answers
+// the input chains with the input picture of the moment (the simulation's occupancy turned into
+// chain bytes through the emulated board), so that the time measured is the engine's own. The
+// cycles run on a manual clock, 21 ms apart: the scan and the drive stage run in every cycle,
+// the key stage in every fifth.
+//
+// Reported:
+// - the control thread's CPU time per cycle (only the cycle, not the simulation around it) as
+//   a share of the 20 ms detector interval: median, lowest and highest of several rounds;
+// - what the rounds ran: routes set, trains moving, input changes, routes released, train-run
+//   and timetable steps, crossing jobs, the GUI's wake-ups and lock holds per cycle;
+// - the split of one round over the parts of the cycle, with the port accesses of each part;
+// - the port accesses of each chain sequence against the protocol minimum;
+// - the cycle on the sample layout (samples/Beispiel.*) with its route set.
+//
+// Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
+//   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
+// (defaults 7, 3000, 0). pace: real milliseconds of sleep before each measured cycle (20 runs
+// the cycles at the program's own pace, with the caches as cold as the program finds them; by
+// default the cycles run back to back). sim: without an interface, as the program runs in
+// simulation (the scan's pause on the manual clock, no port accesses).
+// Ratios are comparable only within one run; on a shared machine take the median.
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
@@ -17,30 +40,42 @@
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/panel_sink.h"
 #include "engine/vaction.h"
+#include "gui_stand_in.h"
+#include "operation_layout.h"
+#include "platform/layout_lock.h"
 #include "platform/portio.h"
 #include "support/emulated_board.h"
-#include "support/engine_layout.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "symbols/create.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace varex;
 
 namespace {
 
-// Counts every access by register and answers the input register from a fixed picture: the
-// load pulse (0x300 bit 3) starts at position 1, each clock (0x301 bit 1) moves on.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Counts every access by register and answers the input register from a picture: the load
+// pulse (0x300 bit 3) starts at position 1, each clock (0x301 bit 1) moves on.
 class CountingPort : public PortIo {
 public:
     bool EnablePorts(std::uint16_t, std::uint16_t) override { return true; }
@@ -84,16 +119,359 @@ private:
     std::uint8_t last301 = 0;
 };
 
-// Operation switched on over the counting port: the input picture of the running layout is
-// read once through the emulated board installed now and replayed by the counting port, then
-// the control thread starts with the program's scan intervals.
-std::unique_ptr<trdAction> StartOperation(TvarexHard& hard, CountingPort& port) {
-    hard.ReadInputs();
-    port.inputs.assign(static_cast<std::size_t>(hard.EinDatenBytes) + 1, 0);
-    for (int i = 1; i <= hard.EinDatenBytes; ++i) {
-        port.inputs[static_cast<std::size_t>(i)] = hard.EinDat[i];
+// Turns input images into the byte picture of the input chains, through the emulated board
+// and a second hardware component that reads it.
+class PictureMaker {
+public:
+    PictureMaker() {
+        const ChannelCounts c = bench::OperationCounts();
+        SetChannelCounts(reader_, c);
+        reader_.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+        PortIo* previous = &GetPortIo();
+        SetPortIo(&board_);
+        reader_.InitHardware();
+        SetPortIo(previous);
     }
-    SetPortIo(&port);
+    std::vector<std::uint8_t> From(const TvarexHard& images) {
+        for (int b = 1; b <= images.BlockAnzahl; ++b) {
+            board_.SetBlockOccupied(b, images.BlockMel[b] != 0);
+        }
+        for (int a = 1; a <= images.HBlockAnzahl; ++a) {
+            board_.SetAuxOccupied(a, images.HBlockMel[a] != 0);
+        }
+        for (int d = 1; d <= images.MelderAnzahl; ++d) {
+            board_.SetDetector(d, images.MelderBelegt[d] != 0);
+        }
+        PortIo* previous = &GetPortIo();
+        SetPortIo(&board_);
+        reader_.ReadInputs();
+        SetPortIo(previous);
+        board_.ClearLog();
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(reader_.EinDatenBytes) + 1, 0);
+        for (int i = 1; i <= reader_.EinDatenBytes; ++i) {
+            bytes[static_cast<std::size_t>(i)] = reader_.EinDat[i];
+        }
+        return bytes;
+    }
+
+private:
+    test::EmulatedBoard board_;
+    TvarexHard reader_{nullptr};
+};
+
+// What a round ran, summed over its cycles.
+struct RoundFigures {
+    std::int64_t cycles = 0;
+    double cpu = 0;
+    std::int64_t routesSet = 0;    // summed over the cycles
+    std::int64_t trainsMoving = 0; // summed over the cycles
+    std::int64_t pictureChanges = 0;
+    std::int64_t released = 0;
+    std::int64_t setAgain = 0;
+    std::int64_t runSteps = 0;
+    std::int64_t crossingJobs = 0;
+    std::int64_t ports = 0;
+    std::size_t wakes = 0;
+    std::size_t effects = 0;
+    std::size_t lockHolds = 0;
+    int stopped = 0;
+};
+
+struct OperationFixture {
+    // In simulation (no interface): the simulations write the component's images, which the
+    // scan reads as they are, and each scan pauses for the detector interval (on the manual
+    // clock); no port is reached.
+    bool simulation;
+    test::ManualClock clock;
+    test::ScopedClock scopedClock{clock};
+    CountingPort port;
+    TvarexHard hard{nullptr};
+    TvarexHard images{nullptr};
+    PictureMaker pictures;
+    bench::GuiStandIn gui;
+    std::unique_ptr<trdAction> thread;
+    bench::TrainMovers movers{simulation ? &hard : &images};
+    bench::Operator op;
+    std::int64_t step = 0;
+    int pace = 0; // real milliseconds between two measured cycles
+    std::array<std::uint8_t, bench::kRoutes> wasSet{};
+    std::array<std::int16_t, bench::kRunTrains + bench::kTimetableTrains + 1> pos{};
+
+    explicit OperationFixture(bool simulated) : simulation(simulated) {
+        SetVarex(&hard);
+        const ChannelCounts c = bench::OperationCounts();
+        SetChannelCounts(hard, c);
+        SetChannelCounts(images, c);
+        hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+        // In simulation the component has no ports (as without a port driver).
+        SetPortIo(simulation ? nullptr : &port);
+        hard.InitHardware();
+        SetPortIo(&port);
+        {
+            LayoutGuard guard(LayoutLock());
+            bench::OperationLayout();
+            CreateAllSymbols(gui.Windows());
+            bench::MarkTrainPlaces(simulation ? hard : images);
+        }
+        port.inputs = pictures.From(images);
+        MelderIntervall = 20;
+        FahrIntervall = 20;
+        TastenIntervall = 100;
+        HardwareAktiv = simulation ? 0 : 1;
+        OperationSwitch = true;
+        // The routes are set with the trains held (general stop), as an operator sets up the
+        // layout before the trains start.
+        GeneralStop = true;
+        thread = std::make_unique<trdAction>(hard);
+        thread->Begin();
+        {
+            LayoutGuard guard(LayoutLock());
+            SetTrainList(bench::OperationTrains());
+            CabTrain = 1;
+            bench::QueueFreeRoutes();
+        }
+        const int wanted = bench::kStations - bench::kMovingTrains;
+        for (int i = 0; i < 40000 && bench::RoutesSet() < wanted; ++i) {
+            clock.Advance(simulation ? 1 : 21);
+            thread->Cycle();
+        }
+        std::printf("set up: %d routes set, %d commands waiting, %d deferred\n", bench::RoutesSet(),
+                    CommandList.Count(), DeferredList.Count());
+        GeneralStop = false;
+        movers.Start();
+        // Run in: the trains leave and spread out.
+        for (int i = 0; i < 3000; ++i) {
+            Step(nullptr);
+        }
+    }
+    ~OperationFixture() {
+        thread.reset();
+        CloseCommandLists();
+        OperationSwitch = false;
+        {
+            LayoutGuard guard(LayoutLock());
+            CloseAllSymbols();
+        }
+        test::EmptyLayout();
+        SetPortIo(nullptr);
+        SetVarex(nullptr);
+    }
+
+    // One cycle, 21 ms after the last, its CPU time added to the round's; around it one
+    // simulation step of one train and, once a second, the operator.
+    void Step(RoundFigures* f) {
+        if (pace > 0 && f != nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pace));
+        }
+        // 21 ms after the last cycle: in simulation the scan's pause takes 20 of them.
+        clock.Advance(simulation ? 1 : 21);
+        const double start = ThreadCpuSeconds();
+        thread->Cycle();
+        const double cpu = ThreadCpuSeconds() - start;
+        ++step;
+        const int changed = movers.StepOne(static_cast<int>(step % bench::kMovingTrains));
+        if (changed > 0 && !simulation) {
+            port.inputs = pictures.From(images);
+        }
+        const bool second = step % 48 == 0;
+        if (second) {
+            op.SetAgain(1);
+        }
+        if (f == nullptr) {
+            return;
+        }
+        LayoutGuard guard(LayoutLock());
+        f->cycles += 1;
+        f->cpu += cpu;
+        f->pictureChanges += changed > 0 ? 1 : 0;
+        f->setAgain += second ? 1 : 0;
+        int set = 0;
+        for (int k = 0; k < bench::kRoutes; ++k) {
+            const std::uint8_t now = StrassenTab[k].Aktiv;
+            f->released += wasSet[static_cast<std::size_t>(k)] != 0 && now == 0 ? 1 : 0;
+            wasSet[static_cast<std::size_t>(k)] = now;
+            set += now != 0 ? 1 : 0;
+        }
+        f->routesSet += set;
+        for (int z = 1; z <= bench::kMovingTrains; ++z) {
+            f->trainsMoving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
+        }
+        for (int z = 1; z <= bench::kRunTrains + bench::kTimetableTrains; ++z) {
+            f->runSteps += ZugTab[z].Pos != pos[static_cast<std::size_t>(z)] ? 1 : 0;
+            pos[static_cast<std::size_t>(z)] = ZugTab[z].Pos;
+        }
+        for (const TCrossingJob& job : CrossingJobs) {
+            f->crossingJobs += job.BahnUG >= 0 ? 1 : 0;
+        }
+    }
+
+    RoundFigures Round(int cycles) {
+        RoundFigures f;
+        port.Clear();
+        const std::size_t wakes = gui.Wakes();
+        const std::size_t effects = gui.Effects();
+        const std::size_t holds = gui.LockHolds();
+        const int stopped = movers.Stopped();
+        for (int i = 0; i < cycles; ++i) {
+            Step(&f);
+        }
+        f.ports = port.Total();
+        f.wakes = gui.Wakes() - wakes;
+        f.effects = gui.Effects() - effects;
+        f.lockHolds = gui.LockHolds() - holds;
+        f.stopped = movers.Stopped() - stopped;
+        return f;
+    }
+};
+
+double Percent(double cpuPerCycle) {
+    return cpuPerCycle / 0.020 * 100.0;
+}
+
+void Headline(OperationFixture& fixture, int rounds, int cycles) {
+    std::vector<double> perCycle;
+    RoundFigures all;
+    for (int r = 0; r < rounds; ++r) {
+        const RoundFigures f = fixture.Round(cycles);
+        perCycle.push_back(f.cpu / static_cast<double>(f.cycles));
+        all.cycles += f.cycles;
+        all.routesSet += f.routesSet;
+        all.trainsMoving += f.trainsMoving;
+        all.pictureChanges += f.pictureChanges;
+        all.released += f.released;
+        all.setAgain += f.setAgain;
+        all.runSteps += f.runSteps;
+        all.crossingJobs += f.crossingJobs;
+        all.ports += f.ports;
+        all.wakes += f.wakes;
+        all.effects += f.effects;
+        all.lockHolds += f.lockHolds;
+        all.stopped += f.stopped;
+        std::printf("  round %d: %7.1f us per cycle = %.3f %% of 20 ms\n", r + 1,
+                    perCycle.back() * 1e6, Percent(perCycle.back()));
+    }
+    std::vector<double> sorted = perCycle;
+    std::sort(sorted.begin(), sorted.end());
+    const double n = static_cast<double>(all.cycles);
+    std::printf("control cycle: median %.1f us = %.3f %% of 20 ms (lowest %.3f %%, highest "
+                "%.3f %%), %d rounds of %d cycles\n",
+                sorted[sorted.size() / 2] * 1e6, Percent(sorted[sorted.size() / 2]),
+                Percent(sorted.front()), Percent(sorted.back()), rounds, cycles);
+    std::printf("  per cycle: %.0f routes set, %.1f trains moving, %.3f input changes, "
+                "%.4f routes released, %.4f train-run/timetable steps, %.2f crossing jobs, "
+                "%.0f port accesses, %.2f panel effects, %.3f GUI wake-ups, %.3f GUI lock "
+                "holds\n",
+                all.routesSet / n, all.trainsMoving / n, all.pictureChanges / n, all.released / n,
+                all.runSteps / n, all.crossingJobs / n, all.ports / n,
+                static_cast<double>(all.effects) / n, static_cast<double>(all.wakes) / n,
+                static_cast<double>(all.lockHolds) / n);
+    if (all.stopped > 0) {
+        std::printf("  (%d simulation stops)\n", all.stopped);
+    }
+}
+
+// The split of one round over the parts of the cycle (wall-clock time between the marks, which
+// on an idle core is the thread's time), with the port accesses of each part.
+void Split(OperationFixture& fixture, int cycles) {
+    struct Part {
+        std::chrono::nanoseconds time{0};
+        std::int64_t ports = 0;
+        std::int64_t runs = 0;
+    };
+    std::array<Part, kCycleParts> parts{};
+    int current = -1;
+    std::chrono::steady_clock::time_point last;
+    std::int64_t lastPorts = 0;
+    fixture.thread->PartMark = [&](CyclePart part) {
+        const auto now = std::chrono::steady_clock::now();
+        const std::int64_t ports = fixture.port.Total();
+        if (current >= 0) {
+            Part& p = parts[static_cast<std::size_t>(current)];
+            p.time += now - last;
+            p.ports += ports - lastPorts;
+        }
+        current = part == CyclePart::End ? -1 : static_cast<int>(part);
+        if (current >= 0) {
+            parts[static_cast<std::size_t>(current)].runs += 1;
+        }
+        last = now;
+        lastPorts = ports;
+    };
+    const RoundFigures f = fixture.Round(cycles);
+    fixture.thread->PartMark = nullptr;
+    std::chrono::nanoseconds total{0};
+    for (const Part& p : parts) {
+        total += p.time;
+    }
+    const double n = static_cast<double>(f.cycles);
+    std::printf("split over %d cycles (%.1f us per cycle between the marks, %.1f us CPU):\n",
+                cycles, static_cast<double>(total.count()) / n / 1e3, f.cpu / n * 1e6);
+    std::printf("  %-14s %9s %7s %9s %12s\n", "part", "us/cycle", "share", "runs/cyc",
+                "ports/cycle");
+    for (int i = 0; i < kCycleParts; ++i) {
+        const Part& p = parts[static_cast<std::size_t>(i)];
+        if (p.runs == 0) {
+            continue;
+        }
+        std::printf("  %-14s %9.2f %6.1f%% %9.2f %12.1f\n",
+                    CyclePartName(static_cast<CyclePart>(i)),
+                    static_cast<double>(p.time.count()) / n / 1e3,
+                    100.0 * static_cast<double>(p.time.count()) /
+                        static_cast<double>(std::max<std::int64_t>(total.count(), 1)),
+                    static_cast<double>(p.runs) / n, static_cast<double>(p.ports) / n);
+    }
+}
+
+// The port accesses of each chain sequence once, against the protocol minimum (one output bit:
+// the write that sets the clock with the data bit and the one that clears it; one input
+// position: the read and the clock; plus the load and latch pulses).
+void Chains(OperationFixture& fixture) {
+    TvarexHard& hard = fixture.hard;
+    auto count = [&](auto&& sequence) {
+        LayoutGuard guard(LayoutLock());
+        fixture.port.Clear();
+        sequence();
+        return fixture.port.Total();
+    };
+    const int inputs = hard.EinDatenBytes;
+    const int blocks = hard.BlockAnzahl;
+    const int leds = hard.Led1Anzahl + hard.Led2Anzahl + hard.Led3Anzahl;
+    std::printf("chains (port accesses, minimum): inputs %lld (%d), blocks %lld (%d), LEDs %lld "
+                "(%d)\n",
+                static_cast<long long>(count([&] { hard.ReadInputs(); })), 2 + 3 * inputs,
+                static_cast<long long>(count([&] { hard.WriteBlocks(); })), 2 + 16 * blocks,
+                static_cast<long long>(count([&] { hard.WriteLeds(); })), 6 + 2 * leds);
+}
+
+// ---- The sample layout (samples/Beispiel.*): loaded as "A&lles laden" loads it, the two trains
+// standing in Adorf and the route 1N1.2N1 set, so that the cycle runs what a user's small
+// layout runs.
+
+class SymbolsOnly : public NoLayoutWindows {
+public:
+    void CreateSymbols() override { CreateAllSymbols(*this); }
+};
+
+void SampleLayoutCycle() {
+    test::ManualClock clock;
+    test::ScopedClock scopedClock{clock};
+    test::EmulatedBoard board;
+    TvarexHard hard{nullptr};
+    SymbolsOnly windows;
+    SetVarex(&hard);
+    SetPortIo(&board);
+    const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+    SetChannelCounts(hard, c);
+    hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+    hard.InitHardware();
+    test::EmptyLayout();
+    const std::string base = std::string(VAREX_SAMPLES_DIR) + "/Beispiel";
+    if (!LoadData(base + ".dat", true, windows) || !BLoad(base + ".bda", true).loaded ||
+        !LoadZlf(base + ".zlf")) {
+        throw std::runtime_error("sample layout not loaded");
+    }
+    board.SetBlockOccupied(1);
+    board.SetBlockOccupied(2);
     MelderIntervall = 20;
     FahrIntervall = 20;
     TastenIntervall = 100;
@@ -102,262 +480,43 @@ std::unique_ptr<trdAction> StartOperation(TvarexHard& hard, CountingPort& port) 
     OperationSwitch = true;
     auto thread = std::make_unique<trdAction>(hard);
     thread->Begin();
-    return thread;
-}
-
-constexpr int kSignale = 2000;
-constexpr int kStrassen = 2000;
-
-struct CycleFixture {
-    test::ManualClock clock;
-    test::ScopedClock scopedClock{clock};
-    test::EmulatedBoard board;
-    CountingPort port;
-    TvarexHard hard{nullptr};
-    test::EngineLayout layout;
-    std::unique_ptr<trdAction> thread;
-
-    CycleFixture() {
-        SetVarex(&hard);
-        SetPortIo(&board);
-        // Every card count at its maximum (section "Karten").
-        std::array<int, 10> cards{};
-        for (std::size_t i = 0; i < cards.size(); ++i) {
-            cards[i] = kCardFields[i].hi;
-        }
-        const ChannelCounts c = ChannelCountsFromCards(cards);
-        SetChannelCounts(hard, c);
-        hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
-        hard.InitHardware();
-        BuildLayout();
-        thread = StartOperation(hard, port);
-        // Settle: a few seconds of operation.
-        for (int i = 0; i < 200; ++i) {
-            Step();
-        }
-    }
-    ~CycleFixture() {
-        thread.reset();
-        CloseCommandLists();
-        OperationSwitch = false;
-        SetPortIo(nullptr);
-        SetVarex(nullptr);
-    }
-
-    // One cycle, 21 ms after the last: the scan and the drive stage run in every cycle, the
-    // key stage in every fifth.
-    void Step() {
+    SetTrainList({1, 2});
+    PushCommand(CmdSetRoute, 1, 0);
+    for (int i = 0; i < 400; ++i) {
         clock.Advance(21);
         thread->Cycle();
     }
-
-    void BuildLayout() {
-        for (int n = 1; n <= MaxBloecke; ++n) {
-            layout.Block(n);
-        }
-        for (int n = 1; n <= MaxWeichen; ++n) {
-            layout.Turnout(n);
-        }
-        for (int i = 0; i < kSignale; ++i) {
-            const int s = layout.Signal();
-            SignalTab[s].Typ = 1;
-            SignalTab[s].Wert = 1; // proceed
-        }
-        for (int i = 0; i < kStrassen; ++i) {
-            const int r = layout.Route();
-            StrassenTab[r].Von = static_cast<std::int16_t>(i % 600 + 1);
-            StrassenTab[r].Nach = static_cast<std::int16_t>((i + 1) % 600 + 1);
-            StrassenTab[r].VR = 1;
-        }
-        // Trains 1 .. 128 on the block cards, 129 .. 328 in auxiliary blocks 201 .. 400 (main
-        // blocks 129 .. 200), 329 .. 400 in pseudo blocks 457 .. 528 fed by detectors 1 .. 72
-        // (through auxiliary blocks 401 .. 456).
-        std::vector<int> trains;
-        for (int z = 1; z <= MaxZuege; ++z) {
-            int b = 0;
-            if (z <= 128) {
-                b = z;
-                board.SetBlockOccupied(b);
-            } else if (z <= 328) {
-                b = 200 + (z - 128);
-                BlockTab[b].HBlock = static_cast<std::int16_t>(129 + (z - 129) % 72);
-                board.SetAuxOccupied(b - 200);
-            } else {
-                b = 457 + (z - 329);
-                const int aux = 401 + (z - 329) % 56;
-                BlockTab[aux].HBlock = static_cast<std::int16_t>(129 + (z - 329) % 72);
-                BlockTab[b].HBlock = static_cast<std::int16_t>(aux);
-                BlockTab[b].HPv = static_cast<std::int16_t>(z - 328);
-                board.SetDetector(z - 328);
-            }
-            TvarexBlock& block = BlockTab[b];
-            block.Stat = 1;
-            block.Zug = static_cast<std::int16_t>(z);
-            block.ZugRi = 1;
-            block.SigV = static_cast<std::int16_t>(b % kSignale);
-            TvarexZug& zug = layout.Train(z);
-            zug.Ort = static_cast<std::int16_t>(b);
-            zug.Block[1] = static_cast<std::int16_t>(b);
-            zug.RiIst = 1;
-            zug.RiSoll = 1;
-            zug.bStop = 0;
-            zug.bBrems = 0;
-            zug.bHalt = 0;
-            zug.Vsoll = static_cast<std::int16_t>(600 + 10 * (z % 40));
-            zug.Vist = zug.Vsoll;
-            trains.push_back(z);
-        }
-        SetTrainList(trains);
-        CabTrain = 1;
-    }
-};
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void BM_ControlCycle(benchmark::State& state) {
-    CycleFixture f;
-    f.port.Clear();
-    std::int64_t cycles = 0;
+    const int cycles = 20000;
     const double start = ThreadCpuSeconds();
-    for (auto _ : state) {
-        f.Step();
-        ++cycles;
-    }
-    const double cpu = ThreadCpuSeconds() - start;
-    const double perCycle = cpu / static_cast<double>(cycles);
-    state.counters["cpu_us_per_cycle"] = perCycle * 1e6;
-    state.counters["percent_of_20ms"] = perCycle / 0.020 * 100.0;
-    state.counters["port_per_cycle"] =
-        static_cast<double>(f.port.Total()) / static_cast<double>(cycles);
-    int moving = 0;
-    for (int z = 1; z <= MaxZuege; ++z) {
-        moving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
-    }
-    state.counters["trains_moving"] = moving;
-}
-BENCHMARK(BM_ControlCycle)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-// The port accesses of each chain sequence once, against the protocol minimum, and the
-// accesses of one full period of eight drive steps (40 cycles, every stage due at its
-// interval), per cycle.
-void BM_PortAccessesPerChain(benchmark::State& state) {
-    CycleFixture f;
-    TvarexHard& hard = f.hard;
-    auto count = [&f](auto&& sequence) {
-        f.port.Clear();
-        sequence();
-        return static_cast<double>(f.port.Total());
-    };
-    const int inputs = hard.EinDatenBytes;
-    const int blocks = hard.BlockAnzahl;
-    const int leds = hard.Led1Anzahl + hard.Led2Anzahl + hard.Led3Anzahl;
-    double readInputs = 0;
-    double writeBlocks = 0;
-    double writeLeds = 0;
-    double period = 0;
-    for (auto _ : state) {
-        readInputs = count([&] { hard.ReadInputs(); });
-        writeBlocks = count([&] { hard.WriteBlocks(); });
-        writeLeds = count([&] { hard.WriteLeds(); });
-        period = count([&] {
-                     for (int i = 0; i < 40; ++i) {
-                         f.Step();
-                     }
-                 }) /
-                 40.0;
-    }
-    state.counters["inputs_read"] = readInputs;
-    state.counters["inputs_min"] = 2 + 3.0 * inputs;
-    state.counters["blocks_write"] = writeBlocks;
-    state.counters["blocks_min"] = 2 + 16.0 * blocks;
-    state.counters["leds_write"] = writeLeds;
-    state.counters["leds_min"] = 3 * 2 + 2.0 * leds;
-    state.counters["cycle_mean"] = period;
-    // one input read, the block chain once and the LED chains once per cycle, the watchdog
-    state.counters["cycle_min"] = (2 + 3.0 * inputs) + (2 + 16.0 * blocks) + (6 + 2.0 * leds) + 2;
-}
-BENCHMARK(BM_PortAccessesPerChain)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// ---- The sample layout (samples/Beispiel.*): loaded as "A&lles laden" loads it (layout,
-// operating state, train runs), the cards of the day's scenario, the two trains standing in Adorf
-// and the route 1N1.2N1 set, so that the cycle runs what a user's layout runs.
-
-// Symbols on no view, created as a load creates them.
-class SymbolsOnly : public NoLayoutWindows {
-public:
-    void CreateSymbols() override { CreateAllSymbols(*this); }
-};
-
-struct SampleFixture {
-    test::ManualClock clock;
-    test::ScopedClock scopedClock{clock};
-    test::EmulatedBoard board;
-    CountingPort port;
-    TvarexHard hard{nullptr};
-    SymbolsOnly windows;
-    std::unique_ptr<trdAction> thread;
-
-    SampleFixture() {
-        SetVarex(&hard);
-        SetPortIo(&board);
-        const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
-        SetChannelCounts(hard, c);
-        hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
-        hard.InitHardware();
-        test::EmptyLayout();
-        const std::string base = std::string(VAREX_SAMPLES_DIR) + "/Beispiel";
-        if (!LoadData(base + ".dat", true, windows) || !BLoad(base + ".bda", true).loaded ||
-            !LoadZlf(base + ".zlf")) {
-            throw std::runtime_error("sample layout not loaded");
-        }
-        board.SetBlockOccupied(1);
-        board.SetBlockOccupied(2);
-        thread = StartOperation(hard, port);
-        SetTrainList({1, 2});
-        PushCommand(CmdSetRoute, 1, 0);
-        // Settle: the route is set (its turnouts thrown, one pulse at a time).
-        for (int i = 0; i < 400; ++i) {
-            Step();
-        }
-        if (StrassenTab[0].Aktiv == 0) {
-            throw std::runtime_error("route 1N1.2N1 not set");
-        }
-    }
-    ~SampleFixture() {
-        thread.reset();
-        CloseCommandLists();
-        OperationSwitch = false;
-        test::EmptyLayout();
-        SetPortIo(nullptr);
-        SetVarex(nullptr);
-    }
-    void Step() {
+    for (int i = 0; i < cycles; ++i) {
         clock.Advance(21);
         thread->Cycle();
     }
-};
-
-void BM_SampleLayoutCycle(benchmark::State& state) {
-    SampleFixture f;
-    f.port.Clear();
-    std::int64_t cycles = 0;
-    const double start = ThreadCpuSeconds();
-    for (auto _ : state) {
-        f.Step();
-        ++cycles;
-    }
     const double cpu = ThreadCpuSeconds() - start;
-    state.counters["cpu_us_per_cycle"] = cpu / static_cast<double>(cycles) * 1e6;
-    state.counters["port_per_cycle"] =
-        static_cast<double>(f.port.Total()) / static_cast<double>(cycles);
-    state.counters["route_set"] = StrassenTab[0].Aktiv;
+    std::printf("sample layout: %.2f us per cycle = %.4f %% of 20 ms (route set: %d)\n",
+                cpu / cycles * 1e6, Percent(cpu / cycles), StrassenTab[0].Aktiv);
+    thread.reset();
+    CloseCommandLists();
+    OperationSwitch = false;
+    test::EmptyLayout();
+    SetPortIo(nullptr);
+    SetVarex(nullptr);
 }
-BENCHMARK(BM_SampleLayoutCycle)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char* argv[]) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int cycles = argc > 2 ? std::max(100, std::atoi(argv[2])) : 3000;
+    const int pace = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+    const bool simulation = argc > 4 && std::string(argv[4]) == "sim";
+    {
+        OperationFixture fixture(simulation);
+        fixture.pace = pace;
+        Headline(fixture, rounds, cycles);
+        Split(fixture, cycles);
+        Chains(fixture);
+    }
+    SampleLayoutCycle();
+    return 0;
+}

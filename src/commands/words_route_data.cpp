@@ -15,6 +15,7 @@
 #include "symbols/weichen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varex {
 
@@ -259,7 +260,7 @@ int WeicheNamens(const TElementZiel& z) {
 int GleisNamens(const TElementZiel& z) {
     const int anzahl = std::min<int>(AnzGleise, GleisTab.Length());
     for (int n = 0; n < anzahl; ++n) {
-        const TvarexGleis& g = GleisTab[n];
+        const TvarexGleis& g = std::as_const(GleisTab)[n];
         if (Gleich(g.Bereich.view(), z.Bereich) && Gleich(g.Bez.view(), z.Name)) {
             return n;
         }

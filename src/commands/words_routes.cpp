@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -115,7 +116,7 @@ bool FstStellbar(const TvarexStrasse& route, bool punkt) {
                 return false;
             }
         } else if (e.Typ == "G") {
-            if (GleisTab[e.Num].Status != 0) {
+            if (std::as_const(GleisTab)[e.Num].Status != 0) {
                 return false;
             }
         } else if (e.Typ == "U") {
@@ -173,7 +174,7 @@ bool FstFrei(int Modus, int Strasse) {
                 return false;
             }
         } else if (e.Typ == "G") {
-            if (!GleisTab.InRange(e.Num) || (GleisTab[e.Num].Status & 1) != 0) {
+            if (!GleisTab.InRange(e.Num) || (std::as_const(GleisTab)[e.Num].Status & 1) != 0) {
                 return false;
             }
         } else if (e.Typ == "U") {

@@ -10,6 +10,8 @@
 #include "symbols/symbol_arrays.h"
 #include "symbols/weichen.h"
 
+#include <algorithm>
+
 namespace varex {
 
 namespace {
@@ -112,6 +114,45 @@ void TrackSymbolsStatus(int i, int status) {
     overview.Refresh();
 }
 
+// One track of the scan (its index i for its symbols).
+void ScanTrack(TvarexHard& hard, TvarexGleis& g, int i, bool detectorsShown) {
+    const int b = g.Block;
+    if (g.Melder == -1) {
+        // The track follows its block once a route has marked it.
+        if (g.Status > 0) {
+            const TvarexBlock& block = BlockTab[b];
+            g.VsM = block.VsM;
+            if (g.Status != block.Stat) {
+                g.Status = block.Stat;
+                TrackSymbolsStatus(i, g.Status);
+            }
+        }
+        return;
+    }
+    // The symbols show the status the record holds (every writer of a track's status refreshes
+    // its symbols): only a change of it is shown.
+    const std::int16_t shown = g.Status;
+    if (b < 1) {
+        if (hard.MelderBelegt[g.Melder] != 0) {
+            g.Status = ToInt16(g.Status | 1);
+        } else if ((g.Status & 1) != 0) {
+            g.Status = 0;
+        }
+    } else {
+        const TvarexBlock& block = BlockTab[b];
+        g.VsM = block.VsM;
+        if (g.Melder > 0 && detectorsShown) {
+            g.Status = hard.MelderBelegt[g.Melder] != 0 ? block.Stat : ToInt16(block.Stat & 6);
+        } else {
+            g.Status = block.Stat;
+        }
+    }
+    if (g.Status != shown) {
+        TrackSymbolsStatus(i, g.Status);
+    } else {
+        (void)SymGleise.At(i); // a track without symbols is an error all the same
+    }
+}
 } // namespace
 
 void ScanTurnouts() {
@@ -124,41 +165,173 @@ void ScanTurnouts() {
 
 void ScanTracks() {
     TvarexHard& hard = Varex();
-    for (int i = 0; i < AnzGleise; ++i) {
+    const bool detectorsShown = GleisBM.load() != 0;
+    // The table is walked directly; a count beyond it fails at its end, as an access would.
+    const int count = AnzGleise;
+    const int held = std::min<int>(count, GleisTab.Length());
+    TvarexGleis* const tracks = GleisTab.data();
+    int i = 0;
+    try {
+        for (; i < held; ++i) {
+            ScanTrack(hard, tracks[i], i, detectorsShown);
+        }
+    } catch (...) {
         TraceNummer = i;
-        TvarexGleis& g = GleisTab[i];
-        const int b = g.Block;
-        if (g.Melder == -1) {
-            // The track follows its block once a route has marked it.
-            if (g.Status > 0) {
-                const TvarexBlock& block = BlockTab[b];
-                g.VsM = block.VsM;
-                if (g.Status != block.Stat) {
-                    g.Status = block.Stat;
-                    TrackSymbolsStatus(i, g.Status);
-                }
-            }
-            continue;
-        }
-        if (b < 1) {
-            if (hard.MelderBelegt[g.Melder] != 0) {
-                g.Status = ToInt16(g.Status | 1);
-            } else if ((g.Status & 1) != 0) {
-                g.Status = 0;
-            }
-        } else {
-            const TvarexBlock& block = BlockTab[b];
-            g.VsM = block.VsM;
-            if (g.Melder > 0 && GleisBM.load() != 0) {
-                g.Status = hard.MelderBelegt[g.Melder] != 0 ? block.Stat : ToInt16(block.Stat & 6);
-            } else {
-                g.Status = block.Stat;
-            }
-        }
-        if (g.Status != SymGleise.At(i).Status) {
-            TrackSymbolsStatus(i, g.Status);
+        throw;
+    }
+    if (held > 0) {
+        TraceNummer = held - 1;
+    }
+    if (count > held) {
+        TraceNummer = held;
+        (void)GleisTab[held];
+    }
+}
+
+namespace {
+
+// A block's inputs to the tracks that follow it: its status word and its route mark.
+std::int32_t BlockInputs(const TvarexBlock& b) {
+    return static_cast<std::int32_t>(b.Stat) * 256 + b.VsM;
+}
+
+constexpr int kDetectorSlots = decltype(TvarexHard::MelderBelegt)::high + 1;
+constexpr int kBlockSlots = MaxBloecke + 1;
+
+} // namespace
+
+void TTrackScan::Run() {
+    TvarexHard& hard = Varex();
+    if (!valid_ || &hard != hard_ || (GleisBM.load() != 0) != detectorsShown_ ||
+        AnzGleise != count_ || GleisTab.Generation() != tracks_ ||
+        SymGleise.Generation() != symbols_ || SymGleiseB.Generation() != symbolsB_) {
+        Full();
+        return;
+    }
+    // The inputs are taken before the tracks are handled: an input that changes meanwhile is
+    // found changed again next time, never missed.
+    changed_.clear();
+    for (int d : detectors_) {
+        const std::uint8_t now = hard.MelderBelegt[d];
+        std::uint8_t& seen = detectorSeen_[static_cast<std::size_t>(d)];
+        if (now != seen) {
+            seen = now;
+            const std::vector<int>& tracks = byDetector_[static_cast<std::size_t>(d)];
+            changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
+    for (int b : blocks_) {
+        const std::int32_t now = BlockInputs(BlockTab[b]);
+        std::int32_t& seen = blockSeen_[static_cast<std::size_t>(b)];
+        if (now != seen) {
+            seen = now;
+            const std::vector<int>& tracks = byBlock_[static_cast<std::size_t>(b)];
+            changed_.insert(changed_.end(), tracks.begin(), tracks.end());
+        }
+    }
+    if (!changed_.empty()) {
+        // In the order of the table, as the full scan meets them.
+        std::sort(changed_.begin(), changed_.end());
+        changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+        Handle(changed_);
+    }
+    if (count_ > 0) {
+        TraceNummer = count_ - 1; // as the full scan leaves it
+    }
+}
+
+void TTrackScan::Full() {
+    valid_ = false;
+    fullScans_ += 1;
+    Learn();
+    ScanTracks();
+    Remember();
+    hard_ = &Varex();
+    count_ = AnzGleise;
+    valid_ = true;
+}
+
+void TTrackScan::Learn() {
+    TvarexHard& hard = Varex();
+    detectorsShown_ = GleisBM.load() != 0;
+    byDetector_.resize(kDetectorSlots);
+    byBlock_.resize(kBlockSlots);
+    detectorSeen_.resize(kDetectorSlots);
+    blockSeen_.resize(kBlockSlots);
+    for (int d : detectors_) {
+        byDetector_[static_cast<std::size_t>(d)].clear();
+    }
+    for (int b : blocks_) {
+        byBlock_[static_cast<std::size_t>(b)].clear();
+    }
+    detectors_.clear();
+    blocks_.clear();
+    auto reads = [](std::vector<std::vector<int>>& index, std::vector<int>& used, int n, int i) {
+        std::vector<int>& tracks = index[static_cast<std::size_t>(n)];
+        if (tracks.empty()) {
+            used.push_back(n);
+        }
+        tracks.push_back(i);
+    };
+    const GrowTable<TvarexGleis>& table = GleisTab;
+    const int held = std::min<int>(AnzGleise, table.Length());
+    for (int i = 0; i < held; ++i) {
+        const TvarexGleis& g = table[i];
+        const int b = g.Block;
+        const int d = g.Melder;
+        // Numbers outside their tables make the scan fail; such a scan is not remembered.
+        const bool blockRead = d == -1 || b >= 1;
+        const bool detectorRead = d != -1 && (b < 1 || (d > 0 && detectorsShown_));
+        if (blockRead && b >= 1 && b < kBlockSlots) {
+            reads(byBlock_, blocks_, b, i);
+        }
+        if (detectorRead && d >= 0 && d < kDetectorSlots) {
+            reads(byDetector_, detectors_, d, i);
+        }
+    }
+    for (int d : detectors_) {
+        detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];
+    }
+    for (int b : blocks_) {
+        blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(BlockTab[b]);
+    }
+}
+
+void TTrackScan::Handle(const std::vector<int>& tracks) {
+    TvarexHard& hard = Varex();
+    TvarexGleis* const table = GleisTab.data();
+    for (int i : tracks) {
+        try {
+            ScanTrack(hard, table[i], i, detectorsShown_);
+        } catch (...) {
+            valid_ = false;
+            TraceNummer = i;
+            throw;
+        }
+        status_[static_cast<std::size_t>(i)] = table[i].Status;
+    }
+    Remember();
+}
+
+void TTrackScan::Remember() {
+    if (!valid_) {
+        // After a full scan: every track as it now stands.
+        const GrowTable<TvarexGleis>& table = GleisTab;
+        status_.resize(static_cast<std::size_t>(std::max<int>(AnzGleise, 0)));
+        for (std::size_t i = 0; i < status_.size(); ++i) {
+            status_[i] = table[static_cast<long long>(i)].Status;
+        }
+    }
+    tracks_ = GleisTab.Generation();
+    symbols_ = SymGleise.Generation();
+    symbolsB_ = SymGleiseB.Generation();
+}
+
+const std::int16_t* TTrackScan::Statuses() const {
+    if (!valid_ || GleisTab.Generation() != tracks_ || AnzGleise != count_) {
+        return nullptr;
+    }
+    return status_.data();
 }
 
 void ScanCrossings() {

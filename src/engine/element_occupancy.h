@@ -6,6 +6,9 @@
 //
 // Control thread, layout lock held. A detector, block or symbol number outside its table
 // raises RangeError, which the cycle reports with the element.
+#include <cstdint>
+#include <vector>
+
 namespace varex {
 
 // Stage "Weiche": turnouts 1 to 256 from their detector or block (crossing turnouts also from
@@ -13,8 +16,52 @@ namespace varex {
 // held by a route or middle turnouts; LEDs of occupancy, and of the position while the desk is
 // on.
 void ScanTurnouts();
-// Stage "Gleise": plain tracks from their block, or from their detector.
+// Stage "Gleise": plain tracks from their block, or from their detector. A track's symbols show
+// the status its record holds (every writer of a track's status refreshes its symbols), so they
+// are refreshed when the scan changes that status.
 void ScanTracks();
+
+// The stage "Gleise" of one control thread, run scan after scan: the same effects as
+// ScanTracks, but a scan handles only the tracks whose inputs have changed since the scan
+// before: their detector, or the status word or route mark of their block. It handles every
+// track (and learns which inputs each one has) when it cannot know what changed: in its first
+// scan, after any access that may have changed the track table (GleisTab's write generation)
+// or the track symbols' slots, after a change of the track count, of the hardware component or
+// of GleisBM, and after a scan that raised an error. A track whose inputs are unchanged is left
+// as it is by the full scan too: its status is what the scan made of the same inputs.
+class TTrackScan {
+public:
+    void Run();
+    // Scans that handled every track (for tests).
+    int FullScans() const { return fullScans_; }
+    // The status words of the tracks 0 .. AnzGleise - 1 as the last scan left them, for the
+    // stages after it in the cycle: a compact copy of GleisTab's Status fields, or null once
+    // the table may have changed since (its write generation) or without a scan.
+    const std::int16_t* Statuses() const;
+
+private:
+    void Full();
+    void Learn();
+    void Handle(const std::vector<int>& tracks);
+    void Remember();
+
+    bool valid_ = false;
+    int fullScans_ = 0;
+    const void* hard_ = nullptr;
+    int count_ = -1;
+    bool detectorsShown_ = false;
+    std::uint64_t tracks_ = 0;  // the table's write generation after the last scan
+    std::uint64_t symbols_ = 0; // the symbol arrays' (detail and overview)
+    std::uint64_t symbolsB_ = 0;
+    std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
+    std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
+    std::vector<int> detectors_;             // the detectors some track reads
+    std::vector<int> blocks_;                // the blocks some track reads
+    std::vector<std::vector<int>> byDetector_;
+    std::vector<std::vector<int>> byBlock_;
+    std::vector<int> changed_;
+    std::vector<std::int16_t> status_; // per track: its status word after the last scan
+};
 // Stage "BahnUG": level crossings follow their block's status word.
 void ScanCrossings();
 

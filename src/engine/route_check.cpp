@@ -4,6 +4,8 @@
 #include "engine/panel_sink.h"
 #include "engine/turnout_entry.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -136,11 +138,11 @@ bool CheckRoute(int Strasse) {
                     return false;
                 }
             } else if (e.Typ == "G") {
-                if (GleisTab[e.Num].Status != 0) {
+                if (std::as_const(GleisTab)[e.Num].Status != 0) {
                     return false;
                 }
             } else if (e.Typ == "U") {
-                if (BahnUGTab[e.Num].Status != 0) {
+                if (std::as_const(BahnUGTab)[e.Num].Status != 0) {
                     return false;
                 }
             }

@@ -332,14 +332,45 @@ void FindStrasse(int Zug) {
     AskForRoute(Zug, b, d, stage);
 }
 
-RouteChoicePass::RouteChoicePass() : byBlock_(MaxBloecke + 1) {
-    for (int r = 0; r < StrassenTab.Length(); ++r) {
-        const TvarexStrasse& route = StrassenTab[r];
+namespace {
+// The buckets of the index, one per block, kept from one drive stage to the next so that
+// building the index allocates nothing once they have grown: only the buckets filled last
+// time are emptied. Control thread only, one index at a time.
+struct ChoiceBuckets {
+    std::vector<std::vector<int>> byBlock = std::vector<std::vector<int>>(MaxBloecke + 1);
+    std::vector<int> filled;
+};
+ChoiceBuckets& Buckets() {
+    static ChoiceBuckets buckets;
+    return buckets;
+}
+} // namespace
+
+RouteChoicePass::RouteChoicePass() : byBlock_(Buckets().byBlock) {
+    currentPass = this;
+}
+
+// Built when the first train needs it: a stage in which every train has its routes planned
+// reads no route. Built later in the stage, the index holds the same routes that can be taken:
+// no route is set during the drive stage, and a route loses its train only when it is released.
+void RouteChoicePass::Build() const {
+    built_ = true;
+    ChoiceBuckets& buckets = Buckets();
+    for (int b : buckets.filled) {
+        byBlock_[static_cast<std::size_t>(b)].clear();
+    }
+    buckets.filled.clear();
+    const GrowTable<TvarexStrasse>& routes = StrassenTab;
+    for (int r = 0; r < routes.Length(); ++r) {
+        const TvarexStrasse& route = routes[r];
         if (route.Aktiv != 0 && route.Zug == 0 && route.Von >= 1 && route.Von <= MaxBloecke) {
-            byBlock_[static_cast<std::size_t>(route.Von)].push_back(r);
+            std::vector<int>& bucket = byBlock_[static_cast<std::size_t>(route.Von)];
+            if (bucket.empty()) {
+                buckets.filled.push_back(route.Von);
+            }
+            bucket.push_back(r);
         }
     }
-    currentPass = this;
 }
 
 RouteChoicePass::~RouteChoicePass() {
@@ -350,6 +381,9 @@ RouteChoicePass::~RouteChoicePass() {
 
 const std::vector<int>& RouteChoicePass::From(int b) const {
     static const std::vector<int> none;
+    if (!built_) {
+        Build();
+    }
     return b >= 1 && b <= MaxBloecke ? byBlock_[static_cast<std::size_t>(b)] : none;
 }
 

@@ -21,7 +21,9 @@ void FindStrasse(int Zug);
 // take-over looks only at the routes that were set and trainless when it was made (by start
 // block, in table order; each is tested again before it is taken), instead of every route for
 // every train. Routes are set by the dispatcher, never during the drive stage, so the index
-// stays complete for the stage. Without one, FindStrasse scans the whole route table.
+// stays complete for the stage. Without one, FindStrasse scans the whole route table. One index
+// lives at a time (the drive stage's); it is made when it is first asked, and reuses the memory
+// of the one before.
 class RouteChoicePass {
 public:
     RouteChoicePass();
@@ -33,7 +35,10 @@ public:
     const std::vector<int>& From(int b) const;
 
 private:
-    std::vector<std::vector<int>> byBlock_;
+    void Build() const;
+
+    std::vector<std::vector<int>>& byBlock_; // shared buckets: one index at a time
+    mutable bool built_ = false;             // built at the first From()
 };
 
 } // namespace varex

@@ -3,19 +3,29 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
+#include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
 #include "engine/route_release_after.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
+#include <cstdint>
 #include <exception>
+#include <string_view>
+#include <utility>
 
 namespace varex {
 
 namespace {
 
-bool IsBlockElement(const TvarexFstElement& e) {
-    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
+// The kind letter of an element ("B", "H", "P", "G", "U"), 0 for any other text.
+char Kind(const TvarexFstElement& e) {
+    const std::string_view typ = e.Typ.view();
+    return typ.size() == 1 ? typ[0] : '\0';
+}
+
+bool IsBlockKind(char kind) {
+    return kind == 'B' || kind == 'H' || kind == 'P';
 }
 
 // The start signal's route-monitoring lamp goes out once the train has entered the route.
@@ -35,27 +45,54 @@ void StartSignalLampOff(const TvarexStrasse& route) {
     SetLed(s.PFuM, 0);
 }
 
+// Where the watch reads the tracks' status words: the track scan's copy of them when it has a
+// valid one (compact, so that a scan does not walk the whole track table again), else GleisTab.
+struct TrackStates {
+    const std::int16_t* copy = nullptr;
+    int count = 0;
+    std::int16_t operator()(int n) const {
+        if (copy != nullptr && n >= 0 && n < count) {
+            return copy[n];
+        }
+        return std::as_const(GleisTab)[n].Status;
+    }
+};
+
 // The state word of an element of kind "B", "H", "P" (block), "G" (track) or "U" (crossing).
-std::int16_t ElementState(const TvarexFstElement& e) {
-    if (IsBlockElement(e)) {
+// Read for every element of every set route in every scan: kept inline.
+[[gnu::always_inline]] inline std::int16_t ElementState(const TvarexFstElement& e, char kind,
+                                                        const TrackStates& tracks) {
+    if (kind == 'G') {
+        return tracks(e.Num);
+    }
+    if (IsBlockKind(kind)) {
         return BlockTab[e.Num].Stat;
     }
-    if (e.Typ == "G") {
-        return GleisTab[e.Num].Status;
-    }
-    return BahnUGTab[e.Num].Status;
+    return std::as_const(BahnUGTab)[e.Num].Status;
 }
 
 // The elements of route r: reached (Bes 1) and passed (Bes 2). True when all are passed.
-bool WatchElements(TvarexStrasse& route) {
+bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
     bool allPassed = true;
     for (int k = 0; k <= 19; ++k) {
         TvarexFstElement& e = route.Elemente[k];
         if (e.Num < 0) {
             break;
         }
-        const bool block = IsBlockElement(e);
-        if (block || e.Typ == "G" || e.Typ == "U") {
+        if (e.Bes == 0) {
+            // Not reached yet (most elements of most set routes): reached once the element's
+            // state shows the train.
+            const char kind = Kind(e);
+            if ((IsBlockKind(kind) || kind == 'G' || kind == 'U') &&
+                (ElementState(e, kind, tracks) & 1) != 0) {
+                e.Bes = 1;
+            }
+            allPassed = false;
+            continue;
+        }
+        const char kind = Kind(e);
+        const bool block = IsBlockKind(kind);
+        if (block || kind == 'G' || kind == 'U') {
             if (e.Bes == 1) {
                 if (block) {
                     StartSignalLampOff(route);
@@ -68,17 +105,17 @@ bool WatchElements(TvarexStrasse& route) {
                     }
                 } else {
                     const TvarexFstElement& before = route.Elemente[k - 1];
-                    if (IsBlockElement(before)) {
+                    if (IsBlockKind(Kind(before))) {
                         const TvarexBlock& b = BlockTab[before.Num];
                         if (b.Stat == 0) {
                             SignalsToStop(b.ZugRi, before.Num);
                         }
                     }
                 }
-                if (ElementState(e) == 0) {
+                if (ElementState(e, kind, tracks) == 0) {
                     e.Bes = 2;
                 }
-            } else if ((ElementState(e) & 1) != 0) {
+            } else if ((ElementState(e, kind, tracks) & 1) != 0) {
                 e.Bes = 1;
             }
         }
@@ -89,12 +126,12 @@ bool WatchElements(TvarexStrasse& route) {
     return allPassed;
 }
 
-void WatchRoute(int r) {
+void WatchRoute(int r, const TrackStates& tracks) {
     TvarexStrasse& route = StrassenTab[r];
     if (route.Aktiv == 0) {
         return;
     }
-    const bool allPassed = WatchElements(route);
+    const bool allPassed = WatchElements(route, tracks);
     const TvarexBlock& start = BlockTab[route.Von];
     const TvarexBlock& target = BlockTab[route.Nach];
     TvarexHard& hard = Varex();
@@ -150,13 +187,23 @@ void WatchRoute(int r) {
 
 } // namespace
 
-void ScanRoutes() {
+void ScanRoutes(const TTrackScan* tracks) {
     std::exception_ptr error;
     std::int32_t errorRoute = 0;
+    TrackStates states;
+    if (tracks != nullptr) {
+        states.copy = tracks->Statuses();
+        states.count = AnzGleise;
+    }
+    const std::uint64_t generation = GleisTab.Generation();
     for (int r = 0; r < StrassenTab.Length(); ++r) {
         TraceNummer = r;
         try {
-            WatchRoute(r);
+            // A release writes the track table: the copy is no longer used after it.
+            if (states.copy != nullptr && GleisTab.Generation() != generation) {
+                states.copy = nullptr;
+            }
+            WatchRoute(r, states);
         } catch (...) {
             if (!error) {
                 error = std::current_exception();

@@ -12,6 +12,10 @@
 // Control thread, layout lock held.
 namespace varex {
 
-void ScanRoutes();
+class TTrackScan;
+
+// tracks: the cycle's track scan, whose copy of the tracks' status words (while it is valid)
+// the watch reads in place of GleisTab; without one, GleisTab is read.
+void ScanRoutes(const TTrackScan* tracks = nullptr);
 
 } // namespace varex

@@ -210,7 +210,7 @@ void TTrainSimulation::TakeElement(const TvarexStrasse& route) {
         if (!GleisTab.InRange(e.Num)) {
             return;
         }
-        const TvarexGleis& g = GleisTab[e.Num];
+        const TvarexGleis& g = std::as_const(GleisTab)[e.Num];
         // A track without a block link is passed as its detector; one with neither block nor
         // detector is passed over.
         if (OccupyDetector(g.Melder) && g.Block == 0) {

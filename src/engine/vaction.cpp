@@ -18,6 +18,7 @@
 #include "platform/convert.h"
 #include "platform/datetime.h"
 #include "platform/layout_lock.h"
+#include "platform/thread_name.h"
 
 #include <cmath>
 #include <exception>
@@ -57,6 +58,52 @@ double ModelClockStep(int zeitfaktor) {
     default:
         return 0.000011574;
     }
+}
+
+const char* CyclePartName(CyclePart part) {
+    switch (part) {
+    case CyclePart::Start:
+        return "Start";
+    case CyclePart::Second:
+        return "Second";
+    case CyclePart::ScanPause:
+        return "ScanPause";
+    case CyclePart::Inputs:
+        return "Inputs";
+    case CyclePart::Blocks:
+        return "Blocks";
+    case CyclePart::Detectors:
+        return "Detectors";
+    case CyclePart::Turnouts:
+        return "Turnouts";
+    case CyclePart::Tracks:
+        return "Tracks";
+    case CyclePart::Crossings:
+        return "Crossings";
+    case CyclePart::Leds:
+        return "Leds";
+    case CyclePart::Routes:
+        return "Routes";
+    case CyclePart::CrossingTest:
+        return "CrossingTest";
+    case CyclePart::ShortCircuits:
+        return "ShortCircuits";
+    case CyclePart::Encoder:
+        return "Encoder";
+    case CyclePart::Pulses:
+        return "Pulses";
+    case CyclePart::Keys:
+        return "Keys";
+    case CyclePart::Drive:
+        return "Drive";
+    case CyclePart::BlockOutputs:
+        return "BlockOutputs";
+    case CyclePart::Release:
+        return "Release";
+    case CyclePart::End:
+        return "End";
+    }
+    return "?";
 }
 
 int CrossingCountdown(int state) {
@@ -106,6 +153,7 @@ trdAction::~trdAction() {
 
 void trdAction::Start(std::function<void()> onDone) {
     thread_ = std::thread([this, onDone = std::move(onDone)] {
+        NameThisThread("trdAction");
         Execute();
         if (onDone) {
             onDone();
@@ -157,7 +205,7 @@ void trdAction::Call(const char* name) {
 }
 
 void trdAction::Begin() {
-    std::unique_lock<std::recursive_mutex> lock(LayoutLock());
+    CycleLock lock(LayoutLock());
     PanelSink& sink = GetPanelSink();
     try {
         ArmedRounds = 0;
@@ -174,7 +222,7 @@ void trdAction::Begin() {
     sink.SetText(PanelControl::lbVQ, "");
     sink.SetText(PanelControl::lbInfo, "");
     sink.SetEnabled(PanelControl::btnQuit, false);
-    lock.unlock();
+    lock.Unlock();
 
     Clock& clock = GetClock();
     Hard.ResetChains();
@@ -196,21 +244,24 @@ void trdAction::Begin() {
 }
 
 void trdAction::Cycle() {
-    std::unique_lock<std::recursive_mutex> lock(LayoutLock());
+    CycleLock lock(LayoutLock());
     try {
         RunCycle(lock);
     } catch (const EInvalidOperation&) {
-        if (!lock.owns_lock()) {
-            lock.lock();
+        if (!lock.OwnsLock()) {
+            lock.Lock();
         }
         // Shown without waiting: the control thread goes on at once.
         GetPanelSink().ShowError("Threadfehler: " + TraceText);
     } catch (...) {
-        if (!lock.owns_lock()) {
-            lock.lock();
+        if (!lock.OwnsLock()) {
+            lock.Lock();
         }
         ReportError();
     }
+    Mark(CyclePart::Release);
+    lock.Unlock();
+    Mark(CyclePart::End);
 }
 
 void trdAction::ReportStageError() {
@@ -236,9 +287,10 @@ void trdAction::ReportError() {
     TraceNummer = 0;
 }
 
-void trdAction::RunCycle(std::unique_lock<std::recursive_mutex>& lock) {
+void trdAction::RunCycle(CycleLock& lock) {
     Clock& clock = GetClock();
     // 1. Watchdog and the time of this cycle.
+    Mark(CyclePart::Start);
     Trace("Start Thread-Schleife");
     Hard.WatchdogLow();
     const std::int64_t first = clock.TimeOfDayMs();
@@ -250,6 +302,7 @@ void trdAction::RunCycle(std::unique_lock<std::recursive_mutex>& lock) {
     // clears it when it has used it.
     const int second = SecondOf(first);
     if (second != LastSecond) {
+        Mark(CyclePart::Second);
         OnceASecond(second);
     }
 
@@ -268,16 +321,19 @@ void trdAction::RunCycle(std::unique_lock<std::recursive_mutex>& lock) {
     if (ElapsedMs(EncoderTime, now) > DrehreglerIntervall.load() && Stellpult.DrehA > 0 &&
         HardwareAktiv.load() != 0) {
         EncoderTime = now;
+        Mark(CyclePart::Encoder);
         Call("EncoderPoll");
         EncoderPoll(*this);
     }
 
     // 6. Coil pulses and commands.
+    Mark(CyclePart::Pulses);
     PulseTiming();
 
     // 7. Key stage.
     if (ElapsedMs(KeyTime, now) > TastenIntervall.load()) {
         KeyTime = now;
+        Mark(CyclePart::Keys);
         Trace("Tasten");
         Call("KeyStage");
         KeyStage(*this);
@@ -289,6 +345,7 @@ void trdAction::RunCycle(std::unique_lock<std::recursive_mutex>& lock) {
         const std::int64_t previous = driveRan_ ? DriveTime : StartTime;
         DriveTime = now;
         driveRan_ = true;
+        Mark(CyclePart::Drive);
         DriveFrame(ElapsedMs(previous, now));
     }
 }
@@ -360,15 +417,16 @@ void trdAction::OnceASecond(int second) {
     }
 }
 
-void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int64_t now) {
+void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
     ScanTime = now;
     Trace("Belegmelderabfrage / ");
     if (HardwareAktiv.load() == 0) {
         // Simulation: the editor's pages feed the input images; the scan pauses for the
         // detector interval, without the layout lock.
-        lock.unlock();
+        Mark(CyclePart::ScanPause);
+        lock.Unlock();
         GetClock().Sleep(MelderIntervall.load());
-        lock.lock();
+        lock.Lock();
     }
     // An error ends the cycle, but the crossing test and the short-circuit check run in every
     // scan all the same: a lasting data error of an earlier sub-stage must not keep crossings
@@ -386,26 +444,33 @@ void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int
     };
     try {
         if (DriveStep == 0) {
+            Mark(CyclePart::Inputs);
             Call("ReadAllInputs");
             ReadAllInputs();
         }
         ScanBlocksAndDetectors();
+        Mark(CyclePart::Turnouts);
         TraceSub("Weiche");
         Call("ScanTurnouts");
         ScanTurnouts();
+        Mark(CyclePart::Tracks);
         TraceSub("Gleise");
         Call("ScanTracks");
-        ScanTracks();
+        trackScan_.Run();
+        Mark(CyclePart::Crossings);
         TraceSub("BahnUG");
         Call("ScanCrossings");
         ScanCrossings();
+        Mark(CyclePart::Leds);
         Hard.WriteLeds();
+        Mark(CyclePart::Routes);
         TraceSub("Fahrstrassen");
         Call("ScanRoutes");
-        ScanRoutes();
+        ScanRoutes(&trackScan_);
     } catch (...) {
         keep();
     }
+    Mark(CyclePart::CrossingTest);
     TraceSub("BahnUG-Test");
     try {
         Call("TestCrossings");
@@ -413,6 +478,7 @@ void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int
     } catch (...) {
         keep();
     }
+    Mark(CyclePart::ShortCircuits);
     try {
         Call("CheckShortCircuits");
         CheckShortCircuits();
@@ -428,6 +494,10 @@ void trdAction::ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int
 
 bool trdAction::AnyDetector(int block) {
     const TvarexBlock& b = BlockTab[block];
+    // Most blocks have no detectors: every field 0, which reads as entry 0 eight times.
+    if ((b.HPv | b.HPr | b.BPv | b.BPr | b.HPvK | b.HPrK | b.BPvK | b.BPrK) == 0) {
+        return Hard.MelderBelegt[0] != 0;
+    }
     for (int d : {b.HPv, b.HPr, b.BPv, b.BPr, b.HPvK, b.HPrK, b.BPvK, b.BPrK}) {
         if (Hard.MelderBelegt[d] != 0) {
             return true;
@@ -447,6 +517,7 @@ void trdAction::ScanBlocksAndDetectors() {
             BlockFree(block);
         }
     };
+    Mark(CyclePart::Blocks);
     TraceSub("Block");
     const int blocks = Hard.BlockAnzahl.load();
     for (int i = 1; i <= blocks; ++i) {
@@ -466,6 +537,7 @@ void trdAction::ScanBlocksAndDetectors() {
             process(i, AnyDetector(i));
         }
     }
+    Mark(CyclePart::Detectors);
     TraceSub("Melder");
     const int detectors = Hard.MelderAnzahl.load();
     for (int i = 1; i <= detectors; ++i) {
@@ -529,6 +601,7 @@ void trdAction::DriveFrame(std::int64_t elapsed) {
         error = std::current_exception();
     }
     DriveStep = static_cast<std::int16_t>(DriveStep >= 7 ? 0 : DriveStep + 1);
+    Mark(CyclePart::BlockOutputs);
     KeepShortedBlocksOff();
     Hard.WriteBlocks();
     if (error) {
@@ -538,7 +611,7 @@ void trdAction::DriveFrame(std::int64_t elapsed) {
 }
 
 void trdAction::End() {
-    std::unique_lock<std::recursive_mutex> lock(LayoutLock());
+    CycleLock lock(LayoutLock());
     PanelSink& sink = GetPanelSink();
     Trace("Thread ok");
     sink.SetText(PanelControl::lbInfo, TraceText);

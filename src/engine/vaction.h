@@ -7,9 +7,13 @@
 // loops over it while "Varex ein" is down (OperationSwitch).
 //
 // The cycle holds the layout lock while it runs its stages and lets it go while it sleeps.
-// Every effect on a window goes through the PanelSink.
+// Every effect on a window goes through the PanelSink. While the cycle holds the lock it also
+// holds the GUI thread's wake-ups (platform/wake_hold.h): the effects and repaint requests of
+// the cycle wake the GUI thread once, after the lock is free.
 #include "data/varexhard.h"
+#include "engine/element_occupancy.h"
 #include "platform/errors.h"
+#include "platform/wake_hold.h"
 
 #include <atomic>
 #include <cstdint>
@@ -44,6 +48,42 @@ double ModelClockStep(int zeitfaktor);
 // A crossing job slot's state one second later (the countdown of the crossing timers).
 int CrossingCountdown(int state);
 
+// The parts of one cycle, in their order, as the measurement observer (trdAction::PartMark)
+// sees them begin: the watchdog and the time, the once-a-second work, the scan stage's pause in
+// simulation, its input read, block passes (blocks, auxiliary and pseudo blocks), detectors,
+// turnouts, tracks, crossings, LED chains, route watch, crossing test and short circuits, then
+// the encoder poll, the pulse timing with the dispatcher, the key stage, the drive stage and
+// the block outputs; Release as it lets the layout lock go (and wakes the GUI thread); End
+// when the cycle is over.
+enum class CyclePart {
+    Start,
+    Second,
+    ScanPause,
+    Inputs,
+    Blocks,
+    Detectors,
+    Turnouts,
+    Tracks,
+    Crossings,
+    Leds,
+    Routes,
+    CrossingTest,
+    ShortCircuits,
+    Encoder,
+    Pulses,
+    Keys,
+    Drive,
+    BlockOutputs,
+    Release,
+    End,
+};
+inline constexpr int kCycleParts = static_cast<int>(CyclePart::End) + 1;
+// The part's name ("Tracks").
+const char* CyclePartName(CyclePart part);
+
+// The layout lock as the cycle holds it: with the GUI thread's wake-ups held.
+using CycleLock = HeldWakesLock<std::recursive_mutex>;
+
 class trdAction {
 public:
     // Sets up the per-run state: pulse times, route-setting state, drive step, both command
@@ -56,8 +96,9 @@ public:
     trdAction(const trdAction&) = delete;
     trdAction& operator=(const trdAction&) = delete;
 
-    // Starts the thread body on its own thread. onDone runs on the control thread after the
-    // body has ended (the main window posts its end-of-thread handling from there).
+    // Starts the thread body on its own thread, named "trdAction". onDone runs on the control
+    // thread after the body has ended (the main window posts its end-of-thread handling from
+    // there).
     void Start(std::function<void()> onDone);
     // Waits for the thread body to end (it ends once OperationSwitch is off).
     void Join();
@@ -107,11 +148,14 @@ public:
     // ("RouteAcceptance 2 1 12", "RouteSignalStep", "ReleaseRoute 3"). It may throw to stand for
     // a failing stage.
     std::function<void(const std::string&)> Probe;
+    // Observer for measurements: called as each part of the cycle begins, and with End when the
+    // cycle is over (also after an error). Stages that do not run are not announced.
+    std::function<void(CyclePart)> PartMark;
 
 private:
-    void RunCycle(std::unique_lock<std::recursive_mutex>& lock);
+    void RunCycle(CycleLock& lock);
     void OnceASecond(int second);
-    void ScanStage(std::unique_lock<std::recursive_mutex>& lock, std::int64_t now);
+    void ScanStage(CycleLock& lock, std::int64_t now);
     void ScanBlocksAndDetectors();
     void PulseTiming();
     void DriveFrame(std::int64_t elapsed);
@@ -119,10 +163,16 @@ private:
     void Trace(const char* text);
     void TraceSub(const char* text);
     void Call(const char* name);
+    void Mark(CyclePart part) {
+        if (PartMark) {
+            PartMark(part);
+        }
+    }
     bool AnyDetector(int block);
 
     std::thread thread_;
     std::atomic<bool> finished_{false};
+    TTrackScan trackScan_;  // stage "Gleise", scan after scan
     bool driveRan_ = false; // the drive stage has run in this run
     int wlColor_ = -1;      // font colour last shown on lbWL
 };

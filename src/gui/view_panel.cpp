@@ -1,14 +1,15 @@
 #include "gui/view_panel.h"
 
+#include "gui/gui_posts.h"
 #include "gui/qt_canvas.h"
 #include "gui/qt_menu.h"
 #include "platform/layout_lock.h"
+#include "platform/post_queue.h"
 #include "platform/prompter.h"
 #include "symbols/framework.h"
 #include "symbols/sonst.h"
 
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -104,13 +105,10 @@ void InstallSymbolHooks() {
         return;
     }
     installed = true;
-    SetRefreshWakeHook([] {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app != nullptr) {
-            QMetaObject::invokeMethod(
-                app, [] { ProcessSymbolRefreshes(); }, Qt::QueuedConnection);
-        }
-    });
+    // The repaint requests share the GUI's queue with the panel's effects: what a cycle hands
+    // over wakes the GUI thread once.
+    InstallGuiPosts();
+    SetRefreshWakeHook([] { GuiPosts().Post([] { ProcessSymbolRefreshes(); }); });
     InstallQtPopupHook();
     static QtTextMetrics metrics;
     SetTextMetrics(&metrics);

@@ -1,13 +1,14 @@
 #include "panel/panel_sink_qt.h"
 
+#include "gui/gui_posts.h"
 #include "platform/convert.h"
+#include "platform/post_queue.h"
 #include "platform/prompter.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
@@ -47,7 +48,9 @@ QColor ToQColor(PanelColor color) {
     return QColor(Qt::black);
 }
 
-QtPanelSink::QtPanelSink(QObject* context) : context_(context) {}
+QtPanelSink::QtPanelSink(QObject* context) : context_(context) {
+    InstallGuiPosts();
+}
 
 void QtPanelSink::Register(PanelControl control, QWidget* widget) {
     std::lock_guard lock(mutex_);
@@ -100,7 +103,12 @@ void QtPanelSink::OnGui(std::function<void()> f) {
         f();
         return;
     }
-    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+    // Dropped when the window has gone before the GUI thread comes to it.
+    GuiPosts().Post([context = context_, f = std::move(f)] {
+        if (!context.isNull()) {
+            f();
+        }
+    });
 }
 
 void QtPanelSink::SetText(PanelControl control, const std::string& text) {

@@ -1,7 +1,10 @@
 #pragma once
 // The main window's PanelSink: every effect the engine asks for is applied to the widgets on
 // the GUI thread. A call made on the GUI thread is applied at once; a call from the control
-// thread is posted to the GUI thread and applied there, in the order of the calls.
+// thread is posted to the GUI thread and applied there, in the order of the calls. The posts
+// are coalesced in the GUI's queue (platform/post_queue.h, GuiPosts, shared with the symbols'
+// repaint requests): the GUI thread is woken once for all that has come until it runs it, and
+// once per cycle at most, after the cycle has let the layout lock go (platform/wake_hold.h).
 #include "engine/panel_sink.h"
 
 #include <QObject>

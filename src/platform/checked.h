@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -58,12 +59,38 @@ private:
     std::array<T, length> items_{};
 };
 
+// How often a table has been opened for writing: counted up by every access that can change
+// it, so that a reader that remembers the count knows whether the table may have changed since.
+// Any thread may count (the count is one atomic word, without a lock of its own).
+class WriteGeneration {
+public:
+    WriteGeneration() = default;
+    WriteGeneration(const WriteGeneration& other) : count_(other.Value()) {}
+    // The contents are replaced: a change.
+    WriteGeneration& operator=(const WriteGeneration&) {
+        Bump();
+        return *this;
+    }
+    void Bump() {
+        count_.store(count_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    std::uint64_t Value() const { return count_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<std::uint64_t> count_{0};
+};
+
 // A growable table indexed from 0; its length never exceeds what a signed 16-bit count holds.
+// Generation() counts the accesses that can change it (a mutable element, data pointer or
+// iterator, a change of length); reading through a const table does not count.
 template <typename T> class GrowTable {
 public:
     static constexpr int maxLength = std::numeric_limits<std::int16_t>::max();
 
-    T& operator[](long long i) { return items_[Slot(i)]; }
+    T& operator[](long long i) {
+        generation_.Bump();
+        return items_[Slot(i)];
+    }
     const T& operator[](long long i) const { return items_[Slot(i)]; }
     bool InRange(long long i) const { return i >= 0 && i < static_cast<long long>(items_.size()); }
 
@@ -73,27 +100,41 @@ public:
         if (n < 0 || n > maxLength) {
             throw RangeError();
         }
+        generation_.Bump();
         items_.resize(static_cast<std::size_t>(n), T{});
     }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        generation_.Bump();
+        items_.clear();
+    }
     T& Append(const T& item = T{}) {
         if (Length() >= maxLength) {
             throw RangeError();
         }
+        generation_.Bump();
         items_.push_back(item);
         return items_.back();
     }
     // Removes element i and moves the later ones down.
     void Remove(long long i) {
+        generation_.Bump();
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Slot(i)));
     }
 
-    T* data() { return items_.data(); }
+    T* data() {
+        generation_.Bump();
+        return items_.data();
+    }
     const T* data() const { return items_.data(); }
-    auto begin() { return items_.begin(); }
+    auto begin() {
+        generation_.Bump();
+        return items_.begin();
+    }
     auto end() { return items_.end(); }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
+
+    std::uint64_t Generation() const { return generation_.Value(); }
 
 private:
     std::size_t Slot(long long i) const {
@@ -103,6 +144,7 @@ private:
         return static_cast<std::size_t>(i);
     }
     std::vector<T> items_;
+    WriteGeneration generation_;
 };
 
 } // namespace varex

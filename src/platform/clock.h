@@ -3,6 +3,7 @@
 // date-time now, and sleeping. Tests install a manual clock whose sleep advances its time.
 #include "platform/datetime.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace varex {
@@ -17,6 +18,12 @@ public:
     // Pauses the calling thread.
     virtual void Sleep(std::int64_t ms) = 0;
 };
+
+// The local time of a moment of the system clock: milliseconds since midnight, and the date and
+// time. The time zone's conversion is made once per second and thread (the offset from UTC
+// changes only at a whole second); the other readings of that second reuse it.
+std::int64_t LocalTimeOfDayMs(std::chrono::system_clock::time_point at);
+TDateTime LocalDateTime(std::chrono::system_clock::time_point at);
 
 // The real clock (local time).
 class SystemClock : public Clock {

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
+#include "platform/wake_hold.h"
 
 #include <mutex>
 #include <utility>
@@ -118,7 +119,9 @@ void Wake() {
         }
         hook = WakeHookSlot();
     }
-    hook();
+    // While the control thread holds its wake-ups (a cycle under the layout lock), the GUI is
+    // woken once the lock is free.
+    WakeOrDefer(&WakePending(), hook);
 }
 } // namespace
 

@@ -8,7 +8,8 @@
 // - The view keeps its controls in the order their parent was set (creation order): later
 //   controls lie above earlier ones, are painted after them and win the hit test.
 // - Refresh() may be called from any thread. It marks the control for repainting and wakes the
-//   GUI thread once through the wake hook (installed by the GUI); further Refresh() calls before
+//   GUI thread once through the wake hook (installed by the GUI; at the end of the calling
+//   thread's wake hold, platform/wake_hold.h, when it holds one); further Refresh() calls before
 //   the GUI has run cost nothing more. The GUI first takes the wake (TakeRefreshWake), then
 //   repaints every marked control (TakeRefreshMark). Changing bounds or visibility marks the
 //   control the same way.

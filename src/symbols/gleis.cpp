@@ -283,7 +283,7 @@ void TGleis::InfoClick() {
     std::string line;
     {
         LayoutGuard guard(LayoutLock());
-        const TvarexGleis& r = GleisTab[Index];
+        const TvarexGleis& r = std::as_const(GleisTab)[Index];
         line = "Gleis Index " + IntToStr(Index) + "  Block " + IntToStr(r.Block) + "  Melder " +
                IntToStr(r.Melder);
     }
@@ -334,7 +334,7 @@ void TGleisB::Paint(TCanvas& canvas) {
 
 void ArToGleis(int n) {
     LayoutGuard guard(LayoutLock());
-    const TvarexGleis& r = GleisTab[n];
+    const TvarexGleis& r = std::as_const(GleisTab)[n];
     TGleis& d = SymGleise.At(n);
     TGleisB& b = SymGleiseB.At(n);
     // The kind compared as an unsigned 16-bit value: a negative kind counts as large.

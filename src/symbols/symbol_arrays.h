@@ -49,6 +49,7 @@ public:
         if (n < 0 || n > maxLength) {
             throw RangeError();
         }
+        generation_.Bump();
         items_.resize(static_cast<std::size_t>(n));
     }
     // The symbol in slot i, or null when the slot is empty.
@@ -64,6 +65,7 @@ public:
     // Puts a symbol into slot i, freeing the one that was there.
     T& Set(long long i, std::unique_ptr<T> symbol) {
         auto& slot = items_[Slot(i)];
+        generation_.Bump();
         slot = std::move(symbol);
         return static_cast<T&>(*slot);
     }
@@ -77,12 +79,22 @@ public:
         return Set(Length() - 1, std::move(symbol));
     }
     // Frees the symbol of slot i; the slot stays, empty.
-    void Free(long long i) { items_[Slot(i)].reset(); }
+    void Free(long long i) {
+        generation_.Bump();
+        items_[Slot(i)].reset();
+    }
     // Frees the symbol of slot i and moves the later slots down.
     void Remove(long long i) {
+        generation_.Bump();
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Slot(i)));
     }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        generation_.Bump();
+        items_.clear();
+    }
+    // Counts every change of the slots (a symbol put in, freed, the length changed); the
+    // symbols' own fields are not counted.
+    std::uint64_t Generation() const { return generation_.Value(); }
 
 private:
     std::size_t Slot(long long i) const {
@@ -92,6 +104,7 @@ private:
         return static_cast<std::size_t>(i);
     }
     std::vector<std::unique_ptr<TGraphicControl>> items_;
+    WriteGeneration generation_;
 };
 
 template <typename T, int Lo, int Hi> class FixedSymbolArray {

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -251,6 +255,161 @@ TEST_F(ElementOccupancyTest, TrackFollowingNoBlockIsARangeError) {
     GleisTab[g].Status = 2;
     EXPECT_THROW(ScanTracks(), RangeError);
     EXPECT_EQ(TraceNummer, g);
+}
+
+// The cycle's track scan handles only the tracks whose inputs changed; after every scan the
+// tracks stand as the full scan would have left them, with the same symbols repainted. Random
+// steps (seeded) change detectors, blocks, GleisBM and the track records themselves, the way
+// the program does (a record written through the table, its symbols filled from it).
+TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
+    constexpr int kTracks = 40;
+    constexpr int kBlocks = 5;
+    constexpr int kDetectors = 8;
+    for (int b = 1; b <= kBlocks; ++b) {
+        layout.Block(b);
+    }
+    std::mt19937 random(4711);
+    auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    // Fills a track's symbols from its record, as ArToGleis does.
+    auto show = [](int i) {
+        const int status = std::as_const(GleisTab)[i].Status;
+        SymGleise.At(i).Status = status;
+        SymGleiseB.At(i).Status = status;
+    };
+    auto rewire = [&](int i) {
+        TvarexGleis& g = GleisTab[i];
+        switch (pick(0, 3)) {
+        case 0: // its detector alone
+            g.Melder = static_cast<std::int16_t>(pick(0, kDetectors));
+            g.Block = 0;
+            break;
+        case 1: // its block, with or without a detector
+            g.Melder = static_cast<std::int16_t>(pick(0, kDetectors));
+            g.Block = static_cast<std::int16_t>(pick(1, kBlocks));
+            break;
+        default: // its block once a route has marked it
+            g.Melder = -1;
+            g.Block = static_cast<std::int16_t>(pick(1, kBlocks));
+            break;
+        }
+        g.Status = static_cast<std::int16_t>(pick(0, 7));
+        show(i);
+    };
+    for (int i = 0; i < kTracks; ++i) {
+        layout.Track();
+        rewire(i);
+    }
+    GleisBM = 1;
+    TTrackScan scan;
+    struct Expected {
+        std::int16_t status;
+        std::uint8_t vsM;
+        bool repainted;
+    };
+    constexpr int kScans = 3000;
+    for (int step = 0; step < kScans; ++step) {
+        for (int changes = pick(0, 2); changes > 0; --changes) {
+            switch (pick(0, 9)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
+                const int d = pick(1, kDetectors);
+                hard.MelderBelegt[d] = hard.MelderBelegt[d] != 0 ? 0 : 1;
+                break;
+            }
+            case 4:
+            case 5: {
+                TvarexBlock& b = BlockTab[pick(1, kBlocks)];
+                b.Stat = static_cast<std::int16_t>(pick(0, 7));
+                b.VsM = static_cast<std::uint8_t>(pick(0, 1));
+                break;
+            }
+            case 6: { // a route marks or frees a track
+                const int i = pick(0, kTracks - 1);
+                GleisTab[i].Status = static_cast<std::int16_t>(pick(0, 7));
+                GleisTab[i].VsM = static_cast<std::uint8_t>(pick(0, 1));
+                show(i);
+                break;
+            }
+            case 7: // the editor wires a track anew
+                rewire(pick(0, kTracks - 1));
+                break;
+            case 8:
+                GleisBM = GleisBM != 0 ? 0 : 1;
+                break;
+            default:
+                break;
+            }
+        }
+        // What the full scan makes of every track, from the state before the scan.
+        const GrowTable<TvarexGleis>& table = GleisTab;
+        std::vector<Expected> expected;
+        for (int i = 0; i < kTracks; ++i) {
+            const TvarexGleis& g = table[i];
+            Expected e{g.Status, g.VsM, false};
+            const bool detector = g.Melder >= 0 && hard.MelderBelegt[g.Melder] != 0;
+            if (g.Melder == -1) {
+                if (g.Status > 0) {
+                    e.status = BlockTab[g.Block].Stat;
+                    e.vsM = BlockTab[g.Block].VsM;
+                }
+            } else if (g.Block < 1) {
+                e.status = detector ? static_cast<std::int16_t>(g.Status | 1)
+                                    : static_cast<std::int16_t>((g.Status & 1) != 0 ? 0 : g.Status);
+            } else {
+                const TvarexBlock& b = BlockTab[g.Block];
+                e.vsM = b.VsM;
+                e.status = g.Melder > 0 && GleisBM != 0
+                               ? (detector ? b.Stat : static_cast<std::int16_t>(b.Stat & 6))
+                               : b.Stat;
+            }
+            e.repainted = e.status != g.Status;
+            expected.push_back(e);
+            Repainted(SymGleise.At(i));
+        }
+        scan.Run();
+        for (int i = 0; i < kTracks; ++i) {
+            SCOPED_TRACE("scan " + std::to_string(step) + ", track " + std::to_string(i));
+            const TvarexGleis& g = table[i];
+            const Expected& e = expected[static_cast<std::size_t>(i)];
+            ASSERT_EQ(g.Status, e.status);
+            ASSERT_EQ(g.VsM, e.vsM);
+            ASSERT_EQ(Repainted(SymGleise.At(i)), e.repainted);
+            ASSERT_EQ(SymGleise.At(i).Status, g.Status);
+            ASSERT_EQ(SymGleiseB.At(i).Status, g.Status);
+        }
+    }
+    // Most scans handled only what had changed.
+    EXPECT_LT(scan.FullScans(), kScans / 2);
+}
+
+TEST_F(ElementOccupancyTest, CycleTrackScanReportsAnErrorAsTheFullScan) {
+    const int good = layout.Track();
+    const int bad = layout.Track();
+    GleisTab[good].Melder = 3;
+    TTrackScan scan;
+    scan.Run();
+    scan.Run();
+    EXPECT_EQ(scan.FullScans(), 1);
+    // A track that follows no block, once marked, fails in every scan, with its number.
+    GleisTab[bad].Melder = -1;
+    GleisTab[bad].Block = 0;
+    GleisTab[bad].Status = 2;
+    for (int i = 0; i < 3; ++i) {
+        TraceNummer = 0;
+        EXPECT_THROW(scan.Run(), RangeError);
+        EXPECT_EQ(TraceNummer, bad);
+    }
+    // Its symbols gone: the error of the full scan.
+    GleisTab[bad].Status = 0;
+    scan.Run();
+    hard.MelderBelegt[3] = 1;
+    SymGleise.Free(good);
+    EXPECT_THROW(scan.Run(), RangeError);
+    EXPECT_EQ(TraceNummer, good);
 }
 
 TEST_F(ElementOccupancyTest, CrossingsCopyTheirBlockState) {

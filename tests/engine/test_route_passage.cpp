@@ -1,6 +1,7 @@
 #include "engine/route_passage.h"
 
 #include "engine/dispatcher.h"
+#include "engine/element_occupancy.h"
 #include "engine/occupancy.h"
 #include "engine/vaction.h"
 #include "platform/errors.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -305,6 +307,35 @@ TEST_F(RoutePassageTest, TracksAndCrossingsByTheirOwnState) {
     ScanRoutes();
     EXPECT_EQ(Bes(), "21");
     EXPECT_EQ(SignalTab[0].FuM, 1); // the lamp goes out on a block element only
+}
+
+// In the cycle the watch reads the tracks' states from the track scan's copy while the table is
+// unchanged since that scan, and from the table once anything may have written it.
+TEST_F(RoutePassageTest, TracksFromTheTrackScansCopyWhileItHolds) {
+    const int first = layout.Track();
+    const int second = layout.Track();
+    GleisTab[first].Melder = 5;
+    GleisTab[second].Melder = 6;
+    test::SetElement(Route(), 0, first, "G");
+    test::SetElement(Route(), 1, second, "G");
+    SetRoute();
+    TTrackScan tracks;
+    tracks.Run();
+    ASSERT_NE(tracks.Statuses(), nullptr);
+    hard.MelderBelegt[5] = 1;
+    tracks.Run(); // the first track occupied, by the scan
+    ScanRoutes(&tracks);
+    EXPECT_EQ(Bes(), "10");
+    GleisTab[second].Status = 3; // written through the table: the copy is not used
+    EXPECT_EQ(tracks.Statuses(), nullptr);
+    ScanRoutes(&tracks);
+    EXPECT_EQ(Bes(), "11");
+    hard.MelderBelegt[5] = 0;
+    GleisTab[second].Status = 2;
+    tracks.Run();
+    ScanRoutes(&tracks);
+    EXPECT_EQ(Bes(), "21");
+    EXPECT_EQ(std::as_const(GleisTab)[first].Status, 0);
 }
 
 TEST_F(RoutePassageTest, ABrokenRouteDoesNotStopTheOthers) {

@@ -14,6 +14,8 @@
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "support/recording_sink.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/symbol_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +177,78 @@ TEST_F(CycleTest, StageOrderOfOneCycle) {
     EXPECT_EQ(TraceText, "Fahren - Ende");
     EXPECT_EQ(TraceSubText, "");
     EXPECT_EQ(t.DriveStep, 1);
+}
+
+TEST_F(CycleTest, PartsOfOneCycleAnnouncedInOrder) {
+    trdAction t{hard};
+    std::vector<std::string> parts;
+    t.PartMark = [&parts](CyclePart part) { parts.push_back(CyclePartName(part)); };
+    Stellpult.DrehA = 5;
+    LastSecond = 59;
+    clock.Advance(501);
+    t.Cycle();
+    const std::vector<std::string> expected = {
+        "Start",        "Second",        "Inputs",    "Blocks", "Detectors",
+        "Turnouts",     "Tracks",        "Crossings", "Leds",   "Routes",
+        "CrossingTest", "ShortCircuits", "Encoder",   "Pulses", "Keys",
+        "Drive",        "BlockOutputs",  "Release",   "End",
+    };
+    EXPECT_EQ(parts, expected);
+    // a stage that is not due is not announced; a failing stage ends the cycle all the same
+    parts.clear();
+    clock.Advance(21);
+    onEvent = [](const std::string& e) {
+        if (e == "ProcessCommands") {
+            throw RangeError();
+        }
+    };
+    Observe(t);
+    t.Cycle();
+    const std::vector<std::string> failed = {
+        "Start",  "Blocks",       "Detectors",     "Turnouts", "Tracks",  "Crossings", "Leds",
+        "Routes", "CrossingTest", "ShortCircuits", "Pulses",   "Release", "End",
+    };
+    EXPECT_EQ(parts, failed);
+}
+
+// What a cycle changes wakes the GUI thread once, after the cycle has let the layout lock go:
+// woken earlier, the GUI thread would only wait for the lock (and be woken again).
+TEST_F(CycleTest, CycleWakesTheGuiOnceAfterLettingTheLayoutLockGo) {
+    test::EngineLayout layout;
+    hard.BlockAnzahl = 8;
+    for (int b = 1; b <= 8; ++b) {
+        layout.Block(b);
+    }
+    int wakes = 0;
+    int wakesUnderLock = 0;
+    SetRefreshWakeHook([&] {
+        ++wakes;
+        const bool free =
+            std::async(std::launch::async, [] {
+                std::unique_lock<std::recursive_mutex> lock(LayoutLock(), std::try_to_lock);
+                return lock.owns_lock();
+            }).get();
+        wakesUnderLock += free ? 0 : 1;
+    });
+    HardwareAktiv = 0; // the images below are what the scan sees
+    trdAction t{hard};
+    for (int b = 1; b <= 8; ++b) {
+        hard.BlockMel[b] = 1; // eight blocks become occupied: sixteen symbols repainted
+    }
+    t.Cycle();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(wakesUnderLock, 0);
+    for (int b = 1; b <= 8; ++b) {
+        EXPECT_TRUE(test::Repainted(SymHGleise.At(BlockTab[b].Index - 1))) << b;
+    }
+    // The GUI took the wake: the next cycle's changes wake it once more.
+    TakeRefreshWake();
+    hard.BlockMel[3] = 0;
+    clock.Advance(21);
+    t.Cycle();
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(wakesUnderLock, 0);
+    SetRefreshWakeHook(nullptr);
 }
 
 TEST_F(CycleTest, EncoderPollNeedsAnEncoderAndRealInputs) {

@@ -1,10 +1,13 @@
 #include "panel/panel_sink_qt.h"
 
 #include "platform/prompter.h"
+#include "platform/wake_hold.h"
 #include "support/qt/qt_app.h"
 #include "support/recording_player.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +92,55 @@ TEST_F(QtPanelSinkTest, ControlThreadCallsArePostedInOrder) {
     EXPECT_EQ(info->text().toStdString(), "Thread ok");
     EXPECT_FALSE(quit->isEnabled());
     EXPECT_EQ(player.played, (std::vector<std::string>{"abgw.wav"}));
+}
+
+// Counts the calls posted to the application object (queued invocations).
+class PostCounter : public QObject {
+public:
+    int posts = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall && watched == QCoreApplication::instance()) {
+            ++posts;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(QtPanelSinkTest, HeldEffectsWakeTheGuiOnceAfterTheHoldInOrderNoneLost) {
+    PostCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    std::vector<std::string> order;
+    sink->RegisterHandler(PanelHandler::btnNotHaltClick, [&order, this] {
+        order.push_back("handler after " + info->text().toStdString());
+    });
+    std::promise<void> posted;
+    std::promise<void> looked;
+    std::thread control([&] {
+        // One cycle: its effects are held while it holds the layout lock.
+        HoldWakes();
+        for (int i = 1; i <= 50; ++i) {
+            sink->SetText(PanelControl::lbInfo, std::to_string(i));
+        }
+        sink->RunHandler(PanelHandler::btnNotHaltClick);
+        sink->SetText(PanelControl::lbInfo, "Thread ok");
+        posted.set_value();
+        looked.get_future().wait();
+        ReleaseWakes();
+        // Effects after the hold come at once, each burst with one wake-up.
+        sink->SetEnabled(PanelControl::btnQuit, false);
+    });
+    posted.get_future().wait();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.posts, 0) << "woken while the cycle still held its wake-ups";
+    EXPECT_EQ(info->text().toStdString(), "");
+    looked.set_value();
+    control.join();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.posts, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"handler after 50"}));
+    EXPECT_EQ(info->text().toStdString(), "Thread ok");
+    EXPECT_FALSE(quit->isEnabled());
+    QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
 TEST_F(QtPanelSinkTest, CabControlsTrainListAndPhoto) {

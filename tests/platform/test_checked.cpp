@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace varex;
 
@@ -54,6 +58,43 @@ TEST(GrowTable, IndexCheckedAgainstLength) {
     EXPECT_THROW(t.SetLength(32768), RangeError);
     EXPECT_THROW(t.SetLength(-1), RangeError);
     EXPECT_EQ(t.Length(), 2);
+}
+
+// Every access that can change a table counts; reading through the const table does not.
+TEST(GrowTable, WriteGenerationCountsWhatCanChangeTheTable) {
+    GrowTable<int> t;
+    std::uint64_t seen = t.Generation();
+    auto changed = [&t, &seen] {
+        const bool c = t.Generation() != seen;
+        seen = t.Generation();
+        return c;
+    };
+    const GrowTable<int>& reader = t;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"SetLength", [&] { t.SetLength(4); }},
+        {"element", [&] { t[1] = 5; }},
+        {"Append", [&] { t.Append(7); }},
+        {"data", [&] { t.data()[0] = 1; }},
+        {"begin", [&] { *t.begin() = 2; }},
+        {"Remove", [&] { t.Remove(0); }},
+        {"assigned", [&] { t = GrowTable<int>(); }},
+        {"Clear", [&] { t.Clear(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        EXPECT_TRUE(changed()) << name;
+    }
+    t.SetLength(2);
+    changed();
+    (void)reader[1];
+    (void)reader.data();
+    for (int v : reader) {
+        (void)v;
+    }
+    (void)reader.Length();
+    EXPECT_FALSE(changed());
+    const GrowTable<int> copy = t; // a copy starts where its source stands
+    EXPECT_EQ(copy.Generation(), t.Generation());
 }
 
 TEST(Narrow, Checked) {

@@ -1,0 +1,322 @@
+// The control thread inside the running program, as a user runs it: the program's windows
+// (app/program_windows.h) start offscreen without an interface card (simulation), the largest
+// layout (bench/operation_layout.h) is loaded through "Laden &direkt" with its operating state
+// (its routes set as far as the trains leave them free, 367 of 400, by a run of the control
+// cycle before), "Varex ein" switches operation on and the general stop is released; then the 16
+// trains run round the ring under automatic operation, moved by the train-movement simulation (one
+// train's step every 30 ms on the GUI thread, so each train every half second, as the editor's
+// "Auto" moves one), routes are released behind them and an operator sets one released route again
+// each second, while the GUI thread repaints the views the cycle changes.
+//
+// Reported: the control thread's CPU time per cycle (its thread CPU clock, over the cycles the
+// panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
+// median and highest of the rounds; the GUI thread's CPU beside it; what the rounds ran.
+//
+// Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
+//   build/release/bench/bench_operation [rounds] [seconds per round]      (defaults 5 and 10)
+// It runs in real time (about rounds x seconds + 20 s) and needs no display (offscreen). To see
+// the figure on a loaded machine, run it beside a load, e.g. `stress --cpu 8` or a parallel
+// build.
+#include "app/program_windows.h"
+#include "data/betriebsdaten.h"
+#include "data/config.h"
+#include "data/datafile.h"
+#include "data/layoutdefaults.h"
+#include "data/layoutwindows.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "data/zuglauf_datei.h"
+#include "editor/vedit.h"
+#include "engine/command_list.h"
+#include "engine/engine_state.h"
+#include "engine/vaction.h"
+#include "operation_layout.h"
+#include "panel/tolvane.h"
+#include "platform/layout_lock.h"
+#include "support/manual_clock.h"
+#include "symbols/create.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <pthread.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace varex;
+
+namespace {
+
+// The CPU clock of a thread of this process, by its kernel thread id (as pthread_getcpuclockid
+// makes it).
+clockid_t ThreadCpuClock(pid_t tid) {
+    return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6U);
+}
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The threads of this process: kernel thread id and name.
+std::vector<std::pair<pid_t, std::string>> Threads() {
+    std::vector<std::pair<pid_t, std::string>> threads;
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) {
+        return threads;
+    }
+    while (dirent* entry = readdir(dir)) {
+        const std::string tid = entry->d_name;
+        if (tid == "." || tid == "..") {
+            continue;
+        }
+        std::ifstream comm("/proc/self/task/" + tid + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        threads.emplace_back(static_cast<pid_t>(std::atoi(tid.c_str())), name);
+    }
+    closedir(dir);
+    return threads;
+}
+
+// The control thread: the thread named "trdAction", or else the one thread that is in after
+// but not in before; 0 when there is none.
+pid_t ControlThread(const std::vector<std::pair<pid_t, std::string>>& before,
+                    const std::vector<std::pair<pid_t, std::string>>& after) {
+    std::vector<pid_t> added;
+    for (const auto& [tid, name] : after) {
+        if (name == "trdAction") {
+            return tid;
+        }
+        const bool old = std::any_of(before.begin(), before.end(),
+                                     [tid = tid](const auto& t) { return t.first == tid; });
+        if (!old) {
+            added.push_back(tid);
+        }
+    }
+    return added.size() == 1 ? added.front() : 0;
+}
+
+// Runs the program's event loop for ms milliseconds (as app.exec() runs it: the GUI thread
+// sleeps while there is nothing to do).
+void Pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Symbols on no view, as a load creates them.
+class SymbolsOnly : public NoLayoutWindows {
+public:
+    void CreateSymbols() override { CreateAllSymbols(*this); }
+};
+
+// The layout in operation, written to base + ".dat", ".bda" and ".zlf": the routes set by the
+// control cycle itself (on a manual clock, in simulation, with the trains held), as an operator
+// sets them up and saves the operating state.
+void WriteOperatingLayout(const std::string& base) {
+    test::ManualClock clock;
+    test::ScopedClock scoped(clock);
+    TvarexHard hard{nullptr};
+    SetVarex(&hard);
+    const ChannelCounts c = bench::OperationCounts();
+    SetChannelCounts(hard, c);
+    hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+    SymbolsOnly windows;
+    {
+        LayoutGuard guard(LayoutLock());
+        bench::OperationLayout();
+        CreateAllSymbols(windows);
+        bench::MarkTrainPlaces(hard);
+    }
+    HardwareAktiv = 0;
+    GeneralStop = true;
+    OperationSwitch = true;
+    {
+        trdAction thread(hard);
+        thread.Begin();
+        {
+            LayoutGuard guard(LayoutLock());
+            SetTrainList(bench::OperationTrains());
+            bench::QueueFreeRoutes();
+        }
+        const int wanted = bench::kStations - bench::kMovingTrains;
+        for (int i = 0; i < 40000 && bench::RoutesSet() < wanted; ++i) {
+            thread.Cycle();
+            clock.Sleep(1); // as the thread body does between two cycles
+        }
+        LayoutGuard guard(LayoutLock());
+        std::printf("layout: %d routes set\n", bench::RoutesSet());
+        SaveData(base + ".dat");
+        BSave(base + ".bda", 0);
+        SaveZlf(base + ".zlf");
+    }
+    CloseCommandLists();
+    OperationSwitch = false;
+    GeneralStop = false;
+    LayoutGuard guard(LayoutLock());
+    CloseAllSymbols();
+    CloseLayoutData();
+    SetVarex(nullptr);
+}
+
+struct Round {
+    double control = 0; // control thread CPU seconds
+    double gui = 0;     // GUI thread CPU seconds
+    long cycles = 0;
+    double wall = 0;
+    int routesSet = 0;
+    int moving = 0;
+    int released = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    const std::string base = folder + "Anlage";
+    WriteOperatingLayout(base);
+
+    // The program: its windows, in simulation (no port backend), every card at its maximum.
+    ProgrammPfadVorgabe = folder;
+    TvarexHard hard{nullptr};
+    SetVarex(&hard);
+    std::vector<QWidget*> windows = CreateProgramWindows();
+    auto* main = static_cast<TfTolvane*>(windows.front());
+    main->resize(1600, 1000);
+    main->show();
+    const ChannelCounts c = bench::OperationCounts();
+    SetChannelCounts(hard, c);
+    hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+    hard.InitHardware();
+    Pump(300);
+
+    DatenDatei = base + ".dat";
+    main->mnuDLoad->trigger();
+    Pump(500);
+    std::printf("loaded: %d routes set, %d trains listed, simulation %s\n", bench::RoutesSet(),
+                main->grdZug->rowCount() - 1, HardwareAktiv.load() == 0 ? "on" : "off");
+
+    const auto threads = Threads();
+    main->btnHardwareOn->click();
+    Pump(500);
+    const pid_t control = ControlThread(threads, Threads());
+    if (control == 0) {
+        std::fprintf(stderr, "control thread not found\n");
+        return 1;
+    }
+    if (main->btnNotHalt->isChecked()) {
+        main->btnNotHalt->click();
+    }
+    const clockid_t controlClock = ThreadCpuClock(control);
+    clockid_t guiClock{};
+    pthread_getcpuclockid(pthread_self(), &guiClock);
+
+    bench::TrainMovers movers(&hard);
+    movers.Start();
+    int nextTrain = 0;
+    QTimer simulation;
+    QObject::connect(&simulation, &QTimer::timeout, [&] {
+        movers.StepOne(nextTrain);
+        nextTrain = (nextTrain + 1) % bench::kMovingTrains;
+    });
+    simulation.start(30);
+    bench::Operator op;
+    long cyclesShown = 0;
+    std::vector<std::uint8_t> wasSet(bench::kRoutes, 0);
+    int released = 0;
+    QTimer second;
+    QObject::connect(&second, &QTimer::timeout, [&] {
+        op.SetAgain(1);
+        cyclesShown += main->lUmlauf->text().toLong();
+        LayoutGuard guard(LayoutLock());
+        for (int k = 0; k < bench::kRoutes; ++k) {
+            const std::uint8_t now = StrassenTab[k].Aktiv;
+            released += wasSet[static_cast<std::size_t>(k)] != 0 && now == 0 ? 1 : 0;
+            wasSet[static_cast<std::size_t>(k)] = now;
+        }
+    });
+    second.start(1000);
+    // Run in: the trains leave and spread out.
+    Pump(5000);
+
+    std::vector<Round> results;
+    for (int r = 0; r < rounds; ++r) {
+        Round round;
+        const double control0 = CpuSeconds(controlClock);
+        const double gui0 = CpuSeconds(guiClock);
+        const long cycles0 = cyclesShown;
+        const int released0 = released;
+        QElapsedTimer wall;
+        wall.start();
+        Pump(seconds * 1000);
+        round.wall = static_cast<double>(wall.elapsed()) / 1000.0;
+        round.control = CpuSeconds(controlClock) - control0;
+        round.gui = CpuSeconds(guiClock) - gui0;
+        round.cycles = cyclesShown - cycles0;
+        round.released = released - released0;
+        {
+            LayoutGuard guard(LayoutLock());
+            round.routesSet = bench::RoutesSet();
+            for (int z = 1; z <= bench::kMovingTrains; ++z) {
+                round.moving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
+            }
+        }
+        const double perCycle = round.control / static_cast<double>(std::max(round.cycles, 1L));
+        std::printf("  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
+                    "in %.1f s); GUI thread %.1f %% of a core; %d routes set, %d trains moving, "
+                    "%d released\n",
+                    r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
+                    round.gui / round.wall * 100.0, round.routesSet, round.moving, round.released);
+        results.push_back(round);
+    }
+    std::vector<double> percent;
+    for (const Round& r : results) {
+        percent.push_back(r.control / static_cast<double>(std::max(r.cycles, 1L)) / 0.020 * 100.0);
+    }
+    std::sort(percent.begin(), percent.end());
+    std::printf("control thread in the program: median %.3f %% of 20 ms, highest %.3f %%, lowest "
+                "%.3f %% (%d rounds of %d s)\n",
+                percent[percent.size() / 2], percent.back(), percent.front(), rounds, seconds);
+    if (movers.Stopped() > 0) {
+        std::printf("  (%d simulation stops)\n", movers.Stopped());
+    }
+
+    simulation.stop();
+    second.stop();
+    main->btnHardwareOff->click();
+    for (int i = 0; i < 100 && main->BetriebAktiv(); ++i) {
+        Pump(100);
+    }
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        delete *it;
+    }
+    SetVarex(nullptr);
+    return 0;
+}
