@@ -15,6 +15,10 @@
 // window (the sample loaded, a route set, a release asked for) is rendered from the real
 // window; with the environment variable VAREX_GUIDE_PICTURE naming a file, the picture is
 // written there (scripts/guide_picture.sh).
+//
+// The control thread runs on the stepped clock of the program fixture (support/app), and the
+// train-movement simulation, which steps on a timer, is stepped at every step of the layout's
+// time: what the guide's examples show does not depend on how fast the machine is.
 #include "controls/numedit.h"
 #include "controls/slider.h"
 #include "data/name_tables.h"

@@ -5,7 +5,9 @@
 // track from the start track to the target track, and nothing else of the tracks lit. Beside
 // the layout, the timetable windows show the sample's graphical timetable, its train runs with
 // the station view, the timetable start's list and the automatic route table; and the
-// timetable, once started, drives the first train to the other station.
+// timetable, once started, drives the first train to the other station. The control thread
+// runs on the stepped clock of the program fixture (support/app), so that the model time at
+// which the test sees each state does not depend on how fast the machine is.
 //
 // With VAREX_SAMPLE_PICTURES naming a folder, the pictures are also written there (to look
 // at them).
