@@ -10,6 +10,7 @@
 #include "engine/engine_state.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
+#include "support/app/operation_off.h"
 #include "support/emulated_board.h"
 #include "support/manual_clock.h"
 #include "support/qt/pump_events.h"
@@ -59,10 +60,7 @@ protected:
     }
     void TearDown() override {
         // Operation off before the windows go.
-        if (main_->BetriebAktiv()) {
-            main_->btnHardwareOff->click();
-            test::PumpUntilEnded(clock_, [this] { return !main_->BetriebAktiv(); });
-        }
+        test::SwitchOperationOff(*main_, clock_);
         for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
             delete *it;
         }

@@ -11,30 +11,20 @@
 // At every step the board must hold: every coil pulse ran its full time and never overlapped
 // another, no block output on that no route or cab gives power, the watchdog kept.
 //
-// The control thread runs as in the program, on a stepped clock: it runs only as far as the test
-// lets the layout's time pass, so that the same cycles run between two looks at the layout
-// however fast the machine is; the test lets time pass in small steps, handling the window's
-// events, until each state it expects holds.
-#include "app/program_windows.h"
+// The control thread runs as in the program, on the stepped clock of the program fixture (see
+// support/app/sample_program.h): the same cycles run between two looks at the layout however fast
+// the machine is.
 #include "controls/slider.h"
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
-#include "data/zuglauf_datei.h"
-#include "editor/vedit.h"
-#include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/train_simulation.h"
-#include "gui/view_panel.h"
-#include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/layout_lock.h"
+#include "support/app/sample_program.h"
 #include "support/emulated_board.h"
-#include "support/fixture_layout.h"
-#include "support/manual_clock.h"
-#include "support/qt/pump_events.h"
 #include "support/sample_layout.h"
-#include "support/scripted_prompter.h"
 #include "support/stepped_clock.h"
 #include "symbols/bahnug.h"
 #include "symbols/hauptgleis.h"
@@ -60,7 +50,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace varex {
@@ -144,15 +133,9 @@ private:
     std::int64_t longestGap_ = 0;
 };
 
-// The sample's interface: four block cards (blocks 1 to 8), two turnout cards (turnouts 1 to
-// 16: the two turnouts and the barrier outputs 9), one card of each other kind but the buttons.
-ChannelCounts SampleCounts() {
-    return ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
-}
-
 // A board whose chains are as long as the component's.
 test::BoardShape SampleShape() {
-    const ChannelCounts c = SampleCounts();
+    const ChannelCounts c = test::SampleChannelCounts();
     test::BoardShape shape;
     shape.turnoutStages = 2 * c.weichenAnzahl;
     shape.signalStages = c.signalAnzahl;
@@ -165,71 +148,31 @@ test::BoardShape SampleShape() {
 class Day : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("varex_day_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "daten");
-        old_ = fs::current_path();
-        fs::current_path(dir_); // backups of saved files go to the current folder
-        for (const char* name : test::kSampleFiles) {
-            fs::copy_file(fs::path(VAREX_SAMPLES_DIR) / name, dir_ / "daten" / name);
-        }
         SetPortIo(&port_);
-        SetVarex(&hard_);
-        test::EmptyLayout();
-        ProgrammPfadVorgabe = dir_.string() + "/";
         Start();
     }
     void TearDown() override {
         Stop();
-        test::EmptyLayout();
-        SetVarex(nullptr);
         SetPortIo(nullptr);
-        ProgrammPfadVorgabe.clear();
-        DatenDatei.clear();
-        EditGeaendert = 0;
-        CabTrain = 0;
-        fs::current_path(old_);
-        fs::remove_all(dir_);
     }
 
     // The program's start: its windows in their order, then the card counts of the sample's
     // interface.
     void Start() {
-        windows_ = CreateProgramWindows();
-        main_ = fTolvane;
-        main_->show();
-        const ChannelCounts c = SampleCounts();
-        SetChannelCounts(hard_, c);
-        hard_.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
-        hard_.InitHardware();
+        program_.Start();
+        main_ = &program_.Main();
+        program_.SampleCards();
     }
     // The program's end: operation off, the windows closed; the tables as a new start finds
     // them.
     void Stop() {
-        if (main_ != nullptr && main_->BetriebAktiv()) {
-            main_->btnHardwareOff->click();
-            test::PumpUntilEnded(clock_, [this] { return !main_->BetriebAktiv(); });
-        }
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            delete *it;
-        }
-        windows_.clear();
+        program_.Stop();
         main_ = nullptr;
-        test::EmptyLayout();
     }
 
-    bool PumpUntil(const std::function<bool()>& cond) { return test::PumpUntil(clock_, cond); }
-
-    // A left click on a symbol, where its view shows it.
-    void Click(TGraphicControl& symbol) {
-        auto* view = dynamic_cast<TViewPanel*>(symbol.Parent());
-        ASSERT_NE(view, nullptr);
-        const QPoint at(symbol.Left() + symbol.Width() / 2, symbol.Top() + symbol.Height() / 2);
-        ASSERT_EQ(view->ControlAt(at.x(), at.y()), &symbol);
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    }
-
-    std::string Text(const QLabel* label) const { return label->text().toStdString(); }
+    bool PumpUntil(const std::function<bool()>& cond) { return program_.PumpUntil(cond); }
+    void Click(TGraphicControl& symbol) { program_.Click(symbol); }
+    static std::string Text(const QLabel* label) { return test::SampleProgram::Text(label); }
 
     static std::string ReadAll(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -295,7 +238,7 @@ protected:
         TTrainSimulation sim(&images_);
         {
             LayoutGuard guard(LayoutLock());
-            for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
+            for (int b = 1; b <= program_.Hard().BlockAnzahl; ++b) {
                 images_.BlockMel[b] = (BlockTab[b].Stat & 1) != 0 ? 1 : 0;
             }
             sim.Start(z);
@@ -309,7 +252,7 @@ protected:
                 }
                 const SimStepResult r = sim.Step();
                 EXPECT_NE(r, SimStepResult::Stopped) << sim.Message();
-                for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
+                for (int b = 1; b <= program_.Hard().BlockAnzahl; ++b) {
                     Occupy(b, images_.BlockMel[b] != 0);
                 }
             }
@@ -360,7 +303,7 @@ protected:
             EXPECT_LE(port_.LongestWatchdogGap(), 100);
         }
         LayoutGuard guard(LayoutLock());
-        for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
+        for (int b = 1; b <= program_.Hard().BlockAnzahl; ++b) {
             if (BlockPowered(b)) {
                 EXPECT_TRUE(Powered(b)) << "block " << b << " has power";
             }
@@ -428,16 +371,14 @@ protected:
         return os.str();
     }
 
-    fs::path dir_, old_;
-    test::SteppedClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
+    test::SampleProgram program_{"day"};
+    test::SteppedClock& clock_ = program_.clock;
+    test::ScriptedPrompter& prompter_ = program_.prompter;
+    const fs::path& dir_ = program_.Folder();
     // The occupancy images that the train-movement simulation writes.
     TvarexHard images_{nullptr};
     test::EmulatedBoard board_{SampleShape()};
     WatchingPort port_{board_, clock_};
-    TvarexHard hard_{nullptr}; // on the installed port backend
-    std::vector<QWidget*> windows_;
     TfTolvane* main_ = nullptr;
     // Writes that switched the turnout coil power on, over the day, and the last value written
     // to 0x300.
@@ -446,13 +387,11 @@ protected:
 };
 
 TEST_F(Day, FromLoadingToTheNextStart) {
-    const std::string layout = (dir_ / "daten" / "Beispiel.dat").string();
+    const std::string layout = program_.LayoutFile();
 
     // ---- Loading through the file menu: "A&lles laden" with the operating state and the
     // train runs beside the layout.
-    prompter_.files.push_back(layout);
-    main_->mnuLoadAll->trigger();
-    EXPECT_TRUE(prompter_.messages.empty());
+    program_.LoadAll();
     EXPECT_TRUE(main_->windowTitle().contains("Beispiel.dat"))
         << main_->windowTitle().toStdString();
     ASSERT_EQ(SymHGleise.Length(), 8);
@@ -467,8 +406,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
 
     // ---- "Varex ein": the control thread runs on the emulated board.
     ASSERT_TRUE(main_->lbSimu->isHidden()) << "the emulated board answers";
-    main_->btnHardwareOn->click();
-    ASSERT_TRUE(main_->BetriebAktiv());
+    program_.OperationOn();
     port_.Watch(true);
     ASSERT_TRUE(PumpUntil([&] { return board_.WatchdogRises() > 20; }));
     // The trains stand in their blocks: the board reports them, the scan marks them occupied.
@@ -562,8 +500,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     // ---- The second train runs its train run 90002: chosen in the train list, its run switched
     // on at the cab. The run asks for route 1N2.2N2 (both turnouts to the lower track), leaves
     // Adorf at speed step 8 and ends in Bstadt.
-    const QRect row2 = main_->grdZug->visualRect(main_->grdZug->model()->index(2, 0));
-    QTest::mouseClick(main_->grdZug->viewport(), Qt::LeftButton, {}, row2.center());
+    program_.ChooseTrain(kTrain2);
     ASSERT_EQ(CabTrain.load(), kTrain2);
     EXPECT_EQ(Text(main_->ZugName), "Güterzug");
     QTest::mouseClick(main_->lbRoute, Qt::LeftButton);
@@ -626,9 +563,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     // ---- The next morning: the program started again and the evening's state loaded; every
     // train stands where it stood, the routes are released, the turnouts where they were left.
     Start();
-    prompter_.files.push_back(layout);
-    main_->mnuLoadAll->trigger();
-    EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+    program_.LoadAll();
     EXPECT_TRUE(main_->windowTitle().contains("Beispiel.dat"));
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"001:007", "002:008"}));
     EXPECT_EQ(ZugTab[kTrain1].Ort, kBlockB1);
@@ -658,11 +593,9 @@ protected:
 };
 
 TEST_F(DayInSimulation, TheFirstRouteIsSetByItsSignals) {
-    prompter_.files.push_back((dir_ / "daten" / "Beispiel.dat").string());
-    main_->mnuLoadAll->trigger();
+    program_.LoadAll();
     ASSERT_FALSE(main_->lbSimu->isHidden());
-    main_->btnHardwareOn->click();
-    ASSERT_TRUE(main_->BetriebAktiv());
+    program_.OperationOn();
     Click(SymSignale.At(kSignalA1));
     Click(SymSignale.At(kSignalB1));
     EXPECT_EQ(Text(main_->lbEin), "1N1.2N1");

@@ -15,12 +15,14 @@
 // window (the sample loaded, a route set, a release asked for) is rendered from the real
 // window; with the environment variable VAREX_GUIDE_PICTURE naming a file, the picture is
 // written there (scripts/guide_picture.sh).
-#include "app/program_windows.h"
+//
+// The control thread runs on the stepped clock of the program fixture (support/app), and the
+// train-movement simulation, which steps on a timer, is stepped at every step of the layout's
+// time: what the guide's examples show does not depend on how fast the machine is.
 #include "controls/numedit.h"
 #include "controls/slider.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
-#include "data/varexhard.h"
 #include "editor/hardware_monitor.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
@@ -28,10 +30,8 @@
 #include "gui/view_panel.h"
 #include "panel/tolvane.h"
 #include "platform/layout_lock.h"
-#include "support/fixture_layout.h"
-#include "support/manual_clock.h"
+#include "support/app/sample_program.h"
 #include "support/sample_layout.h"
-#include "support/scripted_prompter.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
@@ -48,16 +48,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace varex {
@@ -161,102 +157,47 @@ std::vector<Beispiel> BeispieleAus(const fs::path& path) {
 
 class Guide : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("varex_guide_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        ProgrammPfadVorgabe = dir_.string() + "/";
-        // No port access: the program runs in simulation.
-        SetPortIo(nullptr);
-    }
-    void TearDown() override {
-        Stop();
-        ProgrammPfadVorgabe.clear();
-        DatenDatei.clear();
-        EditGeaendert = 0;
-        CabTrain = 0;
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-
     // The program started as after the README's "Try it": the configuration saved with four
     // block cards and two turnout cards (the sample's blocks and turnout outputs), the sample
     // loaded with "A&lles laden" from a fresh copy, operation switched on.
     void Start() {
-        for (const char* name : test::kSampleFiles) {
-            fs::copy_file(fs::path(VAREX_SAMPLES_DIR) / name, dir_ / name,
-                          fs::copy_options::overwrite_existing);
-        }
-        std::ofstream(dir_ / "Tolvane0.ini") << "[Karten]\nBlock=4\nWeichen=2\n";
-        test::EmptyLayout();
-        hard_ = std::make_unique<TvarexHard>(nullptr);
-        SetVarex(hard_.get());
-        windows_ = CreateProgramWindows();
-        main_ = fTolvane;
-        main_->show();
+        program_.CopySample();
+        std::ofstream(program_.Folder() / "Tolvane0.ini") << "[Karten]\nBlock=4\nWeichen=2\n";
+        program_.Start();
+        main_ = &program_.Main();
         // The start tells a user without port access that the program runs in simulation.
         EXPECT_EQ(prompter_.messages,
                   std::vector<std::string>{"Kein Porttreiber installiert, Programm läuft als "
                                            "Simulation!"});
         prompter_.messages.clear();
-        prompter_.files.push_back((dir_ / "Beispiel.dat").string());
-        main_->mnuLoadAll->trigger();
-        ASSERT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+        ASSERT_NO_FATAL_FAILURE(program_.LoadAll());
         ASSERT_FALSE(main_->lbSimu->isHidden());
-        main_->btnHardwareOn->click();
-        ASSERT_TRUE(main_->BetriebAktiv());
+        ASSERT_NO_FATAL_FAILURE(program_.OperationOn());
         // The control thread has started when it shows its cycle count instead of "AUS".
         ASSERT_TRUE(PumpUntil([this] { return main_->lUmlauf->text() != "AUS"; }));
         Settle();
     }
     void Stop() {
-        if (main_ != nullptr && main_->BetriebAktiv()) {
-            main_->btnHardwareOff->click();
-            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
-        }
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            delete *it;
-        }
-        windows_.clear();
+        program_.Stop();
         main_ = nullptr;
-        test::EmptyLayout();
-        SetVarex(nullptr);
-        hard_.reset();
     }
 
-    // Handles the windows' events until cond holds (under the layout lock).
-    bool PumpUntil(const std::function<bool()>& cond, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            {
-                LayoutGuard guard(LayoutLock());
-                if (cond()) {
-                    return true;
-                }
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-        }
-    }
+    bool PumpUntil(const std::function<bool()>& cond) { return program_.PumpUntil(cond); }
     // Lets the control thread work off what a command asked for (the queued commands, the
     // route being set, the crossings' sequences) and the windows show what it reported. A
     // request that stays deferred is waited for 20 seconds of the layout's time.
     void Settle() {
-        const std::int64_t t = clock_.TimeOfDayMs();
-        PumpUntil([&] {
-            bool ruhig = CommandList.Count() == 0 && DeferredList.Count() == 0 && CurrentRoute < 0;
-            for (const TCrossingJob& job : CrossingJobs) {
-                ruhig = ruhig && job.BahnUG < 0;
-            }
-            return ruhig || clock_.TimeOfDayMs() > t + 20000;
-        });
-        const std::int64_t u = clock_.TimeOfDayMs();
-        EXPECT_TRUE(PumpUntil([&] { return clock_.TimeOfDayMs() > u + 200; }));
+        (void)program_.PumpUntil(
+            [] {
+                bool ruhig =
+                    CommandList.Count() == 0 && DeferredList.Count() == 0 && CurrentRoute < 0;
+                for (const TCrossingJob& job : CrossingJobs) {
+                    ruhig = ruhig && job.BahnUG < 0;
+                }
+                return ruhig;
+            },
+            20000);
+        EXPECT_TRUE(program_.Pass(200));
     }
 
     QPushButton* Knopf(const std::string& taste) const {
@@ -278,35 +219,18 @@ protected:
     // Types text on the main window's keyboard.
     void Tippen(const std::string& text) { QTest::keyClicks(main_, QString::fromStdString(text)); }
 
-    static std::string Text(const QLabel* label) { return label->text().toStdString(); }
-
-    // A left click on a symbol, where its view shows it.
-    void Klick(TGraphicControl& symbol) {
-        auto* view = dynamic_cast<TViewPanel*>(symbol.Parent());
-        ASSERT_NE(view, nullptr);
-        const QPoint at(symbol.Left() + symbol.Width() / 2, symbol.Top() + symbol.Height() / 2);
-        ASSERT_EQ(view->ControlAt(at.x(), at.y()), &symbol);
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    static std::string Text(const QLabel* label) { return test::SampleProgram::Text(label); }
 
     // The route 1N1.2N1 by clicking its start and its destination signal, and "Verarbeiten";
     // returns once the control thread has set it.
     void FahrstrasseKlicken() {
-        Klick(SymSignale.At(kSignalA1));
-        Klick(SymSignale.At(kSignalB1));
+        program_.Click(SymSignale.At(kSignalA1));
+        program_.Click(SymSignale.At(kSignalB1));
         ASSERT_EQ(Text(main_->lbEin), "1N1.2N1");
         EXPECT_EQ(Text(main_->lbVQ), "\"Verarbeiten\" BEDIENEN");
         main_->btnVerarb->click();
         ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; }));
         Settle();
-    }
-
-    // A click on the row of train z in the train list: the cab shows it.
-    void ZugWaehlen(int z) {
-        const int row = main_->TrainListRow(z);
-        ASSERT_GT(row, 0);
-        const QRect rect = main_->grdZug->visualRect(main_->grdZug->model()->index(row, 0));
-        QTest::mouseClick(main_->grdZug->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     // "Konfiguration", page "Varex 2", "Zugbewegung simulieren": the train's Lok-Nr. typed into
@@ -326,6 +250,9 @@ protected:
         ASSERT_TRUE(monitor.btnZugSimu->isEnabled());
         monitor.btnZugSimu->click();
         ASSERT_TRUE(monitor.ZugSimuRunning());
+        // The simulation steps on a timer that looks at the layout's time; it looks at every
+        // step of that time here.
+        program_.everyStep = [&monitor] { monitor.ZugSimuTick(); };
     }
 
     // The numbers of the guide's list of the window's parts, drawn onto its picture beside the
@@ -374,13 +301,9 @@ protected:
         }
     }
 
-    fs::path dir_, old_;
-    test::ManualClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
-    // The program's hardware component, new at each start.
-    std::unique_ptr<TvarexHard> hard_;
-    std::vector<QWidget*> windows_;
+    // No port access: the program runs in simulation.
+    test::SampleProgram program_{"guide"};
+    test::ScriptedPrompter& prompter_ = program_.prompter;
     TfTolvane* main_ = nullptr;
 };
 
@@ -420,7 +343,7 @@ TEST_F(Guide, TheDriveWithoutHardware) {
     Start();
     FahrstrasseKlicken();
     EXPECT_EQ(BahnUGTab[kCrossing].Sicher, 4) << "the crossing closed";
-    ZugWaehlen(1);
+    program_.ChooseTrain(kTrain1);
     ASSERT_EQ(CabTrain.load(), kTrain1);
     main_->btnNotHalt->click();
     ASSERT_FALSE(main_->btnNotHalt->isChecked());
@@ -444,7 +367,7 @@ TEST_F(Guide, TheDriveWithoutHardware) {
 TEST_F(Guide, PictureOfTheMainWindow) {
     Start();
     FahrstrasseKlicken();
-    ZugWaehlen(1);
+    program_.ChooseTrain(kTrain1);
     ASSERT_EQ(CabTrain.load(), kTrain1);
     Tippen("SBE,1N2");
     main_->btnVerarb->click();

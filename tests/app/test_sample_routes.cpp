@@ -5,18 +5,16 @@
 // track from the start track to the target track, and nothing else of the tracks lit. Beside
 // the layout, the timetable windows show the sample's graphical timetable, its train runs with
 // the station view, the timetable start's list and the automatic route table; and the
-// timetable, once started, drives the first train to the other station.
+// timetable, once started, drives the first train to the other station. The control thread
+// runs on the stepped clock of the program fixture (support/app), so that the model time at
+// which the test sees each state does not depend on how fast the machine is.
 //
 // With VAREX_SAMPLE_PICTURES naming a folder, the pictures are also written there (to look
 // at them).
-#include "app/program_windows.h"
 #include "controls/finalgrid.h"
 #include "data/autoroute_tab.h"
-#include "data/config.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
-#include "data/varexhard.h"
-#include "editor/vedit.h"
 #include "engine/engine_state.h"
 #include "engine/timetable_step.h"
 #include "engine/train_simulation.h"
@@ -24,8 +22,7 @@
 #include "gui/view_panel.h"
 #include "panel/tolvane.h"
 #include "platform/layout_lock.h"
-#include "support/fixture_layout.h"
-#include "support/manual_clock.h"
+#include "support/app/sample_program.h"
 #include "support/recording_canvas.h"
 #include "support/sample_layout.h"
 #include "support/scripted_prompter.h"
@@ -45,29 +42,22 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace varex {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace test::sample;
 
 // The lit track of a picture: the pixels in the route colour, in pieces of track that touch
@@ -214,85 +204,18 @@ std::set<int> RouteBlocks(const TvarexStrasse& r) {
 
 class SampleRoutes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("varex_sample_routes_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "daten");
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        for (const char* name : test::kSampleFiles) {
-            fs::copy_file(fs::path(VAREX_SAMPLES_DIR) / name, dir_ / "daten" / name);
-        }
-        SetPortIo(nullptr); // no port access: the program runs in simulation
-        SetVarex(&hard_);
-        test::EmptyLayout();
-        ProgrammPfadVorgabe = dir_.string() + "/";
-    }
-    void TearDown() override {
-        Stop();
-        SetVarex(nullptr);
-        ProgrammPfadVorgabe.clear();
-        DatenDatei.clear();
-        EditGeaendert = 0;
-        CabTrain = 0;
-        Zeitfaktor = 1;
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-
     // The program's start with the sample's cards (README "Try it"), and "A&lles laden" of
     // the sample.
     void StartAndLoad() {
-        windows_ = CreateProgramWindows();
-        main_ = fTolvane;
-        main_->show();
-        const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
-        SetChannelCounts(hard_, c);
-        hard_.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
-        hard_.InitHardware();
+        program_.Start();
+        main_ = &program_.Main();
+        program_.SampleCards();
         prompter_.messages.clear(); // "Kein Porttreiber installiert, ..."
-        prompter_.files.push_back((dir_ / "daten" / "Beispiel.dat").string());
-        main_->mnuLoadAll->trigger();
-        ASSERT_TRUE(prompter_.messages.empty()) << prompter_.messages.front();
+        program_.LoadAll();
     }
     void Stop() {
-        if (main_ != nullptr && main_->BetriebAktiv()) {
-            main_->btnHardwareOff->click();
-            EXPECT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
-        }
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            delete *it;
-        }
-        windows_.clear();
+        program_.Stop();
         main_ = nullptr;
-        test::EmptyLayout();
-    }
-
-    // Handles the windows' events until cond holds (under the layout lock).
-    bool PumpUntil(const std::function<bool()>& cond, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            {
-                LayoutGuard guard(LayoutLock());
-                if (cond()) {
-                    return true;
-                }
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-        }
-    }
-
-    // A left click on a symbol, where its view shows it.
-    void Click(TGraphicControl& symbol) {
-        auto* view = dynamic_cast<TViewPanel*>(symbol.Parent());
-        ASSERT_NE(view, nullptr);
-        const QPoint at(symbol.Left() + symbol.Width() / 2, symbol.Top() + symbol.Height() / 2);
-        ASSERT_EQ(view->ControlAt(at.x(), at.y()), &symbol);
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
     }
 
     // Pictures for a look by eye, written to the folder that VAREX_SAMPLE_PICTURES names.
@@ -302,12 +225,9 @@ protected:
         }
     }
 
-    fs::path dir_, old_;
-    test::ManualClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
-    TvarexHard hard_{nullptr};
-    std::vector<QWidget*> windows_;
+    // No port access: the program runs in simulation.
+    test::SampleProgram program_{"sample_routes"};
+    test::ScriptedPrompter& prompter_ = program_.prompter;
     TfTolvane* main_ = nullptr;
 };
 
@@ -329,13 +249,12 @@ TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
 
         // Set as a user sets it: operation on, the start signal, the target signal,
         // "Verarbeiten"; done once the turnouts lie and the start signal shows proceed.
-        main_->btnHardwareOn->click();
-        ASSERT_TRUE(main_->BetriebAktiv());
-        Click(SymSignale.At(route.StartS));
-        Click(SymSignale.At(route.ZielS));
+        ASSERT_NO_FATAL_FAILURE(program_.OperationOn());
+        program_.Click(SymSignale.At(route.StartS));
+        program_.Click(SymSignale.At(route.ZielS));
         ASSERT_EQ(main_->lbEin->text().toStdString(), name);
         main_->btnVerarb->click();
-        ASSERT_TRUE(PumpUntil([&route] {
+        ASSERT_TRUE(program_.PumpUntil([&route] {
             if (route.Aktiv == 0 || SignalTab[route.StartS].Wert != 1) {
                 return false;
             }
@@ -596,18 +515,18 @@ TEST_F(SampleRoutes, TrainOneRunsByTheTimetable) {
     }
     EXPECT_EQ(main_->lbZeit->text().toStdString(), "05:57:00");
 
-    main_->btnHardwareOn->click();
-    ASSERT_TRUE(main_->BetriebAktiv());
+    ASSERT_NO_FATAL_FAILURE(program_.OperationOn());
     main_->mnuZeit[4]->trigger();
     main_->btnNotHalt->click();
     ASSERT_FALSE(GeneralStop.load());
 
-    // Until 06:04 the train stands and no route is set; then its route is set.
+    // Until 06:04 the train stands and no route is set; then its route is set, well before the
+    // arrival time. Seven minutes at 5:1 are 84 seconds of the layout's time.
     const std::int64_t departure = TimeOfDayMs(EncodeTime(6, 4, 0, 0));
     const std::int64_t arrival = TimeOfDayMs(EncodeTime(6, 9, 0, 0));
     bool early = false;
     std::int64_t setAt = 0;
-    ASSERT_TRUE(PumpUntil(
+    ASSERT_TRUE(program_.PumpUntil(
         [&] {
             const std::int64_t now = ModelTimeOfDayMs();
             if (StrassenTab[kRoute1].Aktiv == 0) {
@@ -618,10 +537,11 @@ TEST_F(SampleRoutes, TrainOneRunsByTheTimetable) {
             setAt = now;
             return true;
         },
-        120))
+        120000))
         << main_->lbInfo->text().toStdString();
     EXPECT_FALSE(early) << "the train moved before its departure";
     EXPECT_GE(setAt, departure);
+    EXPECT_LT(setAt, arrival) << "the route is set before the arrival time";
     {
         LayoutGuard guard(LayoutLock());
         EXPECT_EQ(StrassenTab[kRoute2].Aktiv, 0);
@@ -629,10 +549,10 @@ TEST_F(SampleRoutes, TrainOneRunsByTheTimetable) {
         EXPECT_EQ(WeichenTab[kTurnoutB].Fst, kRoute1);
         EXPECT_EQ(ZugTab[kTrain1].Pos, 2) << "departed and the route requested";
     }
-    EXPECT_TRUE(PumpUntil([] { return SignalTab[kSignalA1].Wert == 1; }));
+    EXPECT_TRUE(program_.PumpUntil([] { return SignalTab[kSignalA1].Wert == 1; }));
 
-    // Along the route, the simulation moving the train's occupancy block by block (one step at
-    // least every 250 ms of the layout's time), until the run has ended.
+    // Along the route, the simulation moving the train's occupancy block by block (one step
+    // every 250 ms of the layout's time), until the run has ended.
     struct Seen {
         int ort;
         int pos;
@@ -654,8 +574,7 @@ TEST_F(SampleRoutes, TrainOneRunsByTheTimetable) {
             }
             ASSERT_NE(sim.Step(), SimStepResult::Stopped) << sim.Message();
         }
-        const std::int64_t t = clock_.TimeOfDayMs();
-        ASSERT_TRUE(PumpUntil([&] { return clock_.TimeOfDayMs() > t + 250; }));
+        ASSERT_TRUE(program_.Pass(250));
     }
     // Block by block to Bstadt track 1.
     std::vector<int> blocks;

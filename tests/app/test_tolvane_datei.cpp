@@ -18,6 +18,7 @@
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/filereplace.h"
+#include "support/app/operation_off.h"
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
@@ -81,10 +82,7 @@ protected:
         SetLayoutWindows(layout_.get());
     }
     void TearDown() override {
-        if (window_->BetriebAktiv()) {
-            window_->btnHardwareOff->click();
-            test::PumpUntilEnded(clock_, [this] { return !window_->BetriebAktiv(); });
-        }
+        test::SwitchOperationOff(*window_, clock_);
         test::EmptyLayout();
         SetLayoutWindows(nullptr);
         layout_.reset();

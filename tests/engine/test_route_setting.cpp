@@ -8,6 +8,7 @@
 #include "platform/layout_lock.h"
 #include "support/engine_test.h"
 #include "support/redraw_watch.h"
+#include "support/stepped_clock.h"
 #include "symbols/bahnug.h"
 #include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
@@ -20,10 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace varex {
@@ -576,7 +575,10 @@ TEST_F(RouteSettingTest, LostSequenceIsGivenUpAndOperationGoesOn) {
 }
 
 TEST_F(RouteSettingTest, LostSequenceInTheRunningControlThread) {
-    // The same on the control thread itself: it keeps running and takes the next command.
+    // The same on the control thread itself: it keeps running and takes the next command. It
+    // runs on a stepped clock, exactly as far as this thread lets the time pass.
+    test::SteppedClock stepped;
+    test::ScopedClock onStepped{stepped};
     trdAction running{hard};
     {
         LayoutGuard guard(LayoutLock());
@@ -587,16 +589,13 @@ TEST_F(RouteSettingTest, LostSequenceInTheRunningControlThread) {
     OperationSwitch = true;
     std::atomic<bool> done{false};
     running.Start([&done] { done = true; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120); // a hang
-    bool taken = false;
-    while (!taken && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-        LayoutGuard guard(LayoutLock());
-        taken = CurrentRoute == -1 && CommandList.Count() == 0 && !board.CoilHistory().empty();
-    }
+    EXPECT_TRUE(test::RunUntil(stepped, [&] {
+        return CurrentRoute == -1 && CommandList.Count() == 0 && !board.CoilHistory().empty();
+    }));
     OperationSwitch = false;
+    EXPECT_TRUE(test::RunUntil(stepped, [&running] { return running.Finished(); }));
+    stepped.Release(); // a thread that did not get there is not left waiting for the clock
     running.Join();
-    EXPECT_TRUE(taken);
     EXPECT_TRUE(done.load());
     EXPECT_TRUE(sink.Has("lbVQ text=ACHTUNG - Endlosschleife \"StrSig\""));
     EXPECT_FALSE(sink.Has("run btnNotHaltClick"));

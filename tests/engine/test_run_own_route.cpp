@@ -38,7 +38,7 @@ protected:
     SampleRun() {
         test::SampleLayout();
         CreateAllSymbols(windows_);
-        SetChannelCounts(hard, ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0}));
+        SetChannelCounts(hard, test::SampleChannelCounts());
         // Simulation, as "Varex ein" starts it without ports: the placed trains occupy their
         // blocks in the input images.
         HardwareAktiv = 0;

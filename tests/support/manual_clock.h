@@ -26,13 +26,17 @@ private:
     std::atomic<std::int64_t> nowMs_;
 };
 
-// Installs a clock for the life of the object.
+// Installs a clock for the life of the object; then the one installed before is the program's
+// again.
 class ScopedClock {
 public:
-    explicit ScopedClock(Clock& c) { SetClock(&c); }
-    ~ScopedClock() { SetClock(nullptr); }
+    explicit ScopedClock(Clock& c) : previous_(&GetClock()) { SetClock(&c); }
+    ~ScopedClock() { SetClock(previous_); }
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
+
+private:
+    Clock* previous_;
 };
 
 } // namespace varex::test

@@ -261,6 +261,10 @@ void RunHeader(const char* kz, const char* von, const char* nach, const std::str
 
 } // namespace
 
+ChannelCounts SampleChannelCounts() {
+    return ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+}
+
 void SampleLayout() {
     EmptyLayout();
     constexpr Strip d = Detail();

@@ -26,6 +26,7 @@
 //
 // The diagram fills the detail view of the main window at its default size, the overview
 // shows the same in thin lines.
+#include "data/config.h"
 #include "data/zeilendatei.h"
 
 #include <string>
@@ -54,6 +55,11 @@ inline constexpr int kLedHp1(int s) {
 }
 inline constexpr int kLedBarrierClosed = 11, kLedBarrierOpen = 12;
 } // namespace sample
+
+// The card counts of the sample's interface: four block cards (blocks 1 to 8), two turnout cards
+// (turnouts 1 to 16: the two turnouts and the barrier outputs 9), one card of each other kind but
+// the buttons.
+ChannelCounts SampleChannelCounts();
 
 // Empties the layout and fills the tables (train runs included) with the sample.
 void SampleLayout();

@@ -1,5 +1,7 @@
 #include "support/stepped_clock.h"
 
+#include "platform/layout_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +127,34 @@ bool SteppedClock::Settle(std::unique_lock<std::mutex>& lock) {
     State& s = *state_;
     return s.changed.wait_for(lock, kSettleBound,
                               [&] { return static_cast<int>(s.sleepers.size()) == s.threads; });
+}
+
+bool RunUntil(SteppedClock& clock, const std::function<bool()>& cond, std::int64_t limitMs,
+              std::int64_t stepMs, const std::function<void()>& between) {
+    auto idleSince = std::chrono::steady_clock::now();
+    for (std::int64_t ms = 0;;) {
+        if (between) {
+            between();
+        }
+        {
+            LayoutGuard guard(LayoutLock());
+            if (cond()) {
+                return true;
+            }
+        }
+        if (clock.Threads() == 0) {
+            if (std::chrono::steady_clock::now() - idleSince > SteppedClock::kSettleBound) {
+                return false;
+            }
+            std::this_thread::yield();
+            continue;
+        }
+        if (ms >= limitMs || !clock.Run(stepMs)) {
+            return false;
+        }
+        ms += stepMs;
+        idleSince = std::chrono::steady_clock::now();
+    }
 }
 
 } // namespace varex::test

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,5 +57,15 @@ private:
     std::shared_ptr<State> state_;
     std::thread::id owner_;
 };
+
+// Waiting for a state on the clock, on the test's thread: runs `between` (when given), then looks
+// at cond under the layout lock; while it does not hold, lets stepMs of the clock's time pass and
+// does so again. While no other thread is on the clock (a control thread just started has not
+// reached its first sleep yet, or none runs), no time passes. False once limitMs of the clock's
+// time have passed, or after SteppedClock::kSettleBound of real time without a thread on the
+// clock, or when a thread on the clock does not get back to its sleep: bounds against a hang
+// only. So the state is seen at the first step at which it holds, however fast the machine is.
+bool RunUntil(SteppedClock& clock, const std::function<bool()>& cond, std::int64_t limitMs = 60000,
+              std::int64_t stepMs = 10, const std::function<void()>& between = {});
 
 } // namespace varex::test

@@ -8,12 +8,8 @@
 
 namespace varex::test {
 
-// Handles the GUI thread's events, then looks at cond under the layout lock; while it does not
-// hold, lets stepMs of the clock's time pass and looks again. While no other thread is on the
-// clock (a control thread just started has not reached its first sleep yet, or none runs), no
-// time passes: only the events are handled. False once limitMs of the clock's time have passed,
-// or after SteppedClock::kSettleBound of real time without a thread on the clock, or when a
-// thread on the clock does not get back to its sleep: bounds against a hang only.
+// RunUntil with the GUI thread's events handled before every look at cond (see RunUntil for
+// the bounds against a hang).
 bool PumpUntil(SteppedClock& clock, const std::function<bool()>& cond, std::int64_t limitMs = 60000,
                std::int64_t stepMs = 10);
 
