@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <exception>
+#include <thread>
 #include <vector>
 
 namespace varex {
@@ -37,7 +40,12 @@ public:
 } // namespace
 
 int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead) {
+    // Fontconfig reads its configuration and the system's font lists (some milliseconds) on a
+    // thread of its own while the application connects to the display; the main window's first
+    // font then finds them read. (Qt's own call finds the configuration loaded and returns.)
+    std::jthread fontConfig([] { FcInit(); });
     VarexApplication app(argc, argv);
+    fontConfig.join();
     // The application title. (No display name: the window system would append it to every
     // window's caption.)
     QApplication::setApplicationName("Varex-Rudova");

@@ -23,10 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -265,6 +268,54 @@ class EditorBoard : public EditorTest {
 protected:
     test::EmulatedHardware hw_;
 };
+
+// The element pages that the start does not need wait for their first use; each way in builds
+// them all, before it reaches them.
+TEST_F(EditorSim, PagesWaitForTheirFirstUse) {
+    using Use = std::function<void(TfVedit&)>;
+    const std::vector<std::pair<const char*, Use>> uses = {
+        {"window shown", [](TfVedit& e) { e.show(); }},
+        {"tab chosen", [](TfVedit& e) { e.cPage->setCurrentIndex(1); }},
+        {"page reached", [](TfVedit& e) { e.SignalPage(); }},
+        {"monitor reached", [](TfVedit& e) { e.HardwareMonitor(); }},
+        {"element shown", [](TfVedit& e) { e.CurrentElementPage(); }},
+        {"name tables shown", [](TfVedit& e) { e.ShowNameTables(); }},
+        {"store button", [](TfVedit& e) { e.Button(EditorButton::btnBlockEdit); }},
+        {"list", [](TfVedit& e) { e.List(EditorList::liBlock); }},
+        {"grid", [](TfVedit& e) { e.Grid(EditorGrid::xSignal); }},
+        {"train store placed", [](TfVedit& e) { e.ShowTrainStorePlacement(); }},
+        {"item of a waiting page", [](TfVedit& e) { e.SetOperationLocked(true); }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        TfVedit& e = Start();
+        // Built with the window: the configuration, the pages the start fills or the tools
+        // menu holds, every list, grid and "Übernehmen".
+        for (const char* built : {"aBlockK", "wImpuls", "zNum", "btnSchEdit", "liBlock", "xSignal",
+                                  "btnHard", "paBereich"}) {
+            EXPECT_NE(e.findChild<QWidget*>(built), nullptr) << built;
+        }
+        for (const char* waiting : {"bNum", "sIndex", "btnPult", "LBox1", "eBlock"}) {
+            EXPECT_EQ(e.findChild<QWidget*>(waiting), nullptr) << waiting;
+        }
+        use(e);
+        for (const char* waiting : {"bNum", "sIndex", "btnPult", "LBox1", "eBlock"}) {
+            EXPECT_NE(e.findChild<QWidget*>(waiting), nullptr) << waiting;
+        }
+    }
+}
+
+// Building the waiting pages (their resets fill fields) marks nothing: the editor's data state
+// is kept either way.
+TEST_F(EditorSim, BuildingThePagesKeepsTheDataState) {
+    for (std::uint8_t changed : {0, 1}) {
+        TfVedit& e = Start();
+        EditGeaendert = changed;
+        e.BlockPage();
+        EXPECT_EQ(EditGeaendert, changed);
+    }
+    EditGeaendert = 0;
+}
 
 TEST_F(EditorBoard, HardwareTestThresholds) {
     // Default cards: 8 input positions (8 detectors, 2 x 4 block bytes, 4 x 2 aux bytes).
