@@ -90,6 +90,9 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildOtherPages();
     BuildLinkItems();
     toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
+    if (trainPage_) {
+        toolsMenu_->AddTrainPageItem(trainPage_->nmuZNr);
+    }
 
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
         EnsurePages();
@@ -187,18 +190,16 @@ void TfVedit::BuildOtherPages() {
         }
         BuildElementPage(page, n);
         // The pages that the start-up itself fills (the turnout page's pulse times), that hold
-        // the tools menu's items (push buttons, train) or that share a tab with one of them
-        // (switches) are built now, the others on their first use.
+        // the tools menu's items (push buttons) or that share a tab with one of them (switches)
+        // are built now, the others on their first use.
         if (n == "Weiche") {
             turnoutPage_ = std::make_unique<vedit::TTurnoutPage>(*this, page);
         } else if (n == "Tasten") {
             switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
             tasterPage_ = std::make_unique<vedit::TTasterPage>(*this, page);
-        } else if (n == "Zug") {
-            trainPage_ = std::make_unique<vedit::TTrainPage>(*this, page);
         }
     }
-    elementPages_ = {turnoutPage_.get(), trainPage_.get(), switchPage_.get()};
+    elementPages_ = {turnoutPage_.get(), switchPage_.get()};
     LinkTasterTabs();
     pagesWaiting_ = true;
 }
@@ -234,6 +235,7 @@ void TfVedit::BuildWaitingPages() {
     crossingPage_ = std::make_unique<vedit::TCrossingPage>(*this, Sheet("Bahnübg."));
     othersPage_ = std::make_unique<vedit::TOthersPage>(*this, Sheet("Sonstiges"));
     linePage_ = std::make_unique<vedit::TLinePage>(*this, Sheet("Eingl.Str."));
+    trainPage_ = std::make_unique<vedit::TTrainPage>(*this, Sheet("Zug"));
     deskPage_ = std::make_unique<vedit::TDeskPage>(*this, Sheet("Stellpult"));
     hardwareMonitor_ =
         std::make_unique<vedit::THardwareMonitor>(*this, Sheet("Varex 1"), Sheet("Varex 2"));
@@ -244,6 +246,9 @@ void TfVedit::BuildWaitingPages() {
                      linePage_.get(),     trainPage_.get(),      switchPage_.get(),
                      deskPage_.get()};
     LinkTasterTabs();
+    if (toolsMenu_) {
+        toolsMenu_->AddTrainPageItem(trainPage_->nmuZNr);
+    }
 }
 
 void TfVedit::LinkTasterTabs() {
@@ -349,7 +354,9 @@ void TfVedit::DataChange() {
 
 void TfVedit::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    trainPage_->shZugHide();
+    if (trainPage_) {
+        trainPage_->shZugHide();
+    }
 }
 
 // ---- The main window's link

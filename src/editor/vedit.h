@@ -162,7 +162,10 @@ public:
         EnsurePages();
         return *crossingPage_;
     }
-    vedit::TTrainPage& TrainPage() const { return *trainPage_; }
+    vedit::TTrainPage& TrainPage() const {
+        EnsurePages();
+        return *trainPage_;
+    }
     vedit::TOthersPage& OthersPage() const {
         EnsurePages();
         return *othersPage_;

@@ -2,6 +2,7 @@
 #include "controls/numedit.h"
 #include "data/config.h"
 #include "data/varexhard.h"
+#include "editor/tools_menu.h"
 #include "editor/vedit.h"
 #include "platform/filereplace.h"
 #include "platform/inifile.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -284,25 +286,41 @@ TEST_F(EditorSim, PagesWaitForTheirFirstUse) {
         {"list", [](TfVedit& e) { e.List(EditorList::liBlock); }},
         {"grid", [](TfVedit& e) { e.Grid(EditorGrid::xSignal); }},
         {"train store placed", [](TfVedit& e) { e.ShowTrainStorePlacement(); }},
-        {"item of a waiting page", [](TfVedit& e) { e.SetOperationLocked(true); }},
+        {"operation locked", [](TfVedit& e) { e.SetOperationLocked(true); }},
+        {"control enabled", [](TfVedit& e) { e.SetControlEnabled(PanelControl::lBetrStd, false); }},
     };
     for (const auto& [name, use] : uses) {
         SCOPED_TRACE(name);
         TfVedit& e = Start();
         // Built with the window: the configuration, the pages the start fills or the tools
         // menu holds, every list, grid and "Übernehmen".
-        for (const char* built : {"aBlockK", "wImpuls", "zNum", "btnSchEdit", "liBlock", "xSignal",
-                                  "btnHard", "paBereich"}) {
+        for (const char* built : {"aBlockK", "wImpuls", "tTaster", "btnSchEdit", "liBlock",
+                                  "xSignal", "btnHard", "paBereich"}) {
             EXPECT_NE(e.findChild<QWidget*>(built), nullptr) << built;
         }
-        for (const char* waiting : {"bNum", "sIndex", "btnPult", "LBox1", "eBlock"}) {
+        for (const char* waiting : {"bNum", "sIndex", "zNum", "btnPult", "LBox1", "eBlock"}) {
             EXPECT_EQ(e.findChild<QWidget*>(waiting), nullptr) << waiting;
         }
         use(e);
-        for (const char* waiting : {"bNum", "sIndex", "btnPult", "LBox1", "eBlock"}) {
+        for (const char* waiting : {"bNum", "sIndex", "zNum", "btnPult", "LBox1", "eBlock"}) {
             EXPECT_NE(e.findChild<QWidget*>(waiting), nullptr) << waiting;
         }
     }
+}
+
+// Operation locks the train page's functions and the tools menu even while the train page
+// waits: the lock builds it.
+TEST_F(EditorSim, OperationLockReachesAWaitingPage) {
+    TfVedit& e = Start();
+    e.SetOperationLocked(true);
+    for (const char* name : {"btnZugEdit", "btnZugCreate", "lBetrStd"}) {
+        ASSERT_NE(e.findChild<QWidget*>(name), nullptr) << name;
+        EXPECT_FALSE(e.findChild<QWidget*>(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(e.ToolsMenu().mSonst->menuAction()->isEnabled());
+    e.SetOperationLocked(false);
+    EXPECT_TRUE(e.findChild<QWidget*>("btnZugEdit")->isEnabled());
+    EXPECT_TRUE(e.ToolsMenu().mSonst->menuAction()->isEnabled());
 }
 
 // Building the waiting pages (their resets fill fields) marks nothing: the editor's data state
