@@ -8,6 +8,7 @@
 #include "platform/prompter.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
@@ -65,6 +66,10 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
         windowsAhead();
     }
 
+    // The main window's hardware reset waits twice 200 ms, pumping messages; the GUI thread is
+    // idle then. What the first message box needs (in simulation the hardware test shows one)
+    // is prepared in that time: this runs at the first pumping of messages.
+    QTimer::singleShot(0, &app, [] { PrepareMessageBoxes(); });
     int rc = 0;
     {
         std::vector<QWidget*> windows = CreateProgramWindows();
