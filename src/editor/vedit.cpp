@@ -187,6 +187,8 @@ void TfVedit::BuildOtherPages() {
             btnAlleMelderAus->setObjectName("btnAlleMelderAus");
             btnAlleMelderAus->setGeometry(156, 8, 140, 25);
             btnAlleMelderAus->setEnabled(false);
+            connect(btnAlleMelderAus, &QPushButton::clicked, this,
+                    [this] { HardwareMonitor().btnAlleMelderAusClick(); });
         }
         BuildElementPage(page, n);
         // The pages that the start-up itself fills (the turnout page's pulse times), that hold
@@ -216,7 +218,8 @@ QWidget* TfVedit::Sheet(const char* tab) const {
 
 void TfVedit::EnsurePages() const {
     if (pagesWaiting_) {
-        // Building a page adds widgets to the window; what the window shows stays the same.
+        // Reached through the const accessors too: the pages are part of the window whatever
+        // its state. The window is never on the screen before they are built (setVisible).
         const_cast<TfVedit*>(this)->BuildWaitingPages();
     }
 }
@@ -372,8 +375,8 @@ void TfVedit::CloseEditor() {
 
 namespace {
 
-// The functions that must not run during operation, by name: they belong to pages that are
-// built one by one, so each is locked once it exists.
+// The functions that must not run during operation, by name: a name that the pages built so
+// far lack has the waiting pages built; a name that no page has is passed over.
 constexpr const char* kOperationLocks[] = {"btnZugEdit", "btnZugCreate", "lBetrStd", "mSonst",
                                            "mBStd"};
 

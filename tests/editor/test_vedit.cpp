@@ -323,6 +323,19 @@ TEST_F(EditorSim, OperationLockReachesAWaitingPage) {
     EXPECT_TRUE(e.ToolsMenu().mSonst->menuAction()->isEnabled());
 }
 
+// "Alle Melder aus" sits beside the hardware switch, which the start builds; the monitor behind
+// it is built by the click.
+TEST_F(EditorSim, AlleMelderAusBeforeTheMonitorIsBuilt) {
+    TfVedit& e = Start();
+    hard_.MelderBelegt[5] = 1;
+    hard_.BlockMel[2] = 1;
+    e.LockHardwareToSimulation();
+    ASSERT_EQ(e.findChild<QWidget*>("LBox9"), nullptr);
+    e.btnAlleMelderAus->click();
+    EXPECT_EQ(hard_.MelderBelegt[5], 0);
+    EXPECT_EQ(hard_.BlockMel[2], 0);
+}
+
 // Building the waiting pages (their resets fill fields) marks nothing: the editor's data state
 // is kept either way.
 TEST_F(EditorSim, BuildingThePagesKeepsTheDataState) {
