@@ -6,8 +6,11 @@ function(varex_layer folder)
     set(dir ${CMAKE_SOURCE_DIR}/src/${folder})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
-    # main.cpp of a program folder is the program, not part of its library
+    # main.cpp of a program folder is the program, not part of its library; a folder named
+    # *_module holds a library of its own that the program loads when it needs it
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_module/")
+    list(FILTER headers EXCLUDE REGEX "_module/")
     set(target varex_${folder})
     set(deps "")
     foreach(dep IN LISTS ARG_DEPS)

@@ -8,9 +8,13 @@
 #include "platform/prompter.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <exception>
+#include <thread>
 #include <vector>
 
 namespace varex {
@@ -37,7 +41,12 @@ public:
 } // namespace
 
 int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead) {
+    // Fontconfig reads its configuration and the system's font lists (some milliseconds) on a
+    // thread of its own while the application connects to the display; the main window's first
+    // font then finds them read. (Qt's own call finds the configuration loaded and returns.)
+    std::jthread fontConfig([] { FcInit(); });
     VarexApplication app(argc, argv);
+    fontConfig.join();
     // The application title. (No display name: the window system would append it to every
     // window's caption.)
     QApplication::setApplicationName("Varex-Rudova");
@@ -57,6 +66,10 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
         windowsAhead();
     }
 
+    // The main window's hardware reset waits twice 200 ms, pumping messages; the GUI thread is
+    // idle then. What the first message box needs (in simulation the hardware test shows one)
+    // is prepared in that time: this runs at the first pumping of messages.
+    QTimer::singleShot(0, &app, [] { PrepareMessageBoxes(); });
     int rc = 0;
     {
         std::vector<QWidget*> windows = CreateProgramWindows();

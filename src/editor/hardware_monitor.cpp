@@ -130,9 +130,6 @@ void THardwareMonitor::BuildVarex1(QWidget* sheet) {
 }
 
 void THardwareMonitor::BuildVarex2(QWidget* sheet) {
-    connect(editor_.btnAlleMelderAus, &QPushButton::clicked, this,
-            [this] { btnAlleMelderAusClick(); });
-
     constexpr int y = 44;
     constexpr int h = 434;
     LBox7 = AddList(sheet, "LBox7", "BlockMel", 8, y, h);

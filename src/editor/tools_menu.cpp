@@ -102,15 +102,18 @@ TToolsMenu::TToolsMenu(TfVedit& editor) : QObject(&editor), editor_(editor) {
     mDelData = Item(mSonst, "mDelData", "Datensatz löschen");
     connect(mDelData, &QAction::triggered, this, [this] { mDelDataClick(); });
     mSonst->addSeparator();
-    // The push-button table's and the train page's items are theirs; they stand
-    // here.
+    // The push-button table's and the train page's items are theirs; they stand here (the
+    // train page's once the page is built).
     mSonst->addAction(editor.TasterPage().mnuDelTast);
     mSonst->addAction(editor.TasterPage().mnuNewTast);
     mSonst->addSeparator();
-    mSonst->addAction(editor.TrainPage().nmuZNr);
-    mSonst->addSeparator();
+    trainPageItems_ = mSonst->addSeparator();
     // Present, without effect.
     mVarex = Item(mSonst, "mVarex", "Varex-Transfer");
+}
+
+void TToolsMenu::AddTrainPageItem(QAction* nmuZNr) {
+    mSonst->insertAction(trainPageItems_, nmuZNr);
 }
 
 void TToolsMenu::mFindErrClick() {

@@ -25,6 +25,8 @@ class TToolsMenu : public QObject {
 public:
     // Builds the menu bar and puts it at the top of the editor window.
     explicit TToolsMenu(TfVedit& editor);
+    // The train page's item in its place, once the page is built.
+    void AddTrainPageItem(QAction* nmuZNr);
 
     // "&Fehler suchen": the consistency-check window.
     void mFindErrClick();
@@ -47,6 +49,7 @@ public:
 
 private:
     TfVedit& editor_;
+    QAction* trainPageItems_ = nullptr; // the separator the train page's item stands before
 };
 
 } // namespace vedit

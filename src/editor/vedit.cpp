@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace varex {
 
 using namespace vedit;
@@ -88,8 +90,12 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildOtherPages();
     BuildLinkItems();
     toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
+    if (trainPage_) {
+        toolsMenu_->AddTrainPageItem(trainPage_->nmuZNr);
+    }
 
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
+        EnsurePages();
         if (index == currentPage_) {
             return;
         }
@@ -125,6 +131,7 @@ TfVedit::~TfVedit() {
 }
 
 vedit::TElementPage* TfVedit::CurrentElementPage() const {
+    EnsurePages();
     QWidget* sheet = cPage->currentWidget();
     vedit::TElementPage* found = nullptr;
     for (vedit::TElementPage* page : elementPages_) {
@@ -180,60 +187,93 @@ void TfVedit::BuildOtherPages() {
             btnAlleMelderAus->setObjectName("btnAlleMelderAus");
             btnAlleMelderAus->setGeometry(156, 8, 140, 25);
             btnAlleMelderAus->setEnabled(false);
+            connect(btnAlleMelderAus, &QPushButton::clicked, this,
+                    [this] { HardwareMonitor().btnAlleMelderAusClick(); });
         }
         BuildElementPage(page, n);
-        if (n == "Block") {
-            blockPage_ = std::make_unique<vedit::TBlockPage>(*this, page);
-            elementPages_.push_back(blockPage_.get());
-        } else if (n == "Gleise") {
-            trackPage_ = std::make_unique<vedit::TTrackPage>(*this, page);
-            elementPages_.push_back(trackPage_.get());
-        } else if (n == "Weiche") {
+        // The pages that the start-up itself fills (the turnout page's pulse times), that hold
+        // the tools menu's items (push buttons) or that share a tab with one of them (switches)
+        // are built now, the others on their first use.
+        if (n == "Weiche") {
             turnoutPage_ = std::make_unique<vedit::TTurnoutPage>(*this, page);
-            elementPages_.push_back(turnoutPage_.get());
-        } else if (n == "Melder") {
-            // Two pages on one tab: the detectors first, then the separation points.
-            detectorPage_ = std::make_unique<vedit::TDetectorPage>(*this, page);
-            elementPages_.push_back(detectorPage_.get());
-            separationPage_ = std::make_unique<vedit::TSeparationPage>(*this, page);
-            elementPages_.push_back(separationPage_.get());
-        } else if (n == "Signal") {
-            signalPage_ = std::make_unique<vedit::TSignalPage>(*this, page);
-            elementPages_.push_back(signalPage_.get());
-        } else if (n == "Strasse") {
-            routePage_ = std::make_unique<vedit::TRoutePage>(*this, page);
-            elementPages_.push_back(routePage_.get());
         } else if (n == "Tasten") {
             switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
-            elementPages_.push_back(switchPage_.get());
             tasterPage_ = std::make_unique<vedit::TTasterPage>(*this, page);
-            blockPage_->bTasterTab = [this](int n) { tasterPage_->bTasterTab(n); };
-            switchPage_->tTasterTab = [this](int n) { tasterPage_->tTasterTab(n); };
-            turnoutPage_->wTasterTab = [this](int n) { tasterPage_->wTasterTab(n); };
-            signalPage_->sTasterTab = [this](int n) { tasterPage_->sTasterTab(n); };
-            routePage_->fTasterTab = [this](int n) { tasterPage_->fTasterTab(n); };
-            crossingPage_->uTasterTab = [this](int n) { tasterPage_->uTasterTab(n); };
-            othersPage_->ekTasterTab = [this](int n) { tasterPage_->ekTasterTab(n); };
-        } else if (n == QString::fromUtf8("Bahnübg.")) {
-            crossingPage_ = std::make_unique<vedit::TCrossingPage>(*this, page);
-            elementPages_.push_back(crossingPage_.get());
-        } else if (n == "Sonstiges") {
-            othersPage_ = std::make_unique<vedit::TOthersPage>(*this, page);
-            elementPages_.push_back(othersPage_.get());
-        } else if (n == "Eingl.Str.") {
-            linePage_ = std::make_unique<vedit::TLinePage>(*this, page);
-            elementPages_.push_back(linePage_.get());
-        } else if (n == "Zug") {
-            trainPage_ = std::make_unique<vedit::TTrainPage>(*this, page);
-            elementPages_.push_back(trainPage_.get());
-        } else if (n == "Stellpult") {
-            deskPage_ = std::make_unique<vedit::TDeskPage>(*this, page);
-            elementPages_.push_back(deskPage_.get());
-        } else if (n == "Varex 2") {
-            hardwareMonitor_ = std::make_unique<vedit::THardwareMonitor>(
-                *this, cPage->findChild<QWidget*>("shVarex1"), page);
         }
     }
+    elementPages_ = {turnoutPage_.get(), switchPage_.get()};
+    LinkTasterTabs();
+    pagesWaiting_ = true;
+}
+
+QWidget* TfVedit::Sheet(const char* tab) const {
+    const QString text = QString::fromUtf8(tab);
+    for (int i = 0; i < cPage->count(); ++i) {
+        if (cPage->tabText(i) == text) {
+            return cPage->widget(i);
+        }
+    }
+    throw std::logic_error(std::string("no tab ") + tab);
+}
+
+void TfVedit::EnsurePages() const {
+    if (pagesWaiting_) {
+        // Reached through the const accessors too: the pages are part of the window whatever
+        // its state. The window is never on the screen before they are built (setVisible).
+        const_cast<TfVedit*>(this)->BuildWaitingPages();
+    }
+}
+
+void TfVedit::BuildWaitingPages() {
+    pagesWaiting_ = false;
+    // A page's reset marks nothing: the editor's data state stays as it was.
+    const int changed = EditGeaendert;
+    blockPage_ = std::make_unique<vedit::TBlockPage>(*this, Sheet("Block"));
+    trackPage_ = std::make_unique<vedit::TTrackPage>(*this, Sheet("Gleise"));
+    // Two pages on one tab: the detectors first, then the separation points.
+    detectorPage_ = std::make_unique<vedit::TDetectorPage>(*this, Sheet("Melder"));
+    separationPage_ = std::make_unique<vedit::TSeparationPage>(*this, Sheet("Melder"));
+    signalPage_ = std::make_unique<vedit::TSignalPage>(*this, Sheet("Signal"));
+    routePage_ = std::make_unique<vedit::TRoutePage>(*this, Sheet("Strasse"));
+    crossingPage_ = std::make_unique<vedit::TCrossingPage>(*this, Sheet("Bahnübg."));
+    othersPage_ = std::make_unique<vedit::TOthersPage>(*this, Sheet("Sonstiges"));
+    linePage_ = std::make_unique<vedit::TLinePage>(*this, Sheet("Eingl.Str."));
+    trainPage_ = std::make_unique<vedit::TTrainPage>(*this, Sheet("Zug"));
+    deskPage_ = std::make_unique<vedit::TDeskPage>(*this, Sheet("Stellpult"));
+    hardwareMonitor_ =
+        std::make_unique<vedit::THardwareMonitor>(*this, Sheet("Varex 1"), Sheet("Varex 2"));
+    EditGeaendert = changed;
+    elementPages_ = {blockPage_.get(),    trackPage_.get(),      turnoutPage_.get(),
+                     detectorPage_.get(), separationPage_.get(), signalPage_.get(),
+                     routePage_.get(),    crossingPage_.get(),   othersPage_.get(),
+                     linePage_.get(),     trainPage_.get(),      switchPage_.get(),
+                     deskPage_.get()};
+    LinkTasterTabs();
+    if (toolsMenu_) {
+        toolsMenu_->AddTrainPageItem(trainPage_->nmuZNr);
+    }
+}
+
+void TfVedit::LinkTasterTabs() {
+    auto link = [this](auto& page, auto member, void (vedit::TTasterPage::*entry)(int)) {
+        if (page) {
+            (*page).*member = [this, entry](int n) { ((*tasterPage_).*entry)(n); };
+        }
+    };
+    link(blockPage_, &vedit::TBlockPage::bTasterTab, &vedit::TTasterPage::bTasterTab);
+    link(switchPage_, &vedit::TSwitchPage::tTasterTab, &vedit::TTasterPage::tTasterTab);
+    link(turnoutPage_, &vedit::TTurnoutPage::wTasterTab, &vedit::TTasterPage::wTasterTab);
+    link(signalPage_, &vedit::TSignalPage::sTasterTab, &vedit::TTasterPage::sTasterTab);
+    link(routePage_, &vedit::TRoutePage::fTasterTab, &vedit::TTasterPage::fTasterTab);
+    link(crossingPage_, &vedit::TCrossingPage::uTasterTab, &vedit::TTasterPage::uTasterTab);
+    link(othersPage_, &vedit::TOthersPage::ekTasterTab, &vedit::TTasterPage::ekTasterTab);
+}
+
+void TfVedit::setVisible(bool visible) {
+    if (visible) {
+        EnsurePages();
+    }
+    QWidget::setVisible(visible);
 }
 
 void TfVedit::FormCreate() {
@@ -317,7 +357,9 @@ void TfVedit::DataChange() {
 
 void TfVedit::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    trainPage_->shZugHide();
+    if (trainPage_) {
+        trainPage_->shZugHide();
+    }
 }
 
 // ---- The main window's link
@@ -333,12 +375,12 @@ void TfVedit::CloseEditor() {
 
 namespace {
 
-// The functions that must not run during operation, by name: they belong to pages that are
-// built one by one, so each is locked once it exists.
+// The functions that must not run during operation, by name: a name that the pages built so
+// far lack has the waiting pages built; a name that no page has is passed over.
 constexpr const char* kOperationLocks[] = {"btnZugEdit", "btnZugCreate", "lBetrStd", "mSonst",
                                            "mBStd"};
 
-void SetItemEnabled(QWidget& window, const char* name, bool enabled) {
+bool SetItemEnabled(QWidget& window, const char* name, bool enabled) {
     const QString objectName = QString::fromLatin1(name);
     if (auto* menu = window.findChild<QMenu*>(objectName)) {
         menu->menuAction()->setEnabled(enabled);
@@ -346,6 +388,17 @@ void SetItemEnabled(QWidget& window, const char* name, bool enabled) {
         widget->setEnabled(enabled);
     } else if (auto* action = window.findChild<QAction*>(objectName)) {
         action->setEnabled(enabled);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// An item not among the pages built so far may be on a page that waits for its first use.
+void SetEditorItemEnabled(TfVedit& editor, const char* name, bool enabled) {
+    if (!SetItemEnabled(editor, name, enabled)) {
+        editor.EnsurePages();
+        SetItemEnabled(editor, name, enabled);
     }
 }
 
@@ -353,18 +406,16 @@ void SetItemEnabled(QWidget& window, const char* name, bool enabled) {
 
 void TfVedit::SetOperationLocked(bool locked) {
     for (const char* name : kOperationLocks) {
-        SetItemEnabled(*this, name, !locked);
+        SetEditorItemEnabled(*this, name, !locked);
     }
 }
 
 void TfVedit::ShowTrainStorePlacement() {
-    if (othersPage_) {
-        othersPage_->CreateZugSp();
-    }
+    OthersPage().CreateZugSp();
 }
 
 void TfVedit::SetControlEnabled(PanelControl control, bool enabled) {
-    SetItemEnabled(*this, ControlName(control), enabled);
+    SetEditorItemEnabled(*this, ControlName(control), enabled);
 }
 
 void TfVedit::SetStatusPanel(int panel, const std::string& text) {

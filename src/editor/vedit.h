@@ -124,25 +124,65 @@ public:
     void ShowNameList(EditorList list);
     void ShowNameGrid(EditorGrid grid);
 
-    // The element pages.
-    vedit::TBlockPage& BlockPage() const { return *blockPage_; }
-    vedit::TTrackPage& TrackPage() const { return *trackPage_; }
+    // The element pages. The pages that nothing needs at start (see BuildWaitingPages) are
+    // built on their first use: their accessor, the window shown, a tab chosen, the name tables
+    // shown, their list, grid or "Übernehmen" reached through List, Grid or Button.
+    vedit::TBlockPage& BlockPage() const {
+        EnsurePages();
+        return *blockPage_;
+    }
+    vedit::TTrackPage& TrackPage() const {
+        EnsurePages();
+        return *trackPage_;
+    }
     vedit::TTurnoutPage& TurnoutPage() const { return *turnoutPage_; }
-    vedit::TDetectorPage& DetectorPage() const { return *detectorPage_; }
-    vedit::TSeparationPage& SeparationPage() const { return *separationPage_; }
+    vedit::TDetectorPage& DetectorPage() const {
+        EnsurePages();
+        return *detectorPage_;
+    }
+    vedit::TSeparationPage& SeparationPage() const {
+        EnsurePages();
+        return *separationPage_;
+    }
     vedit::TTasterPage& TasterPage() const { return *tasterPage_; }
     vedit::TSwitchPage& SwitchPage() const { return *switchPage_; }
-    vedit::TDeskPage& DeskPage() const { return *deskPage_; }
-    vedit::TSignalPage& SignalPage() const { return *signalPage_; }
-    vedit::TRoutePage& RoutePage() const { return *routePage_; }
-    vedit::TCrossingPage& CrossingPage() const { return *crossingPage_; }
-    vedit::TTrainPage& TrainPage() const { return *trainPage_; }
-    vedit::TOthersPage& OthersPage() const { return *othersPage_; }
-    vedit::TLinePage& LinePage() const { return *linePage_; }
+    vedit::TDeskPage& DeskPage() const {
+        EnsurePages();
+        return *deskPage_;
+    }
+    vedit::TSignalPage& SignalPage() const {
+        EnsurePages();
+        return *signalPage_;
+    }
+    vedit::TRoutePage& RoutePage() const {
+        EnsurePages();
+        return *routePage_;
+    }
+    vedit::TCrossingPage& CrossingPage() const {
+        EnsurePages();
+        return *crossingPage_;
+    }
+    vedit::TTrainPage& TrainPage() const {
+        EnsurePages();
+        return *trainPage_;
+    }
+    vedit::TOthersPage& OthersPage() const {
+        EnsurePages();
+        return *othersPage_;
+    }
+    vedit::TLinePage& LinePage() const {
+        EnsurePages();
+        return *linePage_;
+    }
     // The menu bar: "&Daten" and the tools menu "&Sonstiges".
     vedit::TToolsMenu& ToolsMenu() const { return *toolsMenu_; }
-    // The pages "Varex 1" and "Varex 2".
-    vedit::THardwareMonitor& HardwareMonitor() const { return *hardwareMonitor_; }
+    // The pages "Varex 1" and "Varex 2" (built with the waiting pages).
+    vedit::THardwareMonitor& HardwareMonitor() const {
+        EnsurePages();
+        return *hardwareMonitor_;
+    }
+    // Builds the pages that wait for their first use; nothing once they are built.
+    void EnsurePages() const;
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
@@ -211,6 +251,9 @@ public:
     // "Edit-Modus" set, the cursor and page keys nudge the symbol of the element page shown.
     // True when the key is consumed.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // Showing the window builds the waiting pages first.
+    void setVisible(bool visible) override;
 
 protected:
     // Hiding the editor gives the main window's photo box back to its own train.
@@ -306,6 +349,11 @@ public:
 private:
     void BuildConfigPage();
     void BuildOtherPages();
+    void BuildWaitingPages();
+    // The tab sheet of a page, by its tab's text.
+    QWidget* Sheet(const char* tab) const;
+    // The push-button page's entries on the element pages built so far.
+    void LinkTasterTabs();
     void BuildLinkItems();
     void EnableSave();
     void FillDetectorList();
@@ -335,7 +383,8 @@ private:
     std::unique_ptr<vedit::TLinePage> linePage_;
     std::unique_ptr<vedit::TToolsMenu> toolsMenu_;
     std::unique_ptr<vedit::THardwareMonitor> hardwareMonitor_;
-    std::vector<vedit::TElementPage*> elementPages_;
+    std::vector<vedit::TElementPage*> elementPages_; // in the order of their tabs
+    bool pagesWaiting_ = false;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
     int currentPage_ = 0;

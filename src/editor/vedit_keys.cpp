@@ -115,8 +115,8 @@ void TfVedit::InstallKeysAndHints() {
         if (now == hintSheet_) {
             return;
         }
-        if (hintSheet_ == blockPage_->Sheet() || hintSheet_ == trackPage_->Sheet() ||
-            hintSheet_ == turnoutPage_->Sheet()) {
+        if (hintSheet_ == Sheet("Block") || hintSheet_ == Sheet("Gleise") ||
+            hintSheet_ == Sheet("Weiche")) {
             SetStatusPanel(0, "");
         }
         hintSheet_ = now;

@@ -159,14 +159,17 @@ void TfVedit::SetSoTastRow(int row, const std::string& name, const std::string& 
 }
 
 QListWidget* TfVedit::List(EditorList list) const {
+    EnsurePages();
     return elementLists.at(static_cast<std::size_t>(list));
 }
 
 QTableWidget* TfVedit::Grid(EditorGrid grid) const {
+    EnsurePages();
     return elementGrids.at(static_cast<std::size_t>(grid));
 }
 
 QPushButton* TfVedit::Button(EditorButton button) const {
+    EnsurePages();
     return storeButtons.at(static_cast<std::size_t>(button));
 }
 
@@ -192,6 +195,7 @@ void TfVedit::ShowNameGrid(EditorGrid grid) {
 }
 
 void TfVedit::ShowNameTables() {
+    EnsurePages();
     for (int l = 0; l < kEditorLists; ++l) {
         ShowNameList(static_cast<EditorList>(l));
     }

@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QStyle>
 #include <QThread>
 
 #include <functional>
@@ -19,6 +22,18 @@ void RunOnGuiThread(const std::function<void()>& fn) {
         return;
     }
     QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
+}
+
+void PrepareMessageBoxes() {
+    // As QMessageBox takes them: its kind's standard icon at the style's message box size.
+    QStyle* style = QApplication::style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    for (QStyle::StandardPixmap icon :
+         {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+          QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxCritical}) {
+        style->standardIcon(icon).pixmap(size, size);
+    }
+    QFontMetrics(QApplication::font()).height();
 }
 
 namespace {

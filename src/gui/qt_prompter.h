@@ -37,4 +37,9 @@ private:
 // Runs fn on the GUI thread and waits for it when called from another thread.
 void RunOnGuiThread(const std::function<void()>& fn);
 
+// Looks up what a message box shows once, ahead of the first box: the icons of the four kinds
+// (the first look-up searches the icon theme, some milliseconds) and the default font. On the
+// GUI thread.
+void PrepareMessageBoxes();
+
 } // namespace varex

@@ -1,15 +1,19 @@
 #include "gui/qt_sound.h"
 
+#include "gui/wav_playback.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QThread>
-#include <QUrl>
+
+#include <utility>
 
 namespace varex {
 
-QtSoundPlayer::QtSoundPlayer() = default;
+QtSoundPlayer::QtSoundPlayer(std::string modulePath) : modulePath_(std::move(modulePath)) {}
+
 QtSoundPlayer::~QtSoundPlayer() = default;
 
 void QtSoundPlayer::Play(const std::string& fileName) {
@@ -30,12 +34,28 @@ void QtSoundPlayer::PlayOnGui(const std::string& fileName) {
     if (!file.exists()) {
         return;
     }
-    auto& effect = effects_[fileName];
-    if (!effect) {
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    if (WavPlayback* playback = Playback()) {
+        playback->Play(file.absoluteFilePath());
     }
-    effect->play();
+}
+
+WavPlayback* QtSoundPlayer::Playback() {
+    if (loadTried_) {
+        return playback_.get();
+    }
+    loadTried_ = true;
+    const QString path =
+        modulePath_.empty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(kWavPlaybackModule)
+            : QString::fromStdString(modulePath_);
+    auto library = std::make_unique<QLibrary>(path);
+    auto make = reinterpret_cast<WavPlaybackFactory>(library->resolve(kWavPlaybackEntry));
+    if (make == nullptr) {
+        return nullptr;
+    }
+    library_ = std::move(library);
+    playback_.reset(make());
+    return playback_.get();
 }
 
 } // namespace varex

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace varex {
 namespace {
@@ -94,6 +95,17 @@ TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
     }
     EXPECT_EQ(windows_[0], fTolvane);
     EXPECT_EQ(windows_[2], fVedit);
+}
+
+// The start loads no sound library: Qt Multimedia comes with the playback module on the first
+// sound.
+TEST_F(ProgramStart, NoSoundLibraryAtStart) {
+    Start();
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        EXPECT_EQ(line.find("libQt6Multimedia"), std::string::npos) << line;
+    }
 }
 
 TEST_F(ProgramStart, EditorStartUpFollowsTheMainWindowsCreation) {

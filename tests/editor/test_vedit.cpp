@@ -2,6 +2,7 @@
 #include "controls/numedit.h"
 #include "data/config.h"
 #include "data/varexhard.h"
+#include "editor/tools_menu.h"
 #include "editor/vedit.h"
 #include "platform/filereplace.h"
 #include "platform/inifile.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -23,10 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -265,6 +270,83 @@ class EditorBoard : public EditorTest {
 protected:
     test::EmulatedHardware hw_;
 };
+
+// The element pages that the start does not need wait for their first use; each way in builds
+// them all, before it reaches them.
+TEST_F(EditorSim, PagesWaitForTheirFirstUse) {
+    using Use = std::function<void(TfVedit&)>;
+    const std::vector<std::pair<const char*, Use>> uses = {
+        {"window shown", [](TfVedit& e) { e.show(); }},
+        {"tab chosen", [](TfVedit& e) { e.cPage->setCurrentIndex(1); }},
+        {"page reached", [](TfVedit& e) { e.SignalPage(); }},
+        {"monitor reached", [](TfVedit& e) { e.HardwareMonitor(); }},
+        {"element shown", [](TfVedit& e) { e.CurrentElementPage(); }},
+        {"name tables shown", [](TfVedit& e) { e.ShowNameTables(); }},
+        {"store button", [](TfVedit& e) { e.Button(EditorButton::btnBlockEdit); }},
+        {"list", [](TfVedit& e) { e.List(EditorList::liBlock); }},
+        {"grid", [](TfVedit& e) { e.Grid(EditorGrid::xSignal); }},
+        {"train store placed", [](TfVedit& e) { e.ShowTrainStorePlacement(); }},
+        {"operation locked", [](TfVedit& e) { e.SetOperationLocked(true); }},
+        {"control enabled", [](TfVedit& e) { e.SetControlEnabled(PanelControl::lBetrStd, false); }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        TfVedit& e = Start();
+        // Built with the window: the configuration, the pages the start fills or the tools
+        // menu holds, every list, grid and "Übernehmen".
+        for (const char* built : {"aBlockK", "wImpuls", "tTaster", "btnSchEdit", "liBlock",
+                                  "xSignal", "btnHard", "paBereich"}) {
+            EXPECT_NE(e.findChild<QWidget*>(built), nullptr) << built;
+        }
+        for (const char* waiting : {"bNum", "sIndex", "zNum", "btnPult", "LBox1", "eBlock"}) {
+            EXPECT_EQ(e.findChild<QWidget*>(waiting), nullptr) << waiting;
+        }
+        use(e);
+        for (const char* waiting : {"bNum", "sIndex", "zNum", "btnPult", "LBox1", "eBlock"}) {
+            EXPECT_NE(e.findChild<QWidget*>(waiting), nullptr) << waiting;
+        }
+    }
+}
+
+// Operation locks the train page's functions and the tools menu even while the train page
+// waits: the lock builds it.
+TEST_F(EditorSim, OperationLockReachesAWaitingPage) {
+    TfVedit& e = Start();
+    e.SetOperationLocked(true);
+    for (const char* name : {"btnZugEdit", "btnZugCreate", "lBetrStd"}) {
+        ASSERT_NE(e.findChild<QWidget*>(name), nullptr) << name;
+        EXPECT_FALSE(e.findChild<QWidget*>(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(e.ToolsMenu().mSonst->menuAction()->isEnabled());
+    e.SetOperationLocked(false);
+    EXPECT_TRUE(e.findChild<QWidget*>("btnZugEdit")->isEnabled());
+    EXPECT_TRUE(e.ToolsMenu().mSonst->menuAction()->isEnabled());
+}
+
+// "Alle Melder aus" sits beside the hardware switch, which the start builds; the monitor behind
+// it is built by the click.
+TEST_F(EditorSim, AlleMelderAusBeforeTheMonitorIsBuilt) {
+    TfVedit& e = Start();
+    hard_.MelderBelegt[5] = 1;
+    hard_.BlockMel[2] = 1;
+    e.LockHardwareToSimulation();
+    ASSERT_EQ(e.findChild<QWidget*>("LBox9"), nullptr);
+    e.btnAlleMelderAus->click();
+    EXPECT_EQ(hard_.MelderBelegt[5], 0);
+    EXPECT_EQ(hard_.BlockMel[2], 0);
+}
+
+// Building the waiting pages (their resets fill fields) marks nothing: the editor's data state
+// is kept either way.
+TEST_F(EditorSim, BuildingThePagesKeepsTheDataState) {
+    for (std::uint8_t changed : {0, 1}) {
+        TfVedit& e = Start();
+        EditGeaendert = changed;
+        e.BlockPage();
+        EXPECT_EQ(EditGeaendert, changed);
+    }
+    EditGeaendert = 0;
+}
 
 TEST_F(EditorBoard, HardwareTestThresholds) {
     // Default cards: 8 input positions (8 detectors, 2 x 4 block bytes, 4 x 2 aux bytes).
