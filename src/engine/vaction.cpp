@@ -169,12 +169,18 @@ void trdAction::Join() {
 
 void trdAction::Execute() {
     Begin();
+    // The loop itself never waits for a stage; its pause of 1 ms only hands the processor to
+    // the other thread between cycles. In simulation the scan pauses anyway: the loop's pause
+    // is taken there, with the scan's, so that a cycle costs the thread one sleep and one
+    // wake-up, not two (the cycles keep their length).
+    loopPause_ = true;
     while (OperationSwitch.load()) {
         Cycle();
-        // The loop itself never waits for a stage; this pause only hands the processor to
-        // the other thread between cycles.
-        GetClock().Sleep(1);
+        if (!scanPaused_) {
+            GetClock().Sleep(1);
+        }
     }
+    loopPause_ = false;
     try {
         End();
     } catch (...) {
@@ -244,6 +250,7 @@ void trdAction::Begin() {
 }
 
 void trdAction::Cycle() {
+    scanPaused_ = false;
     CycleLock lock(LayoutLock());
     try {
         RunCycle(lock);
@@ -425,7 +432,8 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
         // detector interval, without the layout lock.
         Mark(CyclePart::ScanPause);
         lock.Unlock();
-        GetClock().Sleep(MelderIntervall.load());
+        GetClock().Sleep(MelderIntervall.load() + (loopPause_ ? 1 : 0));
+        scanPaused_ = true;
         lock.Lock();
     }
     // An error ends the cycle, but the crossing test and the short-circuit check run in every

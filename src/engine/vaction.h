@@ -172,9 +172,11 @@ private:
 
     std::thread thread_;
     std::atomic<bool> finished_{false};
-    TTrackScan trackScan_;  // stage "Gleise", scan after scan
-    bool driveRan_ = false; // the drive stage has run in this run
-    int wlColor_ = -1;      // font colour last shown on lbWL
+    TTrackScan trackScan_;    // stage "Gleise", scan after scan
+    bool driveRan_ = false;   // the drive stage has run in this run
+    bool loopPause_ = false;  // the loop's pause is taken with the scan's (Execute)
+    bool scanPaused_ = false; // the scan of the last cycle paused (simulation)
+    int wlColor_ = -1;        // font colour last shown on lbWL
 };
 
 } // namespace varex

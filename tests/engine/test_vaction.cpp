@@ -957,6 +957,47 @@ TEST_F(CycleTest, StartAndEndOfTheBody) {
     EXPECT_EQ(CommandList.Count(), 0);
 }
 
+// The thread's loop hands the processor over once per cycle, as each pause costs the thread a
+// sleep and a wake-up: in simulation the scan's pause takes the loop's millisecond with it (the
+// cycles keep their length), with the hardware on the loop pauses 1 ms after each cycle.
+TEST_F(CycleTest, LoopPausesOncePerCycle) {
+    // The sleeps of the control thread, each with the cycle it fell in (0: before the first).
+    class SleepLog : public ManualClock {
+    public:
+        void Sleep(std::int64_t ms) override {
+            sleeps.emplace_back(cycle.load(), ms);
+            ManualClock::Sleep(ms);
+        }
+        std::atomic<int> cycle{0};
+        std::vector<std::pair<int, std::int64_t>> sleeps;
+    };
+    for (const int hardware : {0, 1}) {
+        SCOPED_TRACE(hardware);
+        SleepLog log;
+        ScopedClock scoped{log};
+        HardwareAktiv = hardware;
+        OperationSwitch = true;
+        auto t = std::make_unique<trdAction>(hard);
+        t->Probe = [&log](const std::string& e) {
+            if (e == "Start Thread-Schleife" && ++log.cycle == 6) {
+                OperationSwitch = false; // the loop ends after this cycle
+            }
+        };
+        t->Start([] {});
+        t->Join();
+        std::vector<std::pair<int, std::int64_t>> loop;
+        for (const auto& sleep : log.sleeps) {
+            if (sleep.first > 0) {
+                loop.push_back(sleep);
+            }
+        }
+        const std::int64_t pause = hardware == 0 ? 21 : 1;
+        EXPECT_EQ(loop,
+                  (std::vector<std::pair<int, std::int64_t>>{
+                      {1, pause}, {2, pause}, {3, pause}, {4, pause}, {5, pause}, {6, pause}}));
+    }
+}
+
 // The real thread against the simulation while this thread queues commands and reads the
 // tables under the layout lock, as the GUI thread does. Run under ThreadSanitizer in CI.
 TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
