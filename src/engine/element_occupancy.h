@@ -34,18 +34,29 @@ public:
     void Run();
     // Scans that handled every track (for tests).
     int FullScans() const { return fullScans_; }
+    // Scans begun so far (the stages after it know by it whether they missed one).
+    std::uint64_t Runs() const { return runs_; }
     // The status words of the tracks 0 .. AnzGleise - 1 as the last scan left them, for the
     // stages after it in the cycle: a compact copy of GleisTab's Status fields, or null once
     // the table may have changed since (its write generation) or without a scan.
     const std::int16_t* Statuses() const;
+    // Whether that copy holds (the table is unchanged since the last scan).
+    bool Holds() const;
+    // The tracks whose status word may differ from what the scan before this one left, in the
+    // order of the table, each once: those the last scan handled, or after a full scan those
+    // whose status it found changed. Null when any may have: without a scan, after a scan that
+    // failed, and after a full scan that had no complete copy of the statuses before it.
+    const std::vector<int>* StatusChanges() const;
 
 private:
     void Full();
-    void Learn();
     void Handle(const std::vector<int>& tracks);
     void Remember();
 
     bool valid_ = false;
+    bool complete_ = false; // the last scan ended: status_ holds every track as it left them
+    bool allChanged_ = true;
+    std::uint64_t runs_ = 0;
     int fullScans_ = 0;
     const void* hard_ = nullptr;
     int count_ = -1;
