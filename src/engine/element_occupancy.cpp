@@ -195,21 +195,21 @@ void TTrackScan::Run() {
     complete_ = false;
     allChanged_ = false;
     changed_.clear();
-    for (int d : detectors_) {
+    for (int d : detectors_.Used()) {
         const std::uint8_t now = hard.MelderBelegt[d];
         std::uint8_t& seen = detectorSeen_[static_cast<std::size_t>(d)];
         if (now != seen) {
             seen = now;
-            const std::vector<int>& tracks = byDetector_[static_cast<std::size_t>(d)];
+            const std::vector<int>& tracks = detectors_.Readers(d);
             changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
-    for (int b : blocks_) {
+    for (int b : blocks_.Used()) {
         const std::int32_t now = BlockInputs(BlockTab[b]);
         std::int32_t& seen = blockSeen_[static_cast<std::size_t>(b)];
         if (now != seen) {
             seen = now;
-            const std::vector<int>& tracks = byBlock_[static_cast<std::size_t>(b)];
+            const std::vector<int>& tracks = blocks_.Readers(b);
             changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
@@ -238,30 +238,11 @@ void TTrackScan::Full() {
     allChanged_ = !comparable;
     fullScans_ += 1;
     detectorsShown_ = GleisBM.load() != 0;
-    byDetector_.resize(kDetectorSlots);
-    byBlock_.resize(kBlockSlots);
+    detectors_.Clear(kDetectorSlots);
+    blocks_.Clear(kBlockSlots);
     detectorSeen_.resize(kDetectorSlots);
     blockSeen_.resize(kBlockSlots);
-    for (int d : detectors_) {
-        byDetector_[static_cast<std::size_t>(d)].clear();
-    }
-    for (int b : blocks_) {
-        byBlock_[static_cast<std::size_t>(b)].clear();
-    }
-    detectors_.clear();
-    blocks_.clear();
     changed_.clear();
-    // An input is taken when the first track that reads it is handled: one that changes later
-    // on is found changed next time, never missed.
-    auto reads = [](std::vector<std::vector<int>>& index, std::vector<int>& used, int n, int i) {
-        std::vector<int>& tracks = index[static_cast<std::size_t>(n)];
-        const bool first = tracks.empty();
-        if (first) {
-            used.push_back(n);
-        }
-        tracks.push_back(i);
-        return first;
-    };
     // The table is walked directly; a count beyond it fails at its end, as an access would.
     const int held = std::min<int>(count, GleisTab.Length());
     TvarexGleis* const tracks = GleisTab.data();
@@ -273,10 +254,12 @@ void TTrackScan::Full() {
         // Numbers outside their tables make the scan fail; such a scan is not remembered.
         const bool blockRead = d == -1 || b >= 1;
         const bool detectorRead = d != -1 && (b < 1 || (d > 0 && detectorsShown_));
-        if (blockRead && b >= 1 && b < kBlockSlots && reads(byBlock_, blocks_, b, i)) {
+        // An input is taken when the first track that reads it is handled: one that changes
+        // later on is found changed next time, never missed.
+        if (blockRead && b >= 1 && b < kBlockSlots && blocks_.Add(b, i)) {
             blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(BlockTab[b]);
         }
-        if (detectorRead && d >= 0 && d < kDetectorSlots && reads(byDetector_, detectors_, d, i)) {
+        if (detectorRead && d >= 0 && d < kDetectorSlots && detectors_.Add(d, i)) {
             detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];
         }
         try {

@@ -6,6 +6,8 @@
 //
 // Control thread, layout lock held. A detector, block or symbol number outside its table
 // raises RangeError, which the cycle reports with the element.
+#include "engine/reader_index.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -66,10 +68,8 @@ private:
     std::uint64_t symbolsB_ = 0;
     std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
     std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
-    std::vector<int> detectors_;             // the detectors some track reads
-    std::vector<int> blocks_;                // the blocks some track reads
-    std::vector<std::vector<int>> byDetector_;
-    std::vector<std::vector<int>> byBlock_;
+    TReaderIndex detectors_;                 // the tracks that read each detector
+    TReaderIndex blocks_;                    // the tracks that read each block
     std::vector<int> changed_;
     std::vector<std::int16_t> status_; // per track: its status word after the last scan
 };

@@ -219,6 +219,14 @@ bool InUse(const TvarexStrasse& route, const TrackStates& tracks) {
     return !any || (BlockTab[route.Von].Stat & 1) != 0 || (BlockTab[route.Nach].Stat & 1) != 0;
 }
 
+// The states the watch of a route that no train has reached reads of its blocks and crossings.
+std::int16_t BlockState(int b) {
+    return BlockTab[b].Stat;
+}
+std::int16_t CrossingState(int u) {
+    return std::as_const(BahnUGTab)[u].Status;
+}
+
 struct Pass {
     int watched = 0;       // routes watched (each opens its record for writing once)
     bool released = false; // a route was (or may have been) released
@@ -327,34 +335,28 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     for (std::size_t r = 0; r < visit_.size(); ++r) {
         visit_[r] = static_cast<std::uint8_t>(engaged_[r] | always_[r]);
     }
-    const TBlockTab& blocks = BlockTab;
-    for (int b : blocks_) {
-        const std::int16_t now = blocks[b].Stat;
-        std::int16_t& seen = blockSeen_[static_cast<std::size_t>(b)];
-        if (now != seen) {
-            seen = now;
-            Changed(byBlock_[static_cast<std::size_t>(b)]);
+    auto changed = [this](const TReaderIndex& index, int n) {
+        for (int r : index.Readers(n)) {
+            visit_[static_cast<std::size_t>(r)] = 1;
         }
-    }
-    const GrowTable<TvarexBahnUG>& crossings = BahnUGTab;
-    for (int u : crossings_) {
-        const std::int16_t now = crossings[u].Status;
-        std::int16_t& seen = crossingSeen_[static_cast<std::size_t>(u)];
-        if (now != seen) {
-            seen = now;
-            Changed(byCrossing_[static_cast<std::size_t>(u)]);
+    };
+    auto compare = [&changed](const TReaderIndex& index, std::vector<std::int16_t>& seen,
+                              auto state) {
+        for (int n : index.Used()) {
+            const std::int16_t now = state(n);
+            std::int16_t& last = seen[static_cast<std::size_t>(n)];
+            if (now != last) {
+                last = now;
+                changed(index, n);
+            }
         }
-    }
+    };
+    compare(blocks_, blockSeen_, [](int b) { return BlockState(b); });
+    compare(crossings_, crossingSeen_, [](int u) { return CrossingState(u); });
     for (int t : trackChanges) {
-        if (t >= 0 && static_cast<std::size_t>(t) < byTrack_.size()) {
-            Changed(byTrack_[static_cast<std::size_t>(t)]);
+        if (t >= 0 && static_cast<std::size_t>(t) < tracks_.Size()) {
+            changed(tracks_, t);
         }
-    }
-}
-
-void TRouteWatch::Changed(const std::vector<int>& routes) {
-    for (int r : routes) {
-        visit_[static_cast<std::size_t>(r)] = 1;
     }
 }
 
@@ -368,34 +370,13 @@ void TRouteWatch::Learn() {
     const int trackLength = GleisTab.Length();
     const int trackCount = AnzGleise;
     const int crossingLength = BahnUGTab.Length();
-    for (int b : blocks_) {
-        byBlock_[static_cast<std::size_t>(b)].clear();
-    }
-    for (int u : crossings_) {
-        byCrossing_[static_cast<std::size_t>(u)].clear();
-    }
-    for (int t : tracks_) {
-        byTrack_[static_cast<std::size_t>(t)].clear();
-    }
-    blocks_.clear();
-    tracks_.clear();
-    crossings_.clear();
-    byBlock_.resize(MaxBloecke + 1);
+    blocks_.Clear(MaxBloecke + 1);
+    tracks_.Clear(static_cast<std::size_t>(trackLength));
+    crossings_.Clear(static_cast<std::size_t>(crossingLength));
     blockSeen_.resize(MaxBloecke + 1);
-    byTrack_.resize(static_cast<std::size_t>(trackLength));
-    byCrossing_.resize(static_cast<std::size_t>(crossingLength));
     crossingSeen_.resize(static_cast<std::size_t>(crossingLength));
     always_.assign(static_cast<std::size_t>(count), 0);
     engaged_.assign(static_cast<std::size_t>(count), 1); // each learns it in the pass to come
-    auto reads = [](std::vector<std::vector<int>>& index, std::vector<int>& used, int n, int r) {
-        std::vector<int>& readers = index[static_cast<std::size_t>(n)];
-        if (readers.empty()) {
-            used.push_back(n);
-        }
-        if (readers.empty() || readers.back() != r) {
-            readers.push_back(r);
-        }
-    };
     for (int r = 0; r < count; ++r) {
         const TvarexStrasse& route = routes[r];
         if (route.Aktiv == 0) {
@@ -404,7 +385,7 @@ void TRouteWatch::Learn() {
         bool known = true;
         for (int b : {static_cast<int>(route.Von), static_cast<int>(route.Nach)}) {
             if (TBlockTab::InRange(b)) {
-                reads(byBlock_, blocks_, b, r);
+                blocks_.Add(b, r);
             } else {
                 known = false;
             }
@@ -418,20 +399,20 @@ void TRouteWatch::Learn() {
             const int n = e.Num;
             if (IsBlockKind(kind)) {
                 if (TBlockTab::InRange(n)) {
-                    reads(byBlock_, blocks_, n, r);
+                    blocks_.Add(n, r);
                 } else {
                     known = false;
                 }
             } else if (kind == 'G') {
                 // The watch reads the tracks up to the count from the track scan's copy.
                 if (n < trackLength && n < trackCount) {
-                    reads(byTrack_, tracks_, n, r);
+                    tracks_.Add(n, r);
                 } else {
                     known = false;
                 }
             } else if (kind == 'U') {
                 if (n < crossingLength) {
-                    reads(byCrossing_, crossings_, n, r);
+                    crossings_.Add(n, r);
                 } else {
                     known = false;
                 }
@@ -439,13 +420,11 @@ void TRouteWatch::Learn() {
         }
         always_[static_cast<std::size_t>(r)] = known ? 0 : 1;
     }
-    const TBlockTab& blocks = BlockTab;
-    for (int b : blocks_) {
-        blockSeen_[static_cast<std::size_t>(b)] = blocks[b].Stat;
+    for (int b : blocks_.Used()) {
+        blockSeen_[static_cast<std::size_t>(b)] = BlockState(b);
     }
-    const GrowTable<TvarexBahnUG>& crossings = BahnUGTab;
-    for (int u : crossings_) {
-        crossingSeen_[static_cast<std::size_t>(u)] = crossings[u].Status;
+    for (int u : crossings_.Used()) {
+        crossingSeen_[static_cast<std::size_t>(u)] = CrossingState(u);
     }
     routeCount_ = count;
     trackLength_ = trackLength;

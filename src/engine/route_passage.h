@@ -10,6 +10,8 @@
 // first error is raised at the end, with TraceNummer naming its route.
 //
 // Control thread, layout lock held.
+#include "engine/reader_index.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +49,6 @@ public:
 private:
     void Learn();
     void Visit(const std::vector<int>& trackChanges);
-    void Changed(const std::vector<int>& routes);
 
     bool valid_ = false;
     int fullPasses_ = 0;
@@ -62,14 +63,11 @@ private:
     std::vector<std::uint8_t> always_;  // per route: watched in every scan (numbers not followed)
     std::vector<std::uint8_t> engaged_; // per route: in use after its last watch
     std::vector<std::uint8_t> visit_;   // per route: to be watched in this scan
-    std::vector<int> blocks_;           // the blocks some set route reads, and their states
+    TReaderIndex blocks_; // the set routes that read each block, and the blocks' states
     std::vector<std::int16_t> blockSeen_;
-    std::vector<int> tracks_;    // the tracks some set route reads
-    std::vector<int> crossings_; // the crossings some set route reads, and their states
+    TReaderIndex tracks_;    // the set routes that read each track
+    TReaderIndex crossings_; // the set routes that read each crossing, and their states
     std::vector<std::int16_t> crossingSeen_;
-    std::vector<std::vector<int>> byBlock_; // the set routes that read each block, track, crossing
-    std::vector<std::vector<int>> byTrack_;
-    std::vector<std::vector<int>> byCrossing_;
 };
 
 } // namespace varex
