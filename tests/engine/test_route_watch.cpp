@@ -682,13 +682,13 @@ public:
 TEST(RouteWatchTest, WatchesEveryRouteWhenItCannotKnowWhatChanged) {
     using Step = std::function<void(Fallback&)>;
     struct Case {
-        const char* name;
-        Step before;      // the change before scan 3
-        Step scan;        // scan 3 in place of the usual one (when given)
-        bool every3;      // scan 3 watches every route
-        Step after;       // the change before scan 4
-        bool every4;      // scan 4 watches every route
-        int watched3 = 0; // routes watched in scan 3 (when not 0)
+        const char* name = "";
+        Step before = {};    // the change before scan 3
+        Step scan = {};      // scan 3 in place of the usual one (when given)
+        bool every3 = false; // scan 3 watches every route
+        Step after = {};     // the change before scan 4
+        bool every4 = false; // scan 4 watches every route
+        int watched3 = 0;    // routes watched in scan 3 (when not 0)
         // After scan 5, of the run that watched every route: what the case is about happened.
         std::function<void(const std::vector<Snapshot>&)> happened = {};
     };
@@ -709,208 +709,174 @@ TEST(RouteWatchTest, WatchesEveryRouteWhenItCannotKnowWhatChanged) {
     TTrackScan other;
     bool hooked = false;
     const Case cases[] = {
-        {"nothing changed: the route in use and the one beyond the track count",
-         {},
-         {},
-         false,
-         {},
-         false,
-         2},
-        {"the route table read",
-         [](Fallback&) { (void)std::as_const(StrassenTab)[0].Von; },
-         {},
-         false,
-         {},
-         false,
-         2},
-        {"the route table opened for writing",
-         [](Fallback&) { (void)StrassenTab[3]; },
-         {},
-         true,
-         {},
-         false},
-        {"a route added", [](Fallback& w) { w.layout.Route(); }, {}, true, {}, false},
-        {"a track added", [](Fallback& w) { w.layout.Track(); }, {}, true, {}, false},
-        {"a crossing added", [](Fallback& w) { w.layout.Crossing(); }, {}, true, {}, false},
-        {"the track count changed", [](Fallback&) { AnzGleise = 3; }, {}, true, {}, false},
-        {"the track scan missed",
-         {},
-         [](Fallback& w) {
-             ScanCrossings();
-             w.RouteStage(&w.trackScan);
-         },
-         true,
-         {},
-         false},
-        {"the track scan run twice",
-         {},
-         [](Fallback& w) {
-             w.trackScan.Run();
-             w.Standard();
-         },
-         true,
-         {},
-         false},
-        {"the track scan failed, then mended",
-         [](Fallback&) {
-             GleisTab[1].Melder = -1;
-             GleisTab[1].Status = 2;
-         },
-         {},
-         false,
-         [](Fallback&) {
-             GleisTab[1].Melder = 6;
-             GleisTab[1].Status = 0;
-             Fallback::ShowTrack(1);
-         },
-         true,
-         0,
-         [&error](const std::vector<Snapshot>& scans) {
-             EXPECT_NE(error(scans, 3), "");
-             EXPECT_EQ(error(scans, 4), "");
-         }},
-        {"another track scan",
-         {},
-         [&other](Fallback& w) {
-             other.Run();
-             w.Standard(&other);
-         },
-         true,
-         {},
-         true},
-        {"without the track scan",
-         {},
-         [](Fallback& w) {
-             w.trackScan.Run();
-             ScanCrossings();
-             w.RouteStage(nullptr);
-         },
-         true,
-         {},
-         true},
-        {"the track table written after the track scan",
-         [](Fallback& w) { w.hard.MelderBelegt[5] = 1; },
-         [](Fallback& w) {
-             w.trackScan.Run();
-             ScanCrossings();
-             GleisTab[0].Status = 0;
-             Fallback::ShowTrack(0);
-             w.RouteStage(&w.trackScan);
-         },
-         true,
-         {},
-         true,
-         0,
-         [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "010"); }},
-        {"a route released",
-         [](Fallback&) {
-             BlockTab[6].Stat = 0;
-             BlockTab[5].Stat = 1;
-             BlockTab[5].Zug = 1;
-         },
-         {},
-         false,
-         {},
-         true,
-         0,
-         [](const std::vector<Snapshot>&) { EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0); }},
-        {"an error in the watch",
-         [](Fallback&) {
-             BlockTab[4].Stat = 1;
-             BlockTab[4].Zug = 999;
-         },
-         {},
-         false,
-         {},
-         true,
-         0,
-         [&error](const std::vector<Snapshot>& scans) {
-             EXPECT_NE(error(scans, 3), "");
-             EXPECT_NE(error(scans, 4), "");
-         }},
-        {"the route table written during the watch",
-         [&hooked](Fallback&) {
-             hooked = false;
-             SignalTab[BlockTab[4].SigV].FuM = 1;
-         },
-         [&hooked](Fallback& w) {
-             w.trackScan.Run();
-             ScanCrossings();
-             // The lamp of route 2's start signal goes out: its refresh edits route 0.
-             SetRefreshWakeHook([&hooked] {
-                 TakeRefreshWake();
-                 if (!hooked) {
-                     hooked = true;
-                     test::SetElement(StrassenTab[0], 0, 6, "B");
-                 }
-             });
-             w.RouteStage(&w.trackScan);
-             SetRefreshWakeHook({});
-         },
-         false,
-         {},
-         true,
-         0,
-         [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "100"); }},
-        {"a block changed: the routes that read it",
-         [](Fallback&) { BlockTab[3].Stat = 1; },
-         {},
-         false,
-         {},
-         false,
-         3,
-         [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "100"); }},
-        {"a crossing changed",
-         [](Fallback&) { BahnUGTab[0].Status = 1; },
-         {},
-         false,
-         {},
-         false,
-         3,
-         [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "001"); }},
-        {"a track changed",
-         [](Fallback& w) { w.hard.MelderBelegt[5] = 1; },
-         {},
-         false,
-         {},
-         false,
-         3,
-         [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "010"); }},
-        {"a train in the start block: its stop point detector",
-         [](Fallback&) {
-             BlockTab[1].Stat = 1;
-             BlockTab[1].Zug = 1;
-             BlockTab[1].HPv = 8;
-         },
-         {},
-         false,
-         [](Fallback& w) { w.hard.MelderBelegt[8] = 1; },
-         false,
-         3,
-         [](const std::vector<Snapshot>&) { EXPECT_EQ(ZugTab[1].bHp2, 1); }},
-        {"all passed: arrived in the block after the target",
-         [](Fallback&) { BlockTab[6].Stat = 0; },
-         {},
-         false,
-         [](Fallback&) {
-             BlockTab[5].FstStart = 1;
-             BlockTab[7].Zug = 1;
-             BlockTab[7].Stat = 1;
-         },
-         false,
-         2,
-         [](const std::vector<Snapshot>&) { EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0); }},
-        {"a track beyond the track count written",
-         [](Fallback&) {
-             GleisTab[2].Status = 3;
-             Fallback::ShowTrack(2);
-         },
-         {},
-         false,
-         {},
-         false,
-         2,
-         [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(1), "1"); }},
+        {.name = "nothing changed: the route in use and the one beyond the track count",
+         .watched3 = 2},
+        {.name = "the route table read",
+         .before = [](Fallback&) { (void)std::as_const(StrassenTab)[0].Von; },
+         .watched3 = 2},
+        {.name = "the route table opened for writing",
+         .before = [](Fallback&) { (void)StrassenTab[3]; },
+         .every3 = true},
+        {.name = "a route added", .before = [](Fallback& w) { w.layout.Route(); }, .every3 = true},
+        {.name = "a track added", .before = [](Fallback& w) { w.layout.Track(); }, .every3 = true},
+        {.name = "a crossing added",
+         .before = [](Fallback& w) { w.layout.Crossing(); },
+         .every3 = true},
+        {.name = "the track count changed",
+         .before = [](Fallback&) { AnzGleise = 3; },
+         .every3 = true},
+        {.name = "the track scan missed",
+         .scan =
+             [](Fallback& w) {
+                 ScanCrossings();
+                 w.RouteStage(&w.trackScan);
+             },
+         .every3 = true},
+        {.name = "the track scan run twice",
+         .scan =
+             [](Fallback& w) {
+                 w.trackScan.Run();
+                 w.Standard();
+             },
+         .every3 = true},
+        {.name = "the track scan failed, then mended",
+         .before =
+             [](Fallback&) {
+                 GleisTab[1].Melder = -1;
+                 GleisTab[1].Status = 2;
+             },
+         .after =
+             [](Fallback&) {
+                 GleisTab[1].Melder = 6;
+                 GleisTab[1].Status = 0;
+                 Fallback::ShowTrack(1);
+             },
+         .every4 = true,
+         .happened =
+             [&error](const std::vector<Snapshot>& scans) {
+                 EXPECT_NE(error(scans, 3), "");
+                 EXPECT_EQ(error(scans, 4), "");
+             }},
+        {.name = "another track scan",
+         .scan =
+             [&other](Fallback& w) {
+                 other.Run();
+                 w.Standard(&other);
+             },
+         .every3 = true,
+         .every4 = true},
+        {.name = "without the track scan",
+         .scan =
+             [](Fallback& w) {
+                 w.trackScan.Run();
+                 ScanCrossings();
+                 w.RouteStage(nullptr);
+             },
+         .every3 = true,
+         .every4 = true},
+        {.name = "the track table written after the track scan",
+         .before = [](Fallback& w) { w.hard.MelderBelegt[5] = 1; },
+         .scan =
+             [](Fallback& w) {
+                 w.trackScan.Run();
+                 ScanCrossings();
+                 GleisTab[0].Status = 0;
+                 Fallback::ShowTrack(0);
+                 w.RouteStage(&w.trackScan);
+             },
+         .every3 = true,
+         .every4 = true,
+         .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "010"); }},
+        {.name = "a route released",
+         .before =
+             [](Fallback&) {
+                 BlockTab[6].Stat = 0;
+                 BlockTab[5].Stat = 1;
+                 BlockTab[5].Zug = 1;
+             },
+         .every4 = true,
+         .happened =
+             [](const std::vector<Snapshot>&) {
+                 EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0);
+             }},
+        {.name = "an error in the watch",
+         .before =
+             [](Fallback&) {
+                 BlockTab[4].Stat = 1;
+                 BlockTab[4].Zug = 999;
+             },
+         .every4 = true,
+         .happened =
+             [&error](const std::vector<Snapshot>& scans) {
+                 EXPECT_NE(error(scans, 3), "");
+                 EXPECT_NE(error(scans, 4), "");
+             }},
+        {.name = "the route table written during the watch",
+         .before =
+             [&hooked](Fallback&) {
+                 hooked = false;
+                 SignalTab[BlockTab[4].SigV].FuM = 1;
+             },
+         .scan =
+             [&hooked](Fallback& w) {
+                 w.trackScan.Run();
+                 ScanCrossings();
+                 // The lamp of route 2's start signal goes out: its refresh edits route 0.
+                 SetRefreshWakeHook([&hooked] {
+                     TakeRefreshWake();
+                     if (!hooked) {
+                         hooked = true;
+                         test::SetElement(StrassenTab[0], 0, 6, "B");
+                     }
+                 });
+                 w.RouteStage(&w.trackScan);
+                 SetRefreshWakeHook({});
+             },
+         .every4 = true,
+         .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "100"); }},
+        {.name = "a block changed: the routes that read it",
+         .before = [](Fallback&) { BlockTab[3].Stat = 1; },
+         .watched3 = 3,
+         .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "100"); }},
+        {.name = "a crossing changed",
+         .before = [](Fallback&) { BahnUGTab[0].Status = 1; },
+         .watched3 = 3,
+         .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "001"); }},
+        {.name = "a track changed",
+         .before = [](Fallback& w) { w.hard.MelderBelegt[5] = 1; },
+         .watched3 = 3,
+         .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "010"); }},
+        {.name = "a train in the start block: its stop point detector",
+         .before =
+             [](Fallback&) {
+                 BlockTab[1].Stat = 1;
+                 BlockTab[1].Zug = 1;
+                 BlockTab[1].HPv = 8;
+             },
+         .after = [](Fallback& w) { w.hard.MelderBelegt[8] = 1; },
+         .watched3 = 3,
+         .happened = [](const std::vector<Snapshot>&) { EXPECT_EQ(ZugTab[1].bHp2, 1); }},
+        {.name = "all passed: arrived in the block after the target",
+         .before = [](Fallback&) { BlockTab[6].Stat = 0; },
+         .after =
+             [](Fallback&) {
+                 BlockTab[5].FstStart = 1;
+                 BlockTab[7].Zug = 1;
+                 BlockTab[7].Stat = 1;
+             },
+         .watched3 = 2,
+         .happened =
+             [](const std::vector<Snapshot>&) {
+                 EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0);
+             }},
+        {.name = "a track beyond the track count written",
+         .before =
+             [](Fallback&) {
+                 GleisTab[2].Status = 3;
+                 Fallback::ShowTrack(2);
+             },
+         .watched3 = 2,
+         .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(1), "1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
