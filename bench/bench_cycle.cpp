@@ -30,7 +30,9 @@
 // the cycles at the program's own pace, with the caches as cold as the program finds them; by
 // default the cycles run back to back). sim: without an interface, as the program runs in
 // simulation (the scan's pause on the manual clock, no port accesses).
-// Ratios are comparable only within one run; on a shared machine take the median.
+// Ratios are comparable only within one run; on a shared machine take the median. For counts
+// that do not depend on the machine's load, run it under callgrind, collecting only the measured
+// cycles: valgrind --tool=callgrind --toggle-collect='*MeasuredCycle*' bench_cycle 1 300 0 sim
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
@@ -62,11 +64,18 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace varex;
 
 namespace {
+
+// The measured cycles, apart from the set-up's and the run-in's: a profiler collects only
+// these (valgrind --tool=callgrind --toggle-collect='*MeasuredCycle*').
+[[gnu::noinline]] void MeasuredCycle(trdAction& thread) {
+    thread.Cycle();
+}
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -174,6 +183,9 @@ struct RoundFigures {
     std::size_t wakes = 0;
     std::size_t effects = 0;
     std::size_t lockHolds = 0;
+    std::int64_t routesWatched = 0; // by the route watch, summed over the cycles
+    int watchFull = 0;              // route watches of every route
+    int trackFull = 0;              // track scans of every track
     int stopped = 0;
 };
 
@@ -266,7 +278,11 @@ struct OperationFixture {
         // 21 ms after the last cycle: in simulation the scan's pause takes 20 of them.
         clock.Advance(simulation ? 1 : 21);
         const double start = ThreadCpuSeconds();
-        thread->Cycle();
+        if (f != nullptr) {
+            MeasuredCycle(*thread);
+        } else {
+            thread->Cycle();
+        }
         const double cpu = ThreadCpuSeconds() - start;
         ++step;
         const int changed = movers.StepOne(static_cast<int>(step % bench::kMovingTrains));
@@ -287,12 +303,13 @@ struct OperationFixture {
         f->setAgain += second ? 1 : 0;
         int set = 0;
         for (int k = 0; k < bench::kRoutes; ++k) {
-            const std::uint8_t now = StrassenTab[k].Aktiv;
+            const std::uint8_t now = std::as_const(StrassenTab)[k].Aktiv;
             f->released += wasSet[static_cast<std::size_t>(k)] != 0 && now == 0 ? 1 : 0;
             wasSet[static_cast<std::size_t>(k)] = now;
             set += now != 0 ? 1 : 0;
         }
         f->routesSet += set;
+        f->routesWatched += thread->RouteWatch().Watched();
         for (int z = 1; z <= bench::kMovingTrains; ++z) {
             f->trainsMoving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
         }
@@ -312,9 +329,13 @@ struct OperationFixture {
         const std::size_t effects = gui.Effects();
         const std::size_t holds = gui.LockHolds();
         const int stopped = movers.Stopped();
+        const int watchFull = thread->RouteWatch().FullPasses();
+        const int trackFull = thread->TrackScan().FullScans();
         for (int i = 0; i < cycles; ++i) {
             Step(&f);
         }
+        f.watchFull = thread->RouteWatch().FullPasses() - watchFull;
+        f.trackFull = thread->TrackScan().FullScans() - trackFull;
         f.ports = port.Total();
         f.wakes = gui.Wakes() - wakes;
         f.effects = gui.Effects() - effects;
@@ -346,6 +367,9 @@ void Headline(OperationFixture& fixture, int rounds, int cycles) {
         all.wakes += f.wakes;
         all.effects += f.effects;
         all.lockHolds += f.lockHolds;
+        all.routesWatched += f.routesWatched;
+        all.watchFull += f.watchFull;
+        all.trackFull += f.trackFull;
         all.stopped += f.stopped;
         std::printf("  round %d: %7.1f us per cycle = %.3f %% of 20 ms\n", r + 1,
                     perCycle.back() * 1e6, Percent(perCycle.back()));
@@ -365,6 +389,9 @@ void Headline(OperationFixture& fixture, int rounds, int cycles) {
                 all.runSteps / n, all.crossingJobs / n, all.ports / n,
                 static_cast<double>(all.effects) / n, static_cast<double>(all.wakes) / n,
                 static_cast<double>(all.lockHolds) / n);
+    std::printf("  per cycle: %.1f routes watched, %.4f route watches and %.4f track scans of "
+                "the whole table\n",
+                static_cast<double>(all.routesWatched) / n, all.watchFull / n, all.trackFull / n);
     if (all.stopped > 0) {
         std::printf("  (%d simulation stops)\n", all.stopped);
     }

@@ -10,7 +10,8 @@
 //
 // Reported: the control thread's CPU time per cycle (its thread CPU clock, over the cycles the
 // panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
-// median and highest of the rounds; the GUI thread's CPU beside it; what the rounds ran.
+// median and highest of the rounds, and how much of it the thread is charged for its pauses
+// (going to sleep and waking up); the GUI thread's CPU beside it; what the rounds ran.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_operation [rounds] [seconds per round]      (defaults 5 and 10)
@@ -32,6 +33,7 @@
 #include "engine/vaction.h"
 #include "operation_layout.h"
 #include "panel/tolvane.h"
+#include "platform/clock.h"
 #include "platform/layout_lock.h"
 #include "support/manual_clock.h"
 #include "symbols/create.h"
@@ -47,6 +49,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -116,6 +119,39 @@ pid_t ControlThread(const std::vector<std::pair<pid_t, std::string>>& before,
     return added.size() == 1 ? added.front() : 0;
 }
 
+// The system clock, with the control thread's CPU time spent in its pauses counted: what the
+// kernel charges the thread for going to sleep and waking up again (on a virtual machine a wake-up
+// from an idle processor is dear).
+class PauseMeter : public SystemClock {
+public:
+    void Sleep(std::int64_t ms) override {
+        thread_local const bool control = [] {
+            char name[32] = {};
+            pthread_getname_np(pthread_self(), name, sizeof name);
+            return std::string(name) == "trdAction";
+        }();
+        if (!control) {
+            SystemClock::Sleep(ms);
+            return;
+        }
+        timespec before{};
+        timespec after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        SystemClock::Sleep(ms);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        const long long ns =
+            (after.tv_sec - before.tv_sec) * 1000000000LL + (after.tv_nsec - before.tv_nsec);
+        pausedNs_.fetch_add(ns);
+        pauses_.fetch_add(1);
+    }
+    double PausedSeconds() const { return static_cast<double>(pausedNs_.load()) * 1e-9; }
+    long Pauses() const { return pauses_.load(); }
+
+private:
+    std::atomic<long long> pausedNs_{0};
+    std::atomic<long> pauses_{0};
+};
+
 // Runs the program's event loop for ms milliseconds (as app.exec() runs it: the GUI thread
 // sleeps while there is nothing to do).
 void Pump(int ms) {
@@ -181,7 +217,9 @@ void WriteOperatingLayout(const std::string& base) {
 
 struct Round {
     double control = 0; // control thread CPU seconds
-    double gui = 0;     // GUI thread CPU seconds
+    double paused = 0;  // of which in its pauses
+    long pauses = 0;
+    double gui = 0; // GUI thread CPU seconds
     long cycles = 0;
     double wall = 0;
     int routesSet = 0;
@@ -204,6 +242,8 @@ int main(int argc, char* argv[]) {
     WriteOperatingLayout(base);
 
     // The program: its windows, in simulation (no port backend), every card at its maximum.
+    PauseMeter clock;
+    SetClock(&clock);
     ProgrammPfadVorgabe = folder;
     TvarexHard hard{nullptr};
     SetVarex(&hard);
@@ -257,7 +297,7 @@ int main(int argc, char* argv[]) {
         cyclesShown += main->lUmlauf->text().toLong();
         LayoutGuard guard(LayoutLock());
         for (int k = 0; k < bench::kRoutes; ++k) {
-            const std::uint8_t now = StrassenTab[k].Aktiv;
+            const std::uint8_t now = std::as_const(StrassenTab)[k].Aktiv;
             released += wasSet[static_cast<std::size_t>(k)] != 0 && now == 0 ? 1 : 0;
             wasSet[static_cast<std::size_t>(k)] = now;
         }
@@ -270,6 +310,8 @@ int main(int argc, char* argv[]) {
     for (int r = 0; r < rounds; ++r) {
         Round round;
         const double control0 = CpuSeconds(controlClock);
+        const double paused0 = clock.PausedSeconds();
+        const long pauses0 = clock.Pauses();
         const double gui0 = CpuSeconds(guiClock);
         const long cycles0 = cyclesShown;
         const int released0 = released;
@@ -278,6 +320,8 @@ int main(int argc, char* argv[]) {
         Pump(seconds * 1000);
         round.wall = static_cast<double>(wall.elapsed()) / 1000.0;
         round.control = CpuSeconds(controlClock) - control0;
+        round.paused = clock.PausedSeconds() - paused0;
+        round.pauses = clock.Pauses() - pauses0;
         round.gui = CpuSeconds(guiClock) - gui0;
         round.cycles = cyclesShown - cycles0;
         round.released = released - released0;
@@ -288,11 +332,13 @@ int main(int argc, char* argv[]) {
                 round.moving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
             }
         }
-        const double perCycle = round.control / static_cast<double>(std::max(round.cycles, 1L));
+        const double cycles = static_cast<double>(std::max(round.cycles, 1L));
+        const double perCycle = round.control / cycles;
         std::printf("  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
-                    "in %.1f s); GUI thread %.1f %% of a core; %d routes set, %d trains moving, "
-                    "%d released\n",
+                    "in %.1f s; %.1f us of it in %.1f pauses); GUI thread %.1f %% of a core; %d "
+                    "routes set, %d trains moving, %d released\n",
                     r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
+                    round.paused / cycles * 1e6, static_cast<double>(round.pauses) / cycles,
                     round.gui / round.wall * 100.0, round.routesSet, round.moving, round.released);
         results.push_back(round);
     }
@@ -318,5 +364,6 @@ int main(int argc, char* argv[]) {
         delete *it;
     }
     SetVarex(nullptr);
+    SetClock(nullptr);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "support/dense_layout.h"
 
 #include <string>
+#include <utility>
 
 namespace varex::bench {
 
@@ -268,7 +269,7 @@ void MarkTrainPlaces(TvarexHard& hard) {
 int QueueFreeRoutes() {
     int queued = 0;
     for (int k = 0; k < kStations; ++k) {
-        const TvarexStrasse& r = StrassenTab[k];
+        const TvarexStrasse& r = std::as_const(StrassenTab)[k];
         if (r.Aktiv == 0 && BlockTab[r.Nach].Zug == 0) {
             QueueRoute(CmdSetRoute, k);
             ++queued;
@@ -280,7 +281,7 @@ int QueueFreeRoutes() {
 int RoutesSet() {
     int set = 0;
     for (int k = 0; k < AnzStrassen; ++k) {
-        set += StrassenTab[k].Aktiv != 0 ? 1 : 0;
+        set += std::as_const(StrassenTab)[k].Aktiv != 0 ? 1 : 0;
     }
     return set;
 }
@@ -290,7 +291,7 @@ void Operator::SetAgain(int count) {
     for (int tried = 0; tried < kRoutes && count > 0; ++tried) {
         const int k = next_;
         next_ = (next_ + 1) % kRoutes;
-        const TvarexStrasse& r = StrassenTab[k];
+        const TvarexStrasse& r = std::as_const(StrassenTab)[k];
         if (r.Aktiv == 0 && BlockTab[r.Nach].Stat == 0 && BlockTab[r.Von].FstStart < 0) {
             QueueRoute(CmdSetRoute, k);
             --count;

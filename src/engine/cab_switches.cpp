@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace varex {
 
@@ -573,7 +574,7 @@ bool CabDeleteFirstRoute() {
     if (r < 0 || r >= AnzStrassen || !StrassenTab.InRange(r)) {
         return refuse();
     }
-    const TvarexStrasse& route = StrassenTab[r];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
     // A set route stays in the list: it is released or cancelled first.
     if (route.Aktiv != 0) {
         return refuse();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace varex {
 
@@ -118,7 +119,7 @@ std::string CommandAnnouncement(int Art, int Zustand, int Nummer) {
     case CmdTurnout:
         return "Weiche " + IntToStr(Nummer) + (Zustand == 1 ? " rechts" : " links");
     case CmdSetRoute:
-        return "Fst " + Win1252ToUtf8(StrassenTab[Nummer].Kennung.view()) +
+        return "Fst " + Win1252ToUtf8(std::as_const(StrassenTab)[Nummer].Kennung.view()) +
                (Zustand == 1 ? " vorwärts" : " rückwärts");
     case CmdSignal: {
         static const char* const first[13] = {
@@ -136,9 +137,11 @@ std::string CommandAnnouncement(int Art, int Zustand, int Nummer) {
         return first[Zustand] + name + last[Zustand];
     }
     case CmdReleaseRoute:
-        return "Rangierstrasse " + Win1252ToUtf8(StrassenTab[Nummer].Kennung.view()) + " auflösen";
+        return "Rangierstrasse " +
+               Win1252ToUtf8(std::as_const(StrassenTab)[Nummer].Kennung.view()) + " auflösen";
     case CmdCancelRoute:
-        return "FST " + Win1252ToUtf8(StrassenTab[Nummer].Kennung.view()) + " FA/FHA";
+        return "FST " + Win1252ToUtf8(std::as_const(StrassenTab)[Nummer].Kennung.view()) +
+               " FA/FHA";
     case CmdCrossing: {
         const TvarexBahnUG& b = BahnUGTab[Nummer];
         return "Bahnübergang " + Win1252ToUtf8(b.Bereich.view()) + Win1252ToUtf8(b.Bez.view()) +
@@ -271,7 +274,7 @@ void QueueTurnout(int Lage, int Weiche) {
 
 void QueueRoute(int Art, int Strasse) {
     LayoutGuard layout(LayoutLock());
-    const int vr = StrassenTab[Strasse].VR;
+    const int vr = std::as_const(StrassenTab)[Strasse].VR;
     if (vr == 0) {
         return;
     }

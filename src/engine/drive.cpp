@@ -24,6 +24,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -219,7 +220,8 @@ void TrainPass::Target() {
 }
 
 void TrainPass::StopPoints() {
-    if (zug_.bStop != 0 && zug_.Str[1] >= 0 && StrassenTab[zug_.Str[1]].Von == zug_.Ort) {
+    if (zug_.bStop != 0 && zug_.Str[1] >= 0 &&
+        std::as_const(StrassenTab)[zug_.Str[1]].Von == zug_.Ort) {
         zug_.bStop = 0;
         zug_.bBrems = 0;
     }
@@ -586,7 +588,7 @@ void TrainPass::Reverse(int route) {
     zug_.RiSoll = direction;
     const bool cab = Cab();
     if (route >= 0) {
-        const int t = StrassenTab[route].Nach;
+        const int t = std::as_const(StrassenTab)[route].Nach;
         const TvarexBlock& target = BlockTab[t];
         const bool shortTrain = zug_.bKU != 0 && target.KUvs != 0;
         const int aux = Varex().HBlockAnzahl.load();

@@ -164,28 +164,9 @@ void ScanTurnouts() {
 }
 
 void ScanTracks() {
-    TvarexHard& hard = Varex();
-    const bool detectorsShown = GleisBM.load() != 0;
-    // The table is walked directly; a count beyond it fails at its end, as an access would.
-    const int count = AnzGleise;
-    const int held = std::min<int>(count, GleisTab.Length());
-    TvarexGleis* const tracks = GleisTab.data();
-    int i = 0;
-    try {
-        for (; i < held; ++i) {
-            ScanTrack(hard, tracks[i], i, detectorsShown);
-        }
-    } catch (...) {
-        TraceNummer = i;
-        throw;
-    }
-    if (held > 0) {
-        TraceNummer = held - 1;
-    }
-    if (count > held) {
-        TraceNummer = held;
-        (void)GleisTab[held];
-    }
+    // A scan with nothing remembered handles every track.
+    TTrackScan scan;
+    scan.Run();
 }
 
 namespace {
@@ -202,6 +183,7 @@ constexpr int kBlockSlots = MaxBloecke + 1;
 
 void TTrackScan::Run() {
     TvarexHard& hard = Varex();
+    runs_ += 1;
     if (!valid_ || &hard != hard_ || (GleisBM.load() != 0) != detectorsShown_ ||
         AnzGleise != count_ || GleisTab.Generation() != tracks_ ||
         SymGleise.Generation() != symbols_ || SymGleiseB.Generation() != symbolsB_) {
@@ -210,22 +192,24 @@ void TTrackScan::Run() {
     }
     // The inputs are taken before the tracks are handled: an input that changes meanwhile is
     // found changed again next time, never missed.
+    complete_ = false;
+    allChanged_ = false;
     changed_.clear();
-    for (int d : detectors_) {
+    for (int d : detectors_.Used()) {
         const std::uint8_t now = hard.MelderBelegt[d];
         std::uint8_t& seen = detectorSeen_[static_cast<std::size_t>(d)];
         if (now != seen) {
             seen = now;
-            const std::vector<int>& tracks = byDetector_[static_cast<std::size_t>(d)];
+            const std::vector<int>& tracks = detectors_.Readers(d);
             changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
-    for (int b : blocks_) {
+    for (int b : blocks_.Used()) {
         const std::int32_t now = BlockInputs(BlockTab[b]);
         std::int32_t& seen = blockSeen_[static_cast<std::size_t>(b)];
         if (now != seen) {
             seen = now;
-            const std::vector<int>& tracks = byBlock_[static_cast<std::size_t>(b)];
+            const std::vector<int>& tracks = blocks_.Readers(b);
             changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
@@ -238,63 +222,70 @@ void TTrackScan::Run() {
     if (count_ > 0) {
         TraceNummer = count_ - 1; // as the full scan leaves it
     }
+    complete_ = true;
 }
 
+// The whole table in one pass: each track's inputs are learnt, the track is handled as
+// ScanTracks handles it, and its status is remembered (and compared with the copy of the scan
+// before, when that one is complete).
 void TTrackScan::Full() {
-    valid_ = false;
-    fullScans_ += 1;
-    Learn();
-    ScanTracks();
-    Remember();
-    hard_ = &Varex();
-    count_ = AnzGleise;
-    valid_ = true;
-}
-
-void TTrackScan::Learn() {
     TvarexHard& hard = Varex();
+    const int count = AnzGleise;
+    const bool comparable = complete_ && count == count_ &&
+                            status_.size() == static_cast<std::size_t>(std::max(count, 0));
+    valid_ = false;
+    complete_ = false;
+    allChanged_ = !comparable;
+    fullScans_ += 1;
     detectorsShown_ = GleisBM.load() != 0;
-    byDetector_.resize(kDetectorSlots);
-    byBlock_.resize(kBlockSlots);
+    detectors_.Clear(kDetectorSlots);
+    blocks_.Clear(kBlockSlots);
     detectorSeen_.resize(kDetectorSlots);
     blockSeen_.resize(kBlockSlots);
-    for (int d : detectors_) {
-        byDetector_[static_cast<std::size_t>(d)].clear();
-    }
-    for (int b : blocks_) {
-        byBlock_[static_cast<std::size_t>(b)].clear();
-    }
-    detectors_.clear();
-    blocks_.clear();
-    auto reads = [](std::vector<std::vector<int>>& index, std::vector<int>& used, int n, int i) {
-        std::vector<int>& tracks = index[static_cast<std::size_t>(n)];
-        if (tracks.empty()) {
-            used.push_back(n);
-        }
-        tracks.push_back(i);
-    };
-    const GrowTable<TvarexGleis>& table = GleisTab;
-    const int held = std::min<int>(AnzGleise, table.Length());
+    changed_.clear();
+    // The table is walked directly; a count beyond it fails at its end, as an access would.
+    const int held = std::min<int>(count, GleisTab.Length());
+    TvarexGleis* const tracks = GleisTab.data();
+    status_.resize(static_cast<std::size_t>(std::max(held, 0)));
     for (int i = 0; i < held; ++i) {
-        const TvarexGleis& g = table[i];
+        TvarexGleis& g = tracks[i];
         const int b = g.Block;
         const int d = g.Melder;
         // Numbers outside their tables make the scan fail; such a scan is not remembered.
         const bool blockRead = d == -1 || b >= 1;
         const bool detectorRead = d != -1 && (b < 1 || (d > 0 && detectorsShown_));
-        if (blockRead && b >= 1 && b < kBlockSlots) {
-            reads(byBlock_, blocks_, b, i);
+        // An input is taken when the first track that reads it is handled: one that changes
+        // later on is found changed next time, never missed.
+        if (blockRead && b >= 1 && b < kBlockSlots && blocks_.Add(b, i)) {
+            blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(BlockTab[b]);
         }
-        if (detectorRead && d >= 0 && d < kDetectorSlots) {
-            reads(byDetector_, detectors_, d, i);
+        if (detectorRead && d >= 0 && d < kDetectorSlots && detectors_.Add(d, i)) {
+            detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];
         }
+        try {
+            ScanTrack(hard, g, i, detectorsShown_);
+        } catch (...) {
+            TraceNummer = i;
+            throw;
+        }
+        std::int16_t& copy = status_[static_cast<std::size_t>(i)];
+        if (comparable && copy != g.Status) {
+            changed_.push_back(i);
+        }
+        copy = g.Status;
     }
-    for (int d : detectors_) {
-        detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];
+    if (held > 0) {
+        TraceNummer = held - 1;
     }
-    for (int b : blocks_) {
-        blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(BlockTab[b]);
+    if (count > held) {
+        TraceNummer = held;
+        (void)GleisTab[held];
     }
+    Remember();
+    hard_ = &hard;
+    count_ = count;
+    valid_ = true;
+    complete_ = true;
 }
 
 void TTrackScan::Handle(const std::vector<int>& tracks) {
@@ -314,24 +305,24 @@ void TTrackScan::Handle(const std::vector<int>& tracks) {
 }
 
 void TTrackScan::Remember() {
-    if (!valid_) {
-        // After a full scan: every track as it now stands.
-        const GrowTable<TvarexGleis>& table = GleisTab;
-        status_.resize(static_cast<std::size_t>(std::max<int>(AnzGleise, 0)));
-        for (std::size_t i = 0; i < status_.size(); ++i) {
-            status_[i] = table[static_cast<long long>(i)].Status;
-        }
-    }
     tracks_ = GleisTab.Generation();
     symbols_ = SymGleise.Generation();
     symbolsB_ = SymGleiseB.Generation();
 }
 
-const std::int16_t* TTrackScan::Statuses() const {
-    if (!valid_ || GleisTab.Generation() != tracks_ || AnzGleise != count_) {
+const std::vector<int>* TTrackScan::StatusChanges() const {
+    if (!complete_ || allChanged_) {
         return nullptr;
     }
-    return status_.data();
+    return &changed_;
+}
+
+bool TTrackScan::Holds() const {
+    return valid_ && GleisTab.Generation() == tracks_ && AnzGleise == count_;
+}
+
+const std::int16_t* TTrackScan::Statuses() const {
+    return Holds() ? status_.data() : nullptr;
 }
 
 void ScanCrossings() {

@@ -6,6 +6,8 @@
 //
 // Control thread, layout lock held. A detector, block or symbol number outside its table
 // raises RangeError, which the cycle reports with the element.
+#include "engine/reader_index.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -34,18 +36,29 @@ public:
     void Run();
     // Scans that handled every track (for tests).
     int FullScans() const { return fullScans_; }
+    // Scans begun so far (the stages after it know by it whether they missed one).
+    std::uint64_t Runs() const { return runs_; }
     // The status words of the tracks 0 .. AnzGleise - 1 as the last scan left them, for the
     // stages after it in the cycle: a compact copy of GleisTab's Status fields, or null once
     // the table may have changed since (its write generation) or without a scan.
     const std::int16_t* Statuses() const;
+    // Whether that copy holds (the table is unchanged since the last scan).
+    bool Holds() const;
+    // The tracks whose status word may differ from what the scan before this one left, in the
+    // order of the table, each once: those the last scan handled, or after a full scan those
+    // whose status it found changed. Null when any may have: without a scan, after a scan that
+    // failed, and after a full scan that had no complete copy of the statuses before it.
+    const std::vector<int>* StatusChanges() const;
 
 private:
     void Full();
-    void Learn();
     void Handle(const std::vector<int>& tracks);
     void Remember();
 
     bool valid_ = false;
+    bool complete_ = false; // the last scan ended: status_ holds every track as it left them
+    bool allChanged_ = true;
+    std::uint64_t runs_ = 0;
     int fullScans_ = 0;
     const void* hard_ = nullptr;
     int count_ = -1;
@@ -55,10 +68,8 @@ private:
     std::uint64_t symbolsB_ = 0;
     std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
     std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
-    std::vector<int> detectors_;             // the detectors some track reads
-    std::vector<int> blocks_;                // the blocks some track reads
-    std::vector<std::vector<int>> byDetector_;
-    std::vector<std::vector<int>> byBlock_;
+    TReaderIndex detectors_;                 // the tracks that read each detector
+    TReaderIndex blocks_;                    // the tracks that read each block
     std::vector<int> changed_;
     std::vector<std::int16_t> status_; // per track: its status word after the last scan
 };

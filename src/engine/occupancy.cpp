@@ -12,6 +12,7 @@
 #include "symbols/symbol_arrays.h"
 
 #include <array>
+#include <utility>
 
 namespace varex {
 
@@ -61,7 +62,7 @@ std::array<int, 2> EndSignals(const TvarexBlock& b, bool occupation) {
 // Route r may be requested as the exit route of block cb: it is not set, its target is free
 // when the block asks for that, its start signal is not locked, and a train stands at its start.
 bool ExitRouteRequestable(const TvarexBlock& cb, int r) {
-    const TvarexStrasse& route = StrassenTab[r];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
     if (route.Aktiv != 0) {
         return false;
     }

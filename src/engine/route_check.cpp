@@ -72,7 +72,7 @@ bool IsBlockElement(const TvarexFstElement& e) {
 } // namespace
 
 bool CheckRoute(int Strasse) {
-    const TvarexStrasse& route = StrassenTab[Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     const int von = route.Von;
     const int nach = route.Nach;
     const int vr = route.VR;

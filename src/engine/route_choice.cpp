@@ -11,6 +11,8 @@
 #include "platform/convert.h"
 #include "platform/errors.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -200,13 +202,13 @@ void TakeOver(int t, int r, int stage) {
     ShowTakeOver(t, r, stage);
     z.bStop = 0;
     z.bBrems = 0;
-    z.bHp2 = z.Str[1] >= 0 && StrassenTab[z.Str[1]].Hp == 2 ? 1 : 0;
+    z.bHp2 = z.Str[1] >= 0 && std::as_const(StrassenTab)[z.Str[1]].Hp == 2 ? 1 : 0;
 }
 
 // The route to ask for at signal s: a preferred track's route while its target is free, else
 // the signal's automatic route.
 int Preferred(int str, int fstAuto) {
-    if (str < 0 || Taken(StrassenTab[str].Nach)) {
+    if (str < 0 || Taken(std::as_const(StrassenTab)[str].Nach)) {
         return fstAuto;
     }
     return str;
@@ -224,7 +226,7 @@ void AskForRoute(int t, int b, int d, int stage) {
     if (sig.Auto != 2 || sig.FstAuto < 0) {
         return;
     }
-    if (BlockTab[StrassenTab[sig.FstAuto].Von].FstStart >= 0) {
+    if (BlockTab[std::as_const(StrassenTab)[sig.FstAuto].Von].FstStart >= 0) {
         return;
     }
     // 3. The route of a train run or timetable step.
@@ -235,7 +237,7 @@ void AskForRoute(int t, int b, int d, int stage) {
             return;
         }
         RouteRequestAdmitted();
-        const TvarexStrasse& route = StrassenTab[r];
+        const TvarexStrasse& route = std::as_const(StrassenTab)[r];
         if (stage == 2 && !TriggerReached(SideSignal(route.Von, d))) {
             return;
         }
@@ -257,7 +259,7 @@ void AskForRoute(int t, int b, int d, int stage) {
         r = Preferred(z.SB2str, sig.FstAuto);
     }
     // 6. Evasion routes of taken targets, at most nine.
-    int n = StrassenTab[r].Nach;
+    int n = std::as_const(StrassenTab)[r].Nach;
     for (int evasions = 0; Taken(n); ++evasions) {
         if (evasions == 9) {
             return;
@@ -270,10 +272,10 @@ void AskForRoute(int t, int b, int d, int stage) {
             return;
         }
         r = aus;
-        n = StrassenTab[r].Nach;
+        n = std::as_const(StrassenTab)[r].Nach;
     }
     // 7. Not a route that belongs to a train.
-    if (StrassenTab[r].Zug != 0) {
+    if (std::as_const(StrassenTab)[r].Zug != 0) {
         return;
     }
     if (stage == 2 && !TriggerReached(s)) {
@@ -304,14 +306,14 @@ void FindStrasse(int Zug) {
     } else if (z.Str[2] >= 0) {
         return;
     } else {
-        const TvarexStrasse& current = StrassenTab[z.Str[1]];
+        const TvarexStrasse& current = std::as_const(StrassenTab)[z.Str[1]];
         b = current.Nach;
         d = current.VR;
         stage = 2;
     }
     CheckBlock(b);
     const auto takes = [&](int r) {
-        const TvarexStrasse& route = StrassenTab[r];
+        const TvarexStrasse& route = std::as_const(StrassenTab)[r];
         return route.Von == b && route.Aktiv != 0 && route.VR == z.RiIst && route.Zug == 0;
     };
     if (currentPass != nullptr) {

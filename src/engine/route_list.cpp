@@ -10,6 +10,8 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -87,11 +89,11 @@ void AdvanceRouteList(int Strasse, int Zug, int NachBlock, int /*VonBlock*/) {
     if (z.Str[1] != Strasse) {
         return;
     }
-    const TvarexStrasse& route = StrassenTab[Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     // Every number the steps below use is checked before anything changes.
     const int next = z.Str[2];
     if (!TBlockTab::InRange(NachBlock) || !TBlockTab::InRange(route.Nach) ||
-        (next >= 0 && !TBlockTab::InRange(StrassenTab[next].Nach))) {
+        (next >= 0 && !TBlockTab::InRange(std::as_const(StrassenTab)[next].Nach))) {
         throw RangeError();
     }
     TvarexHard& hard = Varex();
@@ -124,7 +126,7 @@ void AdvanceRouteList(int Strasse, int Zug, int NachBlock, int /*VonBlock*/) {
     z.Str[2] = z.Str[3];
     z.Str[3] = -1;
     if (next >= 0) {
-        const TvarexStrasse& nextRoute = StrassenTab[next];
+        const TvarexStrasse& nextRoute = std::as_const(StrassenTab)[next];
         AdvancedRoute = next;
         GetPanelSink().SetStatusPanel(2, IntToStr(next));
         ApplyStopPoints(Zug, nextRoute.Nach, nextRoute.VR);
@@ -134,7 +136,7 @@ void AdvanceRouteList(int Strasse, int Zug, int NachBlock, int /*VonBlock*/) {
     }
     ShowCabRouteLabels(Zug);
     if (z.Str[1] >= 0) {
-        z.bHp2 = StrassenTab[z.Str[1]].Hp == 2 ? 1 : 0;
+        z.bHp2 = std::as_const(StrassenTab)[z.Str[1]].Hp == 2 ? 1 : 0;
     }
 }
 

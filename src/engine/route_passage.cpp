@@ -126,7 +126,9 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
     return allPassed;
 }
 
-void WatchRoute(int r, const TrackStates& tracks) {
+// Watches route r; releasing is set once the route has been released behind its train (or its
+// release failed part way).
+void WatchRoute(int r, const TrackStates& tracks, bool& releasing) {
     TvarexStrasse& route = StrassenTab[r];
     if (route.Aktiv == 0) {
         return;
@@ -159,7 +161,7 @@ void WatchRoute(int r, const TrackStates& tracks) {
     // Arrival: in the target block, or already on into the route that follows.
     bool arrived = (target.Stat & 1) != 0;
     if (!arrived && target.FstStart >= 0) {
-        const TvarexBlock& next = BlockTab[StrassenTab[target.FstStart].Nach];
+        const TvarexBlock& next = BlockTab[std::as_const(StrassenTab)[target.FstStart].Nach];
         arrived = (BlockTab[next.Num].Stat & 1) != 0;
     }
     if (!arrived) {
@@ -181,13 +183,62 @@ void WatchRoute(int r, const TrackStates& tracks) {
     }
     const int release = route.VR == 1 ? route.BMv : route.BMr;
     if (release == 0 || MelderTab[release].Belegt != 0) {
-        ReleaseRouteAfterPassage(r);
+        const bool before = releasing;
+        releasing = true; // also when the release fails part way
+        if (!ReleaseRouteAfterPassage(r)) {
+            releasing = before; // refused: nothing changed
+        }
     }
 }
 
-} // namespace
+// Whether the watch of a route can do anything while what it reads stays as it is: a set route
+// with an element reached or passed, with an element, its start or its target block occupied,
+// or with no elements (all passed at once). Any other route the watch leaves as it is: it reads
+// the route's elements, their states and the states of its start and target block, and writes
+// nothing.
+bool InUse(const TvarexStrasse& route, const TrackStates& tracks) {
+    if (route.Aktiv == 0) {
+        return false;
+    }
+    bool any = false;
+    for (int k = 0; k <= 19; ++k) {
+        const TvarexFstElement& e = route.Elemente[k];
+        if (e.Num < 0) {
+            break;
+        }
+        any = true;
+        if (e.Bes != 0) {
+            return true;
+        }
+        const char kind = Kind(e);
+        if ((IsBlockKind(kind) || kind == 'G' || kind == 'U') &&
+            (ElementState(e, kind, tracks) & 1) != 0) {
+            return true;
+        }
+    }
+    return !any || (BlockTab[route.Von].Stat & 1) != 0 || (BlockTab[route.Nach].Stat & 1) != 0;
+}
 
-void ScanRoutes(const TTrackScan* tracks) {
+// The states the watch of a route that no train has reached reads of its blocks and crossings.
+std::int16_t BlockState(int b) {
+    return BlockTab[b].Stat;
+}
+std::int16_t CrossingState(int u) {
+    return std::as_const(BahnUGTab)[u].Status;
+}
+
+struct Pass {
+    int watched = 0;       // routes watched (each opens its record for writing once)
+    bool released = false; // a route was (or may have been) released
+};
+
+// The watch of the routes in the order of the table: every route, or (visit given) the routes
+// marked in it up to the first release and every route after that one, as they may see what
+// the release changed. The first error is raised at the end, with TraceNummer naming its route;
+// otherwise TraceNummer is left as the watch of every route leaves it. inUse (when given)
+// learns after each route watched whether it is in use.
+void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visit,
+                 std::vector<std::uint8_t>* inUse, Pass& pass) {
     std::exception_ptr error;
     std::int32_t errorRoute = 0;
     TrackStates states;
@@ -196,25 +247,189 @@ void ScanRoutes(const TTrackScan* tracks) {
         states.count = AnzGleise;
     }
     const std::uint64_t generation = GleisTab.Generation();
+    int last = -1;
     for (int r = 0; r < StrassenTab.Length(); ++r) {
+        const auto slot = static_cast<std::size_t>(r);
+        if (visit != nullptr && !pass.released && slot < visit->size() && (*visit)[slot] == 0) {
+            continue;
+        }
         TraceNummer = r;
+        last = r;
+        pass.watched += 1;
         try {
             // A release writes the track table: the copy is no longer used after it.
             if (states.copy != nullptr && GleisTab.Generation() != generation) {
                 states.copy = nullptr;
             }
-            WatchRoute(r, states);
+            WatchRoute(r, states, pass.released);
         } catch (...) {
             if (!error) {
                 error = std::current_exception();
                 errorRoute = r;
             }
         }
+        // (After an error the watch learns anew in the next scan.)
+        if (inUse != nullptr && !error && slot < inUse->size()) {
+            bool use = true;
+            try {
+                use = InUse(std::as_const(StrassenTab)[r], states);
+            } catch (...) {
+                // reads nothing the watch has not read: not reached
+            }
+            (*inUse)[slot] = use ? 1 : 0;
+        }
+    }
+    // The last route left out: the watch of every route ends with it.
+    if (StrassenTab.Length() > 0 && last != StrassenTab.Length() - 1) {
+        TraceNummer = StrassenTab.Length() - 1;
     }
     if (error) {
         TraceNummer = errorRoute;
         std::rethrow_exception(error);
     }
+}
+
+} // namespace
+
+void ScanRoutes(const TTrackScan* tracks) {
+    Pass pass;
+    WatchRoutes(tracks, nullptr, nullptr, pass);
+}
+
+void TRouteWatch::Run(const TTrackScan* tracks) {
+    const std::vector<int>* trackChanges = tracks != nullptr ? tracks->StatusChanges() : nullptr;
+    const bool holds = tracks != nullptr && tracks->Holds();
+    const bool partial = valid_ && holds && trackChanges != nullptr && tracks == trackScan_ &&
+                         tracks->Runs() == trackRuns_ + 1 && StrassenTab.Generation() == routes_ &&
+                         StrassenTab.Length() == routeCount_ && GleisTab.Length() == trackLength_ &&
+                         AnzGleise == trackCount_ && BahnUGTab.Length() == crossingLength_;
+    valid_ = false;
+    watched_ = 0;
+    trackScan_ = tracks;
+    trackRuns_ = tracks != nullptr ? tracks->Runs() : 0;
+    if (partial) {
+        Visit(*trackChanges);
+    } else {
+        fullPasses_ += 1;
+        Learn();
+    }
+    const std::uint64_t before = StrassenTab.Generation();
+    Pass pass;
+    WatchRoutes(tracks, partial ? &visit_ : nullptr, &engaged_, pass); // an error: learnt anew
+    watched_ = pass.watched;
+    // The next scan can know what changed only when this one released no route, read the track
+    // scan's copy (still holding), and nothing but the watch of each route opened the route
+    // table for writing (once per route).
+    if (pass.released || !holds || !tracks->Holds() ||
+        StrassenTab.Generation() != before + static_cast<std::uint64_t>(pass.watched)) {
+        return;
+    }
+    routes_ = StrassenTab.Generation();
+    valid_ = true;
+}
+
+// The routes in use, and those whose states have changed since the scan before: the states of
+// blocks and crossings as that scan began, the tracks as the track scan reports them.
+void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
+    visit_.resize(engaged_.size());
+    for (std::size_t r = 0; r < visit_.size(); ++r) {
+        visit_[r] = static_cast<std::uint8_t>(engaged_[r] | always_[r]);
+    }
+    auto changed = [this](const TReaderIndex& index, int n) {
+        for (int r : index.Readers(n)) {
+            visit_[static_cast<std::size_t>(r)] = 1;
+        }
+    };
+    auto compare = [&changed](const TReaderIndex& index, std::vector<std::int16_t>& seen,
+                              auto state) {
+        for (int n : index.Used()) {
+            const std::int16_t now = state(n);
+            std::int16_t& last = seen[static_cast<std::size_t>(n)];
+            if (now != last) {
+                last = now;
+                changed(index, n);
+            }
+        }
+    };
+    compare(blocks_, blockSeen_, [](int b) { return BlockState(b); });
+    compare(crossings_, crossingSeen_, [](int u) { return CrossingState(u); });
+    for (int t : trackChanges) {
+        if (t >= 0 && static_cast<std::size_t>(t) < tracks_.Size()) {
+            changed(tracks_, t);
+        }
+    }
+}
+
+// What each set route reads (a route not set reads nothing else: its watch ends at once, and it
+// can be set only through the table), and the states of those blocks and crossings now. A set
+// route with a number its index cannot follow (outside its table, a track beyond the track
+// count) is watched in every scan: there it fails, or reads what the index does not follow.
+void TRouteWatch::Learn() {
+    const GrowTable<TvarexStrasse>& routes = StrassenTab;
+    const int count = routes.Length();
+    const int trackLength = GleisTab.Length();
+    const int trackCount = AnzGleise;
+    const int crossingLength = BahnUGTab.Length();
+    blocks_.Clear(MaxBloecke + 1);
+    tracks_.Clear(static_cast<std::size_t>(trackLength));
+    crossings_.Clear(static_cast<std::size_t>(crossingLength));
+    blockSeen_.resize(MaxBloecke + 1);
+    crossingSeen_.resize(static_cast<std::size_t>(crossingLength));
+    always_.assign(static_cast<std::size_t>(count), 0);
+    engaged_.assign(static_cast<std::size_t>(count), 1); // each learns it in the pass to come
+    for (int r = 0; r < count; ++r) {
+        const TvarexStrasse& route = routes[r];
+        if (route.Aktiv == 0) {
+            continue;
+        }
+        bool known = true;
+        for (int b : {static_cast<int>(route.Von), static_cast<int>(route.Nach)}) {
+            if (TBlockTab::InRange(b)) {
+                blocks_.Add(b, r);
+            } else {
+                known = false;
+            }
+        }
+        for (int k = 0; k <= 19; ++k) {
+            const TvarexFstElement& e = route.Elemente[k];
+            if (e.Num < 0) {
+                break;
+            }
+            const char kind = Kind(e);
+            const int n = e.Num;
+            if (IsBlockKind(kind)) {
+                if (TBlockTab::InRange(n)) {
+                    blocks_.Add(n, r);
+                } else {
+                    known = false;
+                }
+            } else if (kind == 'G') {
+                // The watch reads the tracks up to the count from the track scan's copy.
+                if (n < trackLength && n < trackCount) {
+                    tracks_.Add(n, r);
+                } else {
+                    known = false;
+                }
+            } else if (kind == 'U') {
+                if (n < crossingLength) {
+                    crossings_.Add(n, r);
+                } else {
+                    known = false;
+                }
+            }
+        }
+        always_[static_cast<std::size_t>(r)] = known ? 0 : 1;
+    }
+    for (int b : blocks_.Used()) {
+        blockSeen_[static_cast<std::size_t>(b)] = BlockState(b);
+    }
+    for (int u : crossings_.Used()) {
+        crossingSeen_[static_cast<std::size_t>(u)] = CrossingState(u);
+    }
+    routeCount_ = count;
+    trackLength_ = trackLength;
+    trackCount_ = trackCount;
+    crossingLength_ = crossingLength;
 }
 
 } // namespace varex

@@ -10,6 +10,11 @@
 // first error is raised at the end, with TraceNummer naming its route.
 //
 // Control thread, layout lock held.
+#include "engine/reader_index.h"
+
+#include <cstdint>
+#include <vector>
+
 namespace varex {
 
 class TTrackScan;
@@ -17,5 +22,52 @@ class TTrackScan;
 // tracks: the cycle's track scan, whose copy of the tracks' status words (while it is valid)
 // the watch reads in place of GleisTab; without one, GleisTab is read.
 void ScanRoutes(const TTrackScan* tracks = nullptr);
+
+// The stage "Fahrstrassen" of one control thread, run scan after scan: the same effects as
+// ScanRoutes, but a scan watches only the routes that can do anything. A set route that no
+// train has reached (no element reached or passed, every element, the start and the target
+// block free) is left as it is by ScanRoutes too, as long as these states stay as they are:
+// such a route is watched again only in a scan in which the state of one of its elements, of
+// its start or of its target block has changed since the scan before. Routes in use, and set
+// routes with numbers outside their tables, are watched in every scan; routes not set in none.
+//
+// Every route is watched (and what each one reads learnt anew) when the watch cannot know what
+// changed: in its first scan; after any access that may have changed the route table (its write
+// generation) other than the watch's own; after a change of the track or crossing table's
+// length or of the track count; when the cycle's track scan has not run exactly once since the
+// scan before, failed, or cannot tell which statuses it changed; after a scan that read the
+// tracks from the table instead of the track scan's copy, that raised an error or in which a
+// route was released.
+class TRouteWatch {
+public:
+    void Run(const TTrackScan* tracks);
+    // Scans that watched every route (for tests).
+    int FullPasses() const { return fullPasses_; }
+    // Routes watched in the last scan (for measurements; 0 after a scan that raised an error).
+    int Watched() const { return watched_; }
+
+private:
+    void Learn();
+    void Visit(const std::vector<int>& trackChanges);
+
+    bool valid_ = false;
+    int fullPasses_ = 0;
+    int watched_ = 0;
+    std::uint64_t routes_ = 0; // the route table's write generation after the last scan
+    int routeCount_ = -1;
+    int trackLength_ = -1;
+    int trackCount_ = -1;
+    int crossingLength_ = -1;
+    const TTrackScan* trackScan_ = nullptr;
+    std::uint64_t trackRuns_ = 0;
+    std::vector<std::uint8_t> always_;  // per route: watched in every scan (numbers not followed)
+    std::vector<std::uint8_t> engaged_; // per route: in use after its last watch
+    std::vector<std::uint8_t> visit_;   // per route: to be watched in this scan
+    TReaderIndex blocks_; // the set routes that read each block, and the blocks' states
+    std::vector<std::int16_t> blockSeen_;
+    TReaderIndex tracks_;    // the set routes that read each track
+    TReaderIndex crossings_; // the set routes that read each crossing, and their states
+    std::vector<std::int16_t> crossingSeen_;
+};
 
 } // namespace varex

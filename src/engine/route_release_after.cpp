@@ -13,6 +13,8 @@
 #include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -32,8 +34,8 @@ bool NoOpeningTrigger(const TvarexBahnUG& u, int vr) {
 
 } // namespace
 
-void ReleaseRouteAfterPassage(int Strasse) {
-    const TvarexStrasse& route = StrassenTab[Strasse];
+bool ReleaseRouteAfterPassage(int Strasse) {
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     const int V = route.Von;
     const int N = route.Nach;
     TvarexBlock& v = BlockTab[V];
@@ -42,21 +44,21 @@ void ReleaseRouteAfterPassage(int Strasse) {
     // 1. The train: in the target block, or already in the block of the route that follows.
     int z = n.Zug;
     if (z == 0 && n.FstStart >= 0) {
-        z = BlockTab[BlockTab[StrassenTab[n.FstStart].Nach].Num].Zug;
+        z = BlockTab[BlockTab[std::as_const(StrassenTab)[n.FstStart].Nach].Num].Zug;
     }
     if (z == 0) {
-        return;
+        return false;
     }
     // 2. Not while the route into the start block is still set.
     if (v.FstZiel >= 0) {
         GetPanelSink().SetText(PanelControl::lbInfo, "Zug " + IntToStr(z) + ":  VFst. " +
                                                          IntToStr(v.FstZiel) + " nicht aufgelöst!");
         InfoZaehler = 3;
-        return;
+        return false;
     }
     // 3. A train that keeps its routes.
     if (ZugTab[z].bFstH != 0) {
-        return;
+        return false;
     }
 
     // 4. Start and target block.
@@ -148,6 +150,7 @@ void ReleaseRouteAfterPassage(int Strasse) {
     // 13. to 15. Separation points, closing marks, the route no longer set.
     ResetRouteSeparationPoints(Strasse);
     CloseRouteMarks(Strasse);
+    return true;
 }
 
 } // namespace varex

@@ -24,6 +24,7 @@
 #include "symbols/weichen.h"
 
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -182,7 +183,7 @@ void MarkTurnouts(const TvarexStrasse& route, int w) {
 }
 
 void Accept(int Art, int Zustand, int R) {
-    TvarexStrasse& route = StrassenTab[R];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[R];
     PanelSink& sink = GetPanelSink();
     if (!CheckRoute(R)) {
         PushDeferred(Art, Zustand, R);
@@ -270,7 +271,7 @@ void Accept(int Art, int Zustand, int R) {
 
 void SwitchNextTurnout(trdAction& thread) {
     const int k = TurnoutStep;
-    const TvarexStrasse& route = StrassenTab[CurrentRoute];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[CurrentRoute];
     GetPanelSink().SetVisible(PanelControl::lbWL, true);
     const TTurnoutEntry entry = ReadEntry(route, k - 1);
     if (entry.Nummer > 0) {
@@ -361,7 +362,7 @@ bool CrossingsClosed(const TvarexStrasse& route) {
     return ready;
 }
 
-void RunStep(trdAction& thread, TvarexStrasse& route, int change) {
+void RunStep(trdAction& thread, const TvarexStrasse& route, int change) {
     const int w = RouteReservation(route);
     PanelSink& sink = GetPanelSink();
     switch (RouteStep) {
@@ -444,7 +445,7 @@ void RunStep(trdAction& thread, TvarexStrasse& route, int change) {
             if (route.StartS >= 0) {
                 const int before = SignalTab[route.StartS].FstZiel;
                 if (before >= 0) {
-                    const int nach = StrassenTab[before].Nach;
+                    const int nach = std::as_const(StrassenTab)[before].Nach;
                     sink.SetText(PanelControl::lbVQ, IntToStr(nach) + " = " + IntToStr(route.Von));
                     if (nach == route.Von) {
                         DistantRule(thread, route, route.VrStart);
@@ -483,7 +484,7 @@ void RunStep(trdAction& thread, TvarexStrasse& route, int change) {
         return;
     }
     case 10: {
-        route.Aktiv = 1;
+        StrassenTab[CurrentRoute].Aktiv = 1;
         const TvarexBlock& v = BlockTab[route.Von];
         if (v.FaPause > 0 && v.Zug > 0 && ZugTab[v.Zug].bHalt != 0) {
             SetHoldMs(v.Zug, std::int64_t{v.FaPause} * 1000);
@@ -514,7 +515,7 @@ void AbandonRouteSetting() {
 }
 
 void RouteAcceptance(trdAction& /*thread*/, int Art, int Zustand, int Strasse) {
-    if (StrassenTab[Strasse].Aktiv != 0) {
+    if (std::as_const(StrassenTab)[Strasse].Aktiv != 0) {
         return;
     }
     CurrentRoute = Strasse;
@@ -530,7 +531,7 @@ void RouteSignalStep(trdAction& thread) {
     Guarded([&] {
         PanelSink& sink = GetPanelSink();
         sink.SetVisible(PanelControl::lbWL, false);
-        TvarexStrasse& route = StrassenTab[CurrentRoute];
+        const TvarexStrasse& route = std::as_const(StrassenTab)[CurrentRoute];
         const int change = SequenceChangeBlock(route);
         if (RouteStep < 1 || RouteStep > 10) {
             // The sequence has lost its place: the route is given up, operation goes on.

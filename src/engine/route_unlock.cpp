@@ -11,6 +11,7 @@
 #include "symbols/weichen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varex {
 
@@ -36,7 +37,7 @@ void FreeBlockFromTrain(int b, int T) {
 }
 
 void ReleaseRouteTurnouts(int Strasse, bool routeTrackLeds) {
-    const TvarexStrasse& route = StrassenTab[Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     const int count = TurnoutEntryCount(route);
     for (int k = 0; k < count; ++k) {
         const std::string text(route.Weiche[k].view());
@@ -81,7 +82,7 @@ void ReleaseRouteTurnouts(int Strasse, bool routeTrackLeds) {
 }
 
 void RouteLedsOff(int Strasse) {
-    const TvarexStrasse& route = StrassenTab[Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     for (const std::int16_t led : route.Led) {
         if (led == 0) {
             break;
@@ -91,7 +92,7 @@ void RouteLedsOff(int Strasse) {
 }
 
 void ReleaseRouteLine(int Strasse) {
-    const int l = StrassenTab[Strasse].Strecke;
+    const int l = std::as_const(StrassenTab)[Strasse].Strecke;
     if (l <= 0) {
         return;
     }
@@ -113,7 +114,7 @@ void ReleaseRouteLine(int Strasse) {
 }
 
 void ResetRouteSeparationPoints(int Strasse) {
-    const int t = StrassenTab[Strasse].Trenn;
+    const int t = std::as_const(StrassenTab)[Strasse].Trenn;
     if (t <= 0) {
         return;
     }

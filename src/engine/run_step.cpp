@@ -38,7 +38,7 @@ std::int16_t Load(std::int64_t value) {
 
 // Route s's target block holds nothing: no train and no route mark.
 bool TargetFree(int s) {
-    return BlockTab[StrassenTab[s].Nach].Stat == 0;
+    return BlockTab[std::as_const(StrassenTab)[s].Nach].Stat == 0;
 }
 
 // The alternative route of an "FsU" step: the route index in its `Gleis`; -1 when the text is
@@ -140,7 +140,7 @@ void StartShunting(int Zug, int Lauf, std::int64_t wait, std::uint8_t TvarexZug:
 }
 
 bool LeftToRouteChoice(const TvarexZLauf& step, int Strasse) {
-    const TvarexStrasse& route = StrassenTab[Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     return step.Fpl == "n" && route.StartS >= 0 && SignalTab[route.StartS].Auto == 2;
 }
 
@@ -274,7 +274,7 @@ void StationStop(int Zug, int Lauf, int n) {
 }
 
 bool RouteSetForTrain(int Zug, int Strasse) {
-    const TvarexStrasse& route = StrassenTab[Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     return route.Aktiv != 0 && BlockTab[route.Von].Zug == Zug;
 }
 

@@ -116,7 +116,7 @@ SimStepResult TTrainSimulation::Move() {
     // A step that has just set the block's last input takes no element as well: the element
     // would take the place of that input in SimNeu, which then would never be freed.
     if (SimPhase == 5 && !SimGesetzt && StrassenTab.InRange(SimStrasse)) {
-        TakeElement(StrassenTab[SimStrasse]);
+        TakeElement(std::as_const(StrassenTab)[SimStrasse]);
     }
     return Result();
 }

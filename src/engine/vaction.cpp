@@ -474,7 +474,7 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
         Mark(CyclePart::Routes);
         TraceSub("Fahrstrassen");
         Call("ScanRoutes");
-        ScanRoutes(&trackScan_);
+        routeWatch_.Run(&trackScan_);
     } catch (...) {
         keep();
     }

@@ -12,6 +12,7 @@
 // the cycle wake the GUI thread once, after the lock is free.
 #include "data/varexhard.h"
 #include "engine/element_occupancy.h"
+#include "engine/route_passage.h"
 #include "platform/errors.h"
 #include "platform/wake_hold.h"
 
@@ -151,6 +152,9 @@ public:
     // Observer for measurements: called as each part of the cycle begins, and with End when the
     // cycle is over (also after an error). Stages that do not run are not announced.
     std::function<void(CyclePart)> PartMark;
+    // The scan's track stage and route watch, as they run scan after scan (for measurements).
+    const TTrackScan& TrackScan() const { return trackScan_; }
+    const TRouteWatch& RouteWatch() const { return routeWatch_; }
 
 private:
     void RunCycle(CycleLock& lock);
@@ -173,6 +177,7 @@ private:
     std::thread thread_;
     std::atomic<bool> finished_{false};
     TTrackScan trackScan_;    // stage "Gleise", scan after scan
+    TRouteWatch routeWatch_;  // stage "Fahrstrassen", scan after scan
     bool driveRan_ = false;   // the drive stage has run in this run
     bool loopPause_ = false;  // the loop's pause is taken with the scan's (Execute)
     bool scanPaused_ = false; // the scan of the last cycle paused (simulation)

@@ -19,6 +19,7 @@
 #include "symbols/weichen.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -236,7 +237,7 @@ void CreateStrassen() {
     TNameGrid& grid = NameGrid(EditorGrid::xStrasse);
     grid.SetCount(AnzStrassen);
     for (int i = 0; i < AnzStrassen; ++i) {
-        const TvarexStrasse& r = StrassenTab[i];
+        const TvarexStrasse& r = std::as_const(StrassenTab)[i];
         grid.Set(i, Win1252ToUtf8(r.Kennung.view()), ThreeDigits(r.Num));
     }
     grid.SortByIndex();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -258,9 +259,11 @@ TEST_F(ElementOccupancyTest, TrackFollowingNoBlockIsARangeError) {
 }
 
 // The cycle's track scan handles only the tracks whose inputs changed; after every scan the
-// tracks stand as the full scan would have left them, with the same symbols repainted. Random
-// steps (seeded) change detectors, blocks, GleisBM and the track records themselves, the way
-// the program does (a record written through the table, its symbols filled from it).
+// tracks stand as the full scan would have left them, with the same symbols repainted, its
+// copy of the status words holds them, and it names (in order, each once) every track whose
+// status differs from what the scan before left. Random steps (seeded) change detectors,
+// blocks, GleisBM and the track records themselves, the way the program does (a record written
+// through the table, its symbols filled from it).
 TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
     constexpr int kTracks = 40;
     constexpr int kBlocks = 5;
@@ -309,6 +312,8 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
         bool repainted;
     };
     constexpr int kScans = 3000;
+    std::vector<std::int16_t> left; // the statuses the scan before left
+    int named = 0;
     for (int step = 0; step < kScans; ++step) {
         for (int changes = pick(0, 2); changes > 0; --changes) {
             switch (pick(0, 9)) {
@@ -370,9 +375,26 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
             expected.push_back(e);
             Repainted(SymGleise.At(i));
         }
+        const std::uint64_t runs = scan.Runs();
         scan.Run();
+        ASSERT_EQ(scan.Runs(), runs + 1);
+        ASSERT_TRUE(scan.Holds());
+        const std::int16_t* copy = scan.Statuses();
+        ASSERT_NE(copy, nullptr);
+        const std::vector<int>* changes = scan.StatusChanges();
+        if (step > 0) {
+            ASSERT_NE(changes, nullptr) << "scan " << step;
+            ASSERT_TRUE(std::is_sorted(changes->begin(), changes->end()));
+            ASSERT_EQ(std::adjacent_find(changes->begin(), changes->end()), changes->end());
+        }
         for (int i = 0; i < kTracks; ++i) {
             SCOPED_TRACE("scan " + std::to_string(step) + ", track " + std::to_string(i));
+            const std::int16_t status = table[i].Status;
+            ASSERT_EQ(copy[i], status);
+            if (step > 0 && status != left[static_cast<std::size_t>(i)]) {
+                ASSERT_TRUE(std::binary_search(changes->begin(), changes->end(), i));
+                ++named;
+            }
             const TvarexGleis& g = table[i];
             const Expected& e = expected[static_cast<std::size_t>(i)];
             ASSERT_EQ(g.Status, e.status);
@@ -381,9 +403,48 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
             ASSERT_EQ(SymGleise.At(i).Status, g.Status);
             ASSERT_EQ(SymGleiseB.At(i).Status, g.Status);
         }
+        left.assign(expected.size(), 0);
+        for (int i = 0; i < kTracks; ++i) {
+            left[static_cast<std::size_t>(i)] = table[i].Status;
+        }
     }
-    // Most scans handled only what had changed.
+    // Most scans handled only what had changed; many changed statuses.
     EXPECT_LT(scan.FullScans(), kScans / 2);
+    EXPECT_GT(named, kScans / 2);
+}
+
+// An input that changes while the scan runs (the hardware monitor writes the detector images
+// from the GUI thread, without the layout lock) is found changed in the next scan, also by a
+// scan that handles every track: track 0 is handled before its detector changes, in the refresh
+// of track 1's symbols.
+TEST_F(ElementOccupancyTest, CycleTrackScanFindsAnInputChangedDuringTheScan) {
+    for (bool fullFirst : {true, false}) {
+        SCOPED_TRACE(fullFirst ? "scan of every track" : "scan of the tracks changed");
+        layout.Reset();
+        hard.MelderBelegt[3] = 0;
+        hard.MelderBelegt[4] = 0;
+        const int first = layout.Track();
+        const int second = layout.Track();
+        GleisTab[first].Melder = 3;
+        GleisTab[second].Melder = 4;
+        TTrackScan scan;
+        if (!fullFirst) {
+            scan.Run();
+        }
+        const int fullScans = scan.FullScans();
+        hard.MelderBelegt[4] = 1;
+        SetRefreshWakeHook([this] {
+            TakeRefreshWake();
+            hard.MelderBelegt[3] = 1;
+        });
+        scan.Run();
+        SetRefreshWakeHook({});
+        EXPECT_EQ(scan.FullScans() - fullScans, fullFirst ? 1 : 0);
+        EXPECT_EQ(std::as_const(GleisTab)[first].Status, 0); // handled before the change
+        EXPECT_EQ(std::as_const(GleisTab)[second].Status, 1);
+        scan.Run();
+        EXPECT_EQ(std::as_const(GleisTab)[first].Status, 1);
+    }
 }
 
 TEST_F(ElementOccupancyTest, CycleTrackScanReportsAnErrorAsTheFullScan) {
@@ -391,10 +452,14 @@ TEST_F(ElementOccupancyTest, CycleTrackScanReportsAnErrorAsTheFullScan) {
     const int bad = layout.Track();
     GleisTab[good].Melder = 3;
     TTrackScan scan;
+    EXPECT_EQ(scan.StatusChanges(), nullptr); // no scan yet
     scan.Run();
+    EXPECT_EQ(scan.StatusChanges(), nullptr); // nothing to compare with
     scan.Run();
     EXPECT_EQ(scan.FullScans(), 1);
-    // A track that follows no block, once marked, fails in every scan, with its number.
+    ASSERT_NE(scan.StatusChanges(), nullptr);
+    // A track that follows no block, once marked, fails in every scan, with its number; a
+    // failed scan leaves no copy, and names no changes, nor does the scan after it.
     GleisTab[bad].Melder = -1;
     GleisTab[bad].Block = 0;
     GleisTab[bad].Status = 2;
@@ -402,10 +467,23 @@ TEST_F(ElementOccupancyTest, CycleTrackScanReportsAnErrorAsTheFullScan) {
         TraceNummer = 0;
         EXPECT_THROW(scan.Run(), RangeError);
         EXPECT_EQ(TraceNummer, bad);
+        EXPECT_FALSE(scan.Holds());
+        EXPECT_EQ(scan.Statuses(), nullptr);
+        EXPECT_EQ(scan.StatusChanges(), nullptr);
     }
-    // Its symbols gone: the error of the full scan.
     GleisTab[bad].Status = 0;
     scan.Run();
+    EXPECT_TRUE(scan.Holds());
+    EXPECT_EQ(scan.StatusChanges(), nullptr);
+    scan.Run();
+    ASSERT_NE(scan.StatusChanges(), nullptr);
+    // A changed track count: nothing to compare with.
+    AnzGleise = 1;
+    scan.Run();
+    EXPECT_EQ(scan.StatusChanges(), nullptr);
+    AnzGleise = 2;
+    scan.Run();
+    // Its symbols gone: the error of the full scan.
     hard.MelderBelegt[3] = 1;
     SymGleise.Free(good);
     EXPECT_THROW(scan.Run(), RangeError);

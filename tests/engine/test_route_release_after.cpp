@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(ReleaseAfterPassageTest, ReleasesEverythingTheRouteMarked) {
-    ReleaseRouteAfterPassage(0);
+    EXPECT_TRUE(ReleaseRouteAfterPassage(0));
     EXPECT_EQ(Route().Aktiv, 0);
     EXPECT_EQ(Route().Zug, 0);
     EXPECT_EQ(BlockTab[4].Stat, 9); // bits 0 and 3 stay
@@ -103,7 +103,7 @@ TEST_F(ReleaseAfterPassageTest, BackwardRouteLooksAtTheBackwardOpeningTriggers) 
 
 TEST_F(ReleaseAfterPassageTest, RefusedWhileTheRouteIntoTheStartBlockIsSet) {
     BlockTab[1].FstZiel = 3;
-    ReleaseRouteAfterPassage(0);
+    EXPECT_FALSE(ReleaseRouteAfterPassage(0));
     EXPECT_EQ(sink.Text(PanelControl::lbInfo), "Zug 7:  VFst. 3 nicht aufgelöst!");
     EXPECT_EQ(InfoZaehler, 3);
     EXPECT_EQ(Route().Aktiv, 1);
@@ -114,7 +114,7 @@ TEST_F(ReleaseAfterPassageTest, RefusedWhileTheRouteIntoTheStartBlockIsSet) {
 
 TEST_F(ReleaseAfterPassageTest, TrainThatKeepsItsRoutes) {
     ZugTab[7].bFstH = 1;
-    ReleaseRouteAfterPassage(0);
+    EXPECT_FALSE(ReleaseRouteAfterPassage(0));
     EXPECT_EQ(Route().Aktiv, 1);
     EXPECT_EQ(BlockTab[4].Stat, 11);
     EXPECT_TRUE(sink.Calls().empty());
@@ -129,10 +129,10 @@ TEST_F(ReleaseAfterPassageTest, TheTrainFromTheRouteThatGoesOn) {
     next.Nach = 6;
     BlockTab[4].Zug = 0;
     BlockTab[4].FstStart = 1;
-    ReleaseRouteAfterPassage(0);
+    EXPECT_FALSE(ReleaseRouteAfterPassage(0));
     EXPECT_EQ(Route().Aktiv, 1);
     BlockTab[6].Zug = 7;
-    ReleaseRouteAfterPassage(0);
+    EXPECT_TRUE(ReleaseRouteAfterPassage(0));
     EXPECT_EQ(Route().Aktiv, 0);
     EXPECT_EQ(BlockTab[4].RiSig, 2); // a route goes on from the target
 }
