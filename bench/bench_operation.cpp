@@ -10,11 +10,13 @@
 //
 // Reported: the control thread's CPU time per cycle (its thread CPU clock, over the cycles the
 // panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
-// median and highest of the rounds, and how much of it the thread is charged for its pauses
-// (going to sleep and waking up); the GUI thread's CPU beside it; what the rounds ran.
+// median and highest of the rounds; with "pausen" also how much of it the thread is charged for
+// its pauses (going to sleep and waking up: the meter's own clock readings add a little to the
+// figure, so it is measured only when asked for); the GUI thread's CPU beside it; what the
+// rounds ran.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
-//   build/release/bench/bench_operation [rounds] [seconds per round]      (defaults 5 and 10)
+//   build/release/bench/bench_operation [rounds] [seconds per round] [pausen]  (defaults 5, 10)
 // It runs in real time (about rounds x seconds + 20 s) and needs no display (offscreen). To see
 // the figure on a loaded machine, run it beside a load, e.g. `stress --cpu 8` or a parallel
 // build.
@@ -235,6 +237,7 @@ int main(int argc, char* argv[]) {
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
+    const bool meterPauses = argc > 3 && std::string(argv[3]) == "pausen";
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
@@ -243,7 +246,9 @@ int main(int argc, char* argv[]) {
 
     // The program: its windows, in simulation (no port backend), every card at its maximum.
     PauseMeter clock;
-    SetClock(&clock);
+    if (meterPauses) {
+        SetClock(&clock);
+    }
     ProgrammPfadVorgabe = folder;
     TvarexHard hard{nullptr};
     SetVarex(&hard);
@@ -334,12 +339,19 @@ int main(int argc, char* argv[]) {
         }
         const double cycles = static_cast<double>(std::max(round.cycles, 1L));
         const double perCycle = round.control / cycles;
+        std::string pauses;
+        if (meterPauses) {
+            char text[64];
+            std::snprintf(text, sizeof text, "; %.1f us of it in %.1f pauses",
+                          round.paused / cycles * 1e6, static_cast<double>(round.pauses) / cycles);
+            pauses = text;
+        }
         std::printf("  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
-                    "in %.1f s; %.1f us of it in %.1f pauses); GUI thread %.1f %% of a core; %d "
-                    "routes set, %d trains moving, %d released\n",
+                    "in %.1f s%s); GUI thread %.1f %% of a core; %d routes set, %d trains moving, "
+                    "%d released\n",
                     r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
-                    round.paused / cycles * 1e6, static_cast<double>(round.pauses) / cycles,
-                    round.gui / round.wall * 100.0, round.routesSet, round.moving, round.released);
+                    pauses.c_str(), round.gui / round.wall * 100.0, round.routesSet, round.moving,
+                    round.released);
         results.push_back(round);
     }
     std::vector<double> percent;
