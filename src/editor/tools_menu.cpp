@@ -22,6 +22,7 @@
 #include "editor/page_turnout.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
+#include "gui/first_use.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -49,7 +50,7 @@ QAction* Item(QMenu* menu, const char* name, const char* caption) {
 // The report window's silent test of one kind; without the window nothing may
 // be deleted.
 TLinkTest LinkTest(bool (TfLinks::*test)(int, int)) {
-    return [test](int n) { return fLinks == nullptr || (fLinks->*test)(1, n); };
+    return [test](int n) { return FirstUse(fLinks) == nullptr || (fLinks->*test)(1, n); };
 }
 
 // The text of a number or text field of a page, by its name (UTF-8); RangeError when the page
@@ -117,7 +118,7 @@ void TToolsMenu::AddTrainPageItem(QAction* nmuZNr) {
 }
 
 void TToolsMenu::mFindErrClick() {
-    if (fErrFinder != nullptr) {
+    if (FirstUse(fErrFinder) != nullptr) {
         fErrFinder->show();
         fErrFinder->raise();
     }

@@ -5,6 +5,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
+#include "gui/first_use.h"
 #include "gui/view_panel.h"
 #include "panel/farbdef.h"
 #include "panel/panelstate.h"
@@ -778,7 +779,7 @@ void TfTolvane::mnuConfClick() {
 }
 
 void TfTolvane::OpenColourDialog() {
-    if (fFarbDef != nullptr) {
+    if (FirstUse(fFarbDef) != nullptr) {
         fFarbDef->exec();
     }
 }

@@ -48,9 +48,7 @@ protected:
         SetVarex(&hard_);
     }
     void TearDown() override {
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            delete *it;
-        }
+        windows_.reset();
         ProgrammPfadVorgabe.clear();
         SetVarex(nullptr);
         std::filesystem::remove_all(dir_);
@@ -68,7 +66,7 @@ protected:
     SimulatedPortIo sim_;
     test::ScopedPortIo scopedIo_{sim_};
     TvarexHard hard_{&sim_};
-    std::vector<QWidget*> windows_;
+    std::unique_ptr<ProgramWindows> windows_;
 };
 
 TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
@@ -88,13 +86,15 @@ TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
         {"varex::TfFplZuege", "Züge im Fahrplan initialisieren"},
         {"varex::TfAutoRoute", "Automatische Routenfindung"},
         {"varex::TfBetrStd", "Betriebsstunden"}};
-    ASSERT_EQ(windows_.size(), want.size());
+    const std::vector<QWidget*> all = windows_->All();
+    ASSERT_EQ(all.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_STREQ(windows_[i]->metaObject()->className(), want[i].first) << i;
-        EXPECT_EQ(windows_[i]->windowTitle().toStdString(), want[i].second) << i;
+        EXPECT_STREQ(all[i]->metaObject()->className(), want[i].first) << i;
+        EXPECT_EQ(all[i]->windowTitle().toStdString(), want[i].second) << i;
     }
-    EXPECT_EQ(windows_[0], fTolvane);
-    EXPECT_EQ(windows_[2], fVedit);
+    EXPECT_EQ(all[0], fTolvane);
+    EXPECT_EQ(all[2], fVedit);
+    EXPECT_EQ(windows_->All(), all) << "each window built once";
 }
 
 // The start loads no sound library: Qt Multimedia comes with the playback module on the first
@@ -340,23 +340,33 @@ TEST_F(ProgramStart, TimetableMenuShowsItsWindows) {
         {fTolvane->mnuBildFpl, "Bildfahrplan"},
         {fTolvane->mnuAutoRte, "Automatische Routenfindung"}};
     for (const auto& [item, caption] : items) {
-        QWidget* window = nullptr;
-        for (QWidget* w : windows_) {
-            if (w->windowTitle() == caption) {
-                window = w;
+        const auto titled = [this, caption = caption] {
+            QWidget* window = nullptr;
+            for (QWidget* w : windows_->Built()) {
+                if (w->windowTitle() == caption) {
+                    window = w;
+                }
             }
-        }
-        ASSERT_NE(window, nullptr) << caption;
-        EXPECT_FALSE(window->isVisible());
+            return window;
+        };
+        ASSERT_EQ(titled(), nullptr) << caption << ": built on its first use";
         item->trigger();
+        QWidget* window = titled();
+        ASSERT_NE(window, nullptr) << caption;
         EXPECT_TRUE(window->isVisible()) << caption;
         EXPECT_FALSE(window->isModal());
+        // Shown again, the same window.
+        window->hide();
+        const std::size_t built = windows_->Built().size();
+        item->trigger();
+        EXPECT_TRUE(window->isVisible()) << caption;
+        EXPECT_EQ(windows_->Built().size(), built);
     }
 }
 
 TEST_F(ProgramStart, AppliedColoursEnableConfigSave) {
     Start();
-    auto* farbDef = qobject_cast<TfFarbDef*>(windows_[9]);
+    auto* farbDef = qobject_cast<TfFarbDef*>(windows_->All()[9]);
     ASSERT_NE(farbDef, nullptr);
     ASSERT_FALSE(fVedit->btnConfigSave->isEnabled());
     farbDef->show();
