@@ -87,6 +87,7 @@ public:
     void ChooseTrain(int z);
 
     TfTolvane& Main() const { return *main_; }
+    ProgramWindows& Windows() const { return *windows_; }
     TvarexHard& Hard() const { return *hard_; }
     static std::string Text(const QLabel* label);
 
