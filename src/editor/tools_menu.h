@@ -25,8 +25,9 @@ class TToolsMenu : public QObject {
 public:
     // Builds the menu bar and puts it at the top of the editor window.
     explicit TToolsMenu(TfVedit& editor);
-    // The train page's item in its place, once the page is built.
-    void AddTrainPageItem(QAction* nmuZNr);
+    // The push-button table's items and the train page's item in their places, once the pages
+    // are built.
+    void AddPageItems(QAction* mnuDelTast, QAction* mnuNewTast, QAction* nmuZNr);
 
     // "&Fehler suchen": the consistency-check window.
     void mFindErrClick();
@@ -49,7 +50,9 @@ public:
 
 private:
     TfVedit& editor_;
-    QAction* trainPageItems_ = nullptr; // the separator the train page's item stands before
+    // The separators the push-button table's items and the train page's item stand before.
+    QAction* tasterPageItems_ = nullptr;
+    QAction* trainPageItems_ = nullptr;
 };
 
 } // namespace vedit
