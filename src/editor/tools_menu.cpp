@@ -103,17 +103,14 @@ TToolsMenu::TToolsMenu(TfVedit& editor) : QObject(&editor), editor_(editor) {
     mDelData = Item(mSonst, "mDelData", "Datensatz löschen");
     connect(mDelData, &QAction::triggered, this, [this] { mDelDataClick(); });
     mSonst->addSeparator();
-    // The push-button table's and the train page's items are theirs; they stand here once the
-    // pages are built.
-    tasterPageItems_ = mSonst->addSeparator();
-    trainPageItems_ = mSonst->addSeparator();
+    // The push-button table's and the train page's items are theirs; they stand here.
+    mSonst->addAction(editor.TasterPage().mnuDelTast);
+    mSonst->addAction(editor.TasterPage().mnuNewTast);
+    mSonst->addSeparator();
+    mSonst->addAction(editor.TrainPage().nmuZNr);
+    mSonst->addSeparator();
     // Present, without effect.
     mVarex = Item(mSonst, "mVarex", "Varex-Transfer");
-}
-
-void TToolsMenu::AddPageItems(QAction* mnuDelTast, QAction* mnuNewTast, QAction* nmuZNr) {
-    mSonst->insertActions(tasterPageItems_, {mnuDelTast, mnuNewTast});
-    mSonst->insertAction(trainPageItems_, nmuZNr);
 }
 
 void TToolsMenu::mFindErrClick() {

@@ -23,11 +23,9 @@ class TToolsMenu : public QObject {
     Q_OBJECT
 
 public:
-    // Builds the menu bar and puts it at the top of the editor window.
+    // Builds the menu bar and puts it at the top of the editor window (with the editor's pages,
+    // whose items it holds).
     explicit TToolsMenu(TfVedit& editor);
-    // The push-button table's items and the train page's item in their places, once the pages
-    // are built.
-    void AddPageItems(QAction* mnuDelTast, QAction* mnuNewTast, QAction* nmuZNr);
 
     // "&Fehler suchen": the consistency-check window.
     void mFindErrClick();
@@ -50,9 +48,6 @@ public:
 
 private:
     TfVedit& editor_;
-    // The separators the push-button table's items and the train page's item stand before.
-    QAction* tasterPageItems_ = nullptr;
-    QAction* trainPageItems_ = nullptr;
 };
 
 } // namespace vedit

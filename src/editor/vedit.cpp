@@ -89,11 +89,6 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildConfigPage();
     BuildOtherPages();
     BuildLinkItems();
-    toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
-    if (!pagesWaiting_) {
-        toolsMenu_->AddPageItems(tasterPage_->mnuDelTast, tasterPage_->mnuNewTast,
-                                 trainPage_->nmuZNr);
-    }
 
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
         EnsurePages();
@@ -273,10 +268,8 @@ void TfVedit::BuildWaitingPages() {
                      linePage_.get(),     trainPage_.get(),      switchPage_.get(),
                      deskPage_.get()};
     LinkTasterTabs();
-    if (toolsMenu_) {
-        toolsMenu_->AddPageItems(tasterPage_->mnuDelTast, tasterPage_->mnuNewTast,
-                                 trainPage_->nmuZNr);
-    }
+    // The menu bar, which holds items of the push-button and train pages.
+    toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
 }
 
 void TfVedit::LinkTasterTabs() {

@@ -184,8 +184,11 @@ public:
         EnsurePages();
         return *linePage_;
     }
-    // The menu bar: "&Daten" and the tools menu "&Sonstiges".
-    vedit::TToolsMenu& ToolsMenu() const { return *toolsMenu_; }
+    // The menu bar: "&Daten" and the tools menu "&Sonstiges" (built with the waiting pages).
+    vedit::TToolsMenu& ToolsMenu() const {
+        EnsurePages();
+        return *toolsMenu_;
+    }
     // The pages "Varex 1" and "Varex 2" (built with the waiting pages).
     vedit::THardwareMonitor& HardwareMonitor() const {
         EnsurePages();

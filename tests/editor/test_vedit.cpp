@@ -294,6 +294,7 @@ TEST_F(EditorSim, PagesWaitForTheirFirstUse) {
         {"push-button rows", [](TfVedit& e) { e.TasterRowCount(); }},
         {"special buttons", [](TfVedit& e) { e.SetSoTastRowCount(1); }},
         {"configuration read", [](TfVedit& e) { e.PageValues(); }},
+        {"tools menu", [](TfVedit& e) { e.ToolsMenu(); }},
     };
     for (const auto& [name, use] : uses) {
         SCOPED_TRACE(name);
@@ -305,7 +306,7 @@ TEST_F(EditorSim, PagesWaitForTheirFirstUse) {
         }
         const char* const waiting[] = {"bNum",    "sIndex",    "zNum",     "btnPult",    "LBox1",
                                        "eBlock",  "wImpuls",   "tTaster",  "btnSchEdit", "liBlock",
-                                       "xSignal", "paBereich", "liMelder", "tSoTast"};
+                                       "xSignal", "paBereich", "liMelder", "tSoTast",    "mSonst"};
         for (const char* name : waiting) {
             EXPECT_EQ(e.findChild<QWidget*>(name), nullptr) << name;
         }
