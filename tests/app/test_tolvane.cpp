@@ -9,6 +9,7 @@
 #include "editor/tools_menu.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
+#include "engine/panel_sink.h"
 #include "panel/farbdef.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -418,6 +420,23 @@ TEST_F(ProgramStart, OnlyTheMainWindowAndTheEditorAreBuiltAtStart) {
     ASSERT_EQ(ZugLaeufe.Length(), 1);
     EXPECT_EQ(ZugLaeufe[0].ZLaufAnzahl, 1);
     EXPECT_EQ(ZugLaeufe[0].Num, 0);
+}
+
+// The control thread's posts to the editor's train page (what the end of operation enables
+// again) land while the page still waits: the post builds it, and the page shows the state.
+TEST_F(ProgramStart, PostsToAWaitingEditorPageLandWhenItIsBuilt) {
+    Start();
+    ASSERT_EQ(fVedit->findChild<QWidget*>("btnZugEdit"), nullptr);
+    for (const bool enabled : {false, true}) {
+        GetPanelSink().SetEnabled(PanelControl::btnZugEdit, enabled);
+        GetPanelSink().SetEnabled(PanelControl::lBetrStd, enabled);
+        QCoreApplication::processEvents();
+        for (const char* name : {"btnZugEdit", "lBetrStd"}) {
+            const QWidget* control = fVedit->findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->isEnabled(), enabled) << name;
+        }
+    }
 }
 
 // Each window waiting for its first use is built by whatever reaches it first (a menu item, a
