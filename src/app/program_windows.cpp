@@ -143,7 +143,8 @@ ProgramWindows::ProgramWindows() {
         }
         delete layout;
     });
-    // The train-run table as the train-run editor's creation leaves it.
+    // The train-run table reset in the train-run editor's place, though the editor itself waits
+    // for its first use.
     ZugLaufZuruecksetzen();
     InstallBuilders();
     QObject::connect(main->mnuZugLauf, &QAction::triggered, main,
