@@ -252,8 +252,8 @@ int main(int argc, char* argv[]) {
     ProgrammPfadVorgabe = folder;
     TvarexHard hard{nullptr};
     SetVarex(&hard);
-    std::vector<QWidget*> windows = CreateProgramWindows();
-    auto* main = static_cast<TfTolvane*>(windows.front());
+    std::unique_ptr<ProgramWindows> windows = CreateProgramWindows();
+    auto* main = static_cast<TfTolvane*>(&windows->Main());
     main->resize(1600, 1000);
     main->show();
     const ChannelCounts c = bench::OperationCounts();
@@ -372,9 +372,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 100 && main->BetriebAktiv(); ++i) {
         Pump(100);
     }
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        delete *it;
-    }
+    windows.reset();
     SetVarex(nullptr);
     SetClock(nullptr);
     return 0;

@@ -1,5 +1,5 @@
-// Tolvane0: the control program. Creates the fourteen windows in their order, each kept for
-// the whole run, and runs the message loop.
+// Tolvane0: the control program. Creates its windows (the main window and the editor at start,
+// the others on their first use), each kept for the whole run, and runs the message loop.
 #include "app/program_start.h"
 
 int main(int argc, char* argv[]) {

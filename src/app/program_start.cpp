@@ -14,8 +14,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <exception>
+#include <memory>
 #include <thread>
-#include <vector>
 
 namespace varex {
 
@@ -72,8 +72,8 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
     QTimer::singleShot(0, &app, [] { PrepareMessageBoxes(); });
     int rc = 0;
     {
-        std::vector<QWidget*> windows = CreateProgramWindows();
-        QWidget* tolvane = windows.front();
+        const std::unique_ptr<ProgramWindows> windows = CreateProgramWindows();
+        QWidget* tolvane = &windows->Main();
         prompter.SetParentWindow(tolvane);
         tolvane->setAttribute(Qt::WA_QuitOnClose);
         tolvane->show();

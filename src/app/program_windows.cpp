@@ -1,8 +1,11 @@
 #include "app/program_windows.h"
 
+#include "data/zuglauf_datei.h"
 #include "editor/errfinder.h"
 #include "editor/links.h"
 #include "editor/vedit.h"
+#include "gui/companion_loaders.h"
+#include "gui/first_use.h"
 #include "gui/screen_place.h"
 #include "gui/window_links.h"
 #include "panel/betrstd.h"
@@ -89,9 +92,11 @@ void ProgramLayoutWindows::LayoutClosed() {
         MainLink->FreeTrainStore();
     }
     // The train-run editor starts again from its reset table; its changes went with the
-    // layout, so closing it asks nothing.
+    // layout, so closing it asks nothing. Not built yet, it has only its table to reset.
     if (fZugLauf != nullptr) {
         fZugLauf->FormCreate();
+    } else {
+        ZugLaufZuruecksetzen();
     }
     for (QWidget* w : {static_cast<QWidget*>(fZugLauf), static_cast<QWidget*>(fBfpl),
                        static_cast<QWidget*>(fBildfpl)}) {
@@ -104,13 +109,28 @@ void ProgramLayoutWindows::LayoutClosed() {
     }
 }
 
-std::vector<QWidget*> CreateProgramWindows() {
-    std::vector<QWidget*> w;
+namespace {
+
+// A window of the timetable menu ("&Zuglauf", "&Bildfahrplan", "&Autoroute"), not modal.
+void ShowTimetableWindow(QWidget* window) {
+    if (window != nullptr) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+template <class... W> void RemoveWindowBuilders() {
+    ((WindowBuilder<W> = nullptr), ...);
+}
+
+} // namespace
+
+ProgramWindows::ProgramWindows() {
     auto* main = new TfTolvane;
-    w.push_back(main);
-    w.push_back(new TfMonitor2);
+    Keep(kTolvane, main);
     auto* vedit = new TfVedit;
-    w.push_back(vedit);
+    Keep(kVedit, vedit);
     EditorWindow = vedit;
     auto* layout = new ProgramLayoutWindows(*vedit);
     SetLayoutWindows(layout);
@@ -123,42 +143,127 @@ std::vector<QWidget*> CreateProgramWindows() {
         }
         delete layout;
     });
-    w.push_back(new TfInfo(main));
-    w.push_back(new TfLinks);
-    w.push_back(new TfZug(main));
-    w.push_back(new TfErrFinder);
-    auto* zugLauf = new TfZugLauf;
-    w.push_back(zugLauf);
-    auto* bildfpl = new TfBildfpl;
-    w.push_back(bildfpl);
-    auto* farbDef = new TfFarbDef(main);
-    w.push_back(farbDef);
-    // The colours are stored with the configuration: "Config sichern" becomes possible.
-    farbDef->OnApplied = [vedit] { vedit->btnConfigSave->setEnabled(true); };
-    auto* bfpl = new TfBfpl;
-    w.push_back(bfpl);
-    auto* fplZuege = new TfFplZuege;
-    w.push_back(fplZuege);
-    auto* autoRoute = new TfAutoRoute;
-    w.push_back(autoRoute);
-    w.push_back(new TfBetrStd);
-    // The timetable menu's windows "&Zuglauf", "&Bildfahrplan" and "&Autoroute", not modal.
-    const std::pair<QAction*, QWidget*> timetable[] = {
-        {main->mnuZugLauf, zugLauf}, {main->mnuBildFpl, bildfpl}, {main->mnuAutoRte, autoRoute}};
-    for (const auto& [item, window] : timetable) {
-        QObject::connect(item, &QAction::triggered, window, [window = window] {
-            window->show();
-            window->raise();
-            window->activateWindow();
-        });
+    // The train-run table reset in the train-run editor's place, though the editor itself waits
+    // for its first use.
+    ZugLaufZuruecksetzen();
+    InstallBuilders();
+    QObject::connect(main->mnuZugLauf, &QAction::triggered, main,
+                     [] { ShowTimetableWindow(FirstUse(fZugLauf)); });
+    QObject::connect(main->mnuBildFpl, &QAction::triggered, main,
+                     [] { ShowTimetableWindow(FirstUse(fBildfpl)); });
+    QObject::connect(main->mnuAutoRte, &QAction::triggered, main,
+                     [] { ShowTimetableWindow(FirstUse(fAutoRoute)); });
+}
+
+ProgramWindows::~ProgramWindows() {
+    RemoveBuilders();
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        delete *it;
     }
+}
+
+void ProgramWindows::Keep(Window place, QWidget* window) {
+    windows_[place] = window;
     // Every window inside the screen when shown; the timetable windows clear of the main
     // window's command strip.
-    KeepOnScreen(w, {zugLauf, bildfpl, bfpl, fplZuege, autoRoute}, [main] {
-        return main->isVisible() ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
-                                 : QRect();
+    const bool timetable = place == kZugLauf || place == kBildfpl || place == kBfpl ||
+                           place == kFplZuege || place == kAutoRoute;
+    auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
+    KeepOnScreen({window}, timetable ? std::vector<QWidget*>{window} : std::vector<QWidget*>{},
+                 [main] {
+                     return main->isVisible()
+                                ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
+                                : QRect();
+                 });
+}
+
+void ProgramWindows::InstallBuilders() {
+    auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
+    auto* vedit = static_cast<TfVedit*>(windows_[kVedit]);
+    WindowBuilder<TfMonitor2> = [this] { Keep(kMonitor2, new TfMonitor2); };
+    WindowBuilder<TfInfo> = [this, main] { Keep(kInfo, new TfInfo(main)); };
+    WindowBuilder<TfLinks> = [this] { Keep(kLinks, new TfLinks); };
+    WindowBuilder<TfZug> = [this, main] { Keep(kZug, new TfZug(main)); };
+    WindowBuilder<TfErrFinder> = [this] { Keep(kErrFinder, new TfErrFinder); };
+    WindowBuilder<TfZugLauf> = [this] { Keep(kZugLauf, new TfZugLauf); };
+    // The graphical timetable and its editor, which lies inside it, are built together.
+    const auto graphical = [this] {
+        Keep(kBildfpl, new TfBildfpl);
+        Keep(kBfpl, new TfBfpl);
+    };
+    WindowBuilder<TfBildfpl> = graphical;
+    WindowBuilder<TfBfpl> = graphical;
+    WindowBuilder<TfFarbDef> = [this, main, vedit] {
+        auto* farbDef = new TfFarbDef(main);
+        Keep(kFarbDef, farbDef);
+        // The colours are stored with the configuration: "Config sichern" becomes possible.
+        farbDef->OnApplied = [vedit] { vedit->btnConfigSave->setEnabled(true); };
+    };
+    WindowBuilder<TfFplZuege> = [this] { Keep(kFplZuege, new TfFplZuege); };
+    WindowBuilder<TfAutoRoute> = [this] { Keep(kAutoRoute, new TfAutoRoute); };
+    WindowBuilder<TfBetrStd> = [this] { Keep(kBetrStd, new TfBetrStd); };
+    // A file read for a window not built yet builds it: the window reads its companion file,
+    // or shows the train runs just read, as it would have done had it been built at start.
+    // Once built, each window has installed its own reader.
+    SetCompanionLoader(".fpl", [](const std::string& path) {
+        if (FirstUse(fBildfpl) != nullptr) {
+            fBildfpl->LoadFpl(path);
+        }
     });
-    return w;
+    SetCompanionLoader(".aur", [](const std::string& path) {
+        if (FirstUse(fAutoRoute) != nullptr) {
+            fAutoRoute->LoadARouten(path);
+        }
+    });
+    SetZugLaufLoadedHandler([] {
+        if (FirstUse(fZugLauf) != nullptr) {
+            fZugLauf->ZugLaufGeladen();
+        }
+    });
+}
+
+void ProgramWindows::RemoveBuilders() {
+    RemoveWindowBuilders<TfMonitor2, TfInfo, TfLinks, TfZug, TfErrFinder, TfZugLauf, TfBildfpl,
+                         TfFarbDef, TfBfpl, TfFplZuege, TfAutoRoute, TfBetrStd>();
+    // The readers of windows never built (a built window takes its own away as it goes).
+    if (fBildfpl == nullptr) {
+        SetCompanionLoader(".fpl", {});
+    }
+    if (fAutoRoute == nullptr) {
+        SetCompanionLoader(".aur", {});
+    }
+    if (fZugLauf == nullptr) {
+        SetZugLaufLoadedHandler(nullptr);
+    }
+}
+
+std::vector<QWidget*> ProgramWindows::All() {
+    FirstUse(fMonitor2);
+    FirstUse(fInfo);
+    FirstUse(fLinks);
+    FirstUse(fZug);
+    FirstUse(fErrFinder);
+    FirstUse(fZugLauf);
+    FirstUse(fBildfpl);
+    FirstUse(fFarbDef);
+    FirstUse(fFplZuege);
+    FirstUse(fAutoRoute);
+    FirstUse(fBetrStd);
+    return Built();
+}
+
+std::vector<QWidget*> ProgramWindows::Built() const {
+    std::vector<QWidget*> built;
+    for (QWidget* w : windows_) {
+        if (w != nullptr) {
+            built.push_back(w);
+        }
+    }
+    return built;
+}
+
+std::unique_ptr<ProgramWindows> CreateProgramWindows() {
+    return std::make_unique<ProgramWindows>();
 }
 
 } // namespace varex

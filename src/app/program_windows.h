@@ -1,8 +1,10 @@
 #pragma once
-// The program's start: the fourteen windows, created in their order and kept for the whole run,
-// and the links between them.
+// The program's windows: the main window and the editor created at start, the others on their
+// first use, each kept for the rest of the run; and the links between them.
 #include "data/layoutwindows.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -41,11 +43,54 @@ private:
     TfVedit& editor_;
 };
 
-// Creates TfTolvane, TfMonitor2, TfVedit, TfInfo, TfLinks, TfZug, TfErrFinder, TfZugLauf,
-// TfBildfpl, TfFarbDef, TfBfpl, TfFplZuege, TfAutoRoute and TfBetrStd in this order (each
-// creation runs that window's start-up at once) and returns them in that order. The editor's
-// link and the layout file's windows are installed once the editor exists and taken away
-// when it goes.
-std::vector<QWidget*> CreateProgramWindows();
+// The fourteen windows of the program, in their order: TfTolvane, TfMonitor2, TfVedit, TfInfo,
+// TfLinks, TfZug, TfErrFinder, TfZugLauf, TfBildfpl, TfFarbDef, TfBfpl, TfFplZuege,
+// TfAutoRoute and TfBetrStd. The start creates the main window and the editor (each creation
+// runs that window's start-up at once) and resets the train-run table in the train-run
+// editor's place; every other window is built on its first use (gui/first_use.h), also when a
+// companion file or the train-run file is read before it is built, and kept for the rest of
+// the run. The editor's link and the layout file's windows are installed once the editor
+// exists and taken away when it goes.
+class ProgramWindows {
+public:
+    ProgramWindows();
+    // The windows built, deleted in the reverse of their order; no window is built any more.
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    QWidget& Main() const { return *windows_.front(); }
+    // Every window in the order above, each built now that was not yet.
+    std::vector<QWidget*> All();
+    // The windows built so far, in the order above.
+    std::vector<QWidget*> Built() const;
+
+private:
+    enum Window {
+        kTolvane,
+        kMonitor2,
+        kVedit,
+        kInfo,
+        kLinks,
+        kZug,
+        kErrFinder,
+        kZugLauf,
+        kBildfpl,
+        kFarbDef,
+        kBfpl,
+        kFplZuege,
+        kAutoRoute,
+        kBetrStd,
+        kWindowCount
+    };
+    // Keeps a window built, in its place, placed on the screen whenever it is shown.
+    void Keep(Window place, QWidget* window);
+    void InstallBuilders();
+    void RemoveBuilders();
+
+    std::array<QWidget*, kWindowCount> windows_{};
+};
+
+std::unique_ptr<ProgramWindows> CreateProgramWindows();
 
 } // namespace varex

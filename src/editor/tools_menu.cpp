@@ -22,6 +22,7 @@
 #include "editor/page_turnout.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
+#include "gui/first_use.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -49,7 +50,7 @@ QAction* Item(QMenu* menu, const char* name, const char* caption) {
 // The report window's silent test of one kind; without the window nothing may
 // be deleted.
 TLinkTest LinkTest(bool (TfLinks::*test)(int, int)) {
-    return [test](int n) { return fLinks == nullptr || (fLinks->*test)(1, n); };
+    return [test](int n) { return FirstUse(fLinks) == nullptr || (fLinks->*test)(1, n); };
 }
 
 // The text of a number or text field of a page, by its name (UTF-8); RangeError when the page
@@ -102,22 +103,18 @@ TToolsMenu::TToolsMenu(TfVedit& editor) : QObject(&editor), editor_(editor) {
     mDelData = Item(mSonst, "mDelData", "Datensatz löschen");
     connect(mDelData, &QAction::triggered, this, [this] { mDelDataClick(); });
     mSonst->addSeparator();
-    // The push-button table's and the train page's items are theirs; they stand here (the
-    // train page's once the page is built).
+    // The push-button table's and the train page's items are theirs; they stand here.
     mSonst->addAction(editor.TasterPage().mnuDelTast);
     mSonst->addAction(editor.TasterPage().mnuNewTast);
     mSonst->addSeparator();
-    trainPageItems_ = mSonst->addSeparator();
+    mSonst->addAction(editor.TrainPage().nmuZNr);
+    mSonst->addSeparator();
     // Present, without effect.
     mVarex = Item(mSonst, "mVarex", "Varex-Transfer");
 }
 
-void TToolsMenu::AddTrainPageItem(QAction* nmuZNr) {
-    mSonst->insertAction(trainPageItems_, nmuZNr);
-}
-
 void TToolsMenu::mFindErrClick() {
-    if (fErrFinder != nullptr) {
+    if (FirstUse(fErrFinder) != nullptr) {
         fErrFinder->show();
         fErrFinder->raise();
     }

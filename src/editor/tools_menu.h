@@ -23,10 +23,9 @@ class TToolsMenu : public QObject {
     Q_OBJECT
 
 public:
-    // Builds the menu bar and puts it at the top of the editor window.
+    // Builds the menu bar and puts it at the top of the editor window (with the editor's pages,
+    // whose items it holds).
     explicit TToolsMenu(TfVedit& editor);
-    // The train page's item in its place, once the page is built.
-    void AddTrainPageItem(QAction* nmuZNr);
 
     // "&Fehler suchen": the consistency-check window.
     void mFindErrClick();
@@ -49,7 +48,6 @@ public:
 
 private:
     TfVedit& editor_;
-    QAction* trainPageItems_ = nullptr; // the separator the train page's item stands before
 };
 
 } // namespace vedit

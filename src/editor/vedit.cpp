@@ -89,10 +89,6 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildConfigPage();
     BuildOtherPages();
     BuildLinkItems();
-    toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
-    if (trainPage_) {
-        toolsMenu_->AddTrainPageItem(trainPage_->nmuZNr);
-    }
 
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
         EnsurePages();
@@ -142,41 +138,22 @@ vedit::TElementPage* TfVedit::CurrentElementPage() const {
     return found;
 }
 
+namespace {
+
+constexpr const char* kOtherPages[] = {"Block",       "Gleise",  "Weiche",   "Melder",
+                                       "Signal",      "Strasse", "Bahnübg.", "Sonstiges",
+                                       "Eingl.Str.",  "Zug",     "Tasten",   "Stellpult",
+                                       "Paternoster", "Varex 1", "Varex 2"};
+
+} // namespace
+
 void TfVedit::BuildOtherPages() {
-    const char* pages[] = {"Block",   "Gleise",    "Weiche",      "Melder",     "Signal",
-                           "Strasse", "Bahnübg.",  "Sonstiges",   "Eingl.Str.", "Zug",
-                           "Tasten",  "Stellpult", "Paternoster", "Varex 1",    "Varex 2"};
-    for (const char* name : pages) {
+    for (const char* name : kOtherPages) {
         auto* page = new QWidget(cPage);
         page->setObjectName(QString("sh") + QString(name).remove('.').remove(' '));
         cPage->addTab(page, QString::fromUtf8(name));
-        QString n = QString::fromUtf8(name);
-        if (n == "Melder") {
-            liMelder = new QListWidget(page);
-            liMelder->setObjectName("liMelder");
-            liMelder->setGeometry(8, 8, 80, 400);
-        } else if (n == "Tasten") {
-            tSoTast = new QTableWidget(1, 2, page);
-            tSoTast->setObjectName("tSoTast");
-            tSoTast->setGeometry(8, 8, 160, 300);
-            tSoTast->horizontalHeader()->hide();
-            tSoTast->verticalHeader()->hide();
-        } else if (n == "Paternoster") {
-            AddLabel(page, "Bereich", 10, 15);
-            paBereich = AddField(page, "paBereich", 110, 12, 60);
-            AddLabel(page, "Einfahrsignal", 10, 45);
-            paESig = AddField(page, "paESig", 110, 42, 60);
-            AddLabel(page, "Ausfahrsignal", 10, 75);
-            paASig = AddField(page, "paASig", 110, 72, 60);
-            for (QLineEdit* e : {paBereich, paESig, paASig}) {
-                e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                connect(e, &QLineEdit::textEdited, this, [this] { EnableSave(); });
-            }
-            btnPaterSave = new QPushButton("In Config sichern", page);
-            btnPaterSave->setObjectName("btnPaterSave");
-            btnPaterSave->setGeometry(10, 110, 160, 25);
-            connect(btnPaterSave, &QPushButton::clicked, this, [this] { btnConfigSaveClick(); });
-        } else if (n == "Varex 2") {
+        if (QString::fromUtf8(name) == "Varex 2") {
+            // The hardware switch holds the simulation state from the start-up on.
             btnHard = new QToolButton(page);
             btnHard->setObjectName("btnHard");
             btnHard->setText("Hardware = True");
@@ -190,20 +167,50 @@ void TfVedit::BuildOtherPages() {
             connect(btnAlleMelderAus, &QPushButton::clicked, this,
                     [this] { HardwareMonitor().btnAlleMelderAusClick(); });
         }
-        BuildElementPage(page, n);
-        // The pages that the start-up itself fills (the turnout page's pulse times), that hold
-        // the tools menu's items (push buttons) or that share a tab with one of them (switches)
-        // are built now, the others on their first use.
-        if (n == "Weiche") {
-            turnoutPage_ = std::make_unique<vedit::TTurnoutPage>(*this, page);
-        } else if (n == "Tasten") {
-            switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
-            tasterPage_ = std::make_unique<vedit::TTasterPage>(*this, page);
-        }
     }
-    elementPages_ = {turnoutPage_.get(), switchPage_.get()};
-    LinkTasterTabs();
+    // Everything on these pages waits for its first use but the hardware switch: the window is
+    // not shown at start.
     pagesWaiting_ = true;
+}
+
+void TfVedit::BuildPageControls(QWidget* page, const QString& n) {
+    if (n == "Melder") {
+        liMelder = new QListWidget(page);
+        liMelder->setObjectName("liMelder");
+        liMelder->setGeometry(8, 8, 80, 400);
+    } else if (n == "Tasten") {
+        tSoTast = new QTableWidget(1, 2, page);
+        tSoTast->setObjectName("tSoTast");
+        tSoTast->setGeometry(8, 8, 160, 300);
+        tSoTast->horizontalHeader()->hide();
+        tSoTast->verticalHeader()->hide();
+        // The special-button grid's titles.
+        tSoTast->setItem(0, 0, new QTableWidgetItem("Bez."));
+        tSoTast->setItem(0, 1, new QTableWidgetItem(" Num"));
+        tSoTast->setColumnWidth(1, 46);
+    } else if (n == "Paternoster") {
+        AddLabel(page, "Bereich", 10, 15);
+        paBereich = AddField(page, "paBereich", 110, 12, 60);
+        AddLabel(page, "Einfahrsignal", 10, 45);
+        paESig = AddField(page, "paESig", 110, 42, 60);
+        AddLabel(page, "Ausfahrsignal", 10, 75);
+        paASig = AddField(page, "paASig", 110, 72, 60);
+        for (QLineEdit* e : {paBereich, paESig, paASig}) {
+            e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            connect(e, &QLineEdit::textEdited, this, [this] { EnableSave(); });
+        }
+        btnPaterSave = new QPushButton("In Config sichern", page);
+        btnPaterSave->setObjectName("btnPaterSave");
+        btnPaterSave->setGeometry(10, 110, 160, 25);
+        connect(btnPaterSave, &QPushButton::clicked, this, [this] { btnConfigSaveClick(); });
+    }
+    BuildElementPage(page, n);
+    if (n == "Weiche") {
+        turnoutPage_ = std::make_unique<vedit::TTurnoutPage>(*this, page);
+    } else if (n == "Tasten") {
+        switchPage_ = std::make_unique<vedit::TSwitchPage>(*this, page);
+        tasterPage_ = std::make_unique<vedit::TTasterPage>(*this, page);
+    }
 }
 
 QWidget* TfVedit::Sheet(const char* tab) const {
@@ -228,6 +235,18 @@ void TfVedit::BuildWaitingPages() {
     pagesWaiting_ = false;
     // A page's reset marks nothing: the editor's data state stays as it was.
     const int changed = EditGeaendert;
+    for (const char* name : kOtherPages) {
+        BuildPageControls(Sheet(name), QString::fromUtf8(name));
+    }
+    // What the start-up put on these pages: the detector list, the coil pulse times and the
+    // paternoster fields.
+    ShowDetectorList();
+    {
+        const bool loading = loading_;
+        loading_ = true;
+        SetWaitingPageValues(pageValues_);
+        loading_ = loading;
+    }
     blockPage_ = std::make_unique<vedit::TBlockPage>(*this, Sheet("Block"));
     trackPage_ = std::make_unique<vedit::TTrackPage>(*this, Sheet("Gleise"));
     // Two pages on one tab: the detectors first, then the separation points.
@@ -249,9 +268,8 @@ void TfVedit::BuildWaitingPages() {
                      linePage_.get(),     trainPage_.get(),      switchPage_.get(),
                      deskPage_.get()};
     LinkTasterTabs();
-    if (toolsMenu_) {
-        toolsMenu_->AddTrainPageItem(trainPage_->nmuZNr);
-    }
+    // The menu bar, which holds items of the push-button and train pages.
+    toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
 }
 
 void TfVedit::LinkTasterTabs() {
@@ -332,10 +350,7 @@ void TfVedit::FormCreate() {
     }
     // 10. The detector list.
     FillDetectorList();
-    // 11. The special-button grid's titles.
-    tSoTast->setItem(0, 0, new QTableWidgetItem("Bez."));
-    tSoTast->setItem(0, 1, new QTableWidgetItem(" Num"));
-    tSoTast->setColumnWidth(1, 46);
+    // 11. The special-button grid's titles: with the grid (BuildPageControls).
     // 12. The interface and its images.
     Hard()->InitHardware();
     Hard()->ClearImages();

@@ -124,9 +124,10 @@ public:
     void ShowNameList(EditorList list);
     void ShowNameGrid(EditorGrid grid);
 
-    // The element pages. The pages that nothing needs at start (see BuildWaitingPages) are
-    // built on their first use: their accessor, the window shown, a tab chosen, the name tables
-    // shown, their list, grid or "Übernehmen" reached through List, Grid or Button.
+    // The element pages. Every page but "Config" is built on its first use (BuildWaitingPages),
+    // with its lists and grids: its accessor, the window shown, a tab chosen, the name tables
+    // shown, the push-button or special-button grid reached, a list, grid or "Übernehmen"
+    // reached through List, Grid or Button.
     vedit::TBlockPage& BlockPage() const {
         EnsurePages();
         return *blockPage_;
@@ -135,7 +136,10 @@ public:
         EnsurePages();
         return *trackPage_;
     }
-    vedit::TTurnoutPage& TurnoutPage() const { return *turnoutPage_; }
+    vedit::TTurnoutPage& TurnoutPage() const {
+        EnsurePages();
+        return *turnoutPage_;
+    }
     vedit::TDetectorPage& DetectorPage() const {
         EnsurePages();
         return *detectorPage_;
@@ -144,8 +148,14 @@ public:
         EnsurePages();
         return *separationPage_;
     }
-    vedit::TTasterPage& TasterPage() const { return *tasterPage_; }
-    vedit::TSwitchPage& SwitchPage() const { return *switchPage_; }
+    vedit::TTasterPage& TasterPage() const {
+        EnsurePages();
+        return *tasterPage_;
+    }
+    vedit::TSwitchPage& SwitchPage() const {
+        EnsurePages();
+        return *switchPage_;
+    }
     vedit::TDeskPage& DeskPage() const {
         EnsurePages();
         return *deskPage_;
@@ -174,8 +184,11 @@ public:
         EnsurePages();
         return *linePage_;
     }
-    // The menu bar: "&Daten" and the tools menu "&Sonstiges".
-    vedit::TToolsMenu& ToolsMenu() const { return *toolsMenu_; }
+    // The menu bar: "&Daten" and the tools menu "&Sonstiges" (built with the waiting pages).
+    vedit::TToolsMenu& ToolsMenu() const {
+        EnsurePages();
+        return *toolsMenu_;
+    }
     // The pages "Varex 1" and "Varex 2" (built with the waiting pages).
     vedit::THardwareMonitor& HardwareMonitor() const {
         EnsurePages();
@@ -348,8 +361,17 @@ public:
 
 private:
     void BuildConfigPage();
+    // The tabs of the other pages, with the hardware switch of "Varex 2".
     void BuildOtherPages();
     void BuildWaitingPages();
+    // The controls of one page other than "Config" that are not the element page's own: the
+    // detector list, the special-button grid, the paternoster fields, the element lists and
+    // grids with their "Übernehmen"; the turnout, switch and push-button pages.
+    void BuildPageControls(QWidget* page, const QString& name);
+    // The coil pulse times and the paternoster fields from the values.
+    void SetWaitingPageValues(const ConfigValues& v);
+    // The detector list with the detectors of the count last set (FillDetectorList).
+    void ShowDetectorList();
     // The tab sheet of a page, by its tab's text.
     QWidget* Sheet(const char* tab) const;
     // The push-button page's entries on the element pages built so far.
@@ -385,6 +407,10 @@ private:
     std::unique_ptr<vedit::THardwareMonitor> hardwareMonitor_;
     std::vector<vedit::TElementPage*> elementPages_; // in the order of their tabs
     bool pagesWaiting_ = false;
+    // What the waiting pages show once built: the configuration values last set on the pages
+    // (SetPageValues), and the number of detectors the list shows.
+    ConfigValues pageValues_;
+    int detectorCount_ = 0;
     bool loading_ = false; // the page is being filled by the start-up
     int configPage_ = 0;
     int currentPage_ = 0;

@@ -259,6 +259,8 @@ void TfVedit::BuildConfigPage() {
 }
 
 ConfigValues TfVedit::PageValues() const {
+    // The paternoster fields are on a page of their own.
+    EnsurePages();
     ConfigValues v;
     for (std::size_t i = 0; i < cardSpins.size(); ++i) {
         v.cards[i] = cardSpins[i]->value();
@@ -320,15 +322,23 @@ void TfVedit::SetPageValues(const ConfigValues& v) {
     } else {
         aISA->setChecked(true);
     }
-    for (int k = 1; k <= 32; ++k) {
-        wWeiImp[k]->SetText(IntToStr(v.impulse[static_cast<std::size_t>(k)]));
-    }
     aLPTbas->setText(Q(v.basis));
     for (int i = 1; i <= 8; ++i) {
         Tlu[i]->setText(Q(v.lupenNamen[static_cast<std::size_t>(i)]));
     }
     for (int i = 1; i <= 5; ++i) {
         Tbe[i]->setText(Q(v.berueNamen[static_cast<std::size_t>(i)]));
+    }
+    // The other pages' fields: now, or when the pages are built.
+    pageValues_ = v;
+    if (!pagesWaiting_) {
+        SetWaitingPageValues(v);
+    }
+}
+
+void TfVedit::SetWaitingPageValues(const ConfigValues& v) {
+    for (int k = 1; k <= 32; ++k) {
+        wWeiImp[k]->SetText(IntToStr(v.impulse[static_cast<std::size_t>(k)]));
     }
     wImpuls->SetText(IntToStr(v.impulsStandard));
     wPause->SetText(IntToStr(v.impulsPause));
@@ -338,9 +348,16 @@ void TfVedit::SetPageValues(const ConfigValues& v) {
 }
 
 void TfVedit::FillDetectorList() {
+    detectorCount_ = 8 * aMelK->value();
+    if (!pagesWaiting_) {
+        ShowDetectorList();
+    }
+}
+
+void TfVedit::ShowDetectorList() {
     const QSignalBlocker quiet(liMelder);
     liMelder->clear();
-    int n = 8 * aMelK->value();
+    const int n = detectorCount_;
     for (int i = 1; i <= n; ++i) {
         liMelder->addItem(Q(IntToStrZero(i, 3)));
     }

@@ -12,6 +12,7 @@
 #include "editor/page_turnout.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
+#include "gui/first_use.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -60,7 +61,7 @@ void TfVedit::BuildLinkItems() {
 }
 
 void TfVedit::mCheckLinkClick() {
-    if (fLinks == nullptr) {
+    if (FirstUse(fLinks) == nullptr) {
         return;
     }
     const std::string page = S(cPage->tabText(cPage->currentIndex()));
@@ -104,53 +105,58 @@ void TfVedit::mCheckLinkClick() {
 
 void TfVedit::mLedClick() {
     int n = 0;
-    if (fLinks != nullptr && AskNumber("Led suchen", "Welche Led soll gesucht werden?", n)) {
+    if (FirstUse(fLinks) != nullptr &&
+        AskNumber("Led suchen", "Welche Led soll gesucht werden?", n)) {
         fLinks->ZeigeLed(n);
     }
 }
 
 void TfVedit::mTasterClick() {
     int n = 0;
-    if (fLinks != nullptr && AskNumber("Taster suchen", "Welcher Taster soll gesucht werden?", n)) {
+    if (FirstUse(fLinks) != nullptr &&
+        AskNumber("Taster suchen", "Welcher Taster soll gesucht werden?", n)) {
         fLinks->ZeigeTaster(n);
     }
 }
 
 void TfVedit::mSpuleClick() {
     int n = 0;
-    if (fLinks != nullptr && AskNumber("Spule suchen", "Welche Spule soll gesucht werden?", n)) {
+    if (FirstUse(fLinks) != nullptr &&
+        AskNumber("Spule suchen", "Welche Spule soll gesucht werden?", n)) {
         fLinks->SpuleEintraege(n);
     }
 }
 
 void TfVedit::mWeicheClick() {
     int n = 0;
-    if (fLinks != nullptr && AskNumber("Weichen suchen", "Welche Weiche soll gesucht werden?", n)) {
+    if (FirstUse(fLinks) != nullptr &&
+        AskNumber("Weichen suchen", "Welche Weiche soll gesucht werden?", n)) {
         fLinks->WeicheEintraege(n);
     }
 }
 
 void TfVedit::mMelderClick() {
     int n = 0;
-    if (fLinks != nullptr && AskNumber("Melder suchen", "Welcher Melder soll gesucht werden?", n)) {
+    if (FirstUse(fLinks) != nullptr &&
+        AskNumber("Melder suchen", "Welcher Melder soll gesucht werden?", n)) {
         fLinks->MelderEintraege(n);
     }
 }
 
 void TfVedit::mLedFreiClick() {
-    if (fLinks != nullptr) {
+    if (FirstUse(fLinks) != nullptr) {
         fLinks->FreieLeds();
     }
 }
 
 void TfVedit::mTasterFreiClick() {
-    if (fLinks != nullptr) {
+    if (FirstUse(fLinks) != nullptr) {
         fLinks->FreieTaster();
     }
 }
 
 void TfVedit::mMelderFreiClick() {
-    if (fLinks != nullptr) {
+    if (FirstUse(fLinks) != nullptr) {
         fLinks->FreieMelder();
     }
 }

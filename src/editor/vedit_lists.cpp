@@ -102,10 +102,12 @@ void TfVedit::BuildElementPage(QWidget* page, const QString& name) {
 }
 
 void TfVedit::ClearTasterRows() {
+    EnsurePages();
     tTaster->setRowCount(1);
 }
 
 void TfVedit::AddTasterRow(const std::string& key, const std::string& command) {
+    EnsurePages();
     const int row = tTaster->rowCount();
     tTaster->setRowCount(row + 1);
     tTaster->setItem(row, 0, new QTableWidgetItem(Q(key)));
@@ -113,6 +115,7 @@ void TfVedit::AddTasterRow(const std::string& key, const std::string& command) {
 }
 
 void TfVedit::AddTasterRows(const std::vector<TasterRow>& rows) {
+    EnsurePages();
     const int first = tTaster->rowCount();
     tTaster->setRowCount(first + static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -123,6 +126,7 @@ void TfVedit::AddTasterRows(const std::vector<TasterRow>& rows) {
 }
 
 int TfVedit::TasterRowCount() const {
+    EnsurePages();
     return tTaster->rowCount();
 }
 
@@ -139,18 +143,22 @@ std::string CellText(const QTableWidget* grid, int row, int column) {
 } // namespace
 
 std::string TfVedit::TasterKey(int row) const {
+    EnsurePages();
     return CellText(tTaster, row, 0);
 }
 
 std::string TfVedit::TasterCommand(int row) const {
+    EnsurePages();
     return CellText(tTaster, row, 1);
 }
 
 void TfVedit::SetSoTastRowCount(int rows) {
+    EnsurePages();
     tSoTast->setRowCount(std::max(rows, 0));
 }
 
 void TfVedit::SetSoTastRow(int row, const std::string& name, const std::string& number) {
+    EnsurePages();
     if (row < 0 || row >= tSoTast->rowCount()) {
         throw RangeError();
     }
@@ -174,6 +182,7 @@ QPushButton* TfVedit::Button(EditorButton button) const {
 }
 
 void TfVedit::ShowNameList(EditorList list) {
+    EnsurePages();
     QListWidget* widget = elementLists.at(static_cast<std::size_t>(list));
     const QSignalBlocker quiet(widget);
     widget->clear();
@@ -183,6 +192,7 @@ void TfVedit::ShowNameList(EditorList list) {
 }
 
 void TfVedit::ShowNameGrid(EditorGrid grid) {
+    EnsurePages();
     QTableWidget* widget = elementGrids.at(static_cast<std::size_t>(grid));
     const TNameGrid& table = NameGrid(grid);
     const QSignalBlocker quiet(widget);

@@ -5,6 +5,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
+#include "gui/first_use.h"
 #include "gui/view_panel.h"
 #include "panel/farbdef.h"
 #include "panel/panelstate.h"
@@ -429,9 +430,13 @@ void TfTolvane::BuildBottom() {
     Bevel1 = new QFrame(p);
     Bevel1->setObjectName("Bevel1");
     Bevel1->setGeometry(358, 102, 371, 31);
+    // A gray line round the hardware switches, drawn by the frame in its text colour.
     Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setStyleSheet("QFrame#Bevel1 { border: 1px solid gray; }");
+    Bevel1->setFrameShadow(QFrame::Plain);
+    Bevel1->setLineWidth(1);
+    QPalette bevel = Bevel1->palette();
+    bevel.setColor(QPalette::WindowText, kGray);
+    Bevel1->setPalette(bevel);
     Label9 = MakeLabel(p, "Label9", "Varex-Hardware:", 367, 108, 0, ms11, kSilver);
 
     btnNotHalt = MakeButton(p, "btnNotHalt", "Stop", 472, 106, 65, 22, true);
@@ -778,7 +783,7 @@ void TfTolvane::mnuConfClick() {
 }
 
 void TfTolvane::OpenColourDialog() {
-    if (fFarbDef != nullptr) {
+    if (FirstUse(fFarbDef) != nullptr) {
         fFarbDef->exec();
     }
 }

@@ -5,6 +5,7 @@
 // second-monitor window; each monitor refuses the view the other one shows.
 #include "commands/tastatur.h"
 #include "data/config.h"
+#include "gui/first_use.h"
 #include "gui/view_panel.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
@@ -215,7 +216,8 @@ void TfTolvane::mnuBeru0Click() {
 }
 
 void TfTolvane::Ansicht2Zeigen(int n) {
-    if (Monitor2Item(*this, n) == nullptr || fMonitor2 == nullptr || AnsichtMonitor1 == n) {
+    if (Monitor2Item(*this, n) == nullptr || AnsichtMonitor1 == n ||
+        FirstUse(fMonitor2) == nullptr) {
         return;
     }
     Lupe2Clear();
@@ -226,7 +228,7 @@ void TfTolvane::Ansicht2Zeigen(int n) {
 }
 
 void TfTolvane::mnuMon2Click() {
-    if (fMonitor2 == nullptr) {
+    if (FirstUse(fMonitor2) == nullptr) {
         return;
     }
     const QList<QScreen*> screens = QGuiApplication::screens();

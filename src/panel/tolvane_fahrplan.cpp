@@ -7,6 +7,7 @@
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
+#include "gui/first_use.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
@@ -213,7 +214,7 @@ void TfTolvane::mnuHilfeClick() {
 }
 
 void TfTolvane::mnuInfoClick() {
-    if (RunCount.load() < 1 && fInfo != nullptr) {
+    if (RunCount.load() < 1 && FirstUse(fInfo) != nullptr) {
         fInfo->exec();
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"
+#include "gui/first_use.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -729,7 +730,7 @@ void TfTolvane::mnuReglerClick() {
 }
 
 void TfTolvane::btnZugClick() {
-    if (fZug == nullptr) {
+    if (FirstUse(fZug) == nullptr) {
         return;
     }
     fZug->Prepare();

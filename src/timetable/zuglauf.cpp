@@ -6,6 +6,7 @@
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "gui/companion_loaders.h"
+#include "gui/first_use.h"
 #include "gui/window_links.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
@@ -256,7 +257,7 @@ TfZugLauf::TfZugLauf(QWidget* parent)
     SetZugLaufLoadedHandler([this] { ZugLaufGeladen(); });
     setMinimumHeight(kMindestHoehe);
     resize(kBreite, kHoehe);
-    FormCreate();
+    FensterZuruecksetzen();
 }
 
 TfZugLauf::~TfZugLauf() {
@@ -268,7 +269,7 @@ TfZugLauf::~TfZugLauf() {
 
 // ---- window
 
-void TfZugLauf::FormCreate() {
+void ZugLaufZuruecksetzen() {
     AktZugLauf = 0;
     AktZeile = 0;
     ZugLaufEingabe = 0;
@@ -278,13 +279,21 @@ void TfZugLauf::FormCreate() {
         runs[0].ZLauf.SetLength(1);
         runs[0].ZLaufAnzahl = 1;
     });
+    ZugLaufSortierung = TSortOptions{0, 0, true};
+}
+
+void TfZugLauf::FormCreate() {
+    ZugLaufZuruecksetzen();
+    FensterZuruecksetzen();
+}
+
+void TfZugLauf::FensterZuruecksetzen() {
     move(5, 330);
     NgrdZNumPopup = mnuZNum;
     NgrdZLaufPopup = mnuZLauf;
     pFpl->hide();
     btnFpl->setChecked(false);
     SetzeBreite();
-    ZugLaufSortierung = TSortOptions{0, 0, true};
 
     btnSort->setEnabled(true);
     btnLoad->setEnabled(true);
@@ -786,7 +795,7 @@ void TfZugLauf::btnStartInitClick() {
     if (BetriebLaeuft()) {
         return;
     }
-    if (fFplZuege == nullptr || !fFplZuege->Bestaetigt()) {
+    if (FirstUse(fFplZuege) == nullptr || !fFplZuege->Bestaetigt()) {
         return;
     }
     if (MainLink == nullptr || !MainLink->TrainListHasTrain()) {

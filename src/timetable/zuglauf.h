@@ -8,7 +8,8 @@
 //
 // Every change of the table goes through ChangeZugLaeufe: the control thread, which reads the
 // runs while operation runs, only ever sees the table before or after a change.
-// Caption "Zuglauf"; created once at start and kept for the whole run.
+// Caption "Zuglauf"; built on its first use and kept for the rest of the run. The window shows
+// the table as it stands when it is built: the table's reset at start is ZugLaufZuruecksetzen.
 #include <QWidget>
 
 #include <cstdint>
@@ -30,10 +31,8 @@ public:
     explicit TfZugLauf(QWidget* parent = nullptr);
     ~TfZugLauf() override;
 
-    // Reset, at creation and after "Alles schliessen": the table becomes one run with one
-    // step, the selection and both flags are cleared, the grids show the table, the buttons
-    // and popup menus are as at creation, the station view is closed and the window placed at
-    // left 5, top 330.
+    // Reset, after "Alles schliessen": the table and the editor's state reset
+    // (ZugLaufZuruecksetzen), then the window as at its creation.
     void FormCreate();
     // The window became active: while operation runs no cell can be edited, otherwise editing
     // is on.
@@ -126,6 +125,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window as at its creation: the grids show the table, the buttons and popup menus
+    // are as at the reset, the station view is closed and the window placed at left 5, top 330.
+    void FensterZuruecksetzen();
     void PlaceControls();
     // The window's width: 972 with the station view, 584 without.
     void SetzeBreite();
@@ -156,6 +158,11 @@ inline std::int32_t AktZeile = 0;
 inline std::uint8_t ZugLaufEingabe = 0;
 // The table has changes not saved to a file.
 inline std::uint8_t ZugLaufGeaendert = 0;
+
+// The reset of the train-run table and the editor's state, at start and after "Alles
+// schliessen": the table becomes one run with one step, the selection and both flags are
+// cleared, the sorting is as at start.
+void ZugLaufZuruecksetzen();
 
 inline constexpr const char* kZugLaufNichtGesichert =
     "Geänderte Zuglaufdaten wurden noch nicht gesichert!\rTrotzdem beenden ?";

@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,9 +62,7 @@ protected:
     void TearDown() override {
         // Operation off before the windows go.
         test::SwitchOperationOff(*main_, clock_);
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            delete *it;
-        }
+        windows_.reset();
         for (int t = 1; t <= 10; ++t) {
             ZugTab[t] = TvarexZug{};
         }
@@ -104,7 +103,7 @@ protected:
     test::ScriptedPrompter prompter_;
     test::EmulatedHardware emulated_;
     TvarexHard& hard_ = emulated_.hard;
-    std::vector<QWidget*> windows_;
+    std::unique_ptr<ProgramWindows> windows_;
     TfTolvane* main_ = nullptr;
 };
 

@@ -327,8 +327,8 @@ TEST_F(EditorLoadTest, RefusedFileLeavesTheListsAndEnablesLoadingAgain) {
     const std::size_t shown = prompter_.messages.size();
     EXPECT_FALSE(LoadData(bad, false, *layout_));
     EXPECT_EQ(main_.log, (std::vector<std::string>{"load off", "load on"}));
-    EXPECT_EQ(editor_->liBlock->count(), 0);
-    EXPECT_EQ(editor_->tTaster->rowCount(), 1);
+    EXPECT_EQ(editor_->List(EditorList::liBlock)->count(), 0);
+    EXPECT_EQ(editor_->TasterRowCount(), 1);
     EXPECT_TRUE(main_.caption.empty());
     ASSERT_EQ(prompter_.messages.size(), shown + 1);
     EXPECT_EQ(prompter_.messages.back(), "Datendatei: Falsche Dateiversion");

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace varex {
@@ -57,11 +58,11 @@ TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
     prompter.files.push_back(file);
     test::EmptyLayout();
 
-    std::vector<QWidget*> windows = CreateProgramWindows();
-    // "&Zuglauf" shows the train-run editor.
-    ASSERT_NE(fZugLauf, nullptr);
-    EXPECT_FALSE(fZugLauf->isVisible());
+    std::unique_ptr<ProgramWindows> windows = CreateProgramWindows();
+    // "&Zuglauf" builds and shows the train-run editor.
+    EXPECT_EQ(fZugLauf, nullptr);
     fTolvane->mnuZugLauf->trigger();
+    ASSERT_NE(fZugLauf, nullptr);
     EXPECT_TRUE(fZugLauf->isVisible());
     fZugLauf->hide();
     fTolvane->mnuLoad->trigger();
@@ -82,9 +83,7 @@ TEST(ProgramLoad, DatenLadenFillsTheEditorAndTheViews) {
     fTolvane->mnuAllClose->trigger();
     EXPECT_EQ(AnzHGleise, 0);
     EXPECT_TRUE(fTolvane->Hspeicher.isNull());
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        delete *it;
-    }
+    windows.reset();
     test::EmptyLayout();
     SetVarex(nullptr);
     ProgrammPfadVorgabe.clear();

@@ -11,6 +11,7 @@
 //
 // With VAREX_SAMPLE_PICTURES naming a folder, the pictures are also written there (to look
 // at them).
+#include "app/program_windows.h"
 #include "controls/finalgrid.h"
 #include "data/autoroute_tab.h"
 #include "data/name_tables.h"
@@ -37,6 +38,7 @@
 #include "timetable/fplzuege.h"
 #include "timetable/zuglauf.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
@@ -484,6 +486,69 @@ TEST_F(SampleRoutes, TheTimetableWindowsShowTheSample) {
     EXPECT_EQ(ZugLaeufe[1].Num, kRun);
     EXPECT_EQ(ZugLaeufe[1].ZLauf[1].Block, ZugTab[kTrain2].Ort)
         << "the run leaves from where it is given";
+}
+
+// What a window shows and how its controls stand: caption, place, size and visibility; every
+// button's caption and state; every grid's size, current cell and cells.
+std::vector<std::string> WindowState(const QWidget& w) {
+    const auto flag = [](bool b) { return b ? "1" : "0"; };
+    const QRect g = w.geometry();
+    std::vector<std::string> state{w.windowTitle().toStdString() + " " + std::to_string(g.x()) +
+                                   "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
+                                   "x" + std::to_string(g.height()) + " " + flag(w.isVisible())};
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        state.push_back(b->objectName().toStdString() + " " + b->text().toStdString() + " " +
+                        flag(b->isEnabled()) + flag(b->isChecked()) + flag(b->isHidden()));
+    }
+    for (const TFinalGrid* grid : w.findChildren<TFinalGrid*>()) {
+        std::string cells = grid->objectName().toStdString() + " " +
+                            std::to_string(grid->ColCount()) + "x" +
+                            std::to_string(grid->RowCount()) + " at " +
+                            std::to_string(grid->Col()) + "," + std::to_string(grid->Row()) + ":";
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            for (int c = 0; c < grid->ColCount(); ++c) {
+                cells += "|" + grid->Cell(c, r);
+            }
+        }
+        state.push_back(cells + " " + flag(grid->isHidden()));
+    }
+    return state;
+}
+
+// The timetable windows wait for their first use; "A&lles laden" builds those it reads files
+// for, and they come out as they did when every window was built at start: the same contents,
+// the same buttons, the same place.
+TEST_F(SampleRoutes, TimetableWindowsBuiltByTheLoadAreAsIfBuiltAtStart) {
+    const auto timetableState = [] {
+        std::vector<std::string> state;
+        for (const QWidget* w : {static_cast<QWidget*>(fZugLauf), static_cast<QWidget*>(fBildfpl),
+                                 static_cast<QWidget*>(fBfpl), static_cast<QWidget*>(fAutoRoute)}) {
+            const std::vector<std::string> own = WindowState(*w);
+            state.insert(state.end(), own.begin(), own.end());
+        }
+        state.push_back(
+            "runs " + std::to_string(AnzZugLaeufe) + " selected " + std::to_string(AktZugLauf) +
+            " changed " + std::to_string(ZugLaufGeaendert) + std::to_string(BfplGeaendert) +
+            std::to_string(ARouteGeaendert) + " plan rows " + std::to_string(AnzBildfplZeilen) +
+            " auto rows " + std::to_string(AutoRouteZeilen().size()));
+        return state;
+    };
+    // Every window built before the load, as the start used to build them.
+    program_.Start();
+    program_.Windows().All();
+    program_.SampleCards();
+    prompter_.messages.clear();
+    program_.LoadAll();
+    const std::vector<std::string> builtAtStart = timetableState();
+    Stop();
+
+    StartAndLoad();
+    ASSERT_NE(fZugLauf, nullptr);
+    ASSERT_NE(fBildfpl, nullptr);
+    ASSERT_NE(fBfpl, nullptr);
+    ASSERT_NE(fAutoRoute, nullptr);
+    EXPECT_EQ(fFplZuege, nullptr) << "read no file";
+    EXPECT_EQ(timetableState(), builtAtStart);
 }
 
 // The timetable on the sample: "Init Start Fpl" in the train-run editor, confirmed with "Ja",

@@ -4,23 +4,35 @@
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "editor/errfinder.h"
+#include "editor/links.h"
+#include "editor/tools_menu.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"
+#include "engine/panel_sink.h"
 #include "panel/farbdef.h"
+#include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
+#include "panel/vinfo.h"
+#include "panel/zug.h"
 #include "platform/portio.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "timetable/fplzuege.h"
+#include "timetable/zuglauf.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -29,12 +41,30 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace varex {
 namespace {
+
+// Runs open, which shows a modal dialog, and answer on that dialog as soon as it shows; the
+// dialog is closed after the answer if the answer left it open.
+void AnswerModal(const std::function<void()>& open, const std::function<void(QWidget&)>& answer) {
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        answered = true;
+        answer(*dialog);
+        if (dialog->isVisible()) {
+            dialog->close();
+        }
+    });
+    open();
+    EXPECT_TRUE(answered);
+}
 
 class ProgramStart : public ::testing::Test {
 protected:
@@ -48,9 +78,7 @@ protected:
         SetVarex(&hard_);
     }
     void TearDown() override {
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            delete *it;
-        }
+        windows_.reset();
         ProgrammPfadVorgabe.clear();
         SetVarex(nullptr);
         std::filesystem::remove_all(dir_);
@@ -68,7 +96,7 @@ protected:
     SimulatedPortIo sim_;
     test::ScopedPortIo scopedIo_{sim_};
     TvarexHard hard_{&sim_};
-    std::vector<QWidget*> windows_;
+    std::unique_ptr<ProgramWindows> windows_;
 };
 
 TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
@@ -88,13 +116,15 @@ TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
         {"varex::TfFplZuege", "Züge im Fahrplan initialisieren"},
         {"varex::TfAutoRoute", "Automatische Routenfindung"},
         {"varex::TfBetrStd", "Betriebsstunden"}};
-    ASSERT_EQ(windows_.size(), want.size());
+    const std::vector<QWidget*> all = windows_->All();
+    ASSERT_EQ(all.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_STREQ(windows_[i]->metaObject()->className(), want[i].first) << i;
-        EXPECT_EQ(windows_[i]->windowTitle().toStdString(), want[i].second) << i;
+        EXPECT_STREQ(all[i]->metaObject()->className(), want[i].first) << i;
+        EXPECT_EQ(all[i]->windowTitle().toStdString(), want[i].second) << i;
     }
-    EXPECT_EQ(windows_[0], fTolvane);
-    EXPECT_EQ(windows_[2], fVedit);
+    EXPECT_EQ(all[0], fTolvane);
+    EXPECT_EQ(all[2], fVedit);
+    EXPECT_EQ(windows_->All(), all) << "each window built once";
 }
 
 // The start loads no sound library: Qt Multimedia comes with the playback module on the first
@@ -340,31 +370,110 @@ TEST_F(ProgramStart, TimetableMenuShowsItsWindows) {
         {fTolvane->mnuBildFpl, "Bildfahrplan"},
         {fTolvane->mnuAutoRte, "Automatische Routenfindung"}};
     for (const auto& [item, caption] : items) {
-        QWidget* window = nullptr;
-        for (QWidget* w : windows_) {
-            if (w->windowTitle() == caption) {
-                window = w;
+        const auto titled = [this, caption = caption] {
+            QWidget* window = nullptr;
+            for (QWidget* w : windows_->Built()) {
+                if (w->windowTitle() == caption) {
+                    window = w;
+                }
             }
-        }
-        ASSERT_NE(window, nullptr) << caption;
-        EXPECT_FALSE(window->isVisible());
+            return window;
+        };
+        ASSERT_EQ(titled(), nullptr) << caption << ": built on its first use";
         item->trigger();
+        QWidget* window = titled();
+        ASSERT_NE(window, nullptr) << caption;
         EXPECT_TRUE(window->isVisible()) << caption;
         EXPECT_FALSE(window->isModal());
+        // Shown again, the same window.
+        window->hide();
+        const std::size_t built = windows_->Built().size();
+        item->trigger();
+        EXPECT_TRUE(window->isVisible()) << caption;
+        EXPECT_EQ(windows_->Built().size(), built);
     }
 }
 
+// The colour dialog, built when the editor's "Farben" first opens it, enables "Config sichern"
+// when its colours are applied.
 TEST_F(ProgramStart, AppliedColoursEnableConfigSave) {
     Start();
-    auto* farbDef = qobject_cast<TfFarbDef*>(windows_[9]);
-    ASSERT_NE(farbDef, nullptr);
     ASSERT_FALSE(fVedit->btnConfigSave->isEnabled());
-    farbDef->show();
-    farbDef->Button2->click(); // "Reset" alone enables nothing
-    EXPECT_FALSE(fVedit->btnConfigSave->isEnabled());
-    farbDef->Button1->click();
+    ASSERT_EQ(fFarbDef, nullptr);
+    AnswerModal([] { fVedit->btnColor->click(); },
+                [](QWidget& dialog) {
+                    auto* farbDef = qobject_cast<TfFarbDef*>(&dialog);
+                    ASSERT_NE(farbDef, nullptr);
+                    farbDef->Button2->click(); // "Reset" alone enables nothing
+                    EXPECT_FALSE(fVedit->btnConfigSave->isEnabled());
+                    farbDef->Button1->click();
+                });
     EXPECT_TRUE(fVedit->btnConfigSave->isEnabled());
     SetDefaultColours();
+}
+
+TEST_F(ProgramStart, OnlyTheMainWindowAndTheEditorAreBuiltAtStart) {
+    Start();
+    EXPECT_EQ(windows_->Built(), (std::vector<QWidget*>{fTolvane, fVedit}));
+    // The train-run table as the train-run editor's reset leaves it: one empty run.
+    ASSERT_EQ(AnzZugLaeufe, 1);
+    ASSERT_EQ(ZugLaeufe.Length(), 1);
+    EXPECT_EQ(ZugLaeufe[0].ZLaufAnzahl, 1);
+    EXPECT_EQ(ZugLaeufe[0].Num, 0);
+}
+
+// The control thread's posts to the editor's train page (what the end of operation enables
+// again) land while the page still waits: the post builds it, and the page shows the state.
+TEST_F(ProgramStart, PostsToAWaitingEditorPageLandWhenItIsBuilt) {
+    Start();
+    ASSERT_EQ(fVedit->findChild<QWidget*>("btnZugEdit"), nullptr);
+    for (const bool enabled : {false, true}) {
+        GetPanelSink().SetEnabled(PanelControl::btnZugEdit, enabled);
+        GetPanelSink().SetEnabled(PanelControl::lBetrStd, enabled);
+        QCoreApplication::processEvents();
+        for (const char* name : {"btnZugEdit", "lBetrStd"}) {
+            const QWidget* control = fVedit->findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->isEnabled(), enabled) << name;
+        }
+    }
+}
+
+// Each window waiting for its first use is built by whatever reaches it first (a menu item, a
+// button, a search of the editor's tools menu), once, and is the window that then shows.
+TEST_F(ProgramStart, WhatFirstReachesAWindowBuildsIt) {
+    Start();
+    const auto closeDialog = [](QWidget& dialog) { dialog.close(); };
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+        std::function<QWidget*()> window;
+    } cases[] = {
+        {"fMonitor2", [] { fTolvane->mnuMon2Click(); }, [] { return fMonitor2; }},
+        {"fInfo", [&] { AnswerModal([] { fTolvane->mnuInfo->trigger(); }, closeDialog); },
+         [] { return fInfo; }},
+        {"fZug", [&] { AnswerModal([] { fTolvane->btnZugClick(); }, closeDialog); },
+         [] { return fZug; }},
+        {"fErrFinder", [] { fVedit->ToolsMenu().mFindErr->trigger(); }, [] { return fErrFinder; }},
+        {"fLinks", [&] { AnswerModal([] { fVedit->mLedFrei->trigger(); }, closeDialog); },
+         [] { return fLinks; }},
+        {"fZugLauf", [] { fTolvane->mnuZugLauf->trigger(); }, [] { return fZugLauf; }},
+        {"fFplZuege", [&] { AnswerModal([] { fZugLauf->btnStartInitClick(); }, closeDialog); },
+         [] { return fFplZuege; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.window(), nullptr);
+        const std::size_t before = windows_->Built().size();
+        c.reach();
+        QWidget* window = c.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName().toStdString(), c.name);
+        EXPECT_EQ(windows_->Built().size(), before + 1);
+        c.reach();
+        EXPECT_EQ(c.window(), window) << "built once";
+        EXPECT_EQ(windows_->Built().size(), before + 1);
+    }
 }
 
 } // namespace

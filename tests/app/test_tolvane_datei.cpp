@@ -400,6 +400,7 @@ TEST_F(FileMenu, LadenDirektReadsTheCompanionFilesOfTheSameName) {
     prompter_.answers = {MsgResult::Yes};
     W().mnuAllClose->trigger();
     ASSERT_EQ(AnzHGleise, 0);
+    ZugLaeufe.Clear(); // the train-run editor's reset table, which the closing left
     TvarexZNummer& lauf = ZugLaeufe.Append();
     lauf.Num = 90001;
     lauf.ZLauf.Append().Typ = "End";
@@ -572,9 +573,12 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
     EXPECT_EQ(SymHGleise.Length(), 0);
     for (std::int16_t count :
          {AnzHGleise, AnzWeichen, AnzStrecken, AnzSignale, AnzStrassen, AnzSonstige, AnzBahnUG,
-          AnzGleise, AnzTrenn, AnzTastenBefehle, AnzSondertasten, AnzZugLaeufe, AnzBildfplZeilen}) {
+          AnzGleise, AnzTrenn, AnzTastenBefehle, AnzSondertasten, AnzBildfplZeilen}) {
         EXPECT_EQ(count, 0);
     }
+    // The train-run table reset as the train-run editor resets it, built or not: one empty run.
+    ASSERT_EQ(AnzZugLaeufe, 1);
+    EXPECT_EQ(ZugLaeufe[0].ZLaufAnzahl, 1);
     // Every byte as at start, string tails of the closed layout included.
     EXPECT_EQ(LayoutDifference(BuildLayoutFile(), atStart), "same");
     EXPECT_EQ(MenuState(), kStartMenu);

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,16 +47,13 @@ protected:
     void Start(const QRect& screen) {
         SetScreenAreaSource([screen](const QWidget&) { return screen; });
         windows_ = CreateProgramWindows();
-        main_ = qobject_cast<TfTolvane*>(windows_.front());
+        main_ = qobject_cast<TfTolvane*>(&windows_->Main());
         ASSERT_NE(main_, nullptr);
         main_->show();
         QCoreApplication::processEvents();
     }
     void Close() {
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            delete *it;
-        }
-        windows_.clear();
+        windows_.reset();
         main_ = nullptr;
     }
     QRect Strip() const { return {main_->pAll->mapToGlobal(QPoint(0, 0)), main_->pAll->size()}; }
@@ -97,7 +95,7 @@ protected:
     SimulatedPortIo sim_;
     test::ScopedPortIo scopedIo_{sim_};
     TvarexHard hard_{&sim_};
-    std::vector<QWidget*> windows_;
+    std::unique_ptr<ProgramWindows> windows_;
     TfTolvane* main_ = nullptr;
 };
 
@@ -107,7 +105,8 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheComm
     for (const QRect screen : {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         Start(screen);
-        ASSERT_EQ(windows_.size(), 14u);
+        const std::vector<QWidget*> windows = windows_->All();
+        ASSERT_EQ(windows.size(), 14u);
         EXPECT_TRUE(screen.contains(main_->frameGeometry()));
         if (screen.width() >= 1600) {
             EXPECT_GE(main_->width(), 1024) << "room for the designed size: kept";
@@ -115,7 +114,7 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheComm
         }
         const QRect strip = Strip();
         ASSERT_FALSE(strip.isEmpty());
-        for (QWidget* w : windows_) {
+        for (QWidget* w : windows) {
             const std::string name = w->objectName().toStdString();
             SCOPED_TRACE(name);
             if (w != main_) {
@@ -135,7 +134,7 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheComm
         }
         // The train-run editor, which opened over the command strip, has room above it on
         // both screens.
-        QWidget* zugLauf = windows_[7];
+        QWidget* zugLauf = windows[7];
         zugLauf->show();
         EXPECT_FALSE(zugLauf->frameGeometry().intersects(strip));
         zugLauf->hide();

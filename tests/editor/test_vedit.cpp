@@ -93,6 +93,8 @@ TEST_F(EditorSim, StartUpShowsTheKeptValues) {
     EXPECT_EQ(RWPause.load(), 1);
     EXPECT_EQ(FotosEin.load(), 1);
     EXPECT_FALSE(e.btnConfigSave->isEnabled());
+    // The detector list, built with its page, shows the start-up's detectors.
+    e.EnsurePages();
     EXPECT_EQ(e.liMelder->count(), 24);
     EXPECT_EQ(e.liMelder->item(0)->text(), "001");
     EXPECT_EQ(e.liMelder->item(23)->text(), "024");
@@ -288,22 +290,29 @@ TEST_F(EditorSim, PagesWaitForTheirFirstUse) {
         {"train store placed", [](TfVedit& e) { e.ShowTrainStorePlacement(); }},
         {"operation locked", [](TfVedit& e) { e.SetOperationLocked(true); }},
         {"control enabled", [](TfVedit& e) { e.SetControlEnabled(PanelControl::lBetrStd, false); }},
+        {"turnout page", [](TfVedit& e) { e.TurnoutPage(); }},
+        {"push-button rows", [](TfVedit& e) { e.TasterRowCount(); }},
+        {"special buttons", [](TfVedit& e) { e.SetSoTastRowCount(1); }},
+        {"configuration read", [](TfVedit& e) { e.PageValues(); }},
+        {"tools menu", [](TfVedit& e) { e.ToolsMenu(); }},
     };
     for (const auto& [name, use] : uses) {
         SCOPED_TRACE(name);
         TfVedit& e = Start();
-        // Built with the window: the configuration, the pages the start fills or the tools
-        // menu holds, every list, grid and "Übernehmen".
-        for (const char* built : {"aBlockK", "wImpuls", "tTaster", "btnSchEdit", "liBlock",
-                                  "xSignal", "btnHard", "paBereich"}) {
+        // Built with the window: the configuration and the hardware switch, which the
+        // start-up sets. Everything else of the other pages waits, their lists and grids too.
+        for (const char* built : {"aBlockK", "btnHard", "btnAlleMelderAus"}) {
             EXPECT_NE(e.findChild<QWidget*>(built), nullptr) << built;
         }
-        for (const char* waiting : {"bNum", "sIndex", "zNum", "btnPult", "LBox1", "eBlock"}) {
-            EXPECT_EQ(e.findChild<QWidget*>(waiting), nullptr) << waiting;
+        const char* const waiting[] = {"bNum",    "sIndex",    "zNum",     "btnPult",    "LBox1",
+                                       "eBlock",  "wImpuls",   "tTaster",  "btnSchEdit", "liBlock",
+                                       "xSignal", "paBereich", "liMelder", "tSoTast",    "mSonst"};
+        for (const char* name : waiting) {
+            EXPECT_EQ(e.findChild<QWidget*>(name), nullptr) << name;
         }
         use(e);
-        for (const char* waiting : {"bNum", "sIndex", "zNum", "btnPult", "LBox1", "eBlock"}) {
-            EXPECT_NE(e.findChild<QWidget*>(waiting), nullptr) << waiting;
+        for (const char* name : waiting) {
+            EXPECT_NE(e.findChild<QWidget*>(name), nullptr) << name;
         }
     }
 }
@@ -334,6 +343,29 @@ TEST_F(EditorSim, AlleMelderAusBeforeTheMonitorIsBuilt) {
     e.btnAlleMelderAus->click();
     EXPECT_EQ(hard_.MelderBelegt[5], 0);
     EXPECT_EQ(hard_.BlockMel[2], 0);
+}
+
+// The waiting pages, once built, show what the start-up set on them: the ini file's coil pulse
+// times and paternoster fields, and the detector list as the start-up filled it (a card count
+// changed but not yet saved leaves the list as it is until "Config sichern").
+TEST_F(EditorSim, WaitingPagesShowWhatTheStartUpSetOnThem) {
+    WriteIni("[Karten]\nMelder=2\n[Weichen]\nImpuls=150\nPause=400\nImp03=250\n"
+             "[Paternoster]\nBereich=12\nESignal=XA\nASignal=XE\n");
+    TfVedit& e = Start();
+    e.aMelK->setValue(3);
+    ASSERT_EQ(e.liMelder, nullptr);
+    e.TurnoutPage();
+    EXPECT_EQ(e.wImpuls->Text(), "150");
+    EXPECT_EQ(e.wPause->Text(), "400");
+    EXPECT_EQ(e.wWeiImp[3]->Text(), "250");
+    EXPECT_EQ(e.wWeiImp[4]->Text(), "200");
+    EXPECT_EQ(e.paBereich->text(), "12");
+    EXPECT_EQ(e.paESig->text(), "XA");
+    EXPECT_EQ(e.paASig->text(), "XE");
+    EXPECT_EQ(e.liMelder->count(), 16);
+    EXPECT_FALSE(e.btnConfigSave->isEnabled()) << "building the pages changes nothing";
+    e.btnConfigSaveClick();
+    EXPECT_EQ(e.liMelder->count(), 24);
 }
 
 // Building the waiting pages (their resets fill fields) marks nothing: the editor's data state

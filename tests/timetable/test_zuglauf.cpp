@@ -162,6 +162,8 @@ protected:
         Modellzeit = 0;
         MainLink = &main_;
         dialog_ = std::make_unique<TfFplZuege>();
+        // The table as the program's start resets it, then the window showing it.
+        ZugLaufZuruecksetzen();
         win_ = std::make_unique<TfZugLauf>();
     }
     void TearDown() override {

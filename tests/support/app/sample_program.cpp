@@ -98,10 +98,7 @@ void SampleProgram::Stop() {
     if (main_ != nullptr) {
         SwitchOperationOff(*main_, clock);
     }
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        delete *it;
-    }
-    windows_.clear();
+    windows_.reset();
     main_ = nullptr;
     everyStep = nullptr;
     EmptyLayout();

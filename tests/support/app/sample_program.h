@@ -1,8 +1,9 @@
 #pragma once
 // The whole program headless on a copy of the sample layout (samples/Beispiel.*), as the tests
-// that run it the way a user does drive it: its fourteen windows created and the main window
-// shown, the sample loaded through the file menu, operation switched on and off with its
-// buttons, the symbols clicked where the views show them, the trains chosen in the train list.
+// that run it the way a user does drive it: its windows created as the program's start creates them
+// and the main window shown, the sample loaded through the file menu, operation switched on and off
+// with its buttons, the symbols clicked where the views show them, the trains chosen in the train
+// list.
 //
 // The control thread runs as in the program, on a stepped clock: it runs only as far as the test
 // lets the layout's time pass, so that the same cycles run between two looks at the layout however
@@ -24,6 +25,7 @@ class QWidget;
 
 namespace varex {
 
+class ProgramWindows;
 class TfTolvane;
 class TGraphicControl;
 class TvarexHard;
@@ -85,6 +87,7 @@ public:
     void ChooseTrain(int z);
 
     TfTolvane& Main() const { return *main_; }
+    ProgramWindows& Windows() const { return *windows_; }
     TvarexHard& Hard() const { return *hard_; }
     static std::string Text(const QLabel* label);
 
@@ -97,7 +100,7 @@ private:
     ScopedClock scoped_{clock};
     std::filesystem::path dir_, old_;
     std::unique_ptr<TvarexHard> hard_;
-    std::vector<QWidget*> windows_;
+    std::unique_ptr<ProgramWindows> windows_;
     TfTolvane* main_ = nullptr;
 };
 
