@@ -128,74 +128,31 @@ public:
     // with its lists and grids: its accessor, the window shown, a tab chosen, the name tables
     // shown, the push-button or special-button grid reached, a list, grid or "Übernehmen"
     // reached through List, Grid or Button.
-    vedit::TBlockPage& BlockPage() const {
-        EnsurePages();
-        return *blockPage_;
-    }
-    vedit::TTrackPage& TrackPage() const {
-        EnsurePages();
-        return *trackPage_;
-    }
-    vedit::TTurnoutPage& TurnoutPage() const {
-        EnsurePages();
-        return *turnoutPage_;
-    }
-    vedit::TDetectorPage& DetectorPage() const {
-        EnsurePages();
-        return *detectorPage_;
-    }
-    vedit::TSeparationPage& SeparationPage() const {
-        EnsurePages();
-        return *separationPage_;
-    }
-    vedit::TTasterPage& TasterPage() const {
-        EnsurePages();
-        return *tasterPage_;
-    }
-    vedit::TSwitchPage& SwitchPage() const {
-        EnsurePages();
-        return *switchPage_;
-    }
-    vedit::TDeskPage& DeskPage() const {
-        EnsurePages();
-        return *deskPage_;
-    }
-    vedit::TSignalPage& SignalPage() const {
-        EnsurePages();
-        return *signalPage_;
-    }
-    vedit::TRoutePage& RoutePage() const {
-        EnsurePages();
-        return *routePage_;
-    }
-    vedit::TCrossingPage& CrossingPage() const {
-        EnsurePages();
-        return *crossingPage_;
-    }
-    vedit::TTrainPage& TrainPage() const {
-        EnsurePages();
-        return *trainPage_;
-    }
-    vedit::TOthersPage& OthersPage() const {
-        EnsurePages();
-        return *othersPage_;
-    }
-    vedit::TLinePage& LinePage() const {
-        EnsurePages();
-        return *linePage_;
-    }
+    vedit::TBlockPage& BlockPage() const { return Waiting(blockPage_); }
+    vedit::TTrackPage& TrackPage() const { return Waiting(trackPage_); }
+    vedit::TTurnoutPage& TurnoutPage() const { return Waiting(turnoutPage_); }
+    vedit::TDetectorPage& DetectorPage() const { return Waiting(detectorPage_); }
+    vedit::TSeparationPage& SeparationPage() const { return Waiting(separationPage_); }
+    vedit::TTasterPage& TasterPage() const { return Waiting(tasterPage_); }
+    vedit::TSwitchPage& SwitchPage() const { return Waiting(switchPage_); }
+    vedit::TDeskPage& DeskPage() const { return Waiting(deskPage_); }
+    vedit::TSignalPage& SignalPage() const { return Waiting(signalPage_); }
+    vedit::TRoutePage& RoutePage() const { return Waiting(routePage_); }
+    vedit::TCrossingPage& CrossingPage() const { return Waiting(crossingPage_); }
+    vedit::TTrainPage& TrainPage() const { return Waiting(trainPage_); }
+    vedit::TOthersPage& OthersPage() const { return Waiting(othersPage_); }
+    vedit::TLinePage& LinePage() const { return Waiting(linePage_); }
     // The menu bar: "&Daten" and the tools menu "&Sonstiges" (built with the waiting pages).
-    vedit::TToolsMenu& ToolsMenu() const {
-        EnsurePages();
-        return *toolsMenu_;
-    }
+    vedit::TToolsMenu& ToolsMenu() const { return Waiting(toolsMenu_); }
     // The pages "Varex 1" and "Varex 2" (built with the waiting pages).
-    vedit::THardwareMonitor& HardwareMonitor() const {
-        EnsurePages();
-        return *hardwareMonitor_;
-    }
+    vedit::THardwareMonitor& HardwareMonitor() const { return Waiting(hardwareMonitor_); }
     // Builds the pages that wait for their first use; nothing once they are built.
     void EnsurePages() const;
+    // A part built with the waiting pages, once they are built.
+    template <class T> T& Waiting(const std::unique_ptr<T>& part) const {
+        EnsurePages();
+        return *part;
+    }
     // The element page on the tab shown whose symbols the page stores (on the tab "Melder",
     // which holds two pages, the separation points), or null.
     vedit::TElementPage* CurrentElementPage() const;
