@@ -3,10 +3,12 @@
 // layout (bench/operation_layout.h) is loaded through "Laden &direkt" with its operating state
 // (its routes set as far as the trains leave them free, 367 of 400, by a run of the control
 // cycle before), "Varex ein" switches operation on and the general stop is released; then the 16
-// trains run round the ring under automatic operation, moved by the train-movement simulation (one
-// train's step every 30 ms on the GUI thread, so each train every half second, as the editor's
-// "Auto" moves one), routes are released behind them and an operator sets one released route again
-// each second, while the GUI thread repaints the views the cycle changes.
+// trains run round the ring under automatic operation, moved by the train-movement simulation (two
+// trains' steps every 10 ms on the GUI thread, so each train every 80 ms: six times the editor's
+// "Auto", so that each train passes a station, its 20 route elements and its five block inputs, in
+// about four seconds and the input picture changes every other cycle), routes are released behind
+// them and an operator sets up to four released routes again each second, while the GUI thread repaints
+// the views the cycle changes.
 //
 // Reported: the control thread's CPU time per cycle (its thread CPU clock, over the cycles the
 // panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
@@ -227,6 +229,7 @@ struct Round {
     int routesSet = 0;
     int moving = 0;
     int released = 0;
+    int arrivals = 0; // moving trains' arrivals in a new block
 };
 
 } // namespace
@@ -288,23 +291,32 @@ int main(int argc, char* argv[]) {
     int nextTrain = 0;
     QTimer simulation;
     QObject::connect(&simulation, &QTimer::timeout, [&] {
-        movers.StepOne(nextTrain);
-        nextTrain = (nextTrain + 1) % bench::kMovingTrains;
+        for (int i = 0; i < 2; ++i) {
+            movers.StepOne(nextTrain);
+            nextTrain = (nextTrain + 1) % bench::kMovingTrains;
+        }
     });
-    simulation.start(30);
+    simulation.start(10);
     bench::Operator op;
     long cyclesShown = 0;
     std::vector<std::uint8_t> wasSet(bench::kRoutes, 0);
     int released = 0;
+    std::vector<int> wasAt(bench::kMovingTrains + 1, 0);
+    int arrivals = 0;
     QTimer second;
     QObject::connect(&second, &QTimer::timeout, [&] {
-        op.SetAgain(1);
+        op.SetAgain(4);
         cyclesShown += main->lUmlauf->text().toLong();
         LayoutGuard guard(LayoutLock());
         for (int k = 0; k < bench::kRoutes; ++k) {
             const std::uint8_t now = std::as_const(StrassenTab)[k].Aktiv;
             released += wasSet[static_cast<std::size_t>(k)] != 0 && now == 0 ? 1 : 0;
             wasSet[static_cast<std::size_t>(k)] = now;
+        }
+        for (int z = 1; z <= bench::kMovingTrains; ++z) {
+            const int at = ZugTab[z].Ort;
+            arrivals += wasAt[static_cast<std::size_t>(z)] != 0 && at != wasAt[static_cast<std::size_t>(z)] ? 1 : 0;
+            wasAt[static_cast<std::size_t>(z)] = at;
         }
     });
     second.start(1000);
@@ -320,6 +332,7 @@ int main(int argc, char* argv[]) {
         const double gui0 = CpuSeconds(guiClock);
         const long cycles0 = cyclesShown;
         const int released0 = released;
+        const int arrivals0 = arrivals;
         QElapsedTimer wall;
         wall.start();
         Pump(seconds * 1000);
@@ -330,6 +343,7 @@ int main(int argc, char* argv[]) {
         round.gui = CpuSeconds(guiClock) - gui0;
         round.cycles = cyclesShown - cycles0;
         round.released = released - released0;
+        round.arrivals = arrivals - arrivals0;
         {
             LayoutGuard guard(LayoutLock());
             round.routesSet = bench::RoutesSet();
@@ -348,10 +362,10 @@ int main(int argc, char* argv[]) {
         }
         std::printf("  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
                     "in %.1f s%s); GUI thread %.1f %% of a core; %d routes set, %d trains moving, "
-                    "%d released\n",
+                    "%d arrivals in a block, %d routes released\n",
                     r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
                     pauses.c_str(), round.gui / round.wall * 100.0, round.routesSet, round.moving,
-                    round.released);
+                    round.arrivals, round.released);
         results.push_back(round);
     }
     std::vector<double> percent;

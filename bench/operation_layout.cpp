@@ -292,7 +292,8 @@ void Operator::SetAgain(int count) {
         const int k = next_;
         next_ = (next_ + 1) % kRoutes;
         const TvarexStrasse& r = std::as_const(StrassenTab)[k];
-        if (r.Aktiv == 0 && BlockTab[r.Nach].Stat == 0 && BlockTab[r.Von].FstStart < 0) {
+        if (r.Aktiv == 0 && BlockTab[r.Nach].Stat == 0 && BlockTab[r.Von].Stat == 0 &&
+            BlockTab[r.Von].FstStart < 0) {
             QueueRoute(CmdSetRoute, k);
             --count;
         }

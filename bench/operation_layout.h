@@ -66,7 +66,7 @@ int RoutesSet();
 
 // The operator's share of the work: once released behind a train, a route is set again. Call
 // it now and then (say once a second): it queues at most `count` routes that are not set,
-// start where no route starts and end in a free block, going round the route table.
+// start in a free block where no route starts and end in a free block, going round the route table.
 class Operator {
 public:
     void SetAgain(int count);
