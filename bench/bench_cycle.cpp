@@ -28,11 +28,13 @@
 //   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
 // (defaults 7, 3000, 0). pace: real milliseconds of sleep before each measured cycle (20 runs
 // the cycles at the program's own pace, with the caches as cold as the program finds them; by
-// default the cycles run back to back). sim: without an interface, as the program runs in
-// simulation (the scan's pause on the manual clock, no port accesses).
-// Ratios are comparable only within one run; on a shared machine take the median. For counts
-// that do not depend on the machine's load, run it under callgrind, collecting only the measured
-// cycles: valgrind --tool=callgrind --toggle-collect='*MeasuredCycle*' bench_cycle 1 300 0 sim
+// default the cycles run back to back); "kalt": before each measured cycle 64 MB are written,
+// so that the cycle finds no data of its own in the caches, as on a machine whose other
+// processes (a parallel build, say) fill them between two cycles. sim: without an interface, as the
+// program runs in simulation (the scan's pause on the manual clock, no port accesses). Ratios are
+// comparable only within one run; on a shared machine take the median. For counts that do not
+// depend on the machine's load, run it under callgrind, collecting only the measured cycles:
+// valgrind --tool=callgrind --toggle-collect='*MeasuredCycle*' bench_cycle 1 300 0 sim
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
@@ -70,6 +72,19 @@
 using namespace varex;
 
 namespace {
+
+constexpr int kCold = -1; // pace "kalt"
+
+// Writes 64 MB (more than any processor's caches hold), so that what the cycle reads next
+// comes from memory.
+[[gnu::noinline]] void EmptyCaches() {
+    static std::vector<std::uint64_t> filler(std::size_t{8} << 20);
+    static std::uint64_t round = 0;
+    ++round;
+    for (std::size_t i = 0; i < filler.size(); i += 8) {
+        filler[i] = round;
+    }
+}
 
 // The measured cycles, apart from the set-up's and the run-in's: a profiler collects only
 // these (valgrind --tool=callgrind --toggle-collect='*MeasuredCycle*').
@@ -205,7 +220,7 @@ struct OperationFixture {
     bench::TrainMovers movers{simulation ? &hard : &images};
     bench::Operator op;
     std::int64_t step = 0;
-    int pace = 0; // real milliseconds between two measured cycles
+    int pace = 0; // real milliseconds between two measured cycles; kCold: caches emptied
     std::array<std::uint8_t, bench::kRoutes> wasSet{};
     std::array<std::int16_t, bench::kRunTrains + bench::kTimetableTrains + 1> pos{};
 
@@ -274,6 +289,9 @@ struct OperationFixture {
     void Step(RoundFigures* f) {
         if (pace > 0 && f != nullptr) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pace));
+        }
+        if (pace == kCold && f != nullptr) {
+            EmptyCaches();
         }
         // 21 ms after the last cycle: in simulation the scan's pause takes 20 of them.
         clock.Advance(simulation ? 1 : 21);
@@ -535,7 +553,8 @@ void SampleLayoutCycle() {
 int main(int argc, char* argv[]) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const int cycles = argc > 2 ? std::max(100, std::atoi(argv[2])) : 3000;
-    const int pace = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+    const int pace =
+        argc > 3 ? (std::string(argv[3]) == "kalt" ? kCold : std::max(0, std::atoi(argv[3]))) : 0;
     const bool simulation = argc > 4 && std::string(argv[4]) == "sim";
     {
         OperationFixture fixture(simulation);

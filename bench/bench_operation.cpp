@@ -7,8 +7,8 @@
 // trains' steps every 10 ms on the GUI thread, so each train every 80 ms: six times the editor's
 // "Auto", so that each train passes a station, its 20 route elements and its five block inputs, in
 // about four seconds and the input picture changes every other cycle), routes are released behind
-// them and an operator sets up to four released routes again each second, while the GUI thread repaints
-// the views the cycle changes.
+// them and an operator sets up to four released routes again each second, while the GUI thread
+// repaints the views the cycle changes.
 //
 // Reported: the control thread's CPU time per cycle (its thread CPU clock, over the cycles the
 // panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
@@ -315,8 +315,9 @@ int main(int argc, char* argv[]) {
         }
         for (int z = 1; z <= bench::kMovingTrains; ++z) {
             const int at = ZugTab[z].Ort;
-            arrivals += wasAt[static_cast<std::size_t>(z)] != 0 && at != wasAt[static_cast<std::size_t>(z)] ? 1 : 0;
-            wasAt[static_cast<std::size_t>(z)] = at;
+            int& was = wasAt[static_cast<std::size_t>(z)];
+            arrivals += was != 0 && at != was ? 1 : 0;
+            was = at;
         }
     });
     second.start(1000);

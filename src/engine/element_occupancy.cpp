@@ -4,6 +4,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
+#include "engine/table_writes.h"
 #include "platform/checked.h"
 #include "symbols/bahnug.h"
 #include "symbols/gleis.h"
@@ -185,8 +186,8 @@ void TTrackScan::Run() {
     TvarexHard& hard = Varex();
     runs_ += 1;
     if (!valid_ || &hard != hard_ || (GleisBM.load() != 0) != detectorsShown_ ||
-        AnzGleise != count_ || GleisTab.Generation() != tracks_ ||
-        SymGleise.Generation() != symbols_ || SymGleiseB.Generation() != symbolsB_) {
+        AnzGleise != count_ || SymGleise.Generation() != symbols_ ||
+        SymGleiseB.Generation() != symbolsB_ || !TakeWrites()) {
         Full();
         return;
     }
@@ -194,7 +195,6 @@ void TTrackScan::Run() {
     // found changed again next time, never missed.
     complete_ = false;
     allChanged_ = false;
-    changed_.clear();
     for (int d : detectors_.Used()) {
         const std::uint8_t now = hard.MelderBelegt[d];
         std::uint8_t& seen = detectorSeen_[static_cast<std::size_t>(d)];
@@ -247,10 +247,14 @@ void TTrackScan::Full() {
     const int held = std::min<int>(count, GleisTab.Length());
     TvarexGleis* const tracks = GleisTab.data();
     status_.resize(static_cast<std::size_t>(std::max(held, 0)));
+    block_.resize(status_.size());
+    melder_.resize(status_.size());
     for (int i = 0; i < held; ++i) {
         TvarexGleis& g = tracks[i];
         const int b = g.Block;
         const int d = g.Melder;
+        block_[static_cast<std::size_t>(i)] = g.Block;
+        melder_[static_cast<std::size_t>(i)] = g.Melder;
         // Numbers outside their tables make the scan fail; such a scan is not remembered.
         const bool blockRead = d == -1 || b >= 1;
         const bool detectorRead = d != -1 && (b < 1 || (d > 0 && detectorsShown_));
@@ -286,6 +290,26 @@ void TTrackScan::Full() {
     count_ = count;
     valid_ = true;
     complete_ = true;
+}
+
+bool TTrackScan::TakeWrites() {
+    changed_.clear();
+    if (GleisTab.Generation() == tracks_) {
+        return true;
+    }
+    if (!TrackWrites().Since(tracks_, GleisTab.Generation(), written_)) {
+        return false;
+    }
+    const GrowTable<TvarexGleis>& table = GleisTab;
+    for (int i : written_) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (i < 0 || slot >= status_.size() || table[i].Block != block_[slot] ||
+            table[i].Melder != melder_[slot]) {
+            return false;
+        }
+        changed_.push_back(i);
+    }
+    return true;
 }
 
 void TTrackScan::Handle(const std::vector<int>& tracks) {

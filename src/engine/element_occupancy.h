@@ -28,9 +28,11 @@ void ScanTracks();
 // before: their detector, or the status word or route mark of their block. It handles every
 // track (and learns which inputs each one has) when it cannot know what changed: in its first
 // scan, after any access that may have changed the track table (GleisTab's write generation)
-// or the track symbols' slots, after a change of the track count, of the hardware component or
-// of GleisBM, and after a scan that raised an error. A track whose inputs are unchanged is left
-// as it is by the full scan too: its status is what the scan made of the same inputs.
+// other than the engine's noted writes of single tracks (table_writes.h: those tracks are
+// handled, unless one of them now reads another block or detector), or the track symbols' slots,
+// after a change of the track count, of the hardware component or of GleisBM, and after a scan that
+// raised an error. A track whose inputs are unchanged is left as it is by the full scan too: its
+// status is what the scan made of the same inputs.
 class TTrackScan {
 public:
     void Run();
@@ -52,6 +54,10 @@ public:
 
 private:
     void Full();
+    // The tracks the engine has written since the last scan (noted writes, TrackWrites()) go
+    // to changed_; false when the table may have changed otherwise, or a written track's
+    // inputs changed.
+    bool TakeWrites();
     void Handle(const std::vector<int>& tracks);
     void Remember();
 
@@ -71,7 +77,10 @@ private:
     TReaderIndex detectors_;                 // the tracks that read each detector
     TReaderIndex blocks_;                    // the tracks that read each block
     std::vector<int> changed_;
+    std::vector<int> written_;
     std::vector<std::int16_t> status_; // per track: its status word after the last scan
+    std::vector<std::int16_t> block_;  // per track: the block and detector the scan learnt
+    std::vector<std::int16_t> melder_;
 };
 // Stage "BahnUG": level crossings follow their block's status word.
 void ScanCrossings();

@@ -7,6 +7,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_check.h"
 #include "engine/route_labels.h"
+#include "engine/table_writes.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -115,7 +116,7 @@ void ShowTakeOver(int t, int r, int stage) {
 // announced for it and its stop detectors come from the route's ends.
 void TakeOver(int t, int r, int stage) {
     TvarexZug& z = ZugTab[t];
-    TvarexStrasse& route = StrassenTab[r];
+    TvarexStrasse& route = WriteRoute(r);
     const int V = route.Von;
     const int N = route.Nach;
     // Every block the steps below read is checked before anything changes.

@@ -6,6 +6,7 @@
 #include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
 #include "engine/route_release_after.h"
+#include "engine/table_writes.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
@@ -299,16 +300,28 @@ void ScanRoutes(const TTrackScan* tracks) {
 void TRouteWatch::Run(const TTrackScan* tracks) {
     const std::vector<int>* trackChanges = tracks != nullptr ? tracks->StatusChanges() : nullptr;
     const bool holds = tracks != nullptr && tracks->Holds();
+    // At most this many routes are learnt one by one before the whole table is learnt again.
+    constexpr int kLearntAlone = 1024;
     const bool partial = valid_ && holds && trackChanges != nullptr && tracks == trackScan_ &&
-                         tracks->Runs() == trackRuns_ + 1 && StrassenTab.Generation() == routes_ &&
-                         StrassenTab.Length() == routeCount_ && GleisTab.Length() == trackLength_ &&
-                         AnzGleise == trackCount_ && BahnUGTab.Length() == crossingLength_;
+                         tracks->Runs() == trackRuns_ + 1 && StrassenTab.Length() == routeCount_ &&
+                         GleisTab.Length() == trackLength_ && AnzGleise == trackCount_ &&
+                         BahnUGTab.Length() == crossingLength_ && learntSince_ < kLearntAlone &&
+                         RouteWrites().Since(routes_, StrassenTab.Generation(), written_);
     valid_ = false;
     watched_ = 0;
     trackScan_ = tracks;
     trackRuns_ = tracks != nullptr ? tracks->Runs() : 0;
     if (partial) {
+        written_.insert(written_.end(), releasedWrites_.begin(), releasedWrites_.end());
+        for (int r : written_) {
+            LearnRoute(r);
+        }
         Visit(*trackChanges);
+        for (int r : written_) {
+            if (static_cast<std::size_t>(r) < visit_.size()) {
+                visit_[static_cast<std::size_t>(r)] = 1;
+            }
+        }
     } else {
         fullPasses_ += 1;
         Learn();
@@ -317,14 +330,19 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
     Pass pass;
     WatchRoutes(tracks, partial ? &visit_ : nullptr, &engaged_, pass); // an error: learnt anew
     watched_ = pass.watched;
-    // The next scan can know what changed only when this one released no route, read the track
-    // scan's copy (still holding), and nothing but the watch of each route opened the route
-    // table for writing (once per route).
-    if (pass.released || !holds || !tracks->Holds() ||
-        StrassenTab.Generation() != before + static_cast<std::uint64_t>(pass.watched)) {
+    // The next scan can know what changed only when this one read the track scan's copy and
+    // nothing but the watch of each route (once per route) and noted writes (a release: those
+    // routes are learnt anew next scan) opened the route table for writing. What a release
+    // wrote to the tracks, blocks and crossings the next scan finds changed.
+    const std::uint64_t after = StrassenTab.Generation();
+    const std::uint64_t own = before + static_cast<std::uint64_t>(pass.watched);
+    releasedWrites_.clear();
+    const std::uint64_t noted =
+        after > own ? RouteWrites().Within(before, after, releasedWrites_) : 0;
+    if (!holds || after != own + noted) {
         return;
     }
-    routes_ = StrassenTab.Generation();
+    routes_ = after;
     valid_ = true;
 }
 
@@ -365,10 +383,8 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
 // route with a number its index cannot follow (outside its table, a track beyond the track
 // count) is watched in every scan: there it fails, or reads what the index does not follow.
 void TRouteWatch::Learn() {
-    const GrowTable<TvarexStrasse>& routes = StrassenTab;
-    const int count = routes.Length();
+    const int count = StrassenTab.Length();
     const int trackLength = GleisTab.Length();
-    const int trackCount = AnzGleise;
     const int crossingLength = BahnUGTab.Length();
     blocks_.Clear(MaxBloecke + 1);
     tracks_.Clear(static_cast<std::size_t>(trackLength));
@@ -377,59 +393,65 @@ void TRouteWatch::Learn() {
     crossingSeen_.resize(static_cast<std::size_t>(crossingLength));
     always_.assign(static_cast<std::size_t>(count), 0);
     engaged_.assign(static_cast<std::size_t>(count), 1); // each learns it in the pass to come
+    routeCount_ = count;
+    trackLength_ = trackLength;
+    trackCount_ = AnzGleise;
+    crossingLength_ = crossingLength;
+    learntSince_ = 0;
     for (int r = 0; r < count; ++r) {
-        const TvarexStrasse& route = routes[r];
-        if (route.Aktiv == 0) {
-            continue;
+        LearnRoute(r);
+    }
+    learntSince_ = 0;
+}
+
+void TRouteWatch::LearnRoute(int r) {
+    learntSince_ += 1;
+    const auto slot = static_cast<std::size_t>(r);
+    if (r < 0 || slot >= always_.size()) {
+        return;
+    }
+    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
+    always_[slot] = 0;
+    if (route.Aktiv == 0) {
+        return; // what it read before stays in the indexes: at most it is watched once more
+    }
+    bool known = true;
+    auto block = [this, r, &known](int b) {
+        if (!TBlockTab::InRange(b)) {
+            known = false;
+        } else if (blocks_.Add(b, r)) {
+            blockSeen_[static_cast<std::size_t>(b)] = BlockState(b);
         }
-        bool known = true;
-        for (int b : {static_cast<int>(route.Von), static_cast<int>(route.Nach)}) {
-            if (TBlockTab::InRange(b)) {
-                blocks_.Add(b, r);
+    };
+    block(route.Von);
+    block(route.Nach);
+    for (int k = 0; k <= 19; ++k) {
+        const TvarexFstElement& e = route.Elemente[k];
+        if (e.Num < 0) {
+            break;
+        }
+        const char kind = Kind(e);
+        const int n = e.Num;
+        if (IsBlockKind(kind)) {
+            block(n);
+        } else if (kind == 'G') {
+            // The watch reads the tracks up to the count from the track scan's copy.
+            if (n < trackLength_ && n < trackCount_) {
+                tracks_.Add(n, r);
+            } else {
+                known = false;
+            }
+        } else if (kind == 'U') {
+            if (n < crossingLength_) {
+                if (crossings_.Add(n, r)) {
+                    crossingSeen_[static_cast<std::size_t>(n)] = CrossingState(n);
+                }
             } else {
                 known = false;
             }
         }
-        for (int k = 0; k <= 19; ++k) {
-            const TvarexFstElement& e = route.Elemente[k];
-            if (e.Num < 0) {
-                break;
-            }
-            const char kind = Kind(e);
-            const int n = e.Num;
-            if (IsBlockKind(kind)) {
-                if (TBlockTab::InRange(n)) {
-                    blocks_.Add(n, r);
-                } else {
-                    known = false;
-                }
-            } else if (kind == 'G') {
-                // The watch reads the tracks up to the count from the track scan's copy.
-                if (n < trackLength && n < trackCount) {
-                    tracks_.Add(n, r);
-                } else {
-                    known = false;
-                }
-            } else if (kind == 'U') {
-                if (n < crossingLength) {
-                    crossings_.Add(n, r);
-                } else {
-                    known = false;
-                }
-            }
-        }
-        always_[static_cast<std::size_t>(r)] = known ? 0 : 1;
     }
-    for (int b : blocks_.Used()) {
-        blockSeen_[static_cast<std::size_t>(b)] = BlockState(b);
-    }
-    for (int u : crossings_.Used()) {
-        crossingSeen_[static_cast<std::size_t>(u)] = CrossingState(u);
-    }
-    routeCount_ = count;
-    trackLength_ = trackLength;
-    trackCount_ = trackCount;
-    crossingLength_ = crossingLength;
+    always_[slot] = known ? 0 : 1;
 }
 
 } // namespace varex

@@ -31,13 +31,18 @@ void ScanRoutes(const TTrackScan* tracks = nullptr);
 // its start or of its target block has changed since the scan before. Routes in use, and set
 // routes with numbers outside their tables, are watched in every scan; routes not set in none.
 //
+// The routes the engine has written since the scan before (noted writes, table_writes.h: a
+// route set, released or taken over) are watched in this scan, and what they read is learnt
+// anew.
+//
 // Every route is watched (and what each one reads learnt anew) when the watch cannot know what
 // changed: in its first scan; after any access that may have changed the route table (its write
-// generation) other than the watch's own; after a change of the track or crossing table's
-// length or of the track count; when the cycle's track scan has not run exactly once since the
-// scan before, failed, or cannot tell which statuses it changed; after a scan that read the
-// tracks from the table instead of the track scan's copy, that raised an error or in which a
-// route was released.
+// generation) other than the watch's own and the noted ones; after many routes were learnt anew
+// one by one (what routes no longer set read is let go then); after a change of the track or
+// crossing table's length or of the track count; when the cycle's track scan has not run exactly
+// once since the scan before, failed, or cannot tell which statuses it changed; after a scan that
+// read the tracks from the table instead of the track scan's copy, or that raised an error. (A
+// route released by the watch is one of the routes written.)
 class TRouteWatch {
 public:
     void Run(const TTrackScan* tracks);
@@ -48,6 +53,9 @@ public:
 
 private:
     void Learn();
+    // What route r reads, added to the indexes (a block or crossing read for the first time
+    // with its state now).
+    void LearnRoute(int r);
     void Visit(const std::vector<int>& trackChanges);
 
     bool valid_ = false;
@@ -63,6 +71,9 @@ private:
     std::vector<std::uint8_t> always_;  // per route: watched in every scan (numbers not followed)
     std::vector<std::uint8_t> engaged_; // per route: in use after its last watch
     std::vector<std::uint8_t> visit_;   // per route: to be watched in this scan
+    std::vector<int> written_;          // the routes written (noted) since the scan before
+    std::vector<int> releasedWrites_;   // the routes the last scan's releases wrote (noted)
+    int learntSince_ = 0;               // routes learnt one by one since the last full Learn
     TReaderIndex blocks_; // the set routes that read each block, and the blocks' states
     std::vector<std::int16_t> blockSeen_;
     TReaderIndex tracks_;    // the set routes that read each track

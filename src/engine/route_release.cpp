@@ -7,6 +7,7 @@
 #include "engine/route_labels.h"
 #include "engine/route_list.h"
 #include "engine/route_unlock.h"
+#include "engine/table_writes.h"
 #include "platform/errors.h"
 #include "symbols/bahnug.h"
 #include "symbols/gleis.h"
@@ -80,7 +81,7 @@ void ReleaseTargetSignals(const TvarexBlock& z) {
 }
 
 void ReleaseTrack(int g) {
-    TvarexGleis& track = GleisTab[g];
+    TvarexGleis& track = WriteTrack(g);
     track.Status = 0;
     track.VsM = 0;
     ArToGleis(g);
@@ -107,7 +108,7 @@ void ClearTrainFromBlock(int b, int T) {
 } // namespace
 
 void ReleaseRoute(int Strasse) {
-    TvarexStrasse& route = StrassenTab[Strasse];
+    TvarexStrasse& route = WriteRoute(Strasse);
     const int S = route.Von;
     const int Z = route.Nach;
     TvarexBlock& s = BlockTab[S];
@@ -210,7 +211,7 @@ void ReleaseRoute(int Strasse) {
 }
 
 void CancelRoute(int Strasse) {
-    TvarexStrasse& route = StrassenTab[Strasse];
+    TvarexStrasse& route = WriteRoute(Strasse);
     const int S = route.Von;
     const int Z = route.Nach;
     TvarexBlock& s = BlockTab[S];

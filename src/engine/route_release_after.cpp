@@ -7,6 +7,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_list.h"
 #include "engine/route_unlock.h"
+#include "engine/table_writes.h"
 #include "platform/convert.h"
 #include "symbols/bahnug.h"
 #include "symbols/gleis.h"
@@ -99,7 +100,7 @@ bool ReleaseRouteAfterPassage(int Strasse) {
 
     // 7. The elements.
     for (int k = 0; k <= 19; ++k) {
-        TvarexFstElement& e = StrassenTab[Strasse].Elemente[k];
+        TvarexFstElement& e = WriteRoute(Strasse).Elemente[k];
         if (e.Num < 0) {
             break;
         }
@@ -115,7 +116,7 @@ bool ReleaseRouteAfterPassage(int Strasse) {
             b.VsM = 0;
             ArToBlock(e.Num);
         } else if (e.Typ == "G") {
-            TvarexGleis& g = GleisTab[e.Num];
+            TvarexGleis& g = WriteTrack(e.Num);
             g.Status = 0;
             g.VsM = 0;
             ArToGleis(e.Num);

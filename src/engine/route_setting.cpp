@@ -10,6 +10,7 @@
 #include "engine/route_check.h"
 #include "engine/route_unlock.h"
 #include "engine/signals.h"
+#include "engine/table_writes.h"
 #include "engine/turnout_entry.h"
 #include "engine/turnouts.h"
 #include "platform/checked.h"
@@ -129,7 +130,7 @@ void MarkElements(const TvarexStrasse& route, int w) {
                 }
             }
         } else if (e.Typ == "G") {
-            TvarexGleis& g = GleisTab[e.Num];
+            TvarexGleis& g = WriteTrack(e.Num);
             g.Status = Reserve(g.Status, w);
             g.VsM = 1;
             ArToGleis(e.Num);
@@ -484,7 +485,7 @@ void RunStep(trdAction& thread, const TvarexStrasse& route, int change) {
         return;
     }
     case 10: {
-        StrassenTab[CurrentRoute].Aktiv = 1;
+        WriteRoute(CurrentRoute).Aktiv = 1;
         const TvarexBlock& v = BlockTab[route.Von];
         if (v.FaPause > 0 && v.Zug > 0 && ZugTab[v.Zug].bHalt != 0) {
             SetHoldMs(v.Zug, std::int64_t{v.FaPause} * 1000);

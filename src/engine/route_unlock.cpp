@@ -2,6 +2,7 @@
 
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "engine/table_writes.h"
 #include "engine/turnout_entry.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -132,7 +133,7 @@ void ResetRouteSeparationPoints(int Strasse) {
 }
 
 void CloseRouteMarks(int Strasse) {
-    TvarexStrasse& route = StrassenTab[Strasse];
+    TvarexStrasse& route = WriteRoute(Strasse);
     TvarexBlock& v = BlockTab[route.Von];
     TvarexBlock& n = BlockTab[route.Nach];
     if (n.FstStart < 0) {

@@ -1,5 +1,6 @@
 #include "engine/element_occupancy.h"
 
+#include "engine/table_writes.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
 #include "symbols/bahnug.h"
@@ -263,7 +264,8 @@ TEST_F(ElementOccupancyTest, TrackFollowingNoBlockIsARangeError) {
 // copy of the status words holds them, and it names (in order, each once) every track whose
 // status differs from what the scan before left. Random steps (seeded) change detectors,
 // blocks, GleisBM and the track records themselves, the way the program does (a record written
-// through the table, its symbols filled from it).
+// through the table or as a noted write, its symbols filled from it; a noted write may also
+// wire the track anew).
 TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
     constexpr int kTracks = 40;
     constexpr int kBlocks = 5;
@@ -281,8 +283,12 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
         SymGleise.At(i).Status = status;
         SymGleiseB.At(i).Status = status;
     };
+    // A record written through the table, or (as the route setting and release do) noted.
+    auto write = [&](int i) -> TvarexGleis& {
+        return pick(0, 1) == 0 ? GleisTab[i] : WriteTrack(i);
+    };
     auto rewire = [&](int i) {
-        TvarexGleis& g = GleisTab[i];
+        TvarexGleis& g = write(i);
         switch (pick(0, 3)) {
         case 0: // its detector alone
             g.Melder = static_cast<std::int16_t>(pick(0, kDetectors));
@@ -334,8 +340,9 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
             }
             case 6: { // a route marks or frees a track
                 const int i = pick(0, kTracks - 1);
-                GleisTab[i].Status = static_cast<std::int16_t>(pick(0, 7));
-                GleisTab[i].VsM = static_cast<std::uint8_t>(pick(0, 1));
+                TvarexGleis& g = write(i);
+                g.Status = static_cast<std::int16_t>(pick(0, 7));
+                g.VsM = static_cast<std::uint8_t>(pick(0, 1));
                 show(i);
                 break;
             }

@@ -1,5 +1,6 @@
 #include "engine/element_occupancy.h"
 #include "engine/route_passage.h"
+#include "engine/table_writes.h"
 
 #include "platform/errors.h"
 #include "support/engine_test.h"
@@ -376,8 +377,13 @@ private:
         MelderTab[route.VR == 1 ? 9 : 10].Belegt = 1;
     }
 
+    // Route r or track t for writing: through the table, or (as the route setting and release
+    // do) as a noted write.
+    TvarexStrasse& Route(int r) { return Pick(0, 1) == 0 ? StrassenTab[r] : WriteRoute(r); }
+    TvarexGleis& Track(int t) { return Pick(0, 1) == 0 ? GleisTab[t] : WriteTrack(t); }
+
     void Set(int r) {
-        TvarexStrasse& route = StrassenTab[r];
+        TvarexStrasse& route = Route(r);
         route.Aktiv = 1;
         route.Zug = static_cast<std::int16_t>(Pick(0, kTrains));
         for (TvarexFstElement& e : route.Elemente) {
@@ -461,7 +467,7 @@ private:
         } else if (e < 18) {
             Set(Pick(0, 1) == 0 ? PlainRoute() : Pick(0, kRunningRoutes - 1));
         } else if (e < 19) {
-            StrassenTab[PlainRoute()].Aktiv = 0;
+            Route(PlainRoute()).Aktiv = 0;
         } else if (e < 23) {
             static const std::int16_t states[] = {0, 0, 0, 2, 2, 6, 6, 1, 3, 7};
             BlockTab[Pick(1, kBlocks)].Stat = states[Pick(0, 9)];
@@ -478,12 +484,12 @@ private:
         } else if (e < 32) {
             // a track's status written from outside the track scan
             const int t = Pick(0, GleisTab.Length() - 1);
-            GleisTab[t].Status = static_cast<std::int16_t>(Pick(0, 7));
+            Track(t).Status = static_cast<std::int16_t>(Pick(0, 7));
             ShowTrack(t);
         } else if (e < 33) {
             // the route table edited: an element, or its passage mark
             const int r = PlainRoute();
-            TvarexStrasse& route = StrassenTab[r];
+            TvarexStrasse& route = Route(r);
             if (Pick(0, 1) == 0) {
                 RandomElement(route, Pick(0, 3), r < kRunningRoutes);
             } else {
@@ -576,7 +582,7 @@ private:
         return Take(error);
     }
 
-    std::mt19937 random_{20240611};
+    std::mt19937 random_{20241214};
     int appended_ = 0;
     int trouble_ = 0;
     std::function<void()> mend_;
@@ -584,9 +590,9 @@ private:
 
 // The watch has the effects of watching every route in every scan, scan after scan, whatever
 // happens between the scans: trains running through routes and releasing them, blocks,
-// tracks, crossings and detectors changing, routes set, cancelled and edited, numbers outside
-// their tables, track scans missed, doubled or failing, the track table written after the
-// track scan, tables growing.
+// tracks, crossings and detectors changing, routes set, cancelled and edited (through the table
+// or as noted writes), numbers outside their tables, track scans missed, doubled or failing, the
+// track table written after the track scan, tables growing.
 TEST(RouteWatchTest, WatchHasTheEffectsOfWatchingEveryRoute) {
     constexpr int kScans = 2500;
     std::vector<Snapshot> expected;
@@ -717,6 +723,19 @@ TEST(RouteWatchTest, WatchesEveryRouteWhenItCannotKnowWhatChanged) {
         {.name = "the route table opened for writing",
          .before = [](Fallback&) { (void)StrassenTab[3]; },
          .every3 = true},
+        {.name = "a route set by the engine (a noted write): that route",
+         .before = [](Fallback&) { WriteRoute(3).Aktiv = 1; },
+         .watched3 = 3},
+        {.name = "a route cancelled by the engine (a noted write): that route",
+         .before = [](Fallback&) { WriteRoute(0).Aktiv = 0; },
+         .watched3 = 3},
+        {.name = "a noted write, then one that is not",
+         .before =
+             [](Fallback&) {
+                 WriteRoute(3).Aktiv = 1;
+                 (void)StrassenTab[3];
+             },
+         .every3 = true},
         {.name = "a route added", .before = [](Fallback& w) { w.layout.Route(); }, .every3 = true},
         {.name = "a track added", .before = [](Fallback& w) { w.layout.Track(); }, .every3 = true},
         {.name = "a crossing added",
@@ -787,14 +806,13 @@ TEST(RouteWatchTest, WatchesEveryRouteWhenItCannotKnowWhatChanged) {
          .every3 = true,
          .every4 = true,
          .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "010"); }},
-        {.name = "a route released",
+        {.name = "a route released by the watch: the route and what it wrote, not every route",
          .before =
              [](Fallback&) {
                  BlockTab[6].Stat = 0;
                  BlockTab[5].Stat = 1;
                  BlockTab[5].Zug = 1;
              },
-         .every4 = true,
          .happened =
              [](const std::vector<Snapshot>&) {
                  EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0);
