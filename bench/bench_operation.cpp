@@ -3,12 +3,12 @@
 // layout (bench/operation_layout.h) is loaded through "Laden &direkt" with its operating state
 // (its routes set as far as the trains leave them free, 367 of 400, by a run of the control
 // cycle before), "Varex ein" switches operation on and the general stop is released; then the 16
-// trains run round the ring under automatic operation, moved by the train-movement simulation (two
-// trains' steps every 10 ms on the GUI thread, so each train every 80 ms: six times the editor's
-// "Auto", so that each train passes a station, its 20 route elements and its five block inputs, in
-// about four seconds and the input picture changes every other cycle), routes are released behind
-// them and an operator sets up to four released routes again each second, while the GUI thread
-// repaints the views the cycle changes.
+// trains run round the ring under automatic operation, moved by the train-movement simulation
+// (four trains' steps every 20 ms on the GUI thread under one hold of the layout lock, so each
+// train every 80 ms: six times the editor's "Auto", so that each train passes a station, its 20
+// route elements and its five block inputs, in about four seconds and the input picture changes
+// every other cycle), routes are released behind them and an operator sets up to four released
+// routes again each second, while the GUI thread repaints the views the cycle changes.
 //
 // Reported: the control thread's CPU time per cycle (its thread CPU clock, over the cycles the
 // panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
@@ -291,12 +291,13 @@ int main(int argc, char* argv[]) {
     int nextTrain = 0;
     QTimer simulation;
     QObject::connect(&simulation, &QTimer::timeout, [&] {
-        for (int i = 0; i < 2; ++i) {
+        LayoutGuard guard(LayoutLock());
+        for (int i = 0; i < 4; ++i) {
             movers.StepOne(nextTrain);
             nextTrain = (nextTrain + 1) % bench::kMovingTrains;
         }
     });
-    simulation.start(10);
+    simulation.start(20);
     bench::Operator op;
     long cyclesShown = 0;
     std::vector<std::uint8_t> wasSet(bench::kRoutes, 0);
