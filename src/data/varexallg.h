@@ -1259,7 +1259,7 @@ inline constexpr int MaxSchalter = 2512;
 inline constexpr int ErsterPaternosterBlock = 456;
 
 // Fixed tables, indexed by the element number.
-using TBlockTab = CheckedArray<TvarexBlock, 1, MaxBloecke>;
+using TBlockTab = MarkedArray<TvarexBlock, 1, MaxBloecke>;
 using TMelderTab = CheckedArray<TvarexMelder, 1, MaxMelder>;
 using TWeichenTab = CheckedArray<TvarexWeiche, 1, MaxWeichen>;
 using TStreckenTab = CheckedArray<TvarexStrecke, 1, MaxStrecken>;

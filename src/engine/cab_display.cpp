@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -146,7 +147,7 @@ void DeskSignalDisplay(int z) {
         return;
     }
     const TvarexZug& zug = ZugTab[z];
-    const TvarexBlock& ort = BlockTab[zug.Ort];
+    const TvarexBlock& ort = std::as_const(BlockTab)[zug.Ort];
     const int signal = zug.RiIst == 1 ? ort.SigV : ort.SigR;
     // Red1, Red2, Green, Yellow, White, Vyo, Vyu, Vgo, Vgu
     bool lit[9] = {};
@@ -196,7 +197,7 @@ void SecondDisplay(int z, int keypadPos) {
         if (!BlockTab.InRange(b)) {
             continue;
         }
-        const int t = BlockTab[b].Zug;
+        const int t = std::as_const(BlockTab)[b].Zug;
         if (t == 0) {
             sink.SetColor(FstFolgeLabel(i), PanelColor::White);
             continue;

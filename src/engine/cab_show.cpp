@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace varex {
 
@@ -39,7 +40,7 @@ std::string TrainPhotoPath(int z) {
 }
 
 void ShowTrainInCab(int Block) {
-    const TvarexBlock& b = BlockTab[Block];
+    const TvarexBlock& b = std::as_const(BlockTab)[Block];
     int t = b.Zug;
     if (t == 0) {
         t = b.ZugParken;

@@ -291,7 +291,7 @@ void QueueCrossing(int Zustand, int BahnUG) {
 
 void SignalsToStop(int Ri, int Block) {
     LayoutGuard layout(LayoutLock());
-    const TvarexBlock& b = BlockTab[Block];
+    const TvarexBlock& b = std::as_const(BlockTab)[Block];
     const int sig = Ri == 1 ? b.SigV : b.SigR;
     if (sig < 0) {
         return;

@@ -9,6 +9,7 @@
 #include "symbols/symbol_arrays.h"
 
 #include <exception>
+#include <utility>
 
 namespace varex {
 
@@ -39,7 +40,7 @@ TriggerSet Triggers(const TvarexBahnUG& u, bool backward) {
 bool Reached(const int (&fields)[3]) {
     bool reached = false;
     for (int k = 0; k < 2; ++k) {
-        if (fields[k] > 0 && (BlockTab[fields[k]].Stat & 3) == 3) {
+        if (fields[k] > 0 && (std::as_const(BlockTab)[fields[k]].Stat & 3) == 3) {
             reached = true;
         }
     }
@@ -51,7 +52,7 @@ bool Reached(const int (&fields)[3]) {
 
 void TestCrossing(int i) {
     TvarexBahnUG& u = BahnUGTab[i];
-    const bool backward = u.Block > 0 && BlockTab[u.Block].ZugRi >= 2;
+    const bool backward = u.Block > 0 && std::as_const(BlockTab)[u.Block].ZugRi >= 2;
     const TriggerSet t = Triggers(u, backward);
     const bool approach = Reached(t.approach);
     const bool close = Reached(t.close);

@@ -204,7 +204,7 @@ void TrainPass::Run(bool& route, bool& timetable) {
 }
 
 void TrainPass::Target() {
-    const TvarexBlock& ort = BlockTab[zug_.Ort];
+    const TvarexBlock& ort = std::as_const(BlockTab)[zug_.Ort];
     const std::int64_t range = Range();
     const std::int16_t vmax = Forward() ? ort.VmaxV : ort.VmaxR;
     // The correction counts forward when positive, backward when negative.
@@ -228,7 +228,7 @@ void TrainPass::StopPoints() {
     if (zug_.bStop != 0) {
         return;
     }
-    const TvarexBlock& ort = BlockTab[zug_.Ort];
+    const TvarexBlock& ort = std::as_const(BlockTab)[zug_.Ort];
     if (zug_.RiIst == 1 || zug_.RiIst == 2) {
         const bool forward = Forward();
         const int halt = forward ? zug_.HaltV : zug_.HaltR;
@@ -303,13 +303,13 @@ void TrainPass::Stopping() {
     }
     const int ort = zug_.Ort;
     if (ort > 200) {
-        const int main = BlockTab[ort].HBlock;
-        if (main > 0 && BlockTab[main].HBzug == z_) {
+        const int main = std::as_const(BlockTab)[ort].HBlock;
+        if (main > 0 && std::as_const(BlockTab)[main].HBzug == z_) {
             BlockTab[main].HBzug = 0;
         }
     }
     // The stop mark of a standing train holds only at its own stop point.
-    const TvarexBlock& b = BlockTab[ort];
+    const TvarexBlock& b = std::as_const(BlockTab)[ort];
     const bool forward = Forward();
     const int hp = forward ? b.HPv : b.HPr;
     const int halt = forward ? zug_.HaltV : zug_.HaltR;
@@ -376,9 +376,9 @@ void TrainPass::Moving() {
 bool TrainPass::RightOfWay() const {
     auto other = [this](int train) { return train > 0 && train != z_; };
     if (zug_.Ort > 200) {
-        const int h = BlockTab[zug_.Ort].HBlock;
+        const int h = std::as_const(BlockTab)[zug_.Ort].HBlock;
         if (h > 0) {
-            const TvarexBlock& main = BlockTab[h];
+            const TvarexBlock& main = std::as_const(BlockTab)[h];
             if (other(main.HBzug)) {
                 return false;
             }
@@ -397,12 +397,12 @@ bool TrainPass::RightOfWay() const {
         }
         int taken = e;
         if (e > 200) {
-            taken = BlockTab[e].HBlock;
+            taken = std::as_const(BlockTab)[e].HBlock;
             if (taken > 200) {
-                taken = BlockTab[taken].HBlock;
+                taken = std::as_const(BlockTab)[taken].HBlock;
             }
         }
-        if (taken > 0 && other(BlockTab[taken].HBzug)) {
+        if (taken > 0 && other(std::as_const(BlockTab)[taken].HBzug)) {
             return false;
         }
     }
@@ -476,7 +476,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
     if (zug_.Vist <= zug_.Min) {
         ShowCell(z_, 2, " ");
     } else {
-        const TvarexBlock& ort = BlockTab[zug_.Ort];
+        const TvarexBlock& ort = std::as_const(BlockTab)[zug_.Ort];
         const int korr = Forward() ? ort.vKorrV : ort.vKorrR;
         sp = zug_.Vist + static_cast<std::int64_t>(Range()) * korr / 10;
         ShowCell(z_, 2, "x");
@@ -560,7 +560,7 @@ void TrainPass::Head() {
     }
     for (int j = last; j >= 1; --j) {
         const int b = zug_.Block[j];
-        if (b <= 0 || (BlockTab[b].Stat & 1) == 0) {
+        if (b <= 0 || (std::as_const(BlockTab)[b].Stat & 1) == 0) {
             continue;
         }
         // Only a point not passed yet (-1) turns the train; a passed one (-2) never again.
@@ -589,7 +589,7 @@ void TrainPass::Reverse(int route) {
     const bool cab = Cab();
     if (route >= 0) {
         const int t = std::as_const(StrassenTab)[route].Nach;
-        const TvarexBlock& target = BlockTab[t];
+        const TvarexBlock& target = std::as_const(BlockTab)[t];
         const bool shortTrain = zug_.bKU != 0 && target.KUvs != 0;
         const int aux = Varex().HBlockAnzahl.load();
         std::int16_t& brems = backward ? zug_.BremsR : zug_.BremsV;
@@ -639,7 +639,7 @@ void SwitchTrainOff(int z) {
         }
         int h = b;
         for (int step = 0; step < 2 && h > 200 && BlockTab.InRange(h); ++step) {
-            h = BlockTab[h].HBlock;
+            h = std::as_const(BlockTab)[h].HBlock;
         }
         if (hard.BlockDat.InRange(h)) {
             hard.SetBlockDrive(h, false, (hard.BlockDat[h] & 0x04) != 0 ? 1 : 0, 0);
@@ -727,7 +727,7 @@ void KeepShortedBlocksOff() {
     const int blocks = hard.BlockAnzahl.load();
     for (int n = 1; n <= blocks && hard.BlockKZ.InRange(n); ++n) {
         if (hard.BlockKZ[n] == 1 && (hard.BlockDat[n] & 0xF8) != 0) {
-            hard.SetBlockDrive(n, false, BlockTab[n].ZugRi, 0);
+            hard.SetBlockDrive(n, false, std::as_const(BlockTab)[n].ZugRi, 0);
         }
     }
 }

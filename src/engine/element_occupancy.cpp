@@ -12,6 +12,7 @@
 #include "symbols/weichen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varex {
 
@@ -121,7 +122,7 @@ void ScanTrack(TvarexHard& hard, TvarexGleis& g, int i, bool detectorsShown) {
     if (g.Melder == -1) {
         // The track follows its block once a route has marked it.
         if (g.Status > 0) {
-            const TvarexBlock& block = BlockTab[b];
+            const TvarexBlock& block = std::as_const(BlockTab)[b];
             g.VsM = block.VsM;
             if (g.Status != block.Stat) {
                 g.Status = block.Stat;
@@ -140,7 +141,7 @@ void ScanTrack(TvarexHard& hard, TvarexGleis& g, int i, bool detectorsShown) {
             g.Status = 0;
         }
     } else {
-        const TvarexBlock& block = BlockTab[b];
+        const TvarexBlock& block = std::as_const(BlockTab)[b];
         g.VsM = block.VsM;
         if (g.Melder > 0 && detectorsShown) {
             g.Status = hard.MelderBelegt[g.Melder] != 0 ? block.Stat : ToInt16(block.Stat & 6);
@@ -205,7 +206,7 @@ void TTrackScan::Run() {
         }
     }
     for (int b : blocks_.Used()) {
-        const std::int32_t now = BlockInputs(BlockTab[b]);
+        const std::int32_t now = BlockInputs(std::as_const(BlockTab)[b]);
         std::int32_t& seen = blockSeen_[static_cast<std::size_t>(b)];
         if (now != seen) {
             seen = now;
@@ -261,7 +262,7 @@ void TTrackScan::Full() {
         // An input is taken when the first track that reads it is handled: one that changes
         // later on is found changed next time, never missed.
         if (blockRead && b >= 1 && b < kBlockSlots && blocks_.Add(b, i)) {
-            blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(BlockTab[b]);
+            blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(std::as_const(BlockTab)[b]);
         }
         if (detectorRead && d >= 0 && d < kDetectorSlots && detectors_.Add(d, i)) {
             detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];
@@ -356,7 +357,7 @@ void ScanCrossings() {
         if (u.Block <= 0) {
             continue;
         }
-        const int stat = BlockTab[u.Block].Stat;
+        const int stat = std::as_const(BlockTab)[u.Block].Stat;
         if (u.Status != stat) {
             u.Status = ToInt16(stat);
             TBahnUG& detail = SymBahnUG.At(i);

@@ -80,7 +80,7 @@ bool ExitRouteRequestable(const TvarexBlock& cb, int r) {
 // The walk visits every block at most once, so a chain that loops without coming back to n
 // ends all the same.
 void RequestExitRoute(int n, const TvarexZug& zug) {
-    const TvarexBlock& b = BlockTab[n];
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     const bool forward = zug.RiIst == 1;
     const int exitRoute = forward ? b.FaFstV : b.FaFstR;
     const int exitSwitch = forward ? b.SFaFstV : b.SFaFstR;
@@ -90,7 +90,7 @@ void RequestExitRoute(int n, const TvarexZug& zug) {
     std::array<bool, MaxBloecke + 1> visited{};
     int current = b.AltBlk != 0 ? b.AltBlk : n;
     while (current > 0) {
-        const TvarexBlock& cb = BlockTab[current];
+        const TvarexBlock& cb = std::as_const(BlockTab)[current];
         if (visited[static_cast<std::size_t>(current)]) {
             return;
         }

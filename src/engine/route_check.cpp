@@ -12,7 +12,7 @@ namespace {
 
 // The signal of block n on the route's side: forward for VR 1, else backward.
 int SideSignal(int n, int vr) {
-    const TvarexBlock& b = BlockTab[n];
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     return vr == 1 ? b.SigV : b.SigR;
 }
 
@@ -89,7 +89,7 @@ bool CheckRoute(int Strasse) {
         }
         return false;
     }
-    const TvarexBlock& target = BlockTab[nach];
+    const TvarexBlock& target = std::as_const(BlockTab)[nach];
     // 3. Target occupied (train routes).
     if (route.RS == 0 && (target.Stat & 1) != 0) {
         return false;

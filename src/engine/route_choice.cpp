@@ -30,13 +30,13 @@ void CheckBlock(int b) {
 
 // A target block is taken when a train is announced for it or stands in it, or it is occupied.
 bool Taken(int n) {
-    const TvarexBlock& b = BlockTab[n];
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     return b.ZugVor > 0 || b.Zug > 0 || (b.Stat & 1) != 0;
 }
 
 // The signal at the end of block b on side d: forward for 1, backward for 2, none otherwise.
 int SideSignal(int b, int d) {
-    const TvarexBlock& block = BlockTab[b];
+    const TvarexBlock& block = std::as_const(BlockTab)[b];
     if (d == 1) {
         return block.SigV;
     }
@@ -76,7 +76,7 @@ void Request(int d, int r) {
 // block: the block itself when one of the two is missing, never a pseudo block.
 void SideDetectors(const TvarexZug& z, int block, bool forwardSide, std::int16_t& brems,
                    std::int16_t& halt, std::int16_t& haltBlock) {
-    const TvarexBlock& b = BlockTab[block];
+    const TvarexBlock& b = std::as_const(BlockTab)[block];
     const bool shortTrain = z.bKU != 0 && b.KUvs != 0;
     if (forwardSide) {
         brems = shortTrain ? b.BPvK : b.BPv;
@@ -127,7 +127,7 @@ void TakeOver(int t, int r, int stage) {
             CheckBlock(route.Elemente[k].Num);
         }
     }
-    const TvarexBlock& target = BlockTab[N];
+    const TvarexBlock& target = std::as_const(BlockTab)[N];
 
     // 1. The first entry to write: the list's start, or the current route's target (the last
     // block before the list's first empty entry).
@@ -265,7 +265,7 @@ void AskForRoute(int t, int b, int d, int stage) {
         if (evasions == 9) {
             return;
         }
-        const TvarexBlock& target = BlockTab[n];
+        const TvarexBlock& target = std::as_const(BlockTab)[n];
         const int aus = d == 1 ? target.AusFstV : target.AusFstR;
         const int schalter = d == 1 ? target.SAwFstV : target.SAwFstR;
         const bool enabled = schalter == 1000 || (schalter > 0 && SchalterTab[schalter].bEin != 0);

@@ -23,7 +23,7 @@ bool IsAuxBlock(int b, int hblocks) {
 
 // The speed correction of block b for direction d (1 forward, 2 backward, else none).
 std::int16_t Correction(int b, int d) {
-    const TvarexBlock& block = BlockTab[b];
+    const TvarexBlock& block = std::as_const(BlockTab)[b];
     if (d == 1) {
         return block.vKorrV;
     }
@@ -64,7 +64,7 @@ void SwitchOffLeftBlock(TvarexHard& hard, int b, int n) {
 void ApplyStopPoints(int Zug, int Block, int Ri) {
     LayoutGuard layout(LayoutLock());
     TvarexZug& z = ZugTab[Zug];
-    const TvarexBlock& b = BlockTab[Block];
+    const TvarexBlock& b = std::as_const(BlockTab)[Block];
     const bool shortTrain = z.bKU != 0 && b.KUvs != 0;
     const bool pseudo = Block > 200 + Varex().HBlockAnzahl.load();
     std::int16_t& brems = Ri == 1 ? z.BremsV : z.BremsR;

@@ -67,7 +67,7 @@ struct TrackStates {
         return tracks(e.Num);
     }
     if (IsBlockKind(kind)) {
-        return BlockTab[e.Num].Stat;
+        return std::as_const(BlockTab)[e.Num].Stat;
     }
     return std::as_const(BahnUGTab)[e.Num].Status;
 }
@@ -100,14 +100,14 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
                 }
                 // The signal behind the train.
                 if (k == 0) {
-                    const TvarexBlock& start = BlockTab[route.Von];
+                    const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
                     if (start.Stat == 0) {
                         SignalsToStop(start.ZugRi, route.Von);
                     }
                 } else {
                     const TvarexFstElement& before = route.Elemente[k - 1];
                     if (IsBlockKind(Kind(before))) {
-                        const TvarexBlock& b = BlockTab[before.Num];
+                        const TvarexBlock& b = std::as_const(BlockTab)[before.Num];
                         if (b.Stat == 0) {
                             SignalsToStop(b.ZugRi, before.Num);
                         }
@@ -135,8 +135,8 @@ void WatchRoute(int r, const TrackStates& tracks, bool& releasing) {
         return;
     }
     const bool allPassed = WatchElements(route, tracks);
-    const TvarexBlock& start = BlockTab[route.Von];
-    const TvarexBlock& target = BlockTab[route.Nach];
+    const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
+    const TvarexBlock& target = std::as_const(BlockTab)[route.Nach];
     TvarexHard& hard = Varex();
 
     // The Hp2 flag of the train leaving the start block.
@@ -162,8 +162,9 @@ void WatchRoute(int r, const TrackStates& tracks, bool& releasing) {
     // Arrival: in the target block, or already on into the route that follows.
     bool arrived = (target.Stat & 1) != 0;
     if (!arrived && target.FstStart >= 0) {
-        const TvarexBlock& next = BlockTab[std::as_const(StrassenTab)[target.FstStart].Nach];
-        arrived = (BlockTab[next.Num].Stat & 1) != 0;
+        const TvarexBlock& next =
+            std::as_const(BlockTab)[std::as_const(StrassenTab)[target.FstStart].Nach];
+        arrived = (std::as_const(BlockTab)[next.Num].Stat & 1) != 0;
     }
     if (!arrived) {
         return;
@@ -217,12 +218,13 @@ bool InUse(const TvarexStrasse& route, const TrackStates& tracks) {
             return true;
         }
     }
-    return !any || (BlockTab[route.Von].Stat & 1) != 0 || (BlockTab[route.Nach].Stat & 1) != 0;
+    return !any || (std::as_const(BlockTab)[route.Von].Stat & 1) != 0 ||
+           (std::as_const(BlockTab)[route.Nach].Stat & 1) != 0;
 }
 
 // The states the watch of a route that no train has reached reads of its blocks and crossings.
 std::int16_t BlockState(int b) {
-    return BlockTab[b].Stat;
+    return std::as_const(BlockTab)[b].Stat;
 }
 std::int16_t CrossingState(int u) {
     return std::as_const(BahnUGTab)[u].Status;

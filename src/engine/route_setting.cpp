@@ -65,7 +65,7 @@ int SequenceChangeBlock(const TvarexStrasse& route) {
 // The signal of a block in the route's direction: the forward signal when the route runs
 // forward and has not changed direction yet, or runs backward and has; else the backward one.
 int SignalInDirection(int block, int vr, int reversed) {
-    const TvarexBlock& b = BlockTab[block];
+    const TvarexBlock& b = std::as_const(BlockTab)[block];
     const bool forward = (vr == 1 && reversed == 0) || (vr != 1 && reversed == 1);
     return forward ? b.SigV : b.SigR;
 }
@@ -486,7 +486,7 @@ void RunStep(trdAction& thread, const TvarexStrasse& route, int change) {
     }
     case 10: {
         WriteRoute(CurrentRoute).Aktiv = 1;
-        const TvarexBlock& v = BlockTab[route.Von];
+        const TvarexBlock& v = std::as_const(BlockTab)[route.Von];
         if (v.FaPause > 0 && v.Zug > 0 && ZugTab[v.Zug].bHalt != 0) {
             SetHoldMs(v.Zug, std::int64_t{v.FaPause} * 1000);
         }

@@ -7,6 +7,8 @@
 #include "engine/panel_sink.h"
 #include "platform/convert.h"
 
+#include <utility>
+
 namespace varex {
 
 std::string ShortCircuitList;
@@ -23,7 +25,7 @@ void CheckShortCircuits() {
             TraceNummer = n;
             list += " KZ" + IntToStr(n);
             if (hard.BlockDat[n] != 0) {
-                hard.SetBlockDrive(n, false, BlockTab[n].ZugRi, 0);
+                hard.SetBlockDrive(n, false, std::as_const(BlockTab)[n].ZugRi, 0);
             }
         }
     }

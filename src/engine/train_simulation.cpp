@@ -126,7 +126,7 @@ bool TTrainSimulation::Passage(int b) {
         Halt("Block " + IntToStr(b) + " gibt es nicht (1 bis " + IntToStr(MaxBloecke) + ")");
         return false;
     }
-    const TvarexBlock& block = BlockTab[b];
+    const TvarexBlock& block = std::as_const(BlockTab)[b];
     const bool forward = block.ZugRi == 1;
     SimNeu.Richtung = forward ? 1 : 2;
     // The detectors at the entry end and at the far end of the block in this direction.

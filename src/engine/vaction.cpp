@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace varex {
 
@@ -501,7 +502,7 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
 }
 
 bool trdAction::AnyDetector(int block) {
-    const TvarexBlock& b = BlockTab[block];
+    const TvarexBlock& b = std::as_const(BlockTab)[block];
     // Most blocks have no detectors: every field 0, which reads as entry 0 eight times.
     if ((b.HPv | b.HPr | b.BPv | b.BPr | b.HPvK | b.HPrK | b.BPvK | b.BPrK) == 0) {
         return Hard.MelderBelegt[0] != 0;
@@ -514,35 +515,122 @@ bool trdAction::AnyDetector(int block) {
     return false;
 }
 
-void trdAction::ScanBlocksAndDetectors() {
-    auto process = [this](int block, bool occupied) {
-        if (Probe) {
-            Probe(std::string(occupied ? "BlockOccupied " : "BlockFree ") + IntToStr(block));
+namespace {
+
+// The image byte of LED `led` by SetLed's rules: null for a number outside the three chains,
+// which SetLed passes over; false for a number inside them that names no LED.
+bool LedByte(const TvarexHard& hard, int led, const ImageByte*& byte) {
+    byte = nullptr;
+    if (led < 1 || led / 1000 > 2) {
+        return true;
+    }
+    if (!IsValidLed(led)) {
+        return false;
+    }
+    const int n = led % 1000;
+    switch (led / 1000) {
+    case 0:
+        byte = &hard.Led1Dat[n];
+        break;
+    case 1:
+        byte = &hard.Led2Dat[n];
+        break;
+    default:
+        byte = &hard.Led3Dat[n];
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+// A free block whose record and LED are as the last handling left them, whose inputs still
+// show it free, stays free: its handling (BlockFree) would only switch off an LED that is off.
+// It is passed over (with the observer told, as for any block); every other block is handled.
+// Whether a record may have changed, BlockTab's write counts tell.
+void trdAction::ScanBlock(int i, bool input, TvarexHard& leds) {
+    TraceNummer = i;
+    BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
+    if (seen.quiet && seen.writes == BlockTab.Writes(i)) {
+        bool occupied = input;
+        for (int k = 0; k < seen.detectorCount && !occupied; ++k) {
+            occupied = Hard.MelderBelegt[seen.detectors[static_cast<std::size_t>(k)]] != 0;
         }
-        if (occupied) {
-            BlockOccupied(block);
+        if (!occupied && (seen.led == nullptr || *seen.led == 0)) {
+            if (Probe) {
+                Probe("BlockFree " + IntToStr(i));
+            }
+            return;
+        }
+    }
+    seen.quiet = false;
+    const bool occupied = input || AnyDetector(i);
+    if (Probe) {
+        Probe(std::string(occupied ? "BlockOccupied " : "BlockFree ") + IntToStr(i));
+    }
+    if (occupied) {
+        BlockOccupied(i);
+    } else {
+        BlockFree(i);
+    }
+    const TvarexBlock& b = std::as_const(BlockTab)[i];
+    seen.writes = BlockTab.Writes(i);
+    seen.detectorCount = 0;
+    bool zero = false;
+    for (int d : {b.HPv, b.HPr, b.BPv, b.BPr, b.HPvK, b.HPrK, b.BPvK, b.BPrK}) {
+        if (d == 0) {
+            zero = true;
         } else {
-            BlockFree(block);
+            seen.detectors[static_cast<std::size_t>(seen.detectorCount++)] =
+                static_cast<std::int16_t>(d);
         }
-    };
+    }
+    if (zero) {
+        seen.detectors[static_cast<std::size_t>(seen.detectorCount++)] = 0;
+    }
+    const bool ledKnown = LedByte(leds, b.BLed, seen.led);
+    seen.auxiliary = b.HBlock != 0;
+    seen.auxiliaryWrites = seen.writes;
+    seen.auxiliaryKnown = true;
+    seen.quiet = !occupied && (b.Stat & 1) == 0 && (b.Zug <= 0 || b.NoZNr != 0) && ledKnown &&
+                 (seen.led == nullptr || *seen.led == 0);
+}
+
+void trdAction::ScanBlocksAndDetectors() {
     Mark(CyclePart::Blocks);
+    // What was seen of the blocks holds while the table was not replaced or written as a whole
+    // and the LEDs are those of the same component.
+    TvarexHard& leds = Varex();
+    if (blockSeen_.size() != TBlockTab::length + 1 || blockTable_ != BlockTab.AllWrites() ||
+        blockLeds_ != &leds) {
+        blockSeen_.assign(TBlockTab::length + 1, BlockSeen{});
+        blockTable_ = BlockTab.AllWrites();
+        blockLeds_ = &leds;
+    }
     TraceSub("Block");
     const int blocks = Hard.BlockAnzahl.load();
     for (int i = 1; i <= blocks; ++i) {
         TraceNummer = i;
-        process(i, Hard.BlockMel[i] != 0 || AnyDetector(i));
+        ScanBlock(i, Hard.BlockMel[i] != 0, leds);
     }
     TraceSub("Hilfsblock");
     const int hblocks = Hard.HBlockAnzahl.load();
     for (int i = 201; i <= 200 + hblocks; ++i) {
         TraceNummer = i;
-        process(i, Hard.HBlockMel[i - 200] != 0 || AnyDetector(i));
+        ScanBlock(i, Hard.HBlockMel[i - 200] != 0, leds);
     }
     TraceSub("Pseudoblock");
     for (int i = 201 + hblocks; i <= MaxBloecke; ++i) {
-        if (BlockTab[i].HBlock != 0) {
+        BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
+        const std::uint32_t writes = BlockTab.Writes(i);
+        if (!seen.auxiliaryKnown || seen.auxiliaryWrites != writes) {
+            seen.auxiliary = std::as_const(BlockTab)[i].HBlock != 0;
+            seen.auxiliaryWrites = writes;
+            seen.auxiliaryKnown = true;
+        }
+        if (seen.auxiliary) {
             TraceNummer = i;
-            process(i, AnyDetector(i));
+            ScanBlock(i, false, leds);
         }
     }
     Mark(CyclePart::Detectors);

@@ -16,12 +16,14 @@
 #include "platform/errors.h"
 #include "platform/wake_hold.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace varex {
 
@@ -173,15 +175,35 @@ private:
         }
     }
     bool AnyDetector(int block);
+    // Block i with its block input: handled, or passed over when it was left free with nothing
+    // to do and nothing it reads has changed since.
+    void ScanBlock(int i, bool input, TvarexHard& leds);
+
+    // What the block scan saw of a block when it last handled it.
+    struct BlockSeen {
+        std::uint32_t writes = 0; // BlockTab's count of the block's write accesses then
+        // The detectors it reads: the non-zero ones of its eight fields, and 0 when one of
+        // them is 0 (entry 0 is read for a field that is 0).
+        std::array<std::int16_t, 8> detectors{};
+        int detectorCount = 0;
+        const ImageByte* led = nullptr; // BLed's image byte; null: an LED SetLed passes over
+        bool quiet = false;          // free, and the block's free handling had nothing left to do
+        bool auxiliary = false;      // HBlock not 0 (a pseudo block is handled only then),
+        bool auxiliaryKnown = false; // as read at this write count of the block
+        std::uint32_t auxiliaryWrites = 0;
+    };
 
     std::thread thread_;
     std::atomic<bool> finished_{false};
-    TTrackScan trackScan_;    // stage "Gleise", scan after scan
-    TRouteWatch routeWatch_;  // stage "Fahrstrassen", scan after scan
-    bool driveRan_ = false;   // the drive stage has run in this run
-    bool loopPause_ = false;  // the loop's pause is taken with the scan's (Execute)
-    bool scanPaused_ = false; // the scan of the last cycle paused (simulation)
-    int wlColor_ = -1;        // font colour last shown on lbWL
+    TTrackScan trackScan_;             // stage "Gleise", scan after scan
+    TRouteWatch routeWatch_;           // stage "Fahrstrassen", scan after scan
+    bool driveRan_ = false;            // the drive stage has run in this run
+    bool loopPause_ = false;           // the loop's pause is taken with the scan's (Execute)
+    bool scanPaused_ = false;          // the scan of the last cycle paused (simulation)
+    std::vector<BlockSeen> blockSeen_; // per block 0 .. 600
+    std::uint32_t blockTable_ = 0;     // BlockTab's whole-table count then
+    const TvarexHard* blockLeds_ = nullptr;
+    int wlColor_ = -1; // font colour last shown on lbWL
 };
 
 } // namespace varex

@@ -59,6 +59,62 @@ private:
     std::array<T, length> items_{};
 };
 
+// A CheckedArray that counts, per element, the accesses that can change it (a mutable element),
+// and for the whole table those that can change any element (a mutable data pointer or
+// iterator, an assignment): a reader that remembers the counts knows which elements may have
+// changed since. Reading through a const table does not count. Accesses are counted without
+// a lock of their own (the table's writers share one).
+template <typename T, int Lo, int Hi> class MarkedArray {
+public:
+    static constexpr int low = Lo;
+    static constexpr int high = Hi;
+    static constexpr std::size_t length = CheckedArray<T, Lo, Hi>::length;
+
+    MarkedArray() = default;
+    MarkedArray(const MarkedArray& other) : items_(other.items_) {}
+    MarkedArray& operator=(const MarkedArray& other) {
+        items_ = other.items_;
+        ++all_;
+        return *this;
+    }
+
+    T& operator[](long long i) {
+        T& item = items_[i]; // checked first: a refused index counts nothing
+        ++writes_[static_cast<std::size_t>(i - Lo)];
+        return item;
+    }
+    const T& operator[](long long i) const { return std::as_const(items_)[i]; }
+    static bool InRange(long long i) { return CheckedArray<T, Lo, Hi>::InRange(i); }
+
+    T* data() {
+        ++all_;
+        return items_.data();
+    }
+    const T* data() const { return std::as_const(items_).data(); }
+    auto begin() {
+        ++all_;
+        return items_.begin();
+    }
+    auto end() {
+        ++all_;
+        return items_.end();
+    }
+    auto begin() const { return std::as_const(items_).begin(); }
+    auto end() const { return std::as_const(items_).end(); }
+
+    // The counts: element i's (Lo .. Hi; RangeError outside), and the whole table's.
+    std::uint32_t Writes(long long i) const {
+        (void)std::as_const(items_)[i];
+        return writes_[static_cast<std::size_t>(i - Lo)];
+    }
+    std::uint32_t AllWrites() const { return all_; }
+
+private:
+    CheckedArray<T, Lo, Hi> items_;
+    std::array<std::uint32_t, length> writes_{};
+    std::uint32_t all_ = 0;
+};
+
 // How often a table has been opened for writing: counted up by every access that can change
 // it, so that a reader that remembers the count knows whether the table may have changed since.
 // Any thread may count (the count is one atomic word, without a lock of its own).

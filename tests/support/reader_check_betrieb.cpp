@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace varex::test {
 
@@ -137,7 +138,8 @@ public:
         }
         v.accepted = r.loaded;
         if (!r.loaded) {
-            if (!SameBytes(BlockTab.data(), blocks_.data(), sizeof blocks_) ||
+            if (!SameBytes(std::as_const(BlockTab).data(), blocks_.data(),
+                           sizeof(TvarexBlock) * TBlockTab::length) ||
                 !SameBytes(ZugTab.data(), trains_.data(), sizeof trains_)) {
                 v.fault = "abgewiesene Datei hat Tabellen verändert" + flag;
             } else if (prompter.messages.size() != 1 ||
