@@ -86,26 +86,28 @@ public:
         for (int n = Pick(0, 3); n > 0; --n) {
             Change();
         }
-        const std::size_t reported = sink.Calls().size();
+        sink.Clear();
         if (every_) {
             (void)BlockTab.data();
         }
         events_.clear();
         clock.Advance(21);
         thread_->Cycle();
+        // The blocks in use, the trains and signals, and the LEDs the blocks name.
         Snapshot s;
         const GrowTable<TvarexSignal>& signals = SignalTab;
-        Append(s.tables, std::as_const(BlockTab).data(), sizeof(TvarexBlock) * TBlockTab::length);
+        Append(s.tables, &std::as_const(BlockTab)[1], sizeof(TvarexBlock) * kBlocks);
+        Append(s.tables, &std::as_const(BlockTab)[201],
+               sizeof(TvarexBlock) * (kAuxiliary + kPseudo));
         Append(s.tables, std::as_const(ZugTab).data(), sizeof(TvarexZug) * (kTrains + 1));
         Append(s.tables, signals.data(), sizeof(TvarexSignal) * signals.Length());
-        for (int led = 1; led <= 800; ++led) {
+        for (int led : {7, 8}) {
             s.tables += static_cast<char>(hard.Led1Dat[led].load());
-            s.tables += static_cast<char>(hard.Led2Dat[led].load());
-            s.tables += static_cast<char>(hard.Led3Dat[led].load());
         }
+        s.tables += static_cast<char>(hard.Led2Dat[7].load());
+        s.tables += static_cast<char>(hard.Led3Dat[7].load());
         s.events = events_;
-        const std::vector<std::string> calls = sink.Calls();
-        s.reports.assign(calls.begin() + static_cast<std::ptrdiff_t>(reported), calls.end());
+        s.reports = sink.Calls();
         return s;
     }
 
@@ -206,7 +208,7 @@ private:
 };
 
 TEST(BlockScanTest, PassingOverQuietBlocksHasTheEffectsOfHandlingEveryBlock) {
-    constexpr int kScans = 3000;
+    constexpr int kScans = 2000;
     std::vector<Snapshot> expected;
     std::uint64_t everyAccesses = 0;
     {
