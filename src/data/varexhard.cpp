@@ -232,25 +232,27 @@ void TvarexHard::ClearBlocks() {
     }
 }
 
-void TvarexHard::SetLed(int nummer, std::uint8_t wert) {
+ImageByte* TvarexHard::LedImage(int nummer) {
     if (nummer < 1 || nummer / 1000 > 2) {
-        return;
+        return nullptr;
     }
     if (!IsValidLed(nummer)) {
         throw RangeError();
     }
-    const int chain = nummer / 1000;
     const int led = nummer % 1000;
-    switch (chain) {
+    switch (nummer / 1000) {
     case 0:
-        Led1Dat[led] = wert;
-        break;
+        return &Led1Dat[led];
     case 1:
-        Led2Dat[led] = wert;
-        break;
+        return &Led2Dat[led];
     default:
-        Led3Dat[led] = wert;
-        break;
+        return &Led3Dat[led];
+    }
+}
+
+void TvarexHard::SetLed(int nummer, std::uint8_t wert) {
+    if (ImageByte* image = LedImage(nummer)) {
+        *image = wert;
     }
 }
 

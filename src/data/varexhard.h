@@ -114,6 +114,9 @@ public:
     // 2001..2800); numbers below 1 and above the third chain are ignored, LED parts 0 and
     // 801..999 raise RangeError.
     void SetLed(int nummer, std::uint8_t wert);
+    // The image byte SetLed writes for LED `nummer`: null for a number outside the three
+    // chains (SetLed passes it over); RangeError for a number inside them that names no LED.
+    ImageByte* LedImage(int nummer);
 
     // ---- port operations (nothing while PortSimulation is set)
     void ResetChains();

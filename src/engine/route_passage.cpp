@@ -399,7 +399,6 @@ void TRouteWatch::Learn() {
     trackLength_ = trackLength;
     trackCount_ = AnzGleise;
     crossingLength_ = crossingLength;
-    learntSince_ = 0;
     for (int r = 0; r < count; ++r) {
         LearnRoute(r);
     }

@@ -25,7 +25,6 @@ public:
     // The records of the noted accesses after generation `since` up to `now` (accesses in
     // between that were not noted left out); returns how many.
     std::uint64_t Within(std::uint64_t since, std::uint64_t now, std::vector<int>& written) const;
-    void Clear() { notes_.clear(); }
 
 private:
     struct Entry {

@@ -501,48 +501,24 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
     }
 }
 
+namespace {
+
+// The eight detector fields of a block, in the order AnyDetector reads them.
+std::array<std::int16_t, 8> DetectorFields(const TvarexBlock& b) {
+    return {b.HPv, b.HPr, b.BPv, b.BPr, b.HPvK, b.HPrK, b.BPvK, b.BPrK};
+}
+
+} // namespace
+
+// A field that is 0 reads entry 0 (most blocks have no detectors: eight times entry 0).
 bool trdAction::AnyDetector(int block) {
-    const TvarexBlock& b = std::as_const(BlockTab)[block];
-    // Most blocks have no detectors: every field 0, which reads as entry 0 eight times.
-    if ((b.HPv | b.HPr | b.BPv | b.BPr | b.HPvK | b.HPrK | b.BPvK | b.BPrK) == 0) {
-        return Hard.MelderBelegt[0] != 0;
-    }
-    for (int d : {b.HPv, b.HPr, b.BPv, b.BPr, b.HPvK, b.HPrK, b.BPvK, b.BPrK}) {
+    for (int d : DetectorFields(std::as_const(BlockTab)[block])) {
         if (Hard.MelderBelegt[d] != 0) {
             return true;
         }
     }
     return false;
 }
-
-namespace {
-
-// The image byte of LED `led` by SetLed's rules: null for a number outside the three chains,
-// which SetLed passes over; false for a number inside them that names no LED.
-bool LedByte(const TvarexHard& hard, int led, const ImageByte*& byte) {
-    byte = nullptr;
-    if (led < 1 || led / 1000 > 2) {
-        return true;
-    }
-    if (!IsValidLed(led)) {
-        return false;
-    }
-    const int n = led % 1000;
-    switch (led / 1000) {
-    case 0:
-        byte = &hard.Led1Dat[n];
-        break;
-    case 1:
-        byte = &hard.Led2Dat[n];
-        break;
-    default:
-        byte = &hard.Led3Dat[n];
-        break;
-    }
-    return true;
-}
-
-} // namespace
 
 // A free block whose record and LED are as the last handling left them, whose inputs still
 // show it free, stays free: its handling (BlockFree) would only switch off an LED that is off.
@@ -577,7 +553,7 @@ void trdAction::ScanBlock(int i, bool input, TvarexHard& leds) {
     seen.writes = BlockTab.Writes(i);
     seen.detectorCount = 0;
     bool zero = false;
-    for (int d : {b.HPv, b.HPr, b.BPv, b.BPr, b.HPvK, b.HPrK, b.BPvK, b.BPrK}) {
+    for (int d : DetectorFields(b)) {
         if (d == 0) {
             zero = true;
         } else {
@@ -588,12 +564,10 @@ void trdAction::ScanBlock(int i, bool input, TvarexHard& leds) {
     if (zero) {
         seen.detectors[static_cast<std::size_t>(seen.detectorCount++)] = 0;
     }
-    const bool ledKnown = LedByte(leds, b.BLed, seen.led);
-    seen.auxiliary = b.HBlock != 0;
-    seen.auxiliaryWrites = seen.writes;
-    seen.auxiliaryKnown = true;
-    seen.quiet = !occupied && (b.Stat & 1) == 0 && (b.Zug <= 0 || b.NoZNr != 0) && ledKnown &&
-                 (seen.led == nullptr || *seen.led == 0);
+    // A free block's handling has just switched its LED, so the number names one (or none).
+    seen.quiet = !occupied && (b.Stat & 1) == 0 && (b.Zug <= 0 || b.NoZNr != 0);
+    seen.led = seen.quiet ? leds.LedImage(b.BLed) : nullptr;
+    seen.quiet = seen.quiet && (seen.led == nullptr || *seen.led == 0);
 }
 
 void trdAction::ScanBlocksAndDetectors() {
@@ -610,13 +584,11 @@ void trdAction::ScanBlocksAndDetectors() {
     TraceSub("Block");
     const int blocks = Hard.BlockAnzahl.load();
     for (int i = 1; i <= blocks; ++i) {
-        TraceNummer = i;
         ScanBlock(i, Hard.BlockMel[i] != 0, leds);
     }
     TraceSub("Hilfsblock");
     const int hblocks = Hard.HBlockAnzahl.load();
     for (int i = 201; i <= 200 + hblocks; ++i) {
-        TraceNummer = i;
         ScanBlock(i, Hard.HBlockMel[i - 200] != 0, leds);
     }
     TraceSub("Pseudoblock");
@@ -629,7 +601,6 @@ void trdAction::ScanBlocksAndDetectors() {
             seen.auxiliaryKnown = true;
         }
         if (seen.auxiliary) {
-            TraceNummer = i;
             ScanBlock(i, false, leds);
         }
     }

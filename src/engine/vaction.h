@@ -187,9 +187,11 @@ private:
         std::array<std::int16_t, 8> detectors{};
         int detectorCount = 0;
         const ImageByte* led = nullptr; // BLed's image byte; null: an LED SetLed passes over
-        bool quiet = false;          // free, and the block's free handling had nothing left to do
-        bool auxiliary = false;      // HBlock not 0 (a pseudo block is handled only then),
-        bool auxiliaryKnown = false; // as read at this write count of the block
+        bool quiet = false; // free, and the block's free handling had nothing left to do
+        // Pseudo blocks (handled only when HBlock is not 0): HBlock not 0, as read at this
+        // write count of the block.
+        bool auxiliary = false;
+        bool auxiliaryKnown = false;
         std::uint32_t auxiliaryWrites = 0;
     };
 
