@@ -37,6 +37,7 @@ int factor200 = 10;
 // generation of the train list they belong to.
 CheckedArray<std::string, 1, MaxZuege> shownBlockCell;
 CheckedArray<std::string, 1, MaxZuege> shownMarkCell;
+CheckedArray<std::int16_t, 1, MaxZuege> shownBlock; // the block number shownBlockCell shows
 std::uint64_t shownGeneration = 0;
 
 void ForgetCells() {
@@ -55,6 +56,16 @@ void ShowCell(int z, int column, const std::string& text) {
         shown = text;
         GetPanelSink().SetTrainCell(z, column, text);
     }
+}
+
+// Train z's block column: its block number with three digits (compared before it is formatted,
+// as it rarely changes).
+void ShowBlockCell(int z, std::int16_t block) {
+    if (!shownBlockCell[z].empty() && shownBlock[z] == block) {
+        return;
+    }
+    ShowCell(z, 1, IntToStrZero(block, 3));
+    shownBlock[z] = block;
 }
 
 std::int16_t To16(std::int64_t v) {
@@ -575,7 +586,7 @@ void TrainPass::Head() {
     TraceText = "Fahren - FindStrasse";
     FindStrasse(z_);
     TraceText = "Fahren - Tabellenanzeige pflegen";
-    ShowCell(z_, 1, IntToStrZero(zug_.Ort, 3));
+    ShowBlockCell(z_, zug_.Ort);
 }
 
 // The train turns at a direction-change point of its block list; route (-1: none) gives the

@@ -11,6 +11,7 @@
 #include "symbols/symbol_arrays.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -237,9 +238,10 @@ struct Pass {
 
 // The watch of the routes in the order of the table: every route, or (visit given) the routes
 // marked in it up to the first release and every route after that one, as they may see what
-// the release changed. The first error is raised at the end, with TraceNummer naming its route;
-// otherwise TraceNummer is left as the watch of every route leaves it. inUse (when given)
-// learns after each route watched whether it is in use.
+// the release changed (a route beyond the marks is always watched). The first error is raised
+// at the end, with TraceNummer naming its route; otherwise TraceNummer is left as the watch of
+// every route leaves it. inUse (when given) learns after each route watched whether it is in
+// use.
 void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visit,
                  std::vector<std::uint8_t>* inUse, Pass& pass) {
     std::exception_ptr error;
@@ -251,11 +253,8 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
     }
     const std::uint64_t generation = GleisTab.Generation();
     int last = -1;
-    for (int r = 0; r < StrassenTab.Length(); ++r) {
+    auto watch = [&](int r) {
         const auto slot = static_cast<std::size_t>(r);
-        if (visit != nullptr && !pass.released && slot < visit->size() && (*visit)[slot] == 0) {
-            continue;
-        }
         TraceNummer = r;
         last = r;
         pass.watched += 1;
@@ -281,6 +280,31 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
             }
             (*inUse)[slot] = use ? 1 : 0;
         }
+    };
+    int next = 0; // the first route not yet passed by
+    if (visit != nullptr) {
+        // Most routes are not marked: find the marked ones (marks are 0 or 1) without walking
+        // the table route by route.
+        const std::uint8_t* marks = visit->data();
+        const int marked = static_cast<int>(visit->size());
+        while (!pass.released && next < marked && next < StrassenTab.Length()) {
+            const void* found =
+                std::memchr(marks + next, 1, static_cast<std::size_t>(marked - next));
+            if (found == nullptr) {
+                next = marked;
+                break;
+            }
+            const int r = static_cast<int>(static_cast<const std::uint8_t*>(found) - marks);
+            if (r >= StrassenTab.Length()) {
+                next = r;
+                break;
+            }
+            watch(r);
+            next = r + 1;
+        }
+    }
+    for (int r = next; r < StrassenTab.Length(); ++r) {
+        watch(r);
     }
     // The last route left out: the watch of every route ends with it.
     if (StrassenTab.Length() > 0 && last != StrassenTab.Length() - 1) {

@@ -524,9 +524,10 @@ bool trdAction::AnyDetector(int block) {
 // show it free, stays free: its handling (BlockFree) would only switch off an LED that is off.
 // It is passed over (with the observer told, as for any block); every other block is handled.
 // Whether a record may have changed, BlockTab's write counts tell.
-void trdAction::ScanBlock(int i, bool input, TvarexHard& leds) {
+// Kept inline in the loops over the blocks, as most blocks are passed over.
+[[gnu::always_inline]] inline void trdAction::ScanBlock(int i, bool input, TvarexHard& leds) {
     TraceNummer = i;
-    BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
+    const BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
     if (seen.quiet && seen.writes == BlockTab.Writes(i)) {
         bool occupied = input;
         for (int k = 0; k < seen.detectorCount && !occupied; ++k) {
@@ -539,6 +540,11 @@ void trdAction::ScanBlock(int i, bool input, TvarexHard& leds) {
             return;
         }
     }
+    HandleBlock(i, input, leds);
+}
+
+void trdAction::HandleBlock(int i, bool input, TvarexHard& leds) {
+    BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
     seen.quiet = false;
     const bool occupied = input || AnyDetector(i);
     if (Probe) {

@@ -178,6 +178,8 @@ private:
     // Block i with its block input: handled, or passed over when it was left free with nothing
     // to do and nothing it reads has changed since.
     void ScanBlock(int i, bool input, TvarexHard& leds);
+    // Block i's handling, and what it leaves to be seen.
+    void HandleBlock(int i, bool input, TvarexHard& leds);
 
     // What the block scan saw of a block when it last handled it.
     struct BlockSeen {
