@@ -97,6 +97,27 @@ TEST_F(DriveTest, BlockGetsTheDitheredStepOverTheEightDriveSteps) {
     }
 }
 
+// The block column is written when the train's block changes, and again after the window has
+// rebuilt its list; in between it is not sent again.
+TEST_F(DriveTest, BlockCellWrittenOnChangeAndAfterTheListIsRebuilt) {
+    TvarexZug& t = Moving(3, 5, 600);
+    layout.Block(7);
+    t.Block[2] = 7;
+    Stage();
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,1]=005"), 1);
+    BlockTab[7].Stat = 1; // the train's head enters block 7
+    Stage();
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,1]=007"), 1);
+    SetTrainList({3});
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,1]=007"), 2);
+    DriveStart(thread); // a new start forgets what was shown
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,1]=007"), 3);
+}
+
 TEST_F(DriveTest, RampsUpAndDown) {
     struct Case {
         const char* name;
