@@ -231,6 +231,12 @@ std::int16_t CrossingState(int u) {
     return std::as_const(BahnUGTab)[u].Status;
 }
 
+// A block's write count as the watch keeps it beside the state it read: 0 stands for none
+// kept.
+std::uint64_t KnownWrites(std::uint32_t writes) {
+    return (std::uint64_t{1} << 32) | writes;
+}
+
 struct Pass {
     int watched = 0;       // routes watched (each opens its record for writing once)
     bool released = false; // a route was (or may have been) released
@@ -395,7 +401,26 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
             }
         }
     };
-    compare(blocks_, blockSeen_, [](int b) { return BlockState(b); });
+    // A block whose record has not been opened for writing since its state was last read here
+    // still has that state: BlockTab's write counts spare reading the records of the others.
+    const std::uint32_t allWrites = BlockTab.AllWrites();
+    if (blockWrites_.size() != blockSeen_.size() || allWrites != blockAllWrites_) {
+        blockWrites_.assign(blockSeen_.size(), 0);
+        blockAllWrites_ = allWrites;
+    }
+    for (int b : blocks_.Used()) {
+        const auto slot = static_cast<std::size_t>(b);
+        const std::uint64_t writes = KnownWrites(BlockTab.Writes(b));
+        if (blockWrites_[slot] == writes) {
+            continue;
+        }
+        blockWrites_[slot] = writes;
+        const std::int16_t now = BlockState(b);
+        if (now != blockSeen_[slot]) {
+            blockSeen_[slot] = now;
+            changed(blocks_, b);
+        }
+    }
     compare(crossings_, crossingSeen_, [](int u) { return CrossingState(u); });
     for (int t : trackChanges) {
         if (t >= 0 && static_cast<std::size_t>(t) < tracks_.Size()) {
@@ -416,6 +441,7 @@ void TRouteWatch::Learn() {
     tracks_.Clear(static_cast<std::size_t>(trackLength));
     crossings_.Clear(static_cast<std::size_t>(crossingLength));
     blockSeen_.resize(MaxBloecke + 1);
+    blockWrites_.assign(MaxBloecke + 1, 0);
     crossingSeen_.resize(static_cast<std::size_t>(crossingLength));
     always_.assign(static_cast<std::size_t>(count), 0);
     engaged_.assign(static_cast<std::size_t>(count), 1); // each learns it in the pass to come

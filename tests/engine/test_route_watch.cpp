@@ -110,9 +110,11 @@ protected:
     Snapshot Take(const std::string& error) {
         Snapshot s;
         std::string blocks;
+        // (read through the const table: a look is not a write the watch would have to follow)
+        const TBlockTab& blockTab = BlockTab;
         for (int b = TBlockTab::low; b <= TBlockTab::high; ++b) {
-            if (BlockTab[b].Index != 0) {
-                blocks += Bytes(BlockTab[b]);
+            if (blockTab[b].Index != 0) {
+                blocks += Bytes(blockTab[b]);
             }
         }
         s.emplace_back("BlockTab", blocks);
@@ -470,7 +472,14 @@ private:
             Route(PlainRoute()).Aktiv = 0;
         } else if (e < 23) {
             static const std::int16_t states[] = {0, 0, 0, 2, 2, 6, 6, 1, 3, 7};
-            BlockTab[Pick(1, kBlocks)].Stat = states[Pick(0, 9)];
+            const std::int16_t state = states[Pick(0, 9)];
+            const int b = Pick(1, kBlocks);
+            if (b % 4 == 0) {
+                // through the whole table (as a load does), which counts no block's write
+                BlockTab.data()[b - TBlockTab::low].Stat = state;
+            } else {
+                BlockTab[b].Stat = state;
+            }
         } else if (e < 27) {
             const int d = Pick(1, kDetectors);
             hard.MelderBelegt[d] = hard.MelderBelegt[d] != 0 ? 0 : 1;
@@ -887,6 +896,10 @@ TEST(RouteWatchTest, WatchesEveryRouteWhenItCannotKnowWhatChanged) {
              [](const std::vector<Snapshot>&) {
                  EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0);
              }},
+        {.name = "a block written through the whole table, as a load writes it",
+         .before = [](Fallback&) { BlockTab.data()[3 - TBlockTab::low].Stat = 1; },
+         .watched3 = 3,
+         .happened = [&marks](const std::vector<Snapshot>&) { EXPECT_EQ(marks(0), "100"); }},
         {.name = "a track beyond the track count written",
          .before =
              [](Fallback&) {
