@@ -1261,7 +1261,7 @@ inline constexpr int ErsterPaternosterBlock = 456;
 // Fixed tables, indexed by the element number.
 using TBlockTab = MarkedArray<TvarexBlock, 1, MaxBloecke>;
 using TMelderTab = CheckedArray<TvarexMelder, 1, MaxMelder>;
-using TWeichenTab = CheckedArray<TvarexWeiche, 1, MaxWeichen>;
+using TWeichenTab = MarkedArray<TvarexWeiche, 1, MaxWeichen>;
 using TStreckenTab = CheckedArray<TvarexStrecke, 1, MaxStrecken>;
 using TZugTab = CheckedArray<TvarexZug, 1, MaxZuege>;
 using TTrennTab = CheckedArray<TvarexTrenn, 1, MaxTrenn>;

@@ -20,17 +20,25 @@ namespace {
 
 // The input of a turnout's detector, or of its block when it has no detector: an auxiliary
 // block in use reads its auxiliary input, any other number the block input.
-bool TurnoutInput(TvarexHard& hard, int melder, int block) {
+const ImageByte* TurnoutInputByte(TvarexHard& hard, int melder, int block) {
     if (melder > 0) {
-        return hard.MelderBelegt[melder] != 0;
+        return &hard.MelderBelegt[melder];
     }
     if (block > 0) {
         if (block > 200 && block <= 200 + hard.HBlockAnzahl.load()) {
-            return hard.HBlockMel[block - 200] != 0;
+            return &hard.HBlockMel[block - 200];
         }
-        return hard.BlockMel[block] != 0;
+        return &hard.BlockMel[block];
     }
-    return false;
+    return nullptr;
+}
+
+bool Occupied(const ImageByte* input) {
+    return input != nullptr && *input != 0;
+}
+
+bool TurnoutInput(TvarexHard& hard, int melder, int block) {
+    return Occupied(TurnoutInputByte(hard, melder, block));
 }
 
 void ScanTurnout(TvarexHard& hard, TvarexWeiche& w) {
@@ -162,6 +170,49 @@ void ScanTurnouts() {
     for (int n = 1; n <= MaxWeichen; ++n) {
         TraceNummer = n;
         ScanTurnout(hard, WeichenTab[n]);
+    }
+}
+
+void TTurnoutScan::Run() {
+    TvarexHard& hard = Varex();
+    const int auxiliary = hard.HBlockAnzahl.load();
+    if (seen_.size() != MaxWeichen + 1 || all_ != WeichenTab.AllWrites() ||
+        symbols_ != SymWeichen.Generation() || symbolsB_ != SymWeichenB.Generation() ||
+        auxiliary_ != auxiliary || desk_ != STEin || hard_ != &hard) {
+        seen_.assign(MaxWeichen + 1, Seen{});
+        all_ = WeichenTab.AllWrites();
+        symbols_ = SymWeichen.Generation();
+        symbolsB_ = SymWeichenB.Generation();
+        auxiliary_ = auxiliary;
+        desk_ = STEin;
+        hard_ = &hard;
+    }
+    handled_ = 0;
+    for (int n = 1; n <= MaxWeichen; ++n) {
+        TraceNummer = n;
+        Seen& seen = seen_[static_cast<std::size_t>(n)];
+        if (seen.quiet && seen.writes == WeichenTab.Writes(n) &&
+            (Occupied(seen.input) || Occupied(seen.inputD)) == seen.occupied) {
+            continue;
+        }
+        seen.quiet = false;
+        handled_ += 1;
+        TvarexWeiche& w = WeichenTab[n];
+        // The inputs as the handling reads them (a number outside its table fails here, as it
+        // would there, before anything is written).
+        const ImageByte* input = TurnoutInputByte(hard, w.Melder, w.Block);
+        const ImageByte* inputD =
+            w.Typ == 8 ? TurnoutInputByte(hard, w.MelderD, w.BlockD) : nullptr;
+        ScanTurnout(hard, w);
+        const bool occupied = Occupied(input) || Occupied(inputD);
+        const bool symbol = w.Index > 0;
+        const bool shown = occupied && (w.Mittel != 0 || w.Fst >= 0);
+        seen.writes = WeichenTab.Writes(n);
+        seen.input = input;
+        seen.inputD = inputD;
+        seen.occupied = occupied;
+        seen.quiet = !shown && (w.Stat & 1) == 0 && !(symbol && w.Mittel != 0 && w.Fst < 0) &&
+                     !(symbol && STEin != 0 && w.Liegt != 0);
     }
 }
 

@@ -6,6 +6,7 @@
 //
 // Control thread, layout lock held. A detector, block or symbol number outside its table
 // raises RangeError, which the cycle reports with the element.
+#include "data/varexhard.h"
 #include "engine/reader_index.h"
 
 #include <cstdint>
@@ -18,6 +19,38 @@ namespace varex {
 // held by a route or middle turnouts; LEDs of occupancy, and of the position while the desk is
 // on.
 void ScanTurnouts();
+
+// The stage "Weiche" of one control thread, run scan after scan: the same effects as
+// ScanTurnouts, but a turnout whose last handling left it quiet is passed over while its record
+// (WeichenTab's write count) and its inputs stay as they were. Quiet: free (or occupied, but
+// neither held by a route nor a middle turnout), its occupancy not shown, and nothing else for
+// its handling to do: no middle turnout without a route that has a symbol to unlock, no
+// position to show on the desk. Every turnout is handled after a write to the table as a whole,
+// a change of the symbols' slots, of the auxiliary block count, of the desk switch (STEin) or of
+// the hardware component, and in the first scan.
+class TTurnoutScan {
+public:
+    void Run();
+    // Turnouts handled in the last scan (for tests and measurements).
+    int Handled() const { return handled_; }
+
+private:
+    struct Seen {
+        std::uint32_t writes = 0;          // WeichenTab's count of the turnout's writes then
+        const ImageByte* input = nullptr;  // the input it reads (null: none)
+        const ImageByte* inputD = nullptr; // a crossing turnout's second one
+        bool occupied = false;             // what the inputs showed
+        bool quiet = false;
+    };
+    std::vector<Seen> seen_; // per turnout 0 .. 256
+    std::uint32_t all_ = 0;
+    std::uint64_t symbols_ = 0;
+    std::uint64_t symbolsB_ = 0;
+    int auxiliary_ = -1;
+    int desk_ = -1;
+    const void* hard_ = nullptr;
+    int handled_ = 0;
+};
 // Stage "Gleise": plain tracks from their block, or from their detector. A track's symbols show
 // the status its record holds (every writer of a track's status refreshes its symbols), so they
 // are refreshed when the scan changes that status.

@@ -461,7 +461,7 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
         Mark(CyclePart::Turnouts);
         TraceSub("Weiche");
         Call("ScanTurnouts");
-        ScanTurnouts();
+        turnoutScan_.Run();
         Mark(CyclePart::Tracks);
         TraceSub("Gleise");
         Call("ScanTracks");

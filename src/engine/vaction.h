@@ -156,6 +156,7 @@ public:
     std::function<void(CyclePart)> PartMark;
     // The scan's track stage and route watch, as they run scan after scan (for measurements).
     const TTrackScan& TrackScan() const { return trackScan_; }
+    const TTurnoutScan& TurnoutScan() const { return turnoutScan_; }
     const TRouteWatch& RouteWatch() const { return routeWatch_; }
 
 private:
@@ -199,6 +200,7 @@ private:
 
     std::thread thread_;
     std::atomic<bool> finished_{false};
+    TTurnoutScan turnoutScan_;         // stage "Weiche", scan after scan
     TTrackScan trackScan_;             // stage "Gleise", scan after scan
     TRouteWatch routeWatch_;           // stage "Fahrstrassen", scan after scan
     bool driveRan_ = false;            // the drive stage has run in this run
