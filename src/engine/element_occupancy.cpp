@@ -20,7 +20,7 @@ namespace {
 
 // The input of a turnout's detector, or of its block when it has no detector: an auxiliary
 // block in use reads its auxiliary input, any other number the block input.
-const ImageByte* TurnoutInputByte(TvarexHard& hard, int melder, int block) {
+const ImageByte* TurnoutInput(TvarexHard& hard, int melder, int block) {
     if (melder > 0) {
         return &hard.MelderBelegt[melder];
     }
@@ -37,15 +37,15 @@ bool Occupied(const ImageByte* input) {
     return input != nullptr && *input != 0;
 }
 
-bool TurnoutInput(TvarexHard& hard, int melder, int block) {
-    return Occupied(TurnoutInputByte(hard, melder, block));
+// Taken before the turnout is handled: a number outside its table fails before anything is
+// written.
+TTurnoutInputs InputsOf(TvarexHard& hard, const TvarexWeiche& w) {
+    const ImageByte* input = TurnoutInput(hard, w.Melder, w.Block);
+    return {input, w.Typ == 8 ? TurnoutInput(hard, w.MelderD, w.BlockD) : nullptr};
 }
 
-void ScanTurnout(TvarexHard& hard, TvarexWeiche& w) {
-    bool occupied = TurnoutInput(hard, w.Melder, w.Block);
-    if (w.Typ == 8 && TurnoutInput(hard, w.MelderD, w.BlockD)) {
-        occupied = true;
-    }
+// Turnout w with what its inputs show.
+void ScanTurnout(TvarexHard& hard, TvarexWeiche& w, bool occupied) {
     TWeiche* detail = w.Index > 0 ? &SymWeichen.At(w.Index - 1) : nullptr;
     TWeicheB* overview = w.Index > 0 ? &SymWeichenB.At(w.Index - 1) : nullptr;
 
@@ -165,11 +165,16 @@ void ScanTrack(TvarexHard& hard, TvarexGleis& g, int i, bool detectorsShown) {
 }
 } // namespace
 
+bool TTurnoutInputs::Occupied() const {
+    return varex::Occupied(input) || varex::Occupied(inputD);
+}
+
 void ScanTurnouts() {
     TvarexHard& hard = Varex();
     for (int n = 1; n <= MaxWeichen; ++n) {
         TraceNummer = n;
-        ScanTurnout(hard, WeichenTab[n]);
+        TvarexWeiche& w = WeichenTab[n];
+        ScanTurnout(hard, w, InputsOf(hard, w).Occupied());
     }
 }
 
@@ -192,24 +197,19 @@ void TTurnoutScan::Run() {
         TraceNummer = n;
         Seen& seen = seen_[static_cast<std::size_t>(n)];
         if (seen.quiet && seen.writes == WeichenTab.Writes(n) &&
-            (Occupied(seen.input) || Occupied(seen.inputD)) == seen.occupied) {
+            seen.inputs.Occupied() == seen.occupied) {
             continue;
         }
         seen.quiet = false;
         handled_ += 1;
         TvarexWeiche& w = WeichenTab[n];
-        // The inputs as the handling reads them (a number outside its table fails here, as it
-        // would there, before anything is written).
-        const ImageByte* input = TurnoutInputByte(hard, w.Melder, w.Block);
-        const ImageByte* inputD =
-            w.Typ == 8 ? TurnoutInputByte(hard, w.MelderD, w.BlockD) : nullptr;
-        ScanTurnout(hard, w);
-        const bool occupied = Occupied(input) || Occupied(inputD);
+        const TTurnoutInputs inputs = InputsOf(hard, w);
+        const bool occupied = inputs.Occupied();
+        ScanTurnout(hard, w, occupied);
         const bool symbol = w.Index > 0;
         const bool shown = occupied && (w.Mittel != 0 || w.Fst >= 0);
         seen.writes = WeichenTab.Writes(n);
-        seen.input = input;
-        seen.inputD = inputD;
+        seen.inputs = inputs;
         seen.occupied = occupied;
         seen.quiet = !shown && (w.Stat & 1) == 0 && !(symbol && w.Mittel != 0 && w.Fst < 0) &&
                      !(symbol && STEin != 0 && w.Liegt != 0);

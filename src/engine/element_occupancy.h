@@ -20,6 +20,14 @@ namespace varex {
 // on.
 void ScanTurnouts();
 
+// The inputs a turnout reads: its detector or its block, and a crossing turnout's second pair
+// (null: none).
+struct TTurnoutInputs {
+    const ImageByte* input = nullptr;
+    const ImageByte* inputD = nullptr;
+    bool Occupied() const;
+};
+
 // The stage "Weiche" of one control thread, run scan after scan: the same effects as
 // ScanTurnouts, but a turnout whose last handling left it quiet is passed over while its record
 // (WeichenTab's write count) and its inputs stay as they were. Quiet: free (or occupied, but
@@ -36,10 +44,9 @@ public:
 
 private:
     struct Seen {
-        std::uint32_t writes = 0;          // WeichenTab's count of the turnout's writes then
-        const ImageByte* input = nullptr;  // the input it reads (null: none)
-        const ImageByte* inputD = nullptr; // a crossing turnout's second one
-        bool occupied = false;             // what the inputs showed
+        std::uint32_t writes = 0; // WeichenTab's count of the turnout's writes then
+        TTurnoutInputs inputs;
+        bool occupied = false; // what the inputs showed
         bool quiet = false;
     };
     std::vector<Seen> seen_; // per turnout 0 .. 256

@@ -404,7 +404,7 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     // A block whose record has not been opened for writing since its state was last read here
     // still has that state: BlockTab's write counts spare reading the records of the others.
     const std::uint32_t allWrites = BlockTab.AllWrites();
-    if (blockWrites_.size() != blockSeen_.size() || allWrites != blockAllWrites_) {
+    if (allWrites != blockAllWrites_) {
         blockWrites_.assign(blockSeen_.size(), 0);
         blockAllWrites_ = allWrites;
     }
