@@ -13,6 +13,7 @@
 #include "engine/table_writes.h"
 #include "engine/turnout_entry.h"
 #include "engine/turnouts.h"
+#include "engine/vaction.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -273,7 +274,7 @@ void Accept(int Art, int Zustand, int R) {
 void SwitchNextTurnout(trdAction& thread) {
     const int k = TurnoutStep;
     const TvarexStrasse& route = std::as_const(StrassenTab)[CurrentRoute];
-    GetPanelSink().SetVisible(PanelControl::lbWL, true);
+    thread.ShowTurnoutSwitching(true);
     const TTurnoutEntry entry = ReadEntry(route, k - 1);
     if (entry.Nummer > 0) {
         TvarexWeiche& w = WeichenTab[entry.Nummer];
@@ -531,7 +532,7 @@ void RouteTurnoutStep(trdAction& thread) {
 void RouteSignalStep(trdAction& thread) {
     Guarded([&] {
         PanelSink& sink = GetPanelSink();
-        sink.SetVisible(PanelControl::lbWL, false);
+        thread.ShowTurnoutSwitching(false);
         const TvarexStrasse& route = std::as_const(StrassenTab)[CurrentRoute];
         const int change = SequenceChangeBlock(route);
         if (RouteStep < 1 || RouteStep > 10) {

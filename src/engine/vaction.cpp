@@ -627,6 +627,13 @@ void trdAction::ScanBlocksAndDetectors() {
     }
 }
 
+void trdAction::ShowTurnoutSwitching(bool visible) {
+    if (wlVisible_ != static_cast<int>(visible)) {
+        wlVisible_ = visible ? 1 : 0;
+        GetPanelSink().SetVisible(PanelControl::lbWL, visible);
+    }
+}
+
 void trdAction::PulseTiming() {
     PanelSink& sink = GetPanelSink();
     Clock& clock = GetClock();

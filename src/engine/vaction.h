@@ -159,6 +159,10 @@ public:
     const TTurnoutScan& TurnoutScan() const { return turnoutScan_; }
     const TRouteWatch& RouteWatch() const { return routeWatch_; }
 
+    // Shows or hides "WL" (the turnouts of a route being switched). The GUI is told only of a
+    // change: the route setting asks for it at each of its steps.
+    void ShowTurnoutSwitching(bool visible);
+
 private:
     void RunCycle(CycleLock& lock);
     void OnceASecond(int second);
@@ -209,7 +213,8 @@ private:
     std::vector<BlockSeen> blockSeen_; // per block 0 .. 600
     std::uint32_t blockTable_ = 0;     // BlockTab's whole-table count then
     const TvarexHard* blockLeds_ = nullptr;
-    int wlColor_ = -1; // font colour last shown on lbWL
+    int wlColor_ = -1;   // font colour last shown on lbWL
+    int wlVisible_ = -1; // lbWL's visibility last shown (-1: none shown in this run)
 };
 
 } // namespace varex

@@ -18,6 +18,7 @@
 #include "symbols/trenn.h"
 #include "symbols/weichen.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -194,8 +195,14 @@ TEST_F(RouteSettingTest, TrainRouteTakesSeventeenPasses) {
         EXPECT_EQ(WeichenTab[w].Liegt, 1);
     }
     EXPECT_FALSE(board.TwoCoilsEverPowered());
-    // Only "WL" shown while the turnouts are thrown and hidden before the signal steps.
-    EXPECT_TRUE(sink.Has("lbWL visible=1"));
+    // Only "WL" shown while the turnouts are thrown and hidden before the signal steps; the GUI
+    // is told of each change once, not at every step of the sequence.
+    const std::vector<std::string>& calls = sink.Calls();
+    const auto shown = std::find(calls.begin(), calls.end(), "lbWL visible=1");
+    const auto hidden = std::find(calls.begin(), calls.end(), "lbWL visible=0");
+    EXPECT_LT(shown, hidden);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "lbWL visible=1"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "lbWL visible=0"), 1);
     EXPECT_EQ(sink.Calls().back(), "StatBar[1]=-1");
 }
 
