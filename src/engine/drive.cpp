@@ -471,14 +471,18 @@ void TrainPass::BlockOutputs() {
 }
 
 void TrainPass::BlockOutput(int b, bool reversed) {
-    TvarexBlock& block = BlockTab[b];
+    // The records are read through the const table and a field is written only when it
+    // changes (SetChanged): the block scan and the route watch take a block whose record was
+    // opened for writing as changed.
+    const TvarexBlock& block = std::as_const(BlockTab)[b];
     if (block.ZugVor != z_ && block.Zug != z_) {
         return;
     }
     TvarexHard& hard = Varex();
-    block.ZugVor = To16(z_);
+    SetChanged(BlockTab, b, &TvarexBlock::ZugVor, To16(z_));
     if (block.ZugRi == 0) {
-        block.ZugRi = Forward() == !reversed ? 1 : 2;
+        SetChanged(BlockTab, b, &TvarexBlock::ZugRi,
+                   static_cast<std::int16_t>(Forward() == !reversed ? 1 : 2));
     }
     TraceText = "Fahren - Blöcke in Zugliste Ri aus Block";
     const int direction = block.ZugRi % 2;
@@ -499,9 +503,9 @@ void TrainPass::BlockOutput(int b, bool reversed) {
     if (b > 200) {
         h = block.HBlock;
         if (h > 200) {
-            TvarexBlock& between = BlockTab[h];
+            const TvarexBlock& between = std::as_const(BlockTab)[h];
             if (between.HBzug == 0 && !stop_) {
-                between.HBzug = To16(z_);
+                SetChanged(BlockTab, h, &TvarexBlock::HBzug, To16(z_));
             }
             if (between.HBzug == z_ && h <= 200 + aux) {
                 hard.SetBlockSection(h - 200, power);
@@ -509,10 +513,10 @@ void TrainPass::BlockOutput(int b, bool reversed) {
             h = between.HBlock;
         }
         if (h > 0) {
-            TvarexBlock& main = BlockTab[h];
+            const TvarexBlock& main = std::as_const(BlockTab)[h];
             if (main.HBzug == 0 || main.HBzug == z_) {
                 if (main.HBzug == 0 && !stop_) {
-                    main.HBzug = To16(z_);
+                    SetChanged(BlockTab, h, &TvarexBlock::HBzug, To16(z_));
                 }
                 if (b <= 200 + aux) {
                     hard.SetBlockSection(b - 200, power);
@@ -522,7 +526,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
     }
 
     if (h > 0) {
-        TvarexBlock& main = BlockTab[h];
+        const TvarexBlock& main = std::as_const(BlockTab)[h];
         if (main.Zug == z_ || main.ZugVor == z_ || main.HBzug == z_) {
             TraceText = "Fahren - Blöcke in Zugliste - Tempo";
             const TSpeedStep s = SpeedStepOf(sp);
@@ -532,7 +536,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
                 hard.SetBlockDrive(h, false, direction, 0);
                 zug_.bHalt = 1;
                 if (main.HBzug == z_) {
-                    main.HBzug = 0;
+                    SetChanged(BlockTab, h, &TvarexBlock::HBzug, 0);
                 }
             } else {
                 hard.SetBlockDrive(h, power, direction, s.step - 1);
@@ -545,13 +549,14 @@ void TrainPass::BlockOutput(int b, bool reversed) {
 
     TraceText = "Fahren - Blöcke in Zugliste ZNr eintragen";
     if ((block.Stat & 1) != 0) {
-        block.Zug = To16(z_);
+        SetChanged(BlockTab, b, &TvarexBlock::Zug, To16(z_));
         if (block.NoZNr == 0) {
-            block.ZugStat = zug_.bHalt != 0 ? 1 : 2;
+            SetChanged(BlockTab, b, &TvarexBlock::ZugStat,
+                       static_cast<std::int16_t>(zug_.bHalt != 0 ? 1 : 2));
         }
     } else {
-        block.Zug = 0;
-        block.ZugStat = 0;
+        SetChanged(BlockTab, b, &TvarexBlock::Zug, 0);
+        SetChanged(BlockTab, b, &TvarexBlock::ZugStat, 0);
     }
     THauptgleis& detail = SymHGleise.At(block.Index - 1);
     if (detail.ZugNrFarbe != block.ZugStat) {

@@ -192,8 +192,10 @@ void BlockOccupied(int n) {
 }
 
 void BlockFree(int n) {
-    TvarexBlock& b = BlockTab[n];
-    if ((b.Stat & 1) != 0) {
+    // The record is opened for writing only for a change: the block scan and the route watch
+    // take a block whose record was opened for writing as changed.
+    if ((std::as_const(BlockTab)[n].Stat & 1) != 0) {
+        TvarexBlock& b = BlockTab[n];
         if (n == MaxBloecke) {
             const int z = b.Zug;
             if (z > 0 && ZugTab[z].InAkt != 0) {
@@ -258,10 +260,12 @@ void BlockFree(int n) {
             }
         }
     }
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     SetLed(b.BLed, 0);
     if (b.NoZNr == 0 && b.Zug > 0 && ZugTab[b.Zug].Ort != n && !(b.ZugNr == b.Gleis)) {
-        b.ZugNr = b.Gleis.view();
-        b.ZugStat = 0;
+        TvarexBlock& shown = BlockTab[n];
+        shown.ZugNr = shown.Gleis.view();
+        shown.ZugStat = 0;
         ArToBlock(n);
     }
 }

@@ -546,6 +546,7 @@ bool trdAction::AnyDetector(int block) {
 void trdAction::HandleBlock(int i, bool input, TvarexHard& leds) {
     BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
     seen.quiet = false;
+    ++blocksHandled_;
     const bool occupied = input || AnyDetector(i);
     if (Probe) {
         Probe(std::string(occupied ? "BlockOccupied " : "BlockFree ") + IntToStr(i));

@@ -158,6 +158,8 @@ public:
     const TTrackScan& TrackScan() const { return trackScan_; }
     const TTurnoutScan& TurnoutScan() const { return turnoutScan_; }
     const TRouteWatch& RouteWatch() const { return routeWatch_; }
+    // Blocks the block scan has handled (not passed over) in this run (for measurements).
+    std::uint64_t BlocksHandled() const { return blocksHandled_; }
 
     // Shows or hides "WL" (the turnouts of a route being switched). The GUI is told only of a
     // change: the route setting asks for it at each of its steps.
@@ -213,6 +215,7 @@ private:
     std::vector<BlockSeen> blockSeen_; // per block 0 .. 600
     std::uint32_t blockTable_ = 0;     // BlockTab's whole-table count then
     const TvarexHard* blockLeds_ = nullptr;
+    std::uint64_t blocksHandled_ = 0;
     int wlColor_ = -1;   // font colour last shown on lbWL
     int wlVisible_ = -1; // lbWL's visibility last shown (-1: none shown in this run)
 };

@@ -115,6 +115,17 @@ private:
     std::uint32_t all_ = 0;
 };
 
+// Sets field `field` of element i of a MarkedArray to `value`, opening the element for
+// writing only when the value differs: a write that changes nothing then counts nothing for the
+// readers that follow the table's write counts.
+template <typename T, int Lo, int Hi, typename F>
+void SetChanged(MarkedArray<T, Lo, Hi>& table, long long i, F T::*field,
+                std::type_identity_t<F> value) {
+    if (std::as_const(table)[i].*field != value) {
+        table[i].*field = value;
+    }
+}
+
 // How often a table has been opened for writing: counted up by every access that can change
 // it, so that a reader that remembers the count knows whether the table may have changed since.
 // Any thread may count (the count is one atomic word, without a lock of its own).

@@ -74,6 +74,7 @@ public:
         };
     }
     ~BlockScanWorld() override { thread_.reset(); }
+    std::uint64_t Handled() const { return thread_->BlocksHandled(); }
     void TestBody() override {}
 
     Snapshot Scan() {
@@ -109,15 +110,6 @@ public:
         s.events = events_;
         s.reports = sink.Calls();
         return s;
-    }
-
-    // The block accesses of the run that could change a block, summed over the blocks.
-    static std::uint64_t Accesses() {
-        std::uint64_t sum = 0;
-        for (int b = TBlockTab::low; b <= TBlockTab::high; ++b) {
-            sum += BlockTab.Writes(b);
-        }
-        return sum;
     }
 
 private:
@@ -210,17 +202,15 @@ private:
 TEST(BlockScanTest, PassingOverQuietBlocksHasTheEffectsOfHandlingEveryBlock) {
     constexpr int kScans = 2000;
     std::vector<Snapshot> expected;
-    std::uint64_t everyAccesses = 0;
+    std::uint64_t everyHandled = 0;
     {
         BlockScanWorld every(true);
-        const std::uint64_t before = BlockScanWorld::Accesses();
         for (int i = 0; i < kScans; ++i) {
             expected.push_back(every.Scan());
         }
-        everyAccesses = BlockScanWorld::Accesses() - before;
+        everyHandled = every.Handled();
     }
     BlockScanWorld world(false);
-    const std::uint64_t before = BlockScanWorld::Accesses();
     int errors = 0;
     for (int i = 0; i < kScans; ++i) {
         const Snapshot now = world.Scan();
@@ -231,9 +221,9 @@ TEST(BlockScanTest, PassingOverQuietBlocksHasTheEffectsOfHandlingEveryBlock) {
         errors += now.reports.empty() ? 0 : 1;
     }
     // The run covers what it should: errors reported (a block LED that names no LED), and many
-    // blocks passed over (their handling opens the block for writing).
+    // blocks passed over.
     EXPECT_GT(errors, 10);
-    EXPECT_LT(BlockScanWorld::Accesses() - before, everyAccesses * 17 / 20);
+    EXPECT_LT(world.Handled(), everyHandled * 17 / 20);
 }
 
 } // namespace
