@@ -97,6 +97,29 @@ TEST(GrowTable, WriteGenerationCountsWhatCanChangeTheTable) {
     EXPECT_EQ(copy.Generation(), t.Generation());
 }
 
+TEST(MarkedArray, CountsWhatCanChangeAnElement) {
+    struct Rec {
+        int a = 0;
+        int b = 0;
+    };
+    MarkedArray<Rec, 1, 3> t;
+    const MarkedArray<Rec, 1, 3>& reader = t;
+    t[2].a = 5;
+    EXPECT_EQ(t.Writes(2), 1u);
+    EXPECT_EQ(reader[2].a, 5); // reading through the const table counts nothing
+    EXPECT_EQ(t.Writes(2), 1u);
+    SetChanged(t, 2, &Rec::a, 5); // the same value: the element is not opened
+    EXPECT_EQ(t.Writes(2), 1u);
+    SetChanged(t, 2, &Rec::b, 7);
+    EXPECT_EQ(reader[2].b, 7);
+    EXPECT_EQ(t.Writes(2), 2u);
+    EXPECT_EQ(t.Writes(1) + t.Writes(3) + t.AllWrites(), 0u);
+    EXPECT_THROW(SetChanged(t, 4, &Rec::a, 1), RangeError);
+    EXPECT_THROW((void)t.Writes(0), RangeError);
+    (void)t.data();
+    EXPECT_EQ(t.AllWrites(), 1u);
+}
+
 TEST(Narrow, Checked) {
     EXPECT_EQ(ToInt16(32767), 32767);
     EXPECT_EQ(ToInt16(-32768), -32768);
