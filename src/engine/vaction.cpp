@@ -20,6 +20,7 @@
 #include "platform/layout_lock.h"
 #include "platform/thread_name.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -529,9 +530,10 @@ bool trdAction::AnyDetector(int block) {
     TraceNummer = i;
     const BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
     if (seen.quiet && seen.writes == BlockTab.Writes(i)) {
-        bool occupied = input;
-        for (int k = 0; k < seen.detectorCount && !occupied; ++k) {
-            occupied = Hard.MelderBelegt[seen.detectors[static_cast<std::size_t>(k)]] != 0;
+        bool occupied = input || Hard.MelderBelegt[seen.detector] != 0;
+        for (int k = 1; k < seen.detectorCount && !occupied; ++k) {
+            occupied = Hard.MelderBelegt[moreDetectors_[static_cast<std::size_t>(i)]
+                                                       [static_cast<std::size_t>(k - 1)]] != 0;
         }
         if (!occupied && (seen.led == nullptr || *seen.led == 0)) {
             if (Probe) {
@@ -558,23 +560,30 @@ void trdAction::HandleBlock(int i, bool input, TvarexHard& leds) {
     }
     const TvarexBlock& b = std::as_const(BlockTab)[i];
     seen.writes = BlockTab.Writes(i);
-    seen.detectorCount = 0;
+    seen.auxiliary = b.HBlock != 0;
+    seen.known = true;
+    // The detectors it reads: the non-zero ones of its eight fields, then 0 when one of them is
+    // 0 (entry 0 is read for a field that is 0).
+    std::array<std::int16_t, 8> read{};
+    std::size_t count = 0;
     bool zero = false;
     for (int d : DetectorFields(b)) {
         if (d == 0) {
             zero = true;
         } else {
-            seen.detectors[static_cast<std::size_t>(seen.detectorCount++)] =
-                static_cast<std::int16_t>(d);
+            read[count++] = static_cast<std::int16_t>(d);
         }
     }
     if (zero) {
-        seen.detectors[static_cast<std::size_t>(seen.detectorCount++)] = 0;
+        read[count++] = 0;
     }
+    seen.detector = read[0];
+    seen.detectorCount = static_cast<std::uint8_t>(count);
+    std::copy(read.begin() + 1, read.end(), moreDetectors_[static_cast<std::size_t>(i)].begin());
     // A free block's handling has just switched its LED, so the number names one (or none).
-    seen.quiet = !occupied && (b.Stat & 1) == 0 && (b.Zug <= 0 || b.NoZNr != 0);
-    seen.led = seen.quiet ? leds.LedImage(b.BLed) : nullptr;
-    seen.quiet = seen.quiet && (seen.led == nullptr || *seen.led == 0);
+    const bool free = !occupied && (b.Stat & 1) == 0 && (b.Zug <= 0 || b.NoZNr != 0);
+    seen.led = free ? leds.LedImage(b.BLed) : nullptr;
+    seen.quiet = free && (seen.led == nullptr || *seen.led == 0);
 }
 
 void trdAction::ScanBlocksAndDetectors() {
@@ -585,6 +594,7 @@ void trdAction::ScanBlocksAndDetectors() {
     if (blockSeen_.size() != TBlockTab::length + 1 || blockTable_ != BlockTab.AllWrites() ||
         blockLeds_ != &leds) {
         blockSeen_.assign(TBlockTab::length + 1, BlockSeen{});
+        moreDetectors_.assign(TBlockTab::length + 1, {});
         blockTable_ = BlockTab.AllWrites();
         blockLeds_ = &leds;
     }
@@ -602,10 +612,12 @@ void trdAction::ScanBlocksAndDetectors() {
     for (int i = 201 + hblocks; i <= MaxBloecke; ++i) {
         BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
         const std::uint32_t writes = BlockTab.Writes(i);
-        if (!seen.auxiliaryKnown || seen.auxiliaryWrites != writes) {
+        if (!seen.known || seen.writes != writes) {
+            // Read anew; the block is handled when it is scanned.
             seen.auxiliary = std::as_const(BlockTab)[i].HBlock != 0;
-            seen.auxiliaryWrites = writes;
-            seen.auxiliaryKnown = true;
+            seen.writes = writes;
+            seen.known = true;
+            seen.quiet = false;
         }
         if (seen.auxiliary) {
             ScanBlock(i, false, leds);

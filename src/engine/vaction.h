@@ -188,21 +188,18 @@ private:
     // Block i's handling, and what it leaves to be seen.
     void HandleBlock(int i, bool input, TvarexHard& leds);
 
-    // What the block scan saw of a block when it last handled it.
+    // What the block scan saw of a block, as of BlockTab's count `writes` of the block's write
+    // accesses. Sixteen bytes: the scan reads it for every block in every cycle.
     struct BlockSeen {
-        std::uint32_t writes = 0; // BlockTab's count of the block's write accesses then
-        // The detectors it reads: the non-zero ones of its eight fields, and 0 when one of
-        // them is 0 (entry 0 is read for a field that is 0).
-        std::array<std::int16_t, 8> detectors{};
-        int detectorCount = 0;
         const ImageByte* led = nullptr; // BLed's image byte; null: an LED SetLed passes over
-        bool quiet = false; // free, and the block's free handling had nothing left to do
-        // Pseudo blocks (handled only when HBlock is not 0): HBlock not 0, as read at this
-        // write count of the block.
-        bool auxiliary = false;
-        bool auxiliaryKnown = false;
-        std::uint32_t auxiliaryWrites = 0;
+        std::uint32_t writes = 0;
+        std::int16_t detector = 0;      // the first detector it reads (moreDetectors_: the others)
+        std::uint8_t detectorCount = 0; // how many it reads
+        bool quiet : 1 = false;         // free, and its free handling had nothing left to do
+        bool auxiliary : 1 = false;     // HBlock not 0 (pseudo blocks are handled only then)
+        bool known : 1 = false;         // read at all
     };
+    static_assert(sizeof(BlockSeen) <= 16);
 
     std::thread thread_;
     std::atomic<bool> finished_{false};
@@ -213,7 +210,9 @@ private:
     bool loopPause_ = false;           // the loop's pause is taken with the scan's (Execute)
     bool scanPaused_ = false;          // the scan of the last cycle paused (simulation)
     std::vector<BlockSeen> blockSeen_; // per block 0 .. 600
-    std::uint32_t blockTable_ = 0;     // BlockTab's whole-table count then
+    // Per block, the detectors it reads after the first one.
+    std::vector<std::array<std::int16_t, 7>> moreDetectors_;
+    std::uint32_t blockTable_ = 0; // BlockTab's whole-table count then
     const TvarexHard* blockLeds_ = nullptr;
     std::uint64_t blocksHandled_ = 0;
     int wlColor_ = -1;   // font colour last shown on lbWL

@@ -132,7 +132,9 @@ private:
         block.BLed = static_cast<std::int16_t>(kLeds[Pick(0, std::size(kLeds) - 1)]);
         block.NoZNr = static_cast<std::uint8_t>(Pick(0, 3) == 0 ? 1 : 0);
         block.Zug = static_cast<std::int16_t>(Pick(0, 4) == 0 ? Pick(1, kTrains) : 0);
-        if (b > 200 + kAuxiliary) {
+        if (b > 200) {
+            // (read for an auxiliary block only while the count leaves it among the pseudo
+            // blocks)
             block.HBlock = static_cast<std::int16_t>(Pick(0, 3) == 0 ? 0 : Pick(1, kBlocks));
         }
     }
@@ -175,6 +177,9 @@ private:
             // a block LED that names no LED, for one scan
             broken_ = AnyBlock();
             BlockTab[broken_].BLed = kNoLed;
+        } else if (e == 19) {
+            // auxiliary blocks counted as pseudo blocks and back
+            hard.HBlockAnzahl = Pick(kAuxiliary - 2, kAuxiliary);
         } else if (e >= 20) {
             // a train stands in a block, its number shown there (it leaves when another
             // change moves it)
