@@ -26,11 +26,11 @@ std::int32_t RangeOf(const TvarexZug& zug) {
 class TraceScope {
 public:
     explicit TraceScope(const char* name) : name_(name), pending_(std::uncaught_exceptions()) {
-        TraceText = name_;
+        TraceText.Set(name_);
     }
     ~TraceScope() {
         if (std::uncaught_exceptions() == pending_) {
-            TraceText = std::string(name_) + " - Ende";
+            TraceText.Set(std::string(name_) + " - Ende");
         }
     }
     TraceScope(const TraceScope&) = delete;

@@ -149,10 +149,10 @@ void FillCab(int z, const std::string& caption, CabFill fill) {
     StopDataLabels(zug, [](int n) { return IntToStr(n); });
 
     const std::string trace = whole ? "Sub - grdZugClick (Tolvane)" : "Sub - ReglerShow";
-    TraceText = trace;
+    TraceText.Set(trace);
     ShowTarget(z);
     ShowSpeedBar(CabPercent(z, zug.Vist));
-    TraceText = trace + " - Ende";
+    TraceText.Set(trace + " - Ende");
 
     const bool forward = zug.RiSoll == 1;
     sink.SetVisible(PanelControl::btnVw, forward);

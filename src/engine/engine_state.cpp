@@ -1,8 +1,13 @@
 #include "engine/engine_state.h"
 
+#include <ostream>
 #include <utility>
 
 namespace varex {
+
+std::ostream& operator<<(std::ostream& out, const TTraceText& t) {
+    return out << t.view();
+}
 
 std::atomic<bool> OperationSwitch{false};
 std::atomic<bool> GeneralStop{true};
@@ -17,8 +22,8 @@ std::uint64_t TrainListGeneration = 0;
 std::int32_t CycleCount = 0;
 std::int32_t HeartbeatPhase = 0;
 std::uint16_t LastSecond = 0;
-std::string TraceText;
-std::string TraceSubText;
+TTraceText TraceText;
+TTraceText TraceSubText;
 std::int32_t TraceNummer = 0;
 TDateTime Modellzeit = 0.0;
 std::int16_t Zeitfaktor = 1;

@@ -5,6 +5,7 @@
 // Guarding: the plain globals are used under the layout lock (LayoutLock) by both threads.
 // The widget copies are atomics: the GUI thread writes them whenever the widget changes, the
 // control thread reads them without the layout lock.
+#include "engine/trace_text.h"
 #include "platform/datetime.h"
 
 #include <array>
@@ -54,9 +55,9 @@ extern std::int32_t HeartbeatPhase;
 // Seconds field of the wall-clock time seen by the previous cycle.
 extern std::uint16_t LastSecond;
 // Stage or handler the control thread is in; panel handlers write "Sub - " and their name.
-extern std::string TraceText;
+extern TTraceText TraceText;
 // Sub-stage of the scan stage.
-extern std::string TraceSubText;
+extern TTraceText TraceSubText;
 // Number of the element being processed.
 extern std::int32_t TraceNummer;
 // The model clock and its rate (1 to 5).

@@ -144,14 +144,14 @@ bool LeftToRouteChoice(const TvarexZLauf& step, int Strasse) {
     return step.Fpl == "n" && route.StartS >= 0 && SignalTab[route.StartS].Auto == 2;
 }
 
-StepTrace::StepTrace(const char* text)
+StepTrace::StepTrace(TTraceText::Literal text)
     : previous_(TraceText), pending_(std::uncaught_exceptions()) {
     TraceText = text;
 }
 
 StepTrace::~StepTrace() {
     if (std::uncaught_exceptions() == pending_) {
-        TraceText = std::move(previous_);
+        TraceText.Set(std::move(previous_));
     }
 }
 

@@ -20,6 +20,7 @@
 // RangeError before anything is written there; the drive stage reports it for the train.
 #include "data/varexallg.h"
 #include "engine/panel_sink.h"
+#include "engine/trace_text.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,7 @@ void RunStep(int Zug);
 // names it, and the caller's again after a normal return.
 class StepTrace {
 public:
-    explicit StepTrace(const char* text);
+    explicit StepTrace(TTraceText::Literal text);
     ~StepTrace();
     StepTrace(const StepTrace&) = delete;
     StepTrace& operator=(const StepTrace&) = delete;

@@ -192,17 +192,17 @@ void trdAction::Execute() {
     finished_.store(true);
 }
 
-void trdAction::Trace(const char* text) {
+void trdAction::Trace(TTraceText::Literal text) {
     TraceText = text;
     if (Probe) {
-        Probe(text);
+        Probe(std::string(text.view));
     }
 }
 
-void trdAction::TraceSub(const char* text) {
+void trdAction::TraceSub(TTraceText::Literal text) {
     TraceSubText = text;
     if (Probe) {
-        Probe(std::string("/") + text);
+        Probe("/" + std::string(text.view));
     }
 }
 
@@ -261,7 +261,7 @@ void trdAction::Cycle() {
             lock.Lock();
         }
         // Shown without waiting: the control thread goes on at once.
-        GetPanelSink().ShowError("Threadfehler: " + TraceText);
+        GetPanelSink().ShowError("Threadfehler: " + TraceText.str());
     } catch (...) {
         if (!lock.OwnsLock()) {
             lock.Lock();
@@ -277,7 +277,7 @@ void trdAction::ReportStageError() {
     try {
         throw;
     } catch (const EInvalidOperation&) {
-        GetPanelSink().ShowError("Threadfehler: " + TraceText);
+        GetPanelSink().ShowError("Threadfehler: " + TraceText.str());
     } catch (...) {
         ReportError();
     }
@@ -286,8 +286,8 @@ void trdAction::ReportStageError() {
 void trdAction::ReportError() {
     PanelSink& sink = GetPanelSink();
     sink.SetFontColor(PanelControl::lbVQ, PanelColor::Red);
-    sink.SetText(PanelControl::lbVQ,
-                 "Fehler: " + TraceText + TraceSubText + " Nummer " + IntToStr(TraceNummer));
+    sink.SetText(PanelControl::lbVQ, "Fehler: " + TraceText.str() + TraceSubText.str() +
+                                         " Nummer " + IntToStr(TraceNummer));
     sink.PlaySound("abgw.wav");
     sink.SetEnabled(PanelControl::btnQuit, true);
     sink.RunHandler(PanelHandler::btnNotHaltClick);
@@ -496,7 +496,7 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
         keep();
     }
     if (error) {
-        TraceSubText = errorSub;
+        TraceSubText.Set(errorSub);
         TraceNummer = errorNummer;
         std::rethrow_exception(error);
     }

@@ -13,6 +13,7 @@
 #include "data/varexhard.h"
 #include "engine/element_occupancy.h"
 #include "engine/route_passage.h"
+#include "engine/trace_text.h"
 #include "platform/errors.h"
 #include "platform/wake_hold.h"
 
@@ -173,8 +174,8 @@ private:
     void PulseTiming();
     void DriveFrame(std::int64_t elapsed);
     void ReportError();
-    void Trace(const char* text);
-    void TraceSub(const char* text);
+    void Trace(TTraceText::Literal text);
+    void TraceSub(TTraceText::Literal text);
     void Call(const char* name);
     void Mark(CyclePart part) {
         if (PartMark) {
