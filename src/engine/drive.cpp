@@ -112,7 +112,7 @@ int Opposite(int direction) {
 class TrainPass {
 public:
     TrainPass(trdAction& thread, int z, std::int64_t elapsed)
-        : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed) {}
+        : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed), hard_(Varex()) {}
 
     // Steps 1 to 15; route and timetable are the stage's marks.
     void Run(bool& route, bool& timetable);
@@ -139,9 +139,11 @@ private:
     int z_;
     TvarexZug& zug_;
     std::int64_t elapsed_;
+    TvarexHard& hard_;
     std::int64_t v_ = 0; // target speed of this pass
     bool stop_ = false;
     bool creep_ = false;
+    bool runningShown_ = false; // the list's "running" cell is shown for this pass
 };
 
 void TrainPass::Run(bool& route, bool& timetable) {
@@ -478,7 +480,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
     if (block.ZugVor != z_ && block.Zug != z_) {
         return;
     }
-    TvarexHard& hard = Varex();
+    TvarexHard& hard = hard_;
     SetChanged(BlockTab, b, &TvarexBlock::ZugVor, To16(z_));
     if (block.ZugRi == 0) {
         SetChanged(BlockTab, b, &TvarexBlock::ZugRi,
@@ -488,13 +490,16 @@ void TrainPass::BlockOutput(int b, bool reversed) {
     const int direction = block.ZugRi % 2;
     const bool power = zug_.Vist > zug_.Min + 1;
     std::int64_t sp = 0;
-    if (zug_.Vist <= zug_.Min) {
-        ShowCell(z_, 2, " ");
-    } else {
+    const bool running = zug_.Vist > zug_.Min;
+    if (running) {
         const TvarexBlock& ort = std::as_const(BlockTab)[zug_.Ort];
         const int korr = Forward() ? ort.vKorrV : ort.vKorrR;
         sp = zug_.Vist + static_cast<std::int64_t>(Range()) * korr / 10;
-        ShowCell(z_, 2, "x");
+    }
+    // The same for every block of the pass: shown with the first one.
+    if (!runningShown_) {
+        runningShown_ = true;
+        ShowCell(z_, 2, running ? "x" : " ");
     }
 
     TraceText = "Fahren - Blöcke in Zugliste BNr > 200";
