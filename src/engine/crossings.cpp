@@ -51,14 +51,15 @@ bool Reached(const int (&fields)[3]) {
 }
 
 void TestCrossing(int i) {
-    TvarexBahnUG& u = BahnUGTab[i];
+    // Read through the const table: the crossing scan takes a write access as a change.
+    const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
     const bool backward = u.Block > 0 && std::as_const(BlockTab)[u.Block].ZugRi >= 2;
     const TriggerSet t = Triggers(u, backward);
     const bool approach = Reached(t.approach);
     const bool close = Reached(t.close);
     const bool open = Reached(t.open);
     if (u.Anr == 0 && approach) {
-        u.Anr = 1;
+        BahnUGTab[i].Anr = 1;
     }
     if ((u.Sicher == 0 || u.Sicher == 5 || u.Sicher == 6) && close && !CrossingHasJob(i)) {
         StartCrossingJob(i, 15);

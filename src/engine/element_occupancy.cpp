@@ -401,24 +401,61 @@ const std::int16_t* TTrackScan::Statuses() const {
     return Holds() ? status_.data() : nullptr;
 }
 
+namespace {
+
+// Crossing i (record u, with a block) takes its block's status word. The record is opened for
+// writing only for a change: the crossing scan takes a write access as a change.
+void FollowBlock(int i, const TvarexBahnUG& u) {
+    const int stat = std::as_const(BlockTab)[u.Block].Stat;
+    if (u.Status != stat) {
+        BahnUGTab[i].Status = ToInt16(stat);
+        TBahnUG& detail = SymBahnUG.At(i);
+        TBahnUGB& overview = SymBahnUGB.At(i);
+        detail.Status = stat;
+        overview.Status = stat;
+        detail.Refresh();
+        overview.Refresh();
+    }
+}
+
+} // namespace
+
 void ScanCrossings() {
     for (int i = 0; i < AnzBahnUG; ++i) {
         TraceNummer = i;
-        TvarexBahnUG& u = BahnUGTab[i];
-        if (u.Block <= 0) {
-            continue;
-        }
-        const int stat = std::as_const(BlockTab)[u.Block].Stat;
-        if (u.Status != stat) {
-            u.Status = ToInt16(stat);
-            TBahnUG& detail = SymBahnUG.At(i);
-            TBahnUGB& overview = SymBahnUGB.At(i);
-            detail.Status = stat;
-            overview.Status = stat;
-            detail.Refresh();
-            overview.Refresh();
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
+        if (u.Block > 0) {
+            FollowBlock(i, u);
         }
     }
+}
+
+void TCrossingScan::Run() {
+    handled_ = 0;
+    const int count = AnzBahnUG;
+    if (count != count_ || BahnUGTab.Generation() != crossings_ || BlockTab.AllWrites() != all_) {
+        seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
+        count_ = count;
+        all_ = BlockTab.AllWrites();
+    }
+    for (int i = 0; i < count; ++i) {
+        TraceNummer = i;
+        Seen& seen = seen_[static_cast<std::size_t>(i)];
+        if (seen.quiet && (seen.block <= 0 || seen.writes == BlockTab.Writes(seen.block))) {
+            continue;
+        }
+        handled_ += 1;
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
+        if (u.Block > 0) {
+            FollowBlock(i, u);
+            seen.writes = BlockTab.Writes(u.Block);
+        }
+        seen.block = u.Block;
+        seen.quiet = true;
+    }
+    // The scan's own writes are in what it has seen. (A scan that fails leaves the generation
+    // ahead when it wrote anything: the next one handles every crossing.)
+    crossings_ = BahnUGTab.Generation();
 }
 
 } // namespace varex

@@ -125,4 +125,28 @@ private:
 // Stage "BahnUG": level crossings follow their block's status word.
 void ScanCrossings();
 
+// The stage "BahnUG" of one control thread, run scan after scan: the same effects as
+// ScanCrossings, but a crossing is passed over while its record and its block's record are as
+// the last scan left them (BahnUGTab's write generation, BlockTab's write counts): that scan left
+// its status equal to its block's. Every crossing is handled after a write to either table as a
+// whole, a change of the crossing count, an error, and in the first scan.
+class TCrossingScan {
+public:
+    void Run();
+    // Crossings handled in the last scan (for tests and measurements).
+    int Handled() const { return handled_; }
+
+private:
+    struct Seen {
+        std::uint32_t writes = 0; // BlockTab's count of the block's writes then
+        std::int16_t block = 0;   // the crossing's block (0 or less: none)
+        bool quiet = false;
+    };
+    std::vector<Seen> seen_; // per crossing
+    std::uint64_t crossings_ = 0;
+    std::uint32_t all_ = 0;
+    int count_ = -1;
+    int handled_ = 0;
+};
+
 } // namespace varex

@@ -470,7 +470,7 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
         Mark(CyclePart::Crossings);
         TraceSub("BahnUG");
         Call("ScanCrossings");
-        ScanCrossings();
+        crossingScan_.Run();
         Mark(CyclePart::Leds);
         Hard.WriteLeds();
         Mark(CyclePart::Routes);

@@ -206,6 +206,7 @@ private:
     std::atomic<bool> finished_{false};
     TTurnoutScan turnoutScan_;         // stage "Weiche", scan after scan
     TTrackScan trackScan_;             // stage "Gleise", scan after scan
+    TCrossingScan crossingScan_;       // stage "BahnUG", scan after scan
     TRouteWatch routeWatch_;           // stage "Fahrstrassen", scan after scan
     bool driveRan_ = false;            // the drive stage has run in this run
     bool loopPause_ = false;           // the loop's pause is taken with the scan's (Execute)
