@@ -8,6 +8,9 @@
 #include "symbols/bahnug.h"
 #include "symbols/symbol_arrays.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -37,6 +40,10 @@ TriggerSet Triggers(const TvarexBahnUG& u, bool backward) {
 // A trigger block is reached when it is occupied and reserved by a route; a trigger detector
 // when it reports occupied. Fields of 0 or less are not used. Every field is read (and its
 // number checked), also after one has been found reached.
+bool DetectorReached(int d) {
+    return std::as_const(MelderTab)[d].Belegt != 0;
+}
+
 bool Reached(const int (&fields)[3]) {
     bool reached = false;
     for (int k = 0; k < 2; ++k) {
@@ -44,29 +51,71 @@ bool Reached(const int (&fields)[3]) {
             reached = true;
         }
     }
-    if (fields[2] > 0 && MelderTab[fields[2]].Belegt != 0) {
+    if (fields[2] > 0 && DetectorReached(fields[2])) {
         reached = true;
     }
     return reached;
 }
 
-void TestCrossing(int i) {
-    // Read through the const table: the crossing scan takes a write access as a change.
+// Tests crossing i. When `seen` is given, it is told what the test read if the same reads could
+// do nothing in the next test: no trigger that could start a job.
+void TestCrossing(int i, TCrossingTest::Seen* seen = nullptr) {
+    // Read through the const table: the crossing stages take a write access as a change.
     const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
     const bool backward = u.Block > 0 && std::as_const(BlockTab)[u.Block].ZugRi >= 2;
     const TriggerSet t = Triggers(u, backward);
     const bool approach = Reached(t.approach);
     const bool close = Reached(t.close);
     const bool open = Reached(t.open);
-    if (u.Anr == 0 && approach) {
+    const bool mark = u.Anr == 0 && approach;
+    const bool closing = (u.Sicher == 0 || u.Sicher == 5 || u.Sicher == 6) && close;
+    const bool opening = u.Sicher > 0 && open;
+    if (mark) {
         BahnUGTab[i].Anr = 1;
     }
-    if ((u.Sicher == 0 || u.Sicher == 5 || u.Sicher == 6) && close && !CrossingHasJob(i)) {
+    if (closing && !CrossingHasJob(i)) {
         StartCrossingJob(i, 15);
     }
-    if (u.Sicher > 0 && open && !CrossingHasJob(i)) {
+    if (opening && !CrossingHasJob(i)) {
         StartCrossingJob(i, 5);
     }
+    // A test with the same reads again: the mark stays as it is now, no job is started.
+    if (seen == nullptr || closing || opening) {
+        return;
+    }
+    const int blocks[7] = {u.Block,    t.approach[0], t.approach[1], t.close[0],
+                           t.close[1], t.open[0],     t.open[1]};
+    for (std::size_t k = 0; k < 7; ++k) {
+        const int b = blocks[k] > 0 ? blocks[k] : 0;
+        seen->blocks[k] = static_cast<std::int16_t>(b);
+        seen->writes[k] = b > 0 ? BlockTab.Writes(b) : 0;
+    }
+    const int detectors[3] = {t.approach[2], t.close[2], t.open[2]};
+    seen->reached = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int d = detectors[k] > 0 ? detectors[k] : 0;
+        seen->detectors[k] = static_cast<std::int16_t>(d);
+        if (d > 0 && DetectorReached(d)) {
+            seen->reached = static_cast<std::uint8_t>(seen->reached | (1U << k));
+        }
+    }
+    seen->quiet = true;
+}
+
+// Whether nothing the test of a crossing read has changed since (see TestCrossing).
+bool Unchanged(const TCrossingTest::Seen& seen) {
+    for (std::size_t k = 0; k < 7; ++k) {
+        if (seen.blocks[k] > 0 && BlockTab.Writes(seen.blocks[k]) != seen.writes[k]) {
+            return false;
+        }
+    }
+    std::uint8_t reached = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (seen.detectors[k] > 0 && DetectorReached(seen.detectors[k])) {
+            reached = static_cast<std::uint8_t>(reached | (1U << k));
+        }
+    }
+    return reached == seen.reached;
 }
 
 // The crossing's protection state in its record and both symbols, which draw the barriers from
@@ -232,6 +281,42 @@ void TestCrossings() {
             }
         }
     }
+    if (first) {
+        TraceNummer = firstNummer;
+        std::rethrow_exception(first);
+    }
+}
+
+void TCrossingTest::Run() {
+    handled_ = 0;
+    const int count = AnzBahnUG;
+    if (count != count_ || BahnUGTab.Generation() != crossings_ || BlockTab.AllWrites() != all_) {
+        seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
+        count_ = count;
+        all_ = BlockTab.AllWrites();
+    }
+    std::exception_ptr first;
+    std::int32_t firstNummer = 0;
+    for (int i = 0; i < count; ++i) {
+        TraceNummer = i;
+        Seen& seen = seen_[static_cast<std::size_t>(i)];
+        if (seen.quiet && Unchanged(seen)) {
+            continue;
+        }
+        seen.quiet = false;
+        handled_ += 1;
+        try {
+            TestCrossing(i, &seen);
+        } catch (...) {
+            seen.quiet = false;
+            if (!first) {
+                first = std::current_exception();
+                firstNummer = i;
+            }
+        }
+    }
+    // The test's own writes (approach marks) are in what it has seen.
+    crossings_ = BahnUGTab.Generation();
     if (first) {
         TraceNummer = firstNummer;
         std::rethrow_exception(first);

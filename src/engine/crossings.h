@@ -13,6 +13,10 @@
 // Control thread, layout lock held.
 #include "engine/engine_state.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace varex {
 
 class trdAction;
@@ -32,6 +36,36 @@ bool StartCrossingJob(int BahnUG, int State);
 // keep the others from being tested; the first error is raised at the end, with TraceNummer
 // naming its crossing.
 void TestCrossings();
+
+// The stage "BahnUG-Test" of one control thread, run scan after scan: the same effects as
+// TestCrossings, but a crossing is passed over while nothing its test reads has changed: its
+// record (BahnUGTab's write generation), its block and trigger blocks (BlockTab's write counts)
+// and whether its trigger detectors report occupied (the test then has nothing to do: its
+// approach mark is already set as the triggers ask). A crossing with a trigger that could start a
+// job, or whose test raised an error, is tested in every scan; every crossing after a write to
+// either table as a whole and after a change of the crossing count.
+class TCrossingTest {
+public:
+    void Run();
+    // Crossings tested in the last scan (for tests and measurements).
+    int Handled() const { return handled_; }
+
+    // What the test of a crossing read, when the same reads could do nothing.
+    struct Seen {
+        std::array<std::int16_t, 7> blocks{}; // its block and the trigger blocks (0: none)
+        std::array<std::uint32_t, 7> writes{};
+        std::array<std::int16_t, 3> detectors{}; // the trigger detectors (0: none)
+        std::uint8_t reached = 0;                // bit k: detector k reported occupied
+        bool quiet = false;
+    };
+
+private:
+    std::vector<Seen> seen_; // per crossing
+    std::uint64_t crossings_ = 0;
+    std::uint32_t all_ = 0;
+    int count_ = -1;
+    int handled_ = 0;
+};
 
 // The dispatcher's step for a slot that holds a job, by its state (other states are left to the
 // countdown): close requested (warning LEDs, the barrier's closing coil, the group's leader held

@@ -484,7 +484,7 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
     TraceSub("BahnUG-Test");
     try {
         Call("TestCrossings");
-        TestCrossings();
+        crossingTest_.Run();
     } catch (...) {
         keep();
     }

@@ -11,6 +11,7 @@
 // holds the GUI thread's wake-ups (platform/wake_hold.h): the effects and repaint requests of
 // the cycle wake the GUI thread once, after the lock is free.
 #include "data/varexhard.h"
+#include "engine/crossings.h"
 #include "engine/element_occupancy.h"
 #include "engine/route_passage.h"
 #include "engine/trace_text.h"
@@ -207,6 +208,7 @@ private:
     TTurnoutScan turnoutScan_;         // stage "Weiche", scan after scan
     TTrackScan trackScan_;             // stage "Gleise", scan after scan
     TCrossingScan crossingScan_;       // stage "BahnUG", scan after scan
+    TCrossingTest crossingTest_;       // stage "BahnUG-Test", scan after scan
     TRouteWatch routeWatch_;           // stage "Fahrstrassen", scan after scan
     bool driveRan_ = false;            // the drive stage has run in this run
     bool loopPause_ = false;           // the loop's pause is taken with the scan's (Execute)

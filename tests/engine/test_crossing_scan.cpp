@@ -1,5 +1,7 @@
-// The crossing stage run scan after scan passes over crossings whose record and block record
-// are as it left them; whatever happens between the scans, it has the effects of ScanCrossings.
+// The crossing stages run scan after scan pass over crossings for which nothing they read has
+// changed; whatever happens between the scans, they have the effects of ScanCrossings and
+// TestCrossings.
+#include "engine/crossings.h"
 #include "engine/element_occupancy.h"
 
 #include "support/engine_test.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kCrossings = 12;
 constexpr int kBlocks = 8;
+constexpr int kDetectors = 6;
 
 class CrossingWorld : public test::EngineTest {
 public:
@@ -31,26 +34,47 @@ public:
         for (int c = 0; c < kCrossings; ++c) {
             layout.Crossing();
             BahnUGTab[c].Block = static_cast<std::int16_t>(Pick(0, 3) == 0 ? 0 : Pick(1, kBlocks));
+            Rewire(c);
+        }
+    }
+
+    // The crossing's trigger blocks and detectors anew, as the editor writes them.
+    void Rewire(int c) {
+        TvarexBahnUG& u = BahnUGTab[c];
+        for (std::int16_t* f :
+             {&u.ABlock, &u.AHBlock, &u.ZuBlock, &u.ZuHBlock, &u.AufBlock, &u.AufHBlock, &u.ABlockR,
+              &u.AHBlockR, &u.ZuBlockR, &u.ZuHBlockR, &u.AufBlockR, &u.AufHBlockR}) {
+            *f = static_cast<std::int16_t>(Pick(0, 2) == 0 ? 0 : Pick(1, kBlocks));
+        }
+        for (std::int16_t* f :
+             {&u.AMelder, &u.ZuMelder, &u.AufMelder, &u.AMelderR, &u.ZuMelderR, &u.AufMelderR}) {
+            *f = static_cast<std::int16_t>(Pick(0, 1) == 0 ? 0 : Pick(1, kDetectors));
         }
     }
     void TestBody() override {}
 
-    // The crossing records, both symbols' status and repaint marks, the trace number and the
-    // error of the scan.
+    // Both stages, as the cycle runs them: the crossing records, the job slots, both symbols'
+    // status and repaint marks, the trace number and the error of each stage.
     std::string Scan() {
-        std::string error;
-        try {
+        std::string s = Stage([this] {
             if (skip_) {
                 scan_.Run();
                 handled_ += scan_.Handled();
             } else {
                 ScanCrossings();
             }
-        } catch (const std::exception& e) {
-            error = typeid(e).name();
-            ++errors_;
+        });
+        s += Stage([this] {
+            if (skip_) {
+                test_.Run();
+                tested_ += test_.Handled();
+            } else {
+                TestCrossings();
+            }
+        });
+        for (const TCrossingJob& job : CrossingJobs) {
+            s += std::to_string(job.BahnUG) + "/" + std::to_string(job.State) + " ";
         }
-        std::string s = error + " " + std::to_string(TraceNummer) + "\n";
         const GrowTable<TvarexBahnUG>& table = BahnUGTab;
         for (int c = 0; c < table.Length(); ++c) {
             s.append(reinterpret_cast<const char*>(&table[c]), sizeof(TvarexBahnUG));
@@ -66,9 +90,20 @@ public:
         return s;
     }
 
+    std::string Stage(const std::function<void()>& run) {
+        std::string error;
+        try {
+            run();
+        } catch (const std::exception& e) {
+            error = typeid(e).name();
+            ++errors_;
+        }
+        return error + " " + std::to_string(TraceNummer) + "\n";
+    }
+
     // One of the changes between two scans.
     void Change() {
-        const int e = Pick(0, 19);
+        const int e = Pick(0, 29);
         if (e < 8) {
             // a route reserves or frees a block, a train enters or leaves it
             static const std::int16_t states[] = {0, 1, 2, 3, 6};
@@ -106,6 +141,32 @@ public:
         } else if (e < 16 && mend_) {
             mend_();
             mend_ = nullptr;
+        } else if (e < 19 && e >= 16) {
+            // a detector reports occupied or free
+            TvarexMelder& m = MelderTab[Pick(1, kDetectors)];
+            m.Belegt = static_cast<std::uint8_t>(m.Belegt != 0 ? 0 : 1);
+        } else if (e < 21) {
+            // a train's direction in a block
+            BlockTab[Pick(1, kBlocks)].ZugRi = static_cast<std::int16_t>(Pick(0, 2));
+        } else if (e < 22) {
+            Rewire(Pick(0, kCrossings - 1));
+        } else if (e < 24) {
+            // the crossing's sequence moves on (the dispatcher, the blink timer)
+            TvarexBahnUG& u = BahnUGTab[Pick(0, kCrossings - 1)];
+            if (Pick(0, 1) == 0) {
+                u.Sicher = static_cast<std::int16_t>(Pick(0, 6));
+            } else {
+                u.Anr = 0;
+            }
+        } else if (e < 26) {
+            // a job slot freed (the sequence ended) or all of them taken
+            if (Pick(0, 3) == 0) {
+                for (TCrossingJob& job : CrossingJobs) {
+                    job.BahnUG = Pick(0, kCrossings - 1);
+                }
+            } else {
+                CrossingJobs[static_cast<std::size_t>(Pick(0, kCrossingJobs - 1))].BahnUG = -1;
+            }
         }
         // else: nothing changed
     }
@@ -114,13 +175,15 @@ public:
 
     bool skip_;
     TCrossingScan scan_;
+    TCrossingTest test_;
+    int tested_ = 0;
     std::mt19937 random_{20261215};
     int handled_ = 0;
     int errors_ = 0;
     std::function<void()> mend_;
 };
 
-TEST(CrossingScanTest, HasTheEffectsOfScanCrossings) {
+TEST(CrossingScanTest, HasTheEffectsOfScanningAndTestingEveryCrossing) {
     constexpr int kScans = 3000;
     std::vector<std::string> expected;
     {
@@ -142,6 +205,7 @@ TEST(CrossingScanTest, HasTheEffectsOfScanCrossings) {
     }
     // Most scans passed over most crossings.
     EXPECT_LT(skip.handled_, kScans * kCrossings / 3);
+    EXPECT_LT(skip.tested_, kScans * kCrossings / 2);
 }
 
 } // namespace
