@@ -1263,7 +1263,7 @@ using TBlockTab = MarkedArray<TvarexBlock, 1, MaxBloecke>;
 using TMelderTab = CheckedArray<TvarexMelder, 1, MaxMelder>;
 using TWeichenTab = MarkedArray<TvarexWeiche, 1, MaxWeichen>;
 using TStreckenTab = CheckedArray<TvarexStrecke, 1, MaxStrecken>;
-using TZugTab = CheckedArray<TvarexZug, 1, MaxZuege>;
+using TZugTab = MarkedArray<TvarexZug, 1, MaxZuege>;
 using TTrennTab = CheckedArray<TvarexTrenn, 1, MaxTrenn>;
 using TSchalterTab = CheckedArray<TvarexSchalter, 0, MaxSchalter>;
 

@@ -114,8 +114,9 @@ public:
     TrainPass(trdAction& thread, int z, std::int64_t elapsed)
         : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed), hard_(Varex()) {}
 
-    // Steps 1 to 15; route and timetable are the stage's marks.
-    void Run(bool& route, bool& timetable);
+    // Steps 1 to 15; route and timetable are the stage's marks. Returns whether the train was
+    // at rest (the steps that move it were left out).
+    bool Run(bool& route, bool& timetable);
 
 private:
     std::int32_t Range() const { return static_cast<std::int32_t>(zug_.Max) - zug_.Min; }
@@ -146,7 +147,7 @@ private:
     bool runningShown_ = false; // the list's "running" cell is shown for this pass
 };
 
-void TrainPass::Run(bool& route, bool& timetable) {
+bool TrainPass::Run(bool& route, bool& timetable) {
     Target();
     if (SekundeVorbei != 0) {
         if (zug_.bRoute != 0) {
@@ -214,6 +215,7 @@ void TrainPass::Run(bool& route, bool& timetable) {
             SecondDisplay(z_, thread_.KeypadPos);
         }
     }
+    return atRest;
 }
 
 void TrainPass::Target() {
@@ -708,7 +710,51 @@ void DriveStart(trdAction&) {
     ResetCabDisplay();
 }
 
-void DriveStage(trdAction& thread, std::int64_t elapsed) {
+void TRestingTrains::Begin() {
+    passed_ = 0;
+    if (seen_.size() != TZugTab::length + 1 || zugAll_ != ZugTab.AllWrites() ||
+        blockAll_ != BlockTab.AllWrites()) {
+        seen_.assign(TZugTab::length + 1, Seen{});
+        zugAll_ = ZugTab.AllWrites();
+        blockAll_ = BlockTab.AllWrites();
+    }
+}
+
+bool TRestingTrains::PassOver(int z, bool& route, bool& timetable) {
+    if (!ZugTab.InRange(z)) {
+        return false;
+    }
+    const Seen& seen = seen_[static_cast<std::size_t>(z)];
+    if (!seen.quiet || seen.zugWrites != ZugTab.Writes(z) ||
+        (seen.ort > 0 && seen.ortWrites != BlockTab.Writes(seen.ort)) || z == CabTrain.load() ||
+        (SekundeVorbei != 0 && (seen.route || seen.timetable))) {
+        return false;
+    }
+    route = route || seen.route;
+    timetable = timetable || seen.timetable;
+    passed_ += 1;
+    return true;
+}
+
+void TRestingTrains::Rest(int z, const TvarexZug& zug) {
+    Seen& seen = seen_[static_cast<std::size_t>(z)];
+    seen.zugWrites = ZugTab.Writes(z);
+    // A train standing nowhere or inactive is passed over before its block is read.
+    const bool out = zug.Ort == 0 || zug.InAkt != 0;
+    seen.ort = out ? std::int16_t{0} : zug.Ort;
+    seen.ortWrites = out ? 0 : BlockTab.Writes(zug.Ort);
+    seen.route = !out && zug.bRoute != 0;
+    seen.timetable = !out && zug.bFpl != 0;
+    seen.quiet = true;
+}
+
+void TRestingTrains::Forget(int z) {
+    if (ZugTab.InRange(z)) {
+        seen_[static_cast<std::size_t>(z)].quiet = false;
+    }
+}
+
+void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting) {
     if (shownGeneration != TrainListGeneration) {
         // The window has rebuilt its list: its cells are written again.
         shownGeneration = TrainListGeneration;
@@ -717,17 +763,36 @@ void DriveStage(trdAction& thread, std::int64_t elapsed) {
     bool route = false;
     bool timetable = false;
     const RouteChoicePass routeChoice;
+    if (resting != nullptr) {
+        resting->Begin();
+    }
     for (std::size_t r = 0; r < TrainList.size(); ++r) {
         TraceText = "Fahren - Liste abarbeiten";
         const int z = TrainList[r];
         TraceNummer = z;
         try {
-            const TvarexZug& zug = ZugTab[z];
-            if (zug.Ort == 0 || zug.InAkt != 0) {
+            if (resting != nullptr && resting->PassOver(z, route, timetable)) {
                 continue;
             }
-            TrainPass(thread, z, elapsed).Run(route, timetable);
+            const TvarexZug& zug = std::as_const(ZugTab)[z];
+            if (zug.Ort == 0 || zug.InAkt != 0) {
+                if (resting != nullptr) {
+                    resting->Rest(z, zug);
+                }
+                continue;
+            }
+            const bool atRest = TrainPass(thread, z, elapsed).Run(route, timetable);
+            if (resting != nullptr) {
+                if (atRest) {
+                    resting->Rest(z, zug);
+                } else {
+                    resting->Forget(z);
+                }
+            }
         } catch (...) {
+            if (resting != nullptr) {
+                resting->Forget(z);
+            }
             TraceNummer = z;
             thread.ReportStageError();
             try {

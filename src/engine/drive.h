@@ -13,7 +13,10 @@
 // the train, the train's blocks are switched off, and the stage goes on with the next train.
 //
 // Control thread with the layout lock held.
+#include "data/varexallg.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace varex {
 
@@ -36,9 +39,43 @@ int RampFactor200();
 
 // The start of a run: the ramp factors, and the displays and list cells shown again whole.
 void DriveStart(trdAction& thread);
+// What the drive stage of one control thread knows of the listed trains, stage after stage: a
+// train whose pass had nothing to do (standing nowhere, inactive, or at rest: its speed and
+// target at the minimum, held) is passed over while its record and the record of its block are
+// as that pass left them (ZugTab's and BlockTab's write counts), unless it is the cab's train or
+// a second has passed and it runs a train run or the timetable. Every train is passed over
+// anew after a write to either table as a whole.
+class TRestingTrains {
+public:
+    // Trains passed over in the last stage (for tests and measurements).
+    int Passed() const { return passed_; }
+
+    // The stage's use (drive.cpp).
+    void Begin();
+    bool PassOver(int z, bool& route, bool& timetable);
+    void Rest(int z, const TvarexZug& zug);
+    void Forget(int z);
+
+private:
+    struct Seen {
+        std::uint32_t zugWrites = 0;
+        std::uint32_t ortWrites = 0;
+        std::int16_t ort = 0; // its block then (0: standing nowhere)
+        bool quiet = false;
+        bool route = false;     // bRoute set
+        bool timetable = false; // bFpl set
+    };
+    std::vector<Seen> seen_; // per train 0 .. 400
+    std::uint32_t zugAll_ = 0;
+    std::uint32_t blockAll_ = 0;
+    int passed_ = 0;
+};
+
 // One run of the stage; elapsed is the time in ms since the stage last ran (since the start
-// of operation for the first run), by which the trains' holds are counted down.
-void DriveStage(trdAction& thread, std::int64_t elapsed);
+// of operation for the first run), by which the trains' holds are counted down. With resting
+// given, trains with nothing to do are passed over (see TRestingTrains); without, every listed
+// train has its pass.
+void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting = nullptr);
 // A block whose short-circuit input is set (`BlockKZ` 1) stays off: its drive is switched off
 // in the output image until the short circuit is gone. Run before the block outputs are
 // written.

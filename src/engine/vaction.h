@@ -12,6 +12,7 @@
 // the cycle wake the GUI thread once, after the lock is free.
 #include "data/varexhard.h"
 #include "engine/crossings.h"
+#include "engine/drive.h"
 #include "engine/element_occupancy.h"
 #include "engine/route_passage.h"
 #include "engine/trace_text.h"
@@ -209,6 +210,7 @@ private:
     TTrackScan trackScan_;             // stage "Gleise", scan after scan
     TCrossingScan crossingScan_;       // stage "BahnUG", scan after scan
     TCrossingTest crossingTest_;       // stage "BahnUG-Test", scan after scan
+    TRestingTrains restingTrains_;     // drive stage, stage after stage
     TRouteWatch routeWatch_;           // stage "Fahrstrassen", scan after scan
     bool driveRan_ = false;            // the drive stage has run in this run
     bool loopPause_ = false;           // the loop's pause is taken with the scan's (Execute)

@@ -140,7 +140,8 @@ public:
         if (!r.loaded) {
             if (!SameBytes(std::as_const(BlockTab).data(), blocks_.data(),
                            sizeof(TvarexBlock) * TBlockTab::length) ||
-                !SameBytes(ZugTab.data(), trains_.data(), sizeof trains_)) {
+                !SameBytes(std::as_const(ZugTab).data(), std::as_const(trains_).data(),
+                           sizeof(TvarexZug) * TZugTab::length)) {
                 v.fault = "abgewiesene Datei hat Tabellen verändert" + flag;
             } else if (prompter.messages.size() != 1 ||
                        !(StartsWith(prompter.messages[0],
