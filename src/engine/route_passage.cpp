@@ -10,6 +10,7 @@
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -48,12 +49,15 @@ void StartSignalLampOff(const TvarexStrasse& route) {
 }
 
 // Where the watch reads the tracks' status words: the track scan's copy of them when it has a
-// valid one (compact, so that a scan does not walk the whole track table again), else GleisTab.
+// valid one (compact, so that a scan does not walk the whole track table again), else GleisTab;
+// GleisTab also for the tracks written since the copy was taken.
 struct TrackStates {
     const std::int16_t* copy = nullptr;
     int count = 0;
+    std::vector<int> written;
     std::int16_t operator()(int n) const {
-        if (copy != nullptr && n >= 0 && n < count) {
+        if (copy != nullptr && n >= 0 && n < count &&
+            std::find(written.begin(), written.end(), n) == written.end()) {
             return copy[n];
         }
         return std::as_const(GleisTab)[n].Status;
@@ -257,7 +261,8 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
         states.copy = tracks->Statuses();
         states.count = AnzGleise;
     }
-    const std::uint64_t generation = GleisTab.Generation();
+    std::uint64_t generation = GleisTab.Generation();
+    std::vector<int> noted;
     int last = -1;
     auto watch = [&](int r) {
         const auto slot = static_cast<std::size_t>(r);
@@ -265,9 +270,17 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
         last = r;
         pass.watched += 1;
         try {
-            // A release writes the track table: the copy is no longer used after it.
+            // A release writes tracks (noted writes): those are read from the table from then
+            // on, the others still from the copy. After an access that was not noted the copy
+            // is no longer used.
             if (states.copy != nullptr && GleisTab.Generation() != generation) {
-                states.copy = nullptr;
+                const std::uint64_t now = GleisTab.Generation();
+                if (TrackWrites().Since(generation, now, noted)) {
+                    states.written.insert(states.written.end(), noted.begin(), noted.end());
+                    generation = now;
+                } else {
+                    states.copy = nullptr;
+                }
             }
             WatchRoute(r, states, pass.released);
         } catch (...) {

@@ -94,7 +94,8 @@ protected:
         if (watch_) {
             routeWatch.Run(tracks);
         } else {
-            ScanRoutes(tracks);
+            // Every route, each reading the tracks' status words from the track table.
+            ScanRoutes(nullptr);
         }
     }
 
@@ -825,6 +826,29 @@ TEST(RouteWatchTest, WatchesEveryRouteWhenItCannotKnowWhatChanged) {
          .happened =
              [](const std::vector<Snapshot>&) {
                  EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0);
+             }},
+        {.name = "a route released by the watch writes a track that a later route reads",
+         .before =
+             [](Fallback&) {
+                 // Route 2 has passed track 1 (still reserved); route 3 is set through block
+                 // 4 and track 1, which its train has reached.
+                 GleisTab[1].Status = 2;
+                 Fallback::ShowTrack(1);
+                 test::SetElement(StrassenTab[2], 1, 1, "G");
+                 StrassenTab[2].Elemente[1].Bes = 2;
+                 TvarexStrasse& r3 = StrassenTab[3];
+                 r3.Aktiv = 1;
+                 test::SetElement(r3, 1, 1, "G");
+                 r3.Elemente[1].Bes = 1;
+                 BlockTab[6].Stat = 0;
+                 BlockTab[5].Stat = 1;
+                 BlockTab[5].Zug = 1;
+             },
+         .every3 = true,
+         .happened =
+             [&marks](const std::vector<Snapshot>&) {
+                 EXPECT_EQ(std::as_const(StrassenTab)[2].Aktiv, 0);
+                 EXPECT_EQ(marks(3), "02"); // the release freed the track: passed
              }},
         {.name = "an error in the watch",
          .before =
