@@ -54,10 +54,10 @@ void StartSignalLampOff(const TvarexStrasse& route) {
 struct TrackStates {
     const std::int16_t* copy = nullptr;
     int count = 0;
-    std::vector<int> written;
+    std::vector<int> written; // sorted
     std::int16_t operator()(int n) const {
         if (copy != nullptr && n >= 0 && n < count &&
-            std::find(written.begin(), written.end(), n) == written.end()) {
+            !std::binary_search(written.begin(), written.end(), n)) {
             return copy[n];
         }
         return std::as_const(GleisTab)[n].Status;
@@ -276,7 +276,10 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
             if (states.copy != nullptr && GleisTab.Generation() != generation) {
                 const std::uint64_t now = GleisTab.Generation();
                 if (TrackWrites().Since(generation, now, noted)) {
-                    states.written.insert(states.written.end(), noted.begin(), noted.end());
+                    std::vector<int>& w = states.written;
+                    w.insert(w.end(), noted.begin(), noted.end());
+                    std::sort(w.begin(), w.end());
+                    w.erase(std::unique(w.begin(), w.end()), w.end());
                     generation = now;
                 } else {
                     states.copy = nullptr;
