@@ -37,13 +37,13 @@ TriggerSet Triggers(const TvarexBahnUG& u, bool backward) {
             {u.AufBlock, u.AufHBlock, u.AufMelder}};
 }
 
-// A trigger block is reached when it is occupied and reserved by a route; a trigger detector
-// when it reports occupied. Fields of 0 or less are not used. Every field is read (and its
-// number checked), also after one has been found reached.
 bool DetectorReached(int d) {
     return std::as_const(MelderTab)[d].Belegt != 0;
 }
 
+// A trigger block is reached when it is occupied and reserved by a route; a trigger detector
+// when it reports occupied. Fields of 0 or less are not used. Every field is read (and its
+// number checked), also after one has been found reached.
 bool Reached(const int (&fields)[3]) {
     bool reached = false;
     for (int k = 0; k < 2; ++k) {
@@ -287,13 +287,23 @@ void TestCrossings() {
     }
 }
 
+bool TCrossingTables::Held() {
+    const bool held =
+        AnzBahnUG == count_ && BahnUGTab.Generation() == crossings_ && BlockTab.AllWrites() == all_;
+    count_ = AnzBahnUG;
+    all_ = BlockTab.AllWrites();
+    return held;
+}
+
+void TCrossingTables::Done() {
+    crossings_ = BahnUGTab.Generation();
+}
+
 void TCrossingTest::Run() {
     handled_ = 0;
     const int count = AnzBahnUG;
-    if (count != count_ || BahnUGTab.Generation() != crossings_ || BlockTab.AllWrites() != all_) {
+    if (!tables_.Held()) {
         seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
-        count_ = count;
-        all_ = BlockTab.AllWrites();
     }
     std::exception_ptr first;
     std::int32_t firstNummer = 0;
@@ -308,7 +318,6 @@ void TCrossingTest::Run() {
         try {
             TestCrossing(i, &seen);
         } catch (...) {
-            seen.quiet = false;
             if (!first) {
                 first = std::current_exception();
                 firstNummer = i;
@@ -316,7 +325,7 @@ void TCrossingTest::Run() {
         }
     }
     // The test's own writes (approach marks) are in what it has seen.
-    crossings_ = BahnUGTab.Generation();
+    tables_.Done();
     if (first) {
         TraceNummer = firstNummer;
         std::rethrow_exception(first);

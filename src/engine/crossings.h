@@ -37,6 +37,22 @@ bool StartCrossingJob(int BahnUG, int State);
 // naming its crossing.
 void TestCrossings();
 
+// What a crossing stage run scan after scan remembers per crossing holds while the crossing
+// count, the crossing table (BahnUGTab's write generation, as the stage's last run left it) and
+// the block table as a whole (BlockTab's whole-table count) stay as they were.
+class TCrossingTables {
+public:
+    // Whether they stayed so since the last Done(); if not, they are taken as they are now.
+    bool Held();
+    // The run is over: its own writes to the crossing table are in what it remembers.
+    void Done();
+
+private:
+    std::uint64_t crossings_ = 0;
+    std::uint32_t all_ = 0;
+    int count_ = -1;
+};
+
 // The stage "BahnUG-Test" of one control thread, run scan after scan: the same effects as
 // TestCrossings, but a crossing is passed over while nothing its test reads has changed: its
 // record (BahnUGTab's write generation), its block and trigger blocks (BlockTab's write counts)
@@ -61,9 +77,7 @@ public:
 
 private:
     std::vector<Seen> seen_; // per crossing
-    std::uint64_t crossings_ = 0;
-    std::uint32_t all_ = 0;
-    int count_ = -1;
+    TCrossingTables tables_;
     int handled_ = 0;
 };
 

@@ -115,13 +115,19 @@ void ScanTurnout(TvarexHard& hard, TvarexWeiche& w, bool occupied) {
     }
 }
 
-void TrackSymbolsStatus(int i, int status) {
-    TGleis& detail = SymGleise.At(i);
-    TGleisB& overview = SymGleiseB.At(i);
+// Element i's detail and overview symbol get the status word and are repainted.
+template <typename Details, typename Overviews>
+void SymbolsStatus(Details& details, Overviews& overviews, int i, int status) {
+    auto& detail = details.At(i);
+    auto& overview = overviews.At(i);
     detail.Status = status;
     overview.Status = status;
     detail.Refresh();
     overview.Refresh();
+}
+
+void TrackSymbolsStatus(int i, int status) {
+    SymbolsStatus(SymGleise, SymGleiseB, i, status);
 }
 
 // One track of the scan (its index i for its symbols).
@@ -409,12 +415,7 @@ void FollowBlock(int i, const TvarexBahnUG& u) {
     const int stat = std::as_const(BlockTab)[u.Block].Stat;
     if (u.Status != stat) {
         BahnUGTab[i].Status = ToInt16(stat);
-        TBahnUG& detail = SymBahnUG.At(i);
-        TBahnUGB& overview = SymBahnUGB.At(i);
-        detail.Status = stat;
-        overview.Status = stat;
-        detail.Refresh();
-        overview.Refresh();
+        SymbolsStatus(SymBahnUG, SymBahnUGB, i, stat);
     }
 }
 
@@ -433,10 +434,8 @@ void ScanCrossings() {
 void TCrossingScan::Run() {
     handled_ = 0;
     const int count = AnzBahnUG;
-    if (count != count_ || BahnUGTab.Generation() != crossings_ || BlockTab.AllWrites() != all_) {
+    if (!tables_.Held()) {
         seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
-        count_ = count;
-        all_ = BlockTab.AllWrites();
     }
     for (int i = 0; i < count; ++i) {
         TraceNummer = i;
@@ -455,7 +454,7 @@ void TCrossingScan::Run() {
     }
     // The scan's own writes are in what it has seen. (A scan that fails leaves the generation
     // ahead when it wrote anything: the next one handles every crossing.)
-    crossings_ = BahnUGTab.Generation();
+    tables_.Done();
 }
 
 } // namespace varex

@@ -7,6 +7,7 @@
 // Control thread, layout lock held. A detector, block or symbol number outside its table
 // raises RangeError, which the cycle reports with the element.
 #include "data/varexhard.h"
+#include "engine/crossings.h"
 #include "engine/reader_index.h"
 
 #include <cstdint>
@@ -143,9 +144,7 @@ private:
         bool quiet = false;
     };
     std::vector<Seen> seen_; // per crossing
-    std::uint64_t crossings_ = 0;
-    std::uint32_t all_ = 0;
-    int count_ = -1;
+    TCrossingTables tables_;
     int handled_ = 0;
 };
 
