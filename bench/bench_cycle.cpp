@@ -198,9 +198,10 @@ struct RoundFigures {
     std::size_t wakes = 0;
     std::size_t effects = 0;
     std::size_t lockHolds = 0;
-    std::int64_t routesWatched = 0; // by the route watch, summed over the cycles
-    int watchFull = 0;              // route watches of every route
-    int trackFull = 0;              // track scans of every track
+    std::int64_t routesWatched = 0;   // by the route watch, summed over the cycles
+    std::int64_t routesUnchanged = 0; // of these, watched with unchanged element states
+    int watchFull = 0;                // route watches of every route
+    int trackFull = 0;                // track scans of every track
     int stopped = 0;
 };
 
@@ -328,6 +329,7 @@ struct OperationFixture {
         }
         f->routesSet += set;
         f->routesWatched += thread->RouteWatch().Watched();
+        f->routesUnchanged += thread->RouteWatch().WatchedUnchanged();
         for (int z = 1; z <= bench::kMovingTrains; ++z) {
             f->trainsMoving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
         }
@@ -386,6 +388,7 @@ void Headline(OperationFixture& fixture, int rounds, int cycles) {
         all.effects += f.effects;
         all.lockHolds += f.lockHolds;
         all.routesWatched += f.routesWatched;
+        all.routesUnchanged += f.routesUnchanged;
         all.watchFull += f.watchFull;
         all.trackFull += f.trackFull;
         all.stopped += f.stopped;
@@ -407,9 +410,10 @@ void Headline(OperationFixture& fixture, int rounds, int cycles) {
                 all.runSteps / n, all.crossingJobs / n, all.ports / n,
                 static_cast<double>(all.effects) / n, static_cast<double>(all.wakes) / n,
                 static_cast<double>(all.lockHolds) / n);
-    std::printf("  per cycle: %.1f routes watched, %.4f route watches and %.4f track scans of "
-                "the whole table\n",
-                static_cast<double>(all.routesWatched) / n, all.watchFull / n, all.trackFull / n);
+    std::printf("  per cycle: %.1f routes watched (%.1f of them with unchanged element states), "
+                "%.4f route watches and %.4f track scans of the whole table\n",
+                static_cast<double>(all.routesWatched) / n,
+                static_cast<double>(all.routesUnchanged) / n, all.watchFull / n, all.trackFull / n);
     if (all.stopped > 0) {
         std::printf("  (%d simulation stops)\n", all.stopped);
     }

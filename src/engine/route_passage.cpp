@@ -77,6 +77,28 @@ struct TrackStates {
     return std::as_const(BahnUGTab)[e.Num].Status;
 }
 
+// What the watch does for element k of a route while the route's train is on it (Bes 1): the
+// start signal's lamp goes out (for a block), and the signal behind the train shows stop.
+void TrainOnElement(const TvarexStrasse& route, int k, bool block) {
+    if (block) {
+        StartSignalLampOff(route);
+    }
+    if (k == 0) {
+        const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
+        if (start.Stat == 0) {
+            SignalsToStop(start.ZugRi, route.Von);
+        }
+    } else {
+        const TvarexFstElement& before = route.Elemente[k - 1];
+        if (IsBlockKind(Kind(before))) {
+            const TvarexBlock& b = std::as_const(BlockTab)[before.Num];
+            if (b.Stat == 0) {
+                SignalsToStop(b.ZugRi, before.Num);
+            }
+        }
+    }
+}
+
 // The elements of route r: reached (Bes 1) and passed (Bes 2). True when all are passed.
 bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
     bool allPassed = true;
@@ -100,24 +122,7 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
         const bool block = IsBlockKind(kind);
         if (block || kind == 'G' || kind == 'U') {
             if (e.Bes == 1) {
-                if (block) {
-                    StartSignalLampOff(route);
-                }
-                // The signal behind the train.
-                if (k == 0) {
-                    const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
-                    if (start.Stat == 0) {
-                        SignalsToStop(start.ZugRi, route.Von);
-                    }
-                } else {
-                    const TvarexFstElement& before = route.Elemente[k - 1];
-                    if (IsBlockKind(Kind(before))) {
-                        const TvarexBlock& b = std::as_const(BlockTab)[before.Num];
-                        if (b.Stat == 0) {
-                            SignalsToStop(b.ZugRi, before.Num);
-                        }
-                    }
-                }
+                TrainOnElement(route, k, block);
                 if (ElementState(e, kind, tracks) == 0) {
                     e.Bes = 2;
                 }
@@ -132,33 +137,67 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
     return allPassed;
 }
 
-// Watches route r; releasing is set once the route has been released behind its train (or its
-// release failed part way).
-void WatchRoute(int r, const TrackStates& tracks, bool& releasing) {
-    TvarexStrasse& route = StrassenTab[r];
-    if (route.Aktiv == 0) {
-        return;
+// The elements of a route whose element states are those its last watch read: that watch left
+// each passage mark as the states keep it (not reached: not occupied; reached: not free;
+// passed: not occupied), so only what is done for a reached element is done again. True when
+// all are passed.
+bool WatchReachedElements(const TvarexStrasse& route) {
+    bool allPassed = true;
+    for (int k = 0; k <= 19; ++k) {
+        const TvarexFstElement& e = route.Elemente[k];
+        if (e.Num < 0) {
+            break;
+        }
+        if (e.Bes == 0) {
+            allPassed = false;
+            continue;
+        }
+        const char kind = Kind(e);
+        const bool block = IsBlockKind(kind);
+        if (e.Bes == 1 && (block || kind == 'G' || kind == 'U')) {
+            TrainOnElement(route, k, block);
+        }
+        if (e.Bes != 2) {
+            allPassed = false;
+        }
     }
-    const bool allPassed = WatchElements(route, tracks);
+    return allPassed;
+}
+
+// Watches route r; releasing is set once the route has been released behind its train (or its
+// release failed part way). unchanged: the states of the route's elements are those its last
+// watch read (its record is then only read, not opened for writing).
+void WatchRoute(int r, const TrackStates& tracks, bool unchanged, bool& releasing) {
+    bool allPassed = false;
+    if (unchanged) {
+        const TvarexStrasse& route = std::as_const(StrassenTab)[r];
+        if (route.Aktiv == 0) {
+            return;
+        }
+        allPassed = WatchReachedElements(route);
+    } else {
+        TvarexStrasse& route = StrassenTab[r];
+        if (route.Aktiv == 0) {
+            return;
+        }
+        allPassed = WatchElements(route, tracks);
+    }
+    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
     const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
     const TvarexBlock& target = std::as_const(BlockTab)[route.Nach];
     TvarexHard& hard = Varex();
 
     // The Hp2 flag of the train leaving the start block.
     if ((start.Stat & 1) != 0 && route.Hp == 2 && start.Zug > 0) {
-        TvarexZug& z = ZugTab[start.Zug];
+        // (Written only when it changes: the drive stage follows the trains' write counts.)
         const int stop = route.VR == 1 ? start.HPv : start.HPr;
-        if (stop > 0) {
-            if (hard.MelderBelegt[stop] != 0) {
-                z.bHp2 = 1;
-            }
-        } else {
-            z.bHp2 = 1;
+        if (stop <= 0 || hard.MelderBelegt[stop] != 0) {
+            SetChanged(ZugTab, start.Zug, &TvarexZug::bHp2, 1);
         }
     }
     // The train announced for the target block has arrived there.
     if ((target.Stat & 1) != 0 && target.ZugVor > 0) {
-        ZugTab[target.ZugVor].bHp2 = 0;
+        SetChanged(ZugTab, target.ZugVor, &TvarexZug::bHp2, 0);
     }
     if (!allPassed) {
         return;
@@ -242,16 +281,44 @@ std::uint64_t KnownWrites(std::uint32_t writes) {
 }
 
 struct Pass {
-    int watched = 0;       // routes watched (each opens its record for writing once)
+    int watched = 0;       // routes watched
+    int opened = 0;        // of these, the routes whose records were opened for writing (once)
     bool released = false; // a route was (or may have been) released
 };
 
+// The marks of the routes a partial watch watches: a route whose element states may have
+// changed since its last watch (or that is watched in every scan) is watched in full; a route in
+// use whose element states are those its last watch read is watched with them (unchanged).
+constexpr std::uint8_t kChanged = 1;
+constexpr std::uint8_t kEngaged = 2;
+
+// The first route from `from` on (before count) with a mark; count when there is none. Most
+// routes have none: they are passed over eight at a time.
+int NextMarked(const std::uint8_t* marks, int from, int count) {
+    while (from < count && from % 8 != 0 && marks[from] == 0) {
+        ++from;
+    }
+    while (count - from >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, marks + from, sizeof eight);
+        if (eight != 0) {
+            break;
+        }
+        from += 8;
+    }
+    while (from < count && marks[from] == 0) {
+        ++from;
+    }
+    return from;
+}
+
 // The watch of the routes in the order of the table: every route, or (visit given) the routes
 // marked in it up to the first release and every route after that one, as they may see what
-// the release changed (a route beyond the marks is always watched). The first error is raised
-// at the end, with TraceNummer naming its route; otherwise TraceNummer is left as the watch of
-// every route leaves it. inUse (when given) learns after each route watched whether it is in
-// use.
+// the release changed (a route beyond the marks is always watched, and in full). The first
+// error is raised at the end, with TraceNummer naming its route; otherwise TraceNummer is left
+// as the watch of every route leaves it. inUse (when given) learns after each route watched
+// whether it is in use (a route watched with unchanged states stays in use unless its watch
+// released it).
 void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visit,
                  std::vector<std::uint8_t>* inUse, Pass& pass) {
     std::exception_ptr error;
@@ -264,11 +331,13 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
     std::uint64_t generation = GleisTab.Generation();
     std::vector<int> noted;
     int last = -1;
-    auto watch = [&](int r) {
+    auto watch = [&](int r, bool unchanged) {
         const auto slot = static_cast<std::size_t>(r);
         TraceNummer = r;
         last = r;
         pass.watched += 1;
+        pass.opened += unchanged ? 0 : 1;
+        const bool releasedBefore = pass.released;
         try {
             // A release writes tracks (noted writes): those are read from the table from then
             // on, the others still from the copy. After an access that was not noted the copy
@@ -285,7 +354,7 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
                     states.copy = nullptr;
                 }
             }
-            WatchRoute(r, states, pass.released);
+            WatchRoute(r, states, unchanged, pass.released);
         } catch (...) {
             if (!error) {
                 error = std::current_exception();
@@ -293,7 +362,8 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
             }
         }
         // (After an error the watch learns anew in the next scan.)
-        if (inUse != nullptr && !error && slot < inUse->size()) {
+        if (inUse != nullptr && !error && slot < inUse->size() &&
+            (!unchanged || pass.released != releasedBefore)) {
             bool use = true;
             try {
                 use = InUse(std::as_const(StrassenTab)[r], states);
@@ -305,28 +375,20 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
     };
     int next = 0; // the first route not yet passed by
     if (visit != nullptr) {
-        // Most routes are not marked: find the marked ones (marks are 0 or 1) without walking
-        // the table route by route.
         const std::uint8_t* marks = visit->data();
         const int marked = static_cast<int>(visit->size());
         while (!pass.released && next < marked && next < StrassenTab.Length()) {
-            const void* found =
-                std::memchr(marks + next, 1, static_cast<std::size_t>(marked - next));
-            if (found == nullptr) {
-                next = marked;
-                break;
-            }
-            const int r = static_cast<int>(static_cast<const std::uint8_t*>(found) - marks);
-            if (r >= StrassenTab.Length()) {
+            const int r = NextMarked(marks, next, marked);
+            if (r >= marked || r >= StrassenTab.Length()) {
                 next = r;
                 break;
             }
-            watch(r);
+            watch(r, marks[r] == kEngaged);
             next = r + 1;
         }
     }
     for (int r = next; r < StrassenTab.Length(); ++r) {
-        watch(r);
+        watch(r, false);
     }
     // The last route left out: the watch of every route ends with it.
     if (StrassenTab.Length() > 0 && last != StrassenTab.Length() - 1) {
@@ -357,6 +419,7 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
                          RouteWrites().Since(routes_, StrassenTab.Generation(), written_);
     valid_ = false;
     watched_ = 0;
+    opened_ = 0;
     trackScan_ = tracks;
     trackRuns_ = tracks != nullptr ? tracks->Runs() : 0;
     if (partial) {
@@ -367,7 +430,7 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
         Visit(*trackChanges);
         for (int r : written_) {
             if (static_cast<std::size_t>(r) < visit_.size()) {
-                visit_[static_cast<std::size_t>(r)] = 1;
+                visit_[static_cast<std::size_t>(r)] |= kChanged;
             }
         }
     } else {
@@ -378,12 +441,13 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
     Pass pass;
     WatchRoutes(tracks, partial ? &visit_ : nullptr, &engaged_, pass); // an error: learnt anew
     watched_ = pass.watched;
+    opened_ = pass.opened;
     // The next scan can know what changed only when this one read the track scan's copy and
     // nothing but the watch of each route (once per route) and noted writes (a release: those
     // routes are learnt anew next scan) opened the route table for writing. What a release
     // wrote to the tracks, blocks and crossings the next scan finds changed.
     const std::uint64_t after = StrassenTab.Generation();
-    const std::uint64_t own = before + static_cast<std::uint64_t>(pass.watched);
+    const std::uint64_t own = before + static_cast<std::uint64_t>(pass.opened);
     releasedWrites_.clear();
     const std::uint64_t noted =
         after > own ? RouteWrites().Within(before, after, releasedWrites_) : 0;
@@ -399,11 +463,12 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
 void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     visit_.resize(engaged_.size());
     for (std::size_t r = 0; r < visit_.size(); ++r) {
-        visit_[r] = static_cast<std::uint8_t>(engaged_[r] | always_[r]);
+        visit_[r] = static_cast<std::uint8_t>((engaged_[r] != 0 ? kEngaged : 0) |
+                                              (always_[r] != 0 ? kChanged : 0));
     }
     auto changed = [this](const TReaderIndex& index, int n) {
         for (int r : index.Readers(n)) {
-            visit_[static_cast<std::size_t>(r)] = 1;
+            visit_[static_cast<std::size_t>(r)] |= kChanged;
         }
     };
     auto compare = [&changed](const TReaderIndex& index, std::vector<std::int16_t>& seen,

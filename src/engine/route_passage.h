@@ -30,6 +30,10 @@ void ScanRoutes(const TTrackScan* tracks = nullptr);
 // such a route is watched again only in a scan in which the state of one of its elements, of
 // its start or of its target block has changed since the scan before. Routes in use, and set
 // routes with numbers outside their tables, are watched in every scan; routes not set in none.
+// A route in use whose states have not changed in that way keeps its elements' passage marks:
+// its watch does again only what it does for the elements the train is on and for the start
+// and target block, without reading the elements' states, and reads its record without opening
+// it for writing.
 //
 // The routes the engine has written since the scan before (noted writes, table_writes.h: a
 // route set, released or taken over) are watched in this scan, and what they read is learnt
@@ -50,6 +54,8 @@ public:
     int FullPasses() const { return fullPasses_; }
     // Routes watched in the last scan (for measurements; 0 after a scan that raised an error).
     int Watched() const { return watched_; }
+    // Of these, the routes in use watched with the element states their last watch read.
+    int WatchedUnchanged() const { return watched_ - opened_; }
 
 private:
     void Learn();
@@ -61,6 +67,7 @@ private:
     bool valid_ = false;
     int fullPasses_ = 0;
     int watched_ = 0;
+    int opened_ = 0;
     std::uint64_t routes_ = 0; // the route table's write generation after the last scan
     int routeCount_ = -1;
     int trackLength_ = -1;
@@ -70,7 +77,7 @@ private:
     std::uint64_t trackRuns_ = 0;
     std::vector<std::uint8_t> always_;  // per route: watched in every scan (numbers not followed)
     std::vector<std::uint8_t> engaged_; // per route: in use after its last watch
-    std::vector<std::uint8_t> visit_;   // per route: to be watched in this scan
+    std::vector<std::uint8_t> visit_;   // per route: to be watched in this scan, and how
     std::vector<int> written_;          // the routes written (noted) since the scan before
     std::vector<int> releasedWrites_;   // the routes the last scan's releases wrote (noted)
     int learntSince_ = 0;               // routes learnt one by one since the last full Learn

@@ -232,6 +232,7 @@ public:
     int errors = 0;      // errors raised
     int trackErrors = 0; // track scans failed
     int leftOut = 0;     // scans that left out set routes
+    int unchanged = 0;   // routes in use watched with the element states their last watch read
 
 private:
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
@@ -584,6 +585,7 @@ private:
             RouteStage(stage == 4 ? nullptr : &trackScan);
             released += set - SetRoutes();
             leftOut += watch_ && routeWatch.Watched() < set ? 1 : 0;
+            unchanged += watch_ ? routeWatch.WatchedUnchanged() : 0;
         } catch (const std::exception& e) {
             error = std::string(routes ? "routes " : "tracks ") + typeid(e).name() + " " +
                     std::to_string(TraceNummer);
@@ -616,9 +618,11 @@ TEST(RouteWatchTest, WatchHasTheEffectsOfWatchingEveryRoute) {
     }
     Operation watch(true);
     watch.Run(kScans, expected, true);
-    // Most scans watched only some routes, and many left out set routes.
+    // Most scans watched only some routes, and many left out set routes; many routes in use
+    // were watched without reading their element states again.
     EXPECT_LT(watch.routeWatch.FullPasses(), kScans / 2);
     EXPECT_GT(watch.leftOut, kScans / 6);
+    EXPECT_GT(watch.unchanged, kScans / 4);
 }
 
 // A small layout for the cases in which the watch cannot know what changed. Route 0 from block
