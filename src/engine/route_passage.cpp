@@ -189,10 +189,13 @@ void WatchRoute(int r, const TrackStates& tracks, bool unchanged, bool& releasin
 
     // The Hp2 flag of the train leaving the start block.
     if ((start.Stat & 1) != 0 && route.Hp == 2 && start.Zug > 0) {
-        // (Written only when it changes: the drive stage follows the trains' write counts.)
+        // (The record is opened for writing only to change it: the drive stage follows the
+        // trains' write counts.)
+        const TvarexZug& z = std::as_const(ZugTab)[start.Zug];
         const int stop = route.VR == 1 ? start.HPv : start.HPr;
-        if (stop <= 0 || hard.MelderBelegt[stop] != 0) {
-            SetChanged(ZugTab, start.Zug, &TvarexZug::bHp2, 1);
+        const bool stopped = stop <= 0 || hard.MelderBelegt[stop] != 0;
+        if (stopped && z.bHp2 != 1) {
+            ZugTab[start.Zug].bHp2 = 1;
         }
     }
     // The train announced for the target block has arrived there.
