@@ -111,11 +111,14 @@ int Opposite(int direction) {
 // One train's pass of the stage.
 class TrainPass {
 public:
-    TrainPass(trdAction& thread, int z, std::int64_t elapsed)
-        : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed), hard_(Varex()) {}
+    TrainPass(trdAction& thread, int z, std::int64_t elapsed, TShownColours* colours)
+        : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed), hard_(Varex()),
+          colours_(colours) {}
 
     // Steps 1 to 15; route and timetable are the stage's marks. Returns whether the train was
-    // at rest (the steps that move it were left out).
+    // at rest (the steps that move it were left out) in a pass that ran no train-run or
+    // timetable step: such a step may change the target speed after the pass has taken it, so
+    // that the next pass finds the train no longer at rest.
     bool Run(bool& route, bool& timetable);
 
 private:
@@ -141,6 +144,7 @@ private:
     TvarexZug& zug_;
     std::int64_t elapsed_;
     TvarexHard& hard_;
+    TShownColours* colours_;
     std::int64_t v_ = 0; // target speed of this pass
     bool stop_ = false;
     bool creep_ = false;
@@ -149,11 +153,14 @@ private:
 
 bool TrainPass::Run(bool& route, bool& timetable) {
     Target();
+    bool stepped = false;
     if (SekundeVorbei != 0) {
         if (zug_.bRoute != 0) {
+            stepped = true;
             RunStep(z_);
         }
         if (zug_.bFpl != 0) {
+            stepped = true;
             TimetableStep(z_);
         }
     }
@@ -215,7 +222,7 @@ bool TrainPass::Run(bool& route, bool& timetable) {
             SecondDisplay(z_, thread_.KeypadPos);
         }
     }
-    return atRest;
+    return atRest && !stepped;
 }
 
 void TrainPass::Target() {
@@ -565,6 +572,10 @@ void TrainPass::BlockOutput(int b, bool reversed) {
         SetChanged(BlockTab, b, &TvarexBlock::Zug, 0);
         SetChanged(BlockTab, b, &TvarexBlock::ZugStat, 0);
     }
+    // (The symbols lie spread over the memory: looked up only when they may need it.)
+    if (colours_ != nullptr && colours_->Shown(b)) {
+        return;
+    }
     THauptgleis& detail = SymHGleise.At(block.Index - 1);
     if (detail.ZugNrFarbe != block.ZugStat) {
         THauptgleisB& overview = SymHGleiseB.At(block.Index - 1);
@@ -572,6 +583,9 @@ void TrainPass::BlockOutput(int b, bool reversed) {
         overview.ZugNrFarbe = block.ZugStat;
         detail.Refresh();
         overview.Refresh();
+    }
+    if (colours_ != nullptr) {
+        colours_->Note(b);
     }
 }
 
@@ -754,7 +768,32 @@ void TRestingTrains::Forget(int z) {
     }
 }
 
-void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting) {
+bool TShownColours::Holds() {
+    if (writes_.size() != TBlockTab::length + 1 || blockAll_ != BlockTab.AllWrites() ||
+        symbols_ != SymHGleise.Generation() || symbolsB_ != SymHGleiseB.Generation()) {
+        writes_.assign(TBlockTab::length + 1, 0);
+        blockAll_ = BlockTab.AllWrites();
+        symbols_ = SymHGleise.Generation();
+        symbolsB_ = SymHGleiseB.Generation();
+        return false;
+    }
+    return true;
+}
+
+bool TShownColours::Shown(int b) {
+    return Holds() && TBlockTab::InRange(b) &&
+           writes_[static_cast<std::size_t>(b - TBlockTab::low)] == BlockTab.Writes(b) + 1;
+}
+
+void TShownColours::Note(int b) {
+    if (TBlockTab::InRange(b)) {
+        Holds();
+        writes_[static_cast<std::size_t>(b - TBlockTab::low)] = BlockTab.Writes(b) + 1;
+    }
+}
+
+void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting,
+                TShownColours* colours) {
     if (shownGeneration != TrainListGeneration) {
         // The window has rebuilt its list: its cells are written again.
         shownGeneration = TrainListGeneration;
@@ -781,7 +820,7 @@ void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting
                 }
                 continue;
             }
-            const bool atRest = TrainPass(thread, z, elapsed).Run(route, timetable);
+            const bool atRest = TrainPass(thread, z, elapsed, colours).Run(route, timetable);
             if (resting != nullptr) {
                 if (atRest) {
                     resting->Rest(z, zug);

@@ -71,11 +71,35 @@ private:
     int passed_ = 0;
 };
 
+// What the drive stage of one control thread knows of the train-number colour its block
+// symbols show: a block whose detail symbol a pass found showing the record's colour (ZugStat)
+// is not looked up again while the block's record is unchanged (BlockTab's write count) and no
+// block symbol has been put in or freed (the symbol arrays' generations). Whatever else sets a
+// symbol's colour opens the block's record for writing or puts in a new symbol. Everything is
+// looked up anew after a write to the block table as a whole.
+class TShownColours {
+public:
+    // Whether block b's detail symbol is known to show its record's colour.
+    bool Shown(int b);
+    // Block b's detail symbol shows its record's colour now.
+    void Note(int b);
+
+private:
+    bool Holds();
+
+    std::vector<std::uint32_t> writes_; // per block: its write count then + 1 (0: not known)
+    std::uint32_t blockAll_ = 0;
+    std::uint64_t symbols_ = 0;
+    std::uint64_t symbolsB_ = 0;
+};
+
 // One run of the stage; elapsed is the time in ms since the stage last ran (since the start
 // of operation for the first run), by which the trains' holds are counted down. With resting
 // given, trains with nothing to do are passed over (see TRestingTrains); without, every listed
-// train has its pass.
-void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting = nullptr);
+// train has its pass. With colours given, a block's symbol is looked up only when it may not
+// show the record's train-number colour (see TShownColours).
+void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting = nullptr,
+                TShownColours* colours = nullptr);
 // A block whose short-circuit input is set (`BlockKZ` 1) stays off: its drive is switched off
 // in the output image until the short circuit is gone. Run before the block outputs are
 // written.

@@ -689,7 +689,7 @@ void trdAction::DriveFrame(std::int64_t elapsed) {
     std::exception_ptr error;
     try {
         Call("DriveStage");
-        DriveStage(*this, elapsed, &restingTrains_);
+        DriveStage(*this, elapsed, &restingTrains_, &shownColours_);
     } catch (...) {
         error = std::current_exception();
     }

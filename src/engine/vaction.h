@@ -211,6 +211,7 @@ private:
     TCrossingScan crossingScan_;       // stage "BahnUG", scan after scan
     TCrossingTest crossingTest_;       // stage "BahnUG-Test", scan after scan
     TRestingTrains restingTrains_;     // drive stage, stage after stage
+    TShownColours shownColours_;       // drive stage, stage after stage
     TRouteWatch routeWatch_;           // stage "Fahrstrassen", scan after scan
     bool driveRan_ = false;            // the drive stage has run in this run
     bool loopPause_ = false;           // the loop's pause is taken with the scan's (Execute)

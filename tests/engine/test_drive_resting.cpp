@@ -1,11 +1,14 @@
-// The drive stage that passes over trains with nothing to do has, stage after stage and
-// whatever happens between the stages, the effects of giving every listed train its pass.
+// The drive stage that passes over trains with nothing to do, and looks up a block's symbols
+// only when they may not show the record's train-number colour, has, stage after stage and
+// whatever happens between the stages, the effects of giving every listed train its whole pass.
 #include "data/train_hold.h"
 #include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"
 #include "support/engine_test.h"
 #include "support/train_runs.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/symbol_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +27,16 @@ constexpr int kBlocks = 16;
 
 class DriveWorld : public test::EngineTest {
 public:
-    explicit DriveWorld(bool resting) : resting_(resting) {
+    // resting: the stage passes over trains with nothing to do; colours: it looks up block
+    // symbols only when needed; bare: symbols are put in anew without a write to their block's
+    // record (only for a stage that gives every train its pass).
+    explicit DriveWorld(bool resting, bool colours, bool bare = false)
+        : resting_(resting), colours_(colours), bare_(bare) {
         hard.BlockAnzahl = kBlocks;
         hard.HBlockAnzahl = 4;
         for (int b = 1; b <= kBlocks; ++b) {
-            layout.Block(b);
+            // (every third block shows no train number: the drive leaves its colour as it is)
+            layout.Block(b).NoZNr = static_cast<std::uint8_t>(b % 3 == 0 ? 1 : 0);
         }
         std::vector<int> list;
         for (int z = 1; z <= kTrains; ++z) {
@@ -66,14 +74,24 @@ public:
         BlockTab[b].Zug = static_cast<std::int16_t>(z);
     }
 
-    // One stage: the trains and blocks, the block outputs, the panel's effects, the trace and
-    // the error reported.
+    // One stage: the trains and blocks, the block outputs, the block symbols' train-number
+    // colours and repaint marks, the panel's effects, the trace and the error reported.
     std::string Stage() {
         sink.Clear();
-        SekundeVorbei = Pick(0, 4) == 0 ? 1 : 0; // a second has passed
-        DriveStage(thread_, 20, resting_ ? &trains_ : nullptr);
-        passed_ += trains_.Passed();
+        Run(Pick(0, 4) == 0); // a second has passed
         SekundeVorbei = 0;
+        return Snapshot();
+    }
+
+    // The stage alone; second: a second has passed.
+    void Run(bool second) {
+        SekundeVorbei = second ? 1 : 0;
+        DriveStage(thread_, 20, resting_ ? &trains_ : nullptr, colours_ ? &shown_ : nullptr);
+        passed_ += trains_.Passed();
+    }
+
+    // What a stage left (see Stage); the panel's effects since the last snapshot.
+    std::string Snapshot() {
         std::string s = std::to_string(TraceNummer) + " " + TraceText.str() + "\n";
         for (int z = 1; z <= kTrains; ++z) {
             const TvarexZug& t = std::as_const(ZugTab)[z];
@@ -83,10 +101,15 @@ public:
             const TvarexBlock& r = std::as_const(BlockTab)[b];
             s.append(reinterpret_cast<const char*>(&r), sizeof r);
             s += static_cast<char>(hard.BlockDat[b].load());
+            THauptgleis& detail = SymHGleise.At(r.Index - 1);
+            THauptgleisB& overview = SymHGleiseB.At(r.Index - 1);
+            s += std::to_string(detail.ZugNrFarbe) + (detail.TakeRefreshMark() ? "*" : " ") +
+                 std::to_string(overview.ZugNrFarbe) + (overview.TakeRefreshMark() ? "*" : " ");
         }
         for (const std::string& call : sink.Calls()) {
             s += call + "\n";
         }
+        sink.Clear();
         return s;
     }
 
@@ -142,6 +165,7 @@ public:
                     BlockTab.data()[(ort >= 1 && ort <= kBlocks ? ort : 1) - TBlockTab::low];
                 b.VmaxV = static_cast<std::int16_t>(Pick(0, 1) * 60);
                 b.VmaxR = static_cast<std::int16_t>(Pick(0, 1) * 60);
+                b.ZugStat = static_cast<std::int16_t>(Pick(0, 2));
             }
         } else if (e < 17) {
             // direction, correction, a hold
@@ -162,6 +186,29 @@ public:
                 }
             }
             SetTrainList(list);
+        } else if (e < 20) {
+            // A block's train-number colour: its record's colour written, its symbols' colour
+            // cleared as a freed block's is (its record opened), or its symbols put in anew (as the
+            // editor does: it writes the block's symbol slot).
+            const int b = Pick(1, kBlocks);
+            const int slot = std::as_const(BlockTab)[b].Index - 1;
+            switch (Pick(0, 2)) {
+            case 0:
+                BlockTab[b].ZugStat = static_cast<std::int16_t>(Pick(0, 2));
+                break;
+            case 1:
+                (void)BlockTab[b];
+                SymHGleise.At(slot).ZugNrFarbe = 0;
+                SymHGleiseB.At(slot).ZugNrFarbe = 0;
+                break;
+            default:
+                SymHGleise.Emplace(slot).Index = b;
+                SymHGleiseB.Emplace(slot);
+                if (!bare_) {
+                    BlockTab[b].Index = static_cast<std::int16_t>(slot + 1);
+                }
+                break;
+            }
         }
         // else: nothing changed
     }
@@ -175,36 +222,74 @@ public:
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
     bool resting_;
+    bool colours_;
+    bool bare_;
     trdAction thread_{hard};
     TRestingTrains trains_;
+    TShownColours shown_;
     std::mt19937 random_{20261215};
     int broken_ = 0;
     int passed_ = 0;
 };
 
-TEST(DriveRestingTest, HasTheEffectsOfGivingEveryTrainItsPass) {
-    constexpr int kStages = 3000;
-    std::vector<std::string> expected;
-    {
-        DriveWorld every(false);
-        for (int stage = 0; stage < kStages; ++stage) {
-            every.Mend();
-            for (int n = every.Pick(0, 2); n > 0; --n) {
-                every.Change();
-            }
-            expected.push_back(every.Stage());
-        }
-    }
-    DriveWorld resting(true);
+constexpr int kStages = 3000;
+
+// The stages of a world, one after the other, each after the changes before it.
+std::vector<std::string> Stages(DriveWorld& world) {
+    std::vector<std::string> stages;
     for (int stage = 0; stage < kStages; ++stage) {
-        resting.Mend();
-        for (int n = resting.Pick(0, 2); n > 0; --n) {
-            resting.Change();
+        world.Mend();
+        for (int n = world.Pick(0, 2); n > 0; --n) {
+            world.Change();
         }
-        ASSERT_EQ(resting.Stage(), expected[static_cast<std::size_t>(stage)]) << "stage " << stage;
+        stages.push_back(world.Stage());
     }
+    return stages;
+}
+
+void ExpectSame(const std::vector<std::string>& stages, const std::vector<std::string>& expected) {
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        ASSERT_EQ(stages[stage], expected[stage]) << "stage " << stage;
+    }
+}
+
+TEST(DriveRestingTest, HasTheEffectsOfGivingEveryTrainItsPass) {
+    DriveWorld every(false, false);
+    const std::vector<std::string> expected = Stages(every);
+    DriveWorld resting(true, true);
+    ExpectSame(Stages(resting), expected);
     // Many passes were left out.
     EXPECT_GT(resting.passed_, kStages * kTrains / 3);
+}
+
+// Symbols put in anew are looked up, also while their block's record stays as it was.
+TEST(DriveRestingTest, LooksUpSymbolsPutInAnew) {
+    DriveWorld every(false, false, true);
+    const std::vector<std::string> expected = Stages(every);
+    DriveWorld colours(false, true, true);
+    ExpectSame(Stages(colours), expected);
+}
+
+// The first step of a train run gives a train standing at its station a speed, which the
+// train's next pass takes up (its block outputs, its block's train): the pass in which the
+// step ran, found at rest with the speed it had before the step, does not count as one at rest.
+TEST(DriveRestingTest, FollowsATrainRunStepThatGivesAStandingTrainASpeed) {
+    auto stages = [](bool resting) {
+        DriveWorld world(resting, resting);
+        std::vector<std::string> after;
+        for (int stage = 0; stage < 4; ++stage) {
+            world.Run(stage == 0);
+            after.push_back(world.Snapshot());
+        }
+        SekundeVorbei = 0;
+        return after;
+    };
+    const std::vector<std::string> every = stages(false);
+    ASSERT_NE(every[1], every[0]) << "the step changed nothing the next pass takes up";
+    const std::vector<std::string> resting = stages(true);
+    for (std::size_t stage = 0; stage < every.size(); ++stage) {
+        EXPECT_EQ(resting[stage], every[stage]) << "stage " << stage;
+    }
 }
 
 } // namespace
