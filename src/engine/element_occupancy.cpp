@@ -262,9 +262,19 @@ void TTrackScan::Run() {
             changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
+    if (BlockTab.AllWrites() != blockAll_) {
+        std::fill(blockWrites_.begin(), blockWrites_.end(), 0);
+        blockAll_ = BlockTab.AllWrites();
+    }
     for (int b : blocks_.Used()) {
+        const auto slot = static_cast<std::size_t>(b);
+        const std::uint32_t writes = BlockTab.Writes(b) + 1;
+        if (blockWrites_[slot] == writes) {
+            continue; // its record not opened for writing since it was read
+        }
+        blockWrites_[slot] = writes;
         const std::int32_t now = BlockInputs(std::as_const(BlockTab)[b]);
-        std::int32_t& seen = blockSeen_[static_cast<std::size_t>(b)];
+        std::int32_t& seen = blockSeen_[slot];
         if (now != seen) {
             seen = now;
             const std::vector<int>& tracks = blocks_.Readers(b);
@@ -300,6 +310,8 @@ void TTrackScan::Full() {
     blocks_.Clear(kBlockSlots);
     detectorSeen_.resize(kDetectorSlots);
     blockSeen_.resize(kBlockSlots);
+    blockWrites_.assign(kBlockSlots, 0);
+    blockAll_ = BlockTab.AllWrites();
     changed_.clear();
     // The table is walked directly; a count beyond it fails at its end, as an access would.
     const int held = std::min<int>(count, GleisTab.Length());
@@ -320,6 +332,7 @@ void TTrackScan::Full() {
         // later on is found changed next time, never missed.
         if (blockRead && b >= 1 && b < kBlockSlots && blocks_.Add(b, i)) {
             blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(std::as_const(BlockTab)[b]);
+            blockWrites_[static_cast<std::size_t>(b)] = BlockTab.Writes(b) + 1;
         }
         if (detectorRead && d >= 0 && d < kDetectorSlots && detectors_.Add(d, i)) {
             detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];

@@ -66,7 +66,8 @@ void ScanTracks();
 
 // The stage "Gleise" of one control thread, run scan after scan: the same effects as
 // ScanTracks, but a scan handles only the tracks whose inputs have changed since the scan
-// before: their detector, or the status word or route mark of their block. It handles every
+// before: their detector, or the status word or route mark of their block (whose record it reads
+// only when BlockTab's write counts say it may have changed). It handles every
 // track (and learns which inputs each one has) when it cannot know what changed: in its first
 // scan, after any access that may have changed the track table (GleisTab's write generation)
 // other than the engine's noted writes of single tracks (table_writes.h: those tracks are
@@ -115,8 +116,12 @@ private:
     std::uint64_t symbolsB_ = 0;
     std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
     std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
-    TReaderIndex detectors_;                 // the tracks that read each detector
-    TReaderIndex blocks_;                    // the tracks that read each block
+    // Per block: BlockTab's write count when blockSeen_ was read, + 1 (0: read it), valid while
+    // the table's whole-table count stays blockAll_. The records of the others are not read.
+    std::vector<std::uint32_t> blockWrites_;
+    std::uint32_t blockAll_ = 0;
+    TReaderIndex detectors_; // the tracks that read each detector
+    TReaderIndex blocks_;    // the tracks that read each block
     std::vector<int> changed_;
     std::vector<int> written_;
     std::vector<std::int16_t> status_; // per track: its status word after the last scan

@@ -322,7 +322,7 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
     int named = 0;
     for (int step = 0; step < kScans; ++step) {
         for (int changes = pick(0, 2); changes > 0; --changes) {
-            switch (pick(0, 9)) {
+            switch (pick(0, 10)) {
             case 0:
             case 1:
             case 2:
@@ -352,12 +352,20 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
             case 8:
                 GleisBM = GleisBM != 0 ? 0 : 1;
                 break;
+            case 9: { // a block written through the whole table (as a load does)
+                TvarexBlock& b = BlockTab.data()[pick(1, kBlocks) - TBlockTab::low];
+                b.Stat = static_cast<std::int16_t>(pick(0, 7));
+                b.VsM = static_cast<std::uint8_t>(pick(0, 1));
+                break;
+            }
             default:
                 break;
             }
         }
-        // What the full scan makes of every track, from the state before the scan.
+        // What the full scan makes of every track, from the state before the scan (read
+        // through the const tables: a look is not a write the scan would have to follow).
         const GrowTable<TvarexGleis>& table = GleisTab;
+        const TBlockTab& blocks = BlockTab;
         std::vector<Expected> expected;
         for (int i = 0; i < kTracks; ++i) {
             const TvarexGleis& g = table[i];
@@ -365,14 +373,14 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
             const bool detector = g.Melder >= 0 && hard.MelderBelegt[g.Melder] != 0;
             if (g.Melder == -1) {
                 if (g.Status > 0) {
-                    e.status = BlockTab[g.Block].Stat;
-                    e.vsM = BlockTab[g.Block].VsM;
+                    e.status = blocks[g.Block].Stat;
+                    e.vsM = blocks[g.Block].VsM;
                 }
             } else if (g.Block < 1) {
                 e.status = detector ? static_cast<std::int16_t>(g.Status | 1)
                                     : static_cast<std::int16_t>((g.Status & 1) != 0 ? 0 : g.Status);
             } else {
-                const TvarexBlock& b = BlockTab[g.Block];
+                const TvarexBlock& b = blocks[g.Block];
                 e.vsM = b.VsM;
                 e.status = g.Melder > 0 && GleisBM != 0
                                ? (detector ? b.Stat : static_cast<std::int16_t>(b.Stat & 6))
