@@ -782,13 +782,13 @@ bool TShownColours::Holds() {
 
 bool TShownColours::Shown(int b) {
     return Holds() && TBlockTab::InRange(b) &&
-           writes_[static_cast<std::size_t>(b - TBlockTab::low)] == BlockTab.Writes(b) + 1;
+           writes_[static_cast<std::size_t>(b - TBlockTab::low)] == KeptWrites(BlockTab.Writes(b));
 }
 
 void TShownColours::Note(int b) {
     if (TBlockTab::InRange(b)) {
         Holds();
-        writes_[static_cast<std::size_t>(b - TBlockTab::low)] = BlockTab.Writes(b) + 1;
+        writes_[static_cast<std::size_t>(b - TBlockTab::low)] = KeptWrites(BlockTab.Writes(b));
     }
 }
 

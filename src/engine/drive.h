@@ -87,7 +87,8 @@ public:
 private:
     bool Holds();
 
-    std::vector<std::uint32_t> writes_; // per block: its write count then + 1 (0: not known)
+    std::vector<std::uint32_t>
+        writes_; // per block: its write count then (KeptWrites; 0: not known)
     std::uint32_t blockAll_ = 0;
     std::uint64_t symbols_ = 0;
     std::uint64_t symbolsB_ = 0;

@@ -268,7 +268,7 @@ void TTrackScan::Run() {
     }
     for (int b : blocks_.Used()) {
         const auto slot = static_cast<std::size_t>(b);
-        const std::uint32_t writes = BlockTab.Writes(b) + 1;
+        const std::uint32_t writes = KeptWrites(BlockTab.Writes(b));
         if (blockWrites_[slot] == writes) {
             continue; // its record not opened for writing since it was read
         }
@@ -332,7 +332,7 @@ void TTrackScan::Full() {
         // later on is found changed next time, never missed.
         if (blockRead && b >= 1 && b < kBlockSlots && blocks_.Add(b, i)) {
             blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(std::as_const(BlockTab)[b]);
-            blockWrites_[static_cast<std::size_t>(b)] = BlockTab.Writes(b) + 1;
+            blockWrites_[static_cast<std::size_t>(b)] = KeptWrites(BlockTab.Writes(b));
         }
         if (detectorRead && d >= 0 && d < kDetectorSlots && detectors_.Add(d, i)) {
             detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];

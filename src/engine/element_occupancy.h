@@ -116,8 +116,8 @@ private:
     std::uint64_t symbolsB_ = 0;
     std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
     std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
-    // Per block: BlockTab's write count when blockSeen_ was read, + 1 (0: read it), valid while
-    // the table's whole-table count stays blockAll_. The records of the others are not read.
+    // Per block: BlockTab's write count when blockSeen_ was read (KeptWrites; 0: read it), valid
+    // while the table's whole-table count stays blockAll_. The records of the others are not read.
     std::vector<std::uint32_t> blockWrites_;
     std::uint32_t blockAll_ = 0;
     TReaderIndex detectors_; // the tracks that read each detector

@@ -7,6 +7,7 @@
 #include "engine/engine_state.h"
 #include "engine/route_release_after.h"
 #include "engine/table_writes.h"
+#include "platform/checked.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
@@ -277,12 +278,6 @@ std::int16_t CrossingState(int u) {
     return std::as_const(BahnUGTab)[u].Status;
 }
 
-// A block's write count as the watch keeps it beside the state it read: 0 stands for none
-// kept.
-std::uint64_t KnownWrites(std::uint32_t writes) {
-    return (std::uint64_t{1} << 32) | writes;
-}
-
 struct Pass {
     int watched = 0;       // routes watched
     int opened = 0;        // of these, the routes whose records were opened for writing (once)
@@ -494,7 +489,7 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     }
     for (int b : blocks_.Used()) {
         const auto slot = static_cast<std::size_t>(b);
-        const std::uint64_t writes = KnownWrites(BlockTab.Writes(b));
+        const std::uint32_t writes = KeptWrites(BlockTab.Writes(b));
         if (blockWrites_[slot] == writes) {
             continue;
         }

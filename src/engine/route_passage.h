@@ -83,9 +83,9 @@ private:
     int learntSince_ = 0;               // routes learnt one by one since the last full Learn
     TReaderIndex blocks_; // the set routes that read each block, and the blocks' states
     std::vector<std::int16_t> blockSeen_;
-    // Per block: BlockTab's write count when its state was read into blockSeen_ (KnownWrites;
+    // Per block: BlockTab's write count when its state was read into blockSeen_ (KeptWrites;
     // 0: read it), valid while the table's whole-table count stays blockAllWrites_.
-    std::vector<std::uint64_t> blockWrites_;
+    std::vector<std::uint32_t> blockWrites_;
     std::uint32_t blockAllWrites_ = 0;
     TReaderIndex tracks_;    // the set routes that read each track
     TReaderIndex crossings_; // the set routes that read each crossing, and their states

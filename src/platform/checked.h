@@ -115,6 +115,13 @@ private:
     std::uint32_t all_ = 0;
 };
 
+// A write count as a reader keeps it beside what it read, with 0 left free for "nothing read":
+// the count + 1; the largest count, for which that would be 0, is kept as count 0 is (as a
+// count that has come round).
+constexpr std::uint32_t KeptWrites(std::uint32_t writes) {
+    return writes + 1 != 0 ? writes + 1 : 1;
+}
+
 // Sets field `field` of element i of a MarkedArray to `value`, opening the element for
 // writing only when the value differs: a write that changes nothing then counts nothing for the
 // readers that follow the table's write counts.

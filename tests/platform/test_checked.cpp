@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,13 @@ TEST(MarkedArray, CountsWhatCanChangeAnElement) {
     EXPECT_THROW((void)t.Writes(0), RangeError);
     (void)t.data();
     EXPECT_EQ(t.AllWrites(), 1u);
+}
+
+// A kept count is never 0 ("nothing read"), also for the largest count.
+TEST(MarkedArray, KeptWritesLeaveZeroFree) {
+    EXPECT_EQ(KeptWrites(0), 1u);
+    EXPECT_EQ(KeptWrites(41), 42u);
+    EXPECT_EQ(KeptWrites(std::numeric_limits<std::uint32_t>::max()), 1u);
 }
 
 TEST(Narrow, Checked) {
