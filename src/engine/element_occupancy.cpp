@@ -20,28 +20,30 @@ namespace {
 
 // The input of a turnout's detector, or of its block when it has no detector: an auxiliary
 // block in use reads its auxiliary input, any other number the block input.
-const ImageByte* TurnoutInput(TvarexHard& hard, int melder, int block) {
+// A number outside its image fails here (RangeError).
+TTurnoutInput TurnoutInput(const TvarexHard& hard, int melder, int block) {
+    using Image = TTurnoutInput::Image;
+    auto in = [](const auto& image, Image kind, int entry) {
+        (void)image[entry];
+        return TTurnoutInput{kind, static_cast<std::uint16_t>(entry)};
+    };
     if (melder > 0) {
-        return &hard.MelderBelegt[melder];
+        return in(hard.MelderBelegt, Image::Detector, melder);
     }
     if (block > 0) {
         if (block > 200 && block <= 200 + hard.HBlockAnzahl.load()) {
-            return &hard.HBlockMel[block - 200];
+            return in(hard.HBlockMel, Image::AuxiliaryBlock, block - 200);
         }
-        return &hard.BlockMel[block];
+        return in(hard.BlockMel, Image::Block, block);
     }
-    return nullptr;
-}
-
-bool Occupied(const ImageByte* input) {
-    return input != nullptr && *input != 0;
+    return {};
 }
 
 // Taken before the turnout is handled: a number outside its table fails before anything is
 // written.
-TTurnoutInputs InputsOf(TvarexHard& hard, const TvarexWeiche& w) {
-    const ImageByte* input = TurnoutInput(hard, w.Melder, w.Block);
-    return {input, w.Typ == 8 ? TurnoutInput(hard, w.MelderD, w.BlockD) : nullptr};
+TTurnoutInputs InputsOf(const TvarexHard& hard, const TvarexWeiche& w) {
+    const TTurnoutInput input = TurnoutInput(hard, w.Melder, w.Block);
+    return {input, w.Typ == 8 ? TurnoutInput(hard, w.MelderD, w.BlockD) : TTurnoutInput{}};
 }
 
 // Turnout w with what its inputs show.
@@ -171,8 +173,22 @@ void ScanTrack(TvarexHard& hard, TvarexGleis& g, int i, bool detectorsShown) {
 }
 } // namespace
 
-bool TTurnoutInputs::Occupied() const {
-    return varex::Occupied(input) || varex::Occupied(inputD);
+bool TTurnoutInput::Occupied(const TvarexHard& hard) const {
+    switch (image) {
+    case Image::Detector:
+        return hard.MelderBelegt[entry] != 0;
+    case Image::Block:
+        return hard.BlockMel[entry] != 0;
+    case Image::AuxiliaryBlock:
+        return hard.HBlockMel[entry] != 0;
+    case Image::None:
+        break;
+    }
+    return false;
+}
+
+bool TTurnoutInputs::Occupied(const TvarexHard& hard) const {
+    return input.Occupied(hard) || inputD.Occupied(hard);
 }
 
 void ScanTurnouts() {
@@ -180,7 +196,7 @@ void ScanTurnouts() {
     for (int n = 1; n <= MaxWeichen; ++n) {
         TraceNummer = n;
         TvarexWeiche& w = WeichenTab[n];
-        ScanTurnout(hard, w, InputsOf(hard, w).Occupied());
+        ScanTurnout(hard, w, InputsOf(hard, w).Occupied(hard));
     }
 }
 
@@ -203,14 +219,14 @@ void TTurnoutScan::Run() {
         TraceNummer = n;
         Seen& seen = seen_[static_cast<std::size_t>(n)];
         if (seen.quiet && seen.writes == WeichenTab.Writes(n) &&
-            seen.inputs.Occupied() == seen.occupied) {
+            seen.inputs.Occupied(hard) == seen.occupied) {
             continue;
         }
         seen.quiet = false;
         handled_ += 1;
         TvarexWeiche& w = WeichenTab[n];
         const TTurnoutInputs inputs = InputsOf(hard, w);
-        const bool occupied = inputs.Occupied();
+        const bool occupied = inputs.Occupied(hard);
         ScanTurnout(hard, w, occupied);
         const bool symbol = w.Index > 0;
         const bool shown = occupied && (w.Mittel != 0 || w.Fst >= 0);

@@ -21,12 +21,21 @@ namespace varex {
 // on.
 void ScanTurnouts();
 
+// An input a turnout reads: the image and its entry (the turnout scan keeps two per turnout,
+// so they are kept small).
+struct TTurnoutInput {
+    enum class Image : std::uint8_t { None, Detector, Block, AuxiliaryBlock };
+    Image image = Image::None;
+    std::uint16_t entry = 0;
+    bool Occupied(const TvarexHard& hard) const;
+};
+
 // The inputs a turnout reads: its detector or its block, and a crossing turnout's second pair
-// (null: none).
+// (none: nothing read).
 struct TTurnoutInputs {
-    const ImageByte* input = nullptr;
-    const ImageByte* inputD = nullptr;
-    bool Occupied() const;
+    TTurnoutInput input;
+    TTurnoutInput inputD;
+    bool Occupied(const TvarexHard& hard) const;
 };
 
 // The stage "Weiche" of one control thread, run scan after scan: the same effects as
@@ -46,10 +55,11 @@ public:
 private:
     struct Seen {
         std::uint32_t writes = 0; // WeichenTab's count of the turnout's writes then
-        TTurnoutInputs inputs;
-        bool occupied = false; // what the inputs showed
+        TTurnoutInputs inputs;    // (of the hardware component hard_)
+        bool occupied = false;    // what the inputs showed
         bool quiet = false;
     };
+    static_assert(sizeof(Seen) <= 16);
     std::vector<Seen> seen_; // per turnout 0 .. 256
     std::uint32_t all_ = 0;
     std::uint64_t symbols_ = 0;
