@@ -768,26 +768,24 @@ void TRestingTrains::Forget(int z) {
     }
 }
 
-bool TShownColours::Holds() {
+void TShownColours::Begin() {
+    // Nothing else in the stage writes the table as a whole or puts in symbols.
     if (writes_.size() != TBlockTab::length + 1 || blockAll_ != BlockTab.AllWrites() ||
         symbols_ != SymHGleise.Generation() || symbolsB_ != SymHGleiseB.Generation()) {
         writes_.assign(TBlockTab::length + 1, 0);
         blockAll_ = BlockTab.AllWrites();
         symbols_ = SymHGleise.Generation();
         symbolsB_ = SymHGleiseB.Generation();
-        return false;
     }
-    return true;
 }
 
-bool TShownColours::Shown(int b) {
-    return Holds() && TBlockTab::InRange(b) &&
+bool TShownColours::Shown(int b) const {
+    return TBlockTab::InRange(b) &&
            writes_[static_cast<std::size_t>(b - TBlockTab::low)] == KeptWrites(BlockTab.Writes(b));
 }
 
 void TShownColours::Note(int b) {
     if (TBlockTab::InRange(b)) {
-        Holds();
         writes_[static_cast<std::size_t>(b - TBlockTab::low)] = KeptWrites(BlockTab.Writes(b));
     }
 }
@@ -804,6 +802,9 @@ void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting
     const RouteChoicePass routeChoice;
     if (resting != nullptr) {
         resting->Begin();
+    }
+    if (colours != nullptr) {
+        colours->Begin();
     }
     for (std::size_t r = 0; r < TrainList.size(); ++r) {
         TraceText = "Fahren - Liste abarbeiten";

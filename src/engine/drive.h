@@ -79,14 +79,14 @@ private:
 // looked up anew after a write to the block table as a whole.
 class TShownColours {
 public:
+    // The stage's use (drive.cpp): Begin once per stage, before the trains' passes.
+    void Begin();
     // Whether block b's detail symbol is known to show its record's colour.
-    bool Shown(int b);
+    bool Shown(int b) const;
     // Block b's detail symbol shows its record's colour now.
     void Note(int b);
 
 private:
-    bool Holds();
-
     std::vector<std::uint32_t>
         writes_; // per block: its write count then (KeptWrites; 0: not known)
     std::uint32_t blockAll_ = 0;

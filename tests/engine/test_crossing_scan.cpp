@@ -4,6 +4,7 @@
 #include "engine/crossings.h"
 #include "engine/element_occupancy.h"
 
+#include "support/differential.h"
 #include "support/engine_test.h"
 #include "symbols/bahnug.h"
 #include "symbols/symbol_arrays.h"
@@ -185,24 +186,22 @@ public:
 
 TEST(CrossingScanTest, HasTheEffectsOfScanningAndTestingEveryCrossing) {
     constexpr int kScans = 3000;
+    auto scans = [](CrossingWorld& world) {
+        return test::Snapshots(kScans, [&world] {
+            for (int n = world.Pick(0, 3); n > 0; --n) {
+                world.Change();
+            }
+            return world.Scan();
+        });
+    };
     std::vector<std::string> expected;
     {
         CrossingWorld every(false);
-        for (int scan = 0; scan < kScans; ++scan) {
-            for (int n = every.Pick(0, 3); n > 0; --n) {
-                every.Change();
-            }
-            expected.push_back(every.Scan());
-        }
+        expected = scans(every);
         EXPECT_GT(every.errors_, 20); // the run covers the errors
     }
     CrossingWorld skip(true);
-    for (int scan = 0; scan < kScans; ++scan) {
-        for (int n = skip.Pick(0, 3); n > 0; --n) {
-            skip.Change();
-        }
-        ASSERT_EQ(skip.Scan(), expected[static_cast<std::size_t>(scan)]) << "scan " << scan;
-    }
+    ASSERT_TRUE(test::SameSnapshots(scans(skip), expected));
     // Most scans passed over most crossings.
     EXPECT_LT(skip.handled_, kScans * kCrossings / 3);
     EXPECT_LT(skip.tested_, kScans * kCrossings / 2);

@@ -5,6 +5,7 @@
 #include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"
+#include "support/differential.h"
 #include "support/engine_test.h"
 #include "support/train_runs.h"
 #include "symbols/hauptgleis.h"
@@ -236,28 +237,20 @@ constexpr int kStages = 3000;
 
 // The stages of a world, one after the other, each after the changes before it.
 std::vector<std::string> Stages(DriveWorld& world) {
-    std::vector<std::string> stages;
-    for (int stage = 0; stage < kStages; ++stage) {
+    return test::Snapshots(kStages, [&world] {
         world.Mend();
         for (int n = world.Pick(0, 2); n > 0; --n) {
             world.Change();
         }
-        stages.push_back(world.Stage());
-    }
-    return stages;
-}
-
-void ExpectSame(const std::vector<std::string>& stages, const std::vector<std::string>& expected) {
-    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
-        ASSERT_EQ(stages[stage], expected[stage]) << "stage " << stage;
-    }
+        return world.Stage();
+    });
 }
 
 TEST(DriveRestingTest, HasTheEffectsOfGivingEveryTrainItsPass) {
     DriveWorld every(false, false);
     const std::vector<std::string> expected = Stages(every);
     DriveWorld resting(true, true);
-    ExpectSame(Stages(resting), expected);
+    ASSERT_TRUE(test::SameSnapshots(Stages(resting), expected));
     // Many passes were left out.
     EXPECT_GT(resting.passed_, kStages * kTrains / 3);
 }
@@ -267,7 +260,7 @@ TEST(DriveRestingTest, LooksUpSymbolsPutInAnew) {
     DriveWorld every(false, false, true);
     const std::vector<std::string> expected = Stages(every);
     DriveWorld colours(false, true, true);
-    ExpectSame(Stages(colours), expected);
+    EXPECT_TRUE(test::SameSnapshots(Stages(colours), expected));
 }
 
 // The first step of a train run gives a train standing at its station a speed, which the

@@ -1,5 +1,6 @@
 #include "engine/element_occupancy.h"
 
+#include "support/differential.h"
 #include "support/engine_test.h"
 #include "symbols/symbol_arrays.h"
 #include "symbols/weichen.h"
@@ -205,32 +206,22 @@ public:
 // anew, the desk switched, the auxiliary block count changed, LEDs switched by other stages.
 TEST(TurnoutScanSkipTest, HasTheEffectsOfHandlingEveryTurnout) {
     constexpr int kScans = 3000;
+    auto scans = [](TurnoutWorld& world) {
+        return test::Snapshots(kScans, [&world] {
+            for (int n = world.Pick(0, 3); n > 0; --n) {
+                world.Change();
+            }
+            return world.Scan();
+        });
+    };
     std::vector<std::string> expected;
     {
         TurnoutWorld every(false);
-        for (int scan = 0; scan < kScans; ++scan) {
-            for (int n = every.Pick(0, 3); n > 0; --n) {
-                every.Change();
-            }
-            expected.push_back(every.Scan());
-        }
+        expected = scans(every);
         EXPECT_GT(every.errors_, 20); // the run covers the errors
     }
     TurnoutWorld skip(true);
-    for (int scan = 0; scan < kScans; ++scan) {
-        for (int n = skip.Pick(0, 3); n > 0; --n) {
-            skip.Change();
-        }
-        const std::string now = skip.Scan();
-        if (now != expected[static_cast<std::size_t>(scan)]) {
-            const std::string& was = expected[static_cast<std::size_t>(scan)];
-            std::size_t at = 0;
-            while (at < now.size() && at < was.size() && now[at] == was[at]) {
-                ++at;
-            }
-            FAIL() << "scan " << scan << " differs from byte " << at;
-        }
-    }
+    ASSERT_TRUE(test::SameSnapshots(scans(skip), expected));
     // Most scans passed over most turnouts.
     EXPECT_LT(skip.handled_, kScans * MaxWeichen / 4);
 }
