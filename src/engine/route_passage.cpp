@@ -55,10 +55,25 @@ void StartSignalLampOff(const TvarexStrasse& route) {
 struct TrackStates {
     const std::int16_t* copy = nullptr;
     int count = 0;
-    std::vector<int> written; // sorted
+    // The tracks of the copy written since it was taken, a bit each (empty: none). After a
+    // release every route that follows is watched, each reading its tracks: one bit is tested.
+    std::vector<std::uint64_t> written;
+    void NoteWritten(const std::vector<int>& tracks) {
+        if (written.empty()) {
+            written.assign(static_cast<std::size_t>(count / 64 + 1), 0);
+        }
+        for (int n : tracks) {
+            if (n >= 0 && n < count) {
+                written[static_cast<std::size_t>(n / 64)] |= std::uint64_t{1} << (n % 64);
+            }
+        }
+    }
+    bool Written(int n) const {
+        return !written.empty() &&
+               ((written[static_cast<std::size_t>(n / 64)] >> (n % 64)) & 1U) != 0;
+    }
     std::int16_t operator()(int n) const {
-        if (copy != nullptr && n >= 0 && n < count &&
-            !std::binary_search(written.begin(), written.end(), n)) {
+        if (copy != nullptr && n >= 0 && n < count && !Written(n)) {
             return copy[n];
         }
         return std::as_const(GleisTab)[n].Status;
@@ -79,25 +94,37 @@ struct TrackStates {
 }
 
 // What the watch does for element k of a route while the route's train is on it (Bes 1): the
-// start signal's lamp goes out (for a block), and the signal behind the train shows stop.
-void TrainOnElement(const TvarexStrasse& route, int k, bool block) {
-    if (block) {
-        StartSignalLampOff(route);
-    }
+// start signal's lamp goes out (for a block), and the signals of the block behind the train (the
+// start block for the first element) show stop while it is free.
+TReachedSteps::Step StepOf(const TvarexStrasse& route, int k, bool block) {
+    TReachedSteps::Step step{0, block ? std::uint8_t{1} : std::uint8_t{0}, 0};
     if (k == 0) {
-        const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
-        if (start.Stat == 0) {
-            SignalsToStop(start.ZugRi, route.Von);
-        }
+        step.behind = route.Von;
+        step.hasBehind = 1;
     } else {
         const TvarexFstElement& before = route.Elemente[k - 1];
         if (IsBlockKind(Kind(before))) {
-            const TvarexBlock& b = std::as_const(BlockTab)[before.Num];
-            if (b.Stat == 0) {
-                SignalsToStop(b.ZugRi, before.Num);
-            }
+            step.behind = before.Num;
+            step.hasBehind = 1;
         }
     }
+    return step;
+}
+
+void TrainOnStep(const TvarexStrasse& route, TReachedSteps::Step step) {
+    if (step.block != 0) {
+        StartSignalLampOff(route);
+    }
+    if (step.hasBehind != 0) {
+        const TvarexBlock& b = std::as_const(BlockTab)[step.behind];
+        if (b.Stat == 0) {
+            SignalsToStop(b.ZugRi, step.behind);
+        }
+    }
+}
+
+void TrainOnElement(const TvarexStrasse& route, int k, bool block) {
+    TrainOnStep(route, StepOf(route, k, block));
 }
 
 // The elements of route r: reached (Bes 1) and passed (Bes 2). True when all are passed.
@@ -138,50 +165,67 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
     return allPassed;
 }
 
-// The elements of a route whose element states are those its last watch read: that watch left
-// each passage mark as the states keep it (not reached: not occupied; reached: not free;
-// passed: not occupied), so only what is done for a reached element is done again. True when
-// all are passed.
-bool WatchReachedElements(const TvarexStrasse& route) {
-    bool allPassed = true;
+// What the watch of route r does again while its element states stay as they are now, after
+// its watch: each passage mark stays as the states keep it (not reached: not occupied; reached:
+// not free; passed: not occupied), so only what is done for a reached element is done again.
+void LearnReachedSteps(const TvarexStrasse& route, TReachedSteps& steps) {
+    steps.count = 0;
+    steps.allPassed = true;
     for (int k = 0; k <= 19; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
         if (e.Num < 0) {
             break;
         }
         if (e.Bes == 0) {
-            allPassed = false;
+            steps.allPassed = false;
             continue;
         }
         const char kind = Kind(e);
         const bool block = IsBlockKind(kind);
         if (e.Bes == 1 && (block || kind == 'G' || kind == 'U')) {
-            TrainOnElement(route, k, block);
+            const TReachedSteps::Step step = StepOf(route, k, block);
+            if (step.block != 0 || step.hasBehind != 0) {
+                steps.steps[steps.count] = step;
+                steps.count += 1;
+            }
         }
         if (e.Bes != 2) {
-            allPassed = false;
+            steps.allPassed = false;
         }
     }
-    return allPassed;
+}
+
+// The watch of the elements of a route whose states are those its last watch read (steps learnt
+// then). True when all are passed.
+bool WatchReachedSteps(const TvarexStrasse& route, const TReachedSteps& steps) {
+    for (int i = 0; i < steps.count; ++i) {
+        TrainOnStep(route, steps.steps[static_cast<std::size_t>(i)]);
+    }
+    return steps.allPassed;
 }
 
 // Watches route r; releasing is set once the route has been released behind its train (or its
-// release failed part way). unchanged: the states of the route's elements are those its last
-// watch read (its record is then only read, not opened for writing).
-void WatchRoute(int r, const TrackStates& tracks, bool unchanged, bool& releasing) {
+// release failed part way). steps (when given): with unchanged, what the route's last watch
+// learnt, as the states of its elements are those that watch read (its record is then only
+// read, not opened for writing); else learnt by this watch.
+void WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps* steps,
+                bool& releasing) {
     bool allPassed = false;
     if (unchanged) {
         const TvarexStrasse& route = std::as_const(StrassenTab)[r];
         if (route.Aktiv == 0) {
             return;
         }
-        allPassed = WatchReachedElements(route);
+        allPassed = WatchReachedSteps(route, *steps);
     } else {
         TvarexStrasse& route = StrassenTab[r];
         if (route.Aktiv == 0) {
             return;
         }
         allPassed = WatchElements(route, tracks);
+        if (steps != nullptr) {
+            LearnReachedSteps(route, *steps);
+        }
     }
     const TvarexStrasse& route = std::as_const(StrassenTab)[r];
     const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
@@ -316,9 +360,11 @@ int NextMarked(const std::uint8_t* marks, int from, int count) {
 // error is raised at the end, with TraceNummer naming its route; otherwise TraceNummer is left
 // as the watch of every route leaves it. inUse (when given) learns after each route watched
 // whether it is in use (a route watched with unchanged states stays in use unless its watch
-// released it).
+// released it); reached (when given) keeps what each route's watch does again while its states
+// stay (a route is watched with unchanged states only with it).
 void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visit,
-                 std::vector<std::uint8_t>* inUse, Pass& pass) {
+                 std::vector<std::uint8_t>* inUse, std::vector<TReachedSteps>* reached,
+                 Pass& pass) {
     std::exception_ptr error;
     std::int32_t errorRoute = 0;
     TrackStates states;
@@ -329,8 +375,11 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
     std::uint64_t generation = GleisTab.Generation();
     std::vector<int> noted;
     int last = -1;
-    auto watch = [&](int r, bool unchanged) {
+    auto watch = [&](int r, bool engaged) {
         const auto slot = static_cast<std::size_t>(r);
+        TReachedSteps* steps =
+            reached != nullptr && slot < reached->size() ? &(*reached)[slot] : nullptr;
+        const bool unchanged = engaged && steps != nullptr;
         TraceNummer = r;
         last = r;
         pass.watched += 1;
@@ -343,16 +392,13 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
             if (states.copy != nullptr && GleisTab.Generation() != generation) {
                 const std::uint64_t now = GleisTab.Generation();
                 if (TrackWrites().Since(generation, now, noted)) {
-                    std::vector<int>& w = states.written;
-                    w.insert(w.end(), noted.begin(), noted.end());
-                    std::sort(w.begin(), w.end());
-                    w.erase(std::unique(w.begin(), w.end()), w.end());
+                    states.NoteWritten(noted);
                     generation = now;
                 } else {
                     states.copy = nullptr;
                 }
             }
-            WatchRoute(r, states, unchanged, pass.released);
+            WatchRoute(r, states, unchanged, steps, pass.released);
         } catch (...) {
             if (!error) {
                 error = std::current_exception();
@@ -402,7 +448,7 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
 
 void ScanRoutes(const TTrackScan* tracks) {
     Pass pass;
-    WatchRoutes(tracks, nullptr, nullptr, pass);
+    WatchRoutes(tracks, nullptr, nullptr, nullptr, pass);
 }
 
 void TRouteWatch::Run(const TTrackScan* tracks) {
@@ -437,7 +483,8 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
     }
     const std::uint64_t before = StrassenTab.Generation();
     Pass pass;
-    WatchRoutes(tracks, partial ? &visit_ : nullptr, &engaged_, pass); // an error: learnt anew
+    WatchRoutes(tracks, partial ? &visit_ : nullptr, &engaged_, &reached_,
+                pass); // an error: learnt anew
     watched_ = pass.watched;
     opened_ = pass.opened;
     // The next scan can know what changed only when this one read the track scan's copy and
@@ -460,9 +507,16 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
 // blocks and crossings as that scan began, the tracks as the track scan reports them.
 void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     visit_.resize(engaged_.size());
-    for (std::size_t r = 0; r < visit_.size(); ++r) {
-        visit_[r] = static_cast<std::uint8_t>((engaged_[r] != 0 ? kEngaged : 0) |
-                                              (always_[r] != 0 ? kChanged : 0));
+    {
+        // (engaged_ and always_, learnt together, hold 0 or 1: kEngaged is 2, kChanged 1.
+        // Through restrict pointers the compiler may take many routes at a time.)
+        static_assert(kEngaged == 2 && kChanged == 1);
+        std::uint8_t* __restrict visit = visit_.data();
+        const std::uint8_t* __restrict engaged = engaged_.data();
+        const std::uint8_t* __restrict always = always_.data();
+        for (std::size_t r = 0; r < visit_.size(); ++r) {
+            visit[r] = static_cast<std::uint8_t>((engaged[r] << 1) | always[r]);
+        }
     }
     auto changed = [this](const TReaderIndex& index, int n) {
         for (int r : index.Readers(n)) {
@@ -524,6 +578,7 @@ void TRouteWatch::Learn() {
     crossingSeen_.resize(static_cast<std::size_t>(crossingLength));
     always_.assign(static_cast<std::size_t>(count), 0);
     engaged_.assign(static_cast<std::size_t>(count), 1); // each learns it in the pass to come
+    reached_.assign(static_cast<std::size_t>(count), TReachedSteps{});
     routeCount_ = count;
     trackLength_ = trackLength;
     trackCount_ = AnzGleise;

@@ -12,12 +12,29 @@
 // Control thread, layout lock held.
 #include "engine/reader_index.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace varex {
 
 class TTrackScan;
+
+// What the watch of a route in use does again while the states of its elements stay as its
+// last watch left them, learnt from the route's record after that watch: for each element the
+// train is on, in order, whether it is a block (the start signal's route-monitoring lamp goes
+// out) and the block behind it whose signals show stop while it is free (the start block for the
+// first element); elements for which neither is done are left out.
+struct TReachedSteps {
+    struct Step {
+        std::int16_t behind;
+        std::uint8_t block;
+        std::uint8_t hasBehind;
+    };
+    std::array<Step, 20> steps{};
+    std::uint8_t count = 0;
+    bool allPassed = false; // every element passed
+};
 
 // tracks: the cycle's track scan, whose copy of the tracks' status words (while it is valid)
 // the watch reads in place of GleisTab; without one, GleisTab is read.
@@ -75,12 +92,13 @@ private:
     int crossingLength_ = -1;
     const TTrackScan* trackScan_ = nullptr;
     std::uint64_t trackRuns_ = 0;
-    std::vector<std::uint8_t> always_;  // per route: watched in every scan (numbers not followed)
-    std::vector<std::uint8_t> engaged_; // per route: in use after its last watch
-    std::vector<std::uint8_t> visit_;   // per route: to be watched in this scan, and how
-    std::vector<int> written_;          // the routes written (noted) since the scan before
-    std::vector<int> releasedWrites_;   // the routes the last scan's releases wrote (noted)
-    int learntSince_ = 0;               // routes learnt one by one since the last full Learn
+    std::vector<std::uint8_t> always_;   // per route: watched in every scan (numbers not followed)
+    std::vector<std::uint8_t> engaged_;  // per route: in use after its last watch
+    std::vector<std::uint8_t> visit_;    // per route: to be watched in this scan, and how
+    std::vector<TReachedSteps> reached_; // per route: learnt by its last watch
+    std::vector<int> written_;           // the routes written (noted) since the scan before
+    std::vector<int> releasedWrites_;    // the routes the last scan's releases wrote (noted)
+    int learntSince_ = 0;                // routes learnt one by one since the last full Learn
     TReaderIndex blocks_; // the set routes that read each block, and the blocks' states
     std::vector<std::int16_t> blockSeen_;
     // Per block: BlockTab's write count when its state was read into blockSeen_ (KeptWrites;
