@@ -509,12 +509,14 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     visit_.resize(engaged_.size());
     {
         // (engaged_ and always_, learnt together, hold 0 or 1: kEngaged is 2, kChanged 1.
-        // Through restrict pointers the compiler may take many routes at a time.)
+        // Through restrict pointers and a count read once, the compiler may take many routes
+        // at a time.)
         static_assert(kEngaged == 2 && kChanged == 1);
         std::uint8_t* __restrict visit = visit_.data();
         const std::uint8_t* __restrict engaged = engaged_.data();
         const std::uint8_t* __restrict always = always_.data();
-        for (std::size_t r = 0; r < visit_.size(); ++r) {
+        const std::size_t count = visit_.size();
+        for (std::size_t r = 0; r < count; ++r) {
             visit[r] = static_cast<std::uint8_t>((engaged[r] << 1) | always[r]);
         }
     }
