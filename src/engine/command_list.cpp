@@ -296,10 +296,12 @@ void SignalsToStop(int Ri, int Block) {
     if (sig < 0) {
         return;
     }
-    TvarexSignal& s = SignalTab[sig];
-    if (s.Wert <= 0) {
+    // (A signal that already shows stop is only read: the route watch asks for this in every
+    // scan for the block behind each train.)
+    if (std::as_const(SignalTab)[sig].Wert <= 0) {
         return;
     }
+    TvarexSignal& s = SignalTab[sig];
     s.Wert = 0;
     if (s.Typ > 5) {
         return;
