@@ -34,6 +34,10 @@ std::size_t PostQueue::Drain() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         calls.swap(calls_);
+        // The room of an earlier drain's list takes the posts from here on: a burst of posts
+        // then grows no list (a large allocation makes the allocator sort all its free
+        // memory first).
+        calls_.swap(spare_);
         // From here on a post wakes again: its call may come after this drain has taken the
         // others.
         wakePending_ = false;
@@ -50,10 +54,18 @@ std::size_t PostQueue::Drain() {
             }
         }
     }
+    const std::size_t ran = calls.size();
+    calls.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (calls.capacity() > spare_.capacity()) {
+            spare_.swap(calls);
+        }
+    }
     if (error) {
         std::rethrow_exception(error);
     }
-    return calls.size();
+    return ran;
 }
 
 PostQueue& GuiPosts() {

@@ -36,6 +36,7 @@ private:
     std::function<void()> wake_;
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> calls_;
+    std::vector<std::function<void()>> spare_; // empty; the room of an earlier drain's list
     bool wakePending_ = false;
     std::size_t wakes_ = 0;
 };

@@ -55,6 +55,41 @@ TEST(PostQueue, CallPostedDuringDrainIsNotLost) {
     EXPECT_EQ(r.seen, (std::vector<int>{1, 2, 3}));
 }
 
+// A call may drain the queue itself (a window it opens runs the event loop): the calls posted
+// by then run inside it, and bursts after it, each larger than the last, all arrive in order.
+TEST(PostQueue, CallThatDrainsAgainLosesNothing) {
+    Receiver r;
+    r.queue.Post([&r] {
+        r.seen.push_back(1);
+        for (int v = 3; v <= 40; ++v) {
+            r.Post(v);
+        }
+        EXPECT_EQ(r.queue.Drain(), 38U); // the drain inside the call
+        r.Post(41);                      // after the drain inside: for the next drain
+    });
+    r.Post(2);
+    EXPECT_EQ(r.queue.Drain(), 2U);
+    EXPECT_EQ(r.queue.Drain(), 1U);
+    // 2 was taken by the outer drain: it runs after the call, behind the calls drained inside.
+    std::vector<int> expected{1};
+    for (int v = 3; v <= 40; ++v) {
+        expected.push_back(v);
+    }
+    expected.push_back(2);
+    expected.push_back(41);
+    EXPECT_EQ(r.seen, expected);
+    for (int burst = 1; burst <= 3; ++burst) {
+        r.seen.clear();
+        std::vector<int> posted;
+        for (int v = 0; v < burst * 50; ++v) {
+            r.Post(v);
+            posted.push_back(v);
+        }
+        EXPECT_EQ(r.queue.Drain(), posted.size());
+        EXPECT_EQ(r.seen, posted);
+    }
+}
+
 TEST(PostQueue, FailingCallLetsTheOthersRunAndReportsItsError) {
     Receiver r;
     r.Post(1);
