@@ -770,23 +770,22 @@ void TRestingTrains::Forget(int z) {
 
 void TShownColours::Begin() {
     // Nothing else in the stage writes the table as a whole or puts in symbols.
-    if (writes_.size() != TBlockTab::length + 1 || blockAll_ != BlockTab.AllWrites() ||
-        symbols_ != SymHGleise.Generation() || symbolsB_ != SymHGleiseB.Generation()) {
-        writes_.assign(TBlockTab::length + 1, 0);
-        blockAll_ = BlockTab.AllWrites();
+    const bool symbols =
+        symbols_ == SymHGleise.Generation() && symbolsB_ == SymHGleiseB.Generation();
+    if (!writes_.Hold(BlockTab) || !symbols) {
+        writes_.Forget(BlockTab);
         symbols_ = SymHGleise.Generation();
         symbolsB_ = SymHGleiseB.Generation();
     }
 }
 
 bool TShownColours::Shown(int b) const {
-    return TBlockTab::InRange(b) &&
-           writes_[static_cast<std::size_t>(b - TBlockTab::low)] == KeptWrites(BlockTab.Writes(b));
+    return TBlockTab::InRange(b) && writes_.Unchanged(BlockTab, b);
 }
 
 void TShownColours::Note(int b) {
     if (TBlockTab::InRange(b)) {
-        writes_[static_cast<std::size_t>(b - TBlockTab::low)] = KeptWrites(BlockTab.Writes(b));
+        writes_.Note(BlockTab, b);
     }
 }
 

@@ -14,6 +14,7 @@
 //
 // Control thread with the layout lock held.
 #include "data/varexallg.h"
+#include "platform/checked.h"
 
 #include <cstdint>
 #include <vector>
@@ -87,9 +88,7 @@ public:
     void Note(int b);
 
 private:
-    std::vector<std::uint32_t>
-        writes_; // per block: its write count then (KeptWrites; 0: not known)
-    std::uint32_t blockAll_ = 0;
+    KeptElementWrites<TBlockTab> writes_; // per block: its write count then
     std::uint64_t symbols_ = 0;
     std::uint64_t symbolsB_ = 0;
 };

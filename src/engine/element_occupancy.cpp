@@ -278,19 +278,13 @@ void TTrackScan::Run() {
             changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
-    if (BlockTab.AllWrites() != blockAll_) {
-        std::fill(blockWrites_.begin(), blockWrites_.end(), 0);
-        blockAll_ = BlockTab.AllWrites();
-    }
+    blockWrites_.Hold(BlockTab);
     for (int b : blocks_.Used()) {
-        const auto slot = static_cast<std::size_t>(b);
-        const std::uint32_t writes = KeptWrites(BlockTab.Writes(b));
-        if (blockWrites_[slot] == writes) {
+        if (!blockWrites_.Take(BlockTab, b)) {
             continue; // its record not opened for writing since it was read
         }
-        blockWrites_[slot] = writes;
         const std::int32_t now = BlockInputs(std::as_const(BlockTab)[b]);
-        std::int32_t& seen = blockSeen_[slot];
+        std::int32_t& seen = blockSeen_[static_cast<std::size_t>(b)];
         if (now != seen) {
             seen = now;
             const std::vector<int>& tracks = blocks_.Readers(b);
@@ -326,8 +320,7 @@ void TTrackScan::Full() {
     blocks_.Clear(kBlockSlots);
     detectorSeen_.resize(kDetectorSlots);
     blockSeen_.resize(kBlockSlots);
-    blockWrites_.assign(kBlockSlots, 0);
-    blockAll_ = BlockTab.AllWrites();
+    blockWrites_.Forget(BlockTab);
     changed_.clear();
     // The table is walked directly; a count beyond it fails at its end, as an access would.
     const int held = std::min<int>(count, GleisTab.Length());
@@ -348,7 +341,7 @@ void TTrackScan::Full() {
         // later on is found changed next time, never missed.
         if (blockRead && b >= 1 && b < kBlockSlots && blocks_.Add(b, i)) {
             blockSeen_[static_cast<std::size_t>(b)] = BlockInputs(std::as_const(BlockTab)[b]);
-            blockWrites_[static_cast<std::size_t>(b)] = KeptWrites(BlockTab.Writes(b));
+            blockWrites_.Note(BlockTab, b);
         }
         if (detectorRead && d >= 0 && d < kDetectorSlots && detectors_.Add(d, i)) {
             detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];

@@ -6,9 +6,11 @@
 //
 // Control thread, layout lock held. A detector, block or symbol number outside its table
 // raises RangeError, which the cycle reports with the element.
+#include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/crossings.h"
 #include "engine/reader_index.h"
+#include "platform/checked.h"
 
 #include <cstdint>
 #include <vector>
@@ -126,10 +128,9 @@ private:
     std::uint64_t symbolsB_ = 0;
     std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
     std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
-    // Per block: BlockTab's write count when blockSeen_ was read (KeptWrites; 0: read it), valid
-    // while the table's whole-table count stays blockAll_. The records of the others are not read.
-    std::vector<std::uint32_t> blockWrites_;
-    std::uint32_t blockAll_ = 0;
+    // Per block: BlockTab's write count when blockSeen_ was read. The records of the others are
+    // not read.
+    KeptElementWrites<TBlockTab> blockWrites_;
     TReaderIndex detectors_; // the tracks that read each detector
     TReaderIndex blocks_;    // the tracks that read each block
     std::vector<int> changed_;

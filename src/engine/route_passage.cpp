@@ -538,18 +538,12 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     };
     // A block whose record has not been opened for writing since its state was last read here
     // still has that state: BlockTab's write counts spare reading the records of the others.
-    const std::uint32_t allWrites = BlockTab.AllWrites();
-    if (allWrites != blockAllWrites_) {
-        blockWrites_.assign(blockSeen_.size(), 0);
-        blockAllWrites_ = allWrites;
-    }
+    blockWrites_.Hold(BlockTab);
     for (int b : blocks_.Used()) {
         const auto slot = static_cast<std::size_t>(b);
-        const std::uint32_t writes = KeptWrites(BlockTab.Writes(b));
-        if (blockWrites_[slot] == writes) {
+        if (!blockWrites_.Take(BlockTab, b)) {
             continue;
         }
-        blockWrites_[slot] = writes;
         const std::int16_t now = BlockState(b);
         if (now != blockSeen_[slot]) {
             blockSeen_[slot] = now;
@@ -576,7 +570,7 @@ void TRouteWatch::Learn() {
     tracks_.Clear(static_cast<std::size_t>(trackLength));
     crossings_.Clear(static_cast<std::size_t>(crossingLength));
     blockSeen_.resize(MaxBloecke + 1);
-    blockWrites_.assign(MaxBloecke + 1, 0);
+    blockWrites_.Forget(BlockTab);
     crossingSeen_.resize(static_cast<std::size_t>(crossingLength));
     always_.assign(static_cast<std::size_t>(count), 0);
     engaged_.assign(static_cast<std::size_t>(count), 1); // each learns it in the pass to come

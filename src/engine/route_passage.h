@@ -10,7 +10,9 @@
 // first error is raised at the end, with TraceNummer naming its route.
 //
 // Control thread, layout lock held.
+#include "data/varexallg.h"
 #include "engine/reader_index.h"
+#include "platform/checked.h"
 
 #include <array>
 #include <cstdint>
@@ -101,10 +103,8 @@ private:
     int learntSince_ = 0;                // routes learnt one by one since the last full Learn
     TReaderIndex blocks_; // the set routes that read each block, and the blocks' states
     std::vector<std::int16_t> blockSeen_;
-    // Per block: BlockTab's write count when its state was read into blockSeen_ (KeptWrites;
-    // 0: read it), valid while the table's whole-table count stays blockAllWrites_.
-    std::vector<std::uint32_t> blockWrites_;
-    std::uint32_t blockAllWrites_ = 0;
+    // Per block: BlockTab's write count when its state was read into blockSeen_.
+    KeptElementWrites<TBlockTab> blockWrites_;
     TReaderIndex tracks_;    // the set routes that read each track
     TReaderIndex crossings_; // the set routes that read each crossing, and their states
     std::vector<std::int16_t> crossingSeen_;

@@ -628,17 +628,14 @@ void trdAction::ScanBlocksAndDetectors() {
     const int detectors = Hard.MelderAnzahl.load();
     for (int i = 1; i <= detectors; ++i) {
         TraceNummer = i;
-        // (The record is opened for writing only to change it.)
-        const TvarexMelder& m = std::as_const(MelderTab)[i];
+        TvarexMelder& m = MelderTab[i];
         if (Hard.MelderBelegt[i] == 1) {
             Hard.SetLed(m.Ledan, 1);
             Hard.SetLed(m.Ledaus, 0);
-            if (m.Belegt != 1) {
-                MelderTab[i].Belegt = 1;
-            }
+            m.Belegt = 1;
         } else if (m.Belegt != 0) {
             Hard.SetLed(m.Ledan, 0);
-            MelderTab[i].Belegt = 0;
+            m.Belegt = 0;
         }
     }
 }

@@ -122,6 +122,49 @@ constexpr std::uint32_t KeptWrites(std::uint32_t writes) {
     return writes + 1 != 0 ? writes + 1 : 1;
 }
 
+// What a reader of a MarkedArray knows of each element's write count: the count when it last
+// read the element (KeptWrites; 0: not read), valid while the table's whole-table count stays as
+// it was then. Element numbers are the table's; Writes() checks them before anything is kept.
+template <typename Table> class KeptElementWrites {
+public:
+    // Whether what is kept still holds; when the table was written as a whole since (or
+    // nothing is kept yet), every element is taken as not read.
+    bool Hold(const Table& table) {
+        if (counts_.size() == Table::length && all_ == table.AllWrites()) {
+            return true;
+        }
+        Forget(table);
+        return false;
+    }
+    // Every element is taken as not read.
+    void Forget(const Table& table) {
+        counts_.assign(Table::length, 0);
+        all_ = table.AllWrites();
+    }
+    // Element i has not been opened for writing since it was noted.
+    bool Unchanged(const Table& table, long long i) const {
+        const std::uint32_t writes = KeptWrites(table.Writes(i));
+        return counts_[Slot(i)] == writes;
+    }
+    // Element i is read now.
+    void Note(const Table& table, long long i) { counts_[Slot(i)] = KeptWrites(table.Writes(i)); }
+    // Notes element i; true when it may have changed since it was last noted (read it again).
+    bool Take(const Table& table, long long i) {
+        const std::uint32_t writes = KeptWrites(table.Writes(i));
+        std::uint32_t& kept = counts_[Slot(i)];
+        if (kept == writes) {
+            return false;
+        }
+        kept = writes;
+        return true;
+    }
+
+private:
+    static std::size_t Slot(long long i) { return static_cast<std::size_t>(i - Table::low); }
+    std::vector<std::uint32_t> counts_;
+    std::uint32_t all_ = 0;
+};
+
 // Sets field `field` of element i of a MarkedArray to `value`, opening the element for
 // writing only when the value differs: a write that changes nothing then counts nothing for the
 // readers that follow the table's write counts.
