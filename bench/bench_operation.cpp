@@ -14,8 +14,10 @@
 // panel counts in "lUmlauf") as a share of the 20 ms detector interval, per round and as the
 // median and highest of the rounds; with "pausen" also how much of it the thread is charged for
 // its pauses (going to sleep and waking up: the meter's own clock readings add a little to the
-// figure, so it is measured only when asked for); the GUI thread's CPU beside it; what the
-// rounds ran.
+// figure, so it is measured only when asked for) and how much outside them; how often per cycle
+// the control thread waited (its pause, or a lock held by the GUI thread: more than one wait per
+// cycle) and was preempted (by other processes: each costs it a switch off and back); the GUI
+// thread's CPU beside it; what the rounds ran.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_operation [rounds] [seconds per round] [pausen]  (defaults 5, 10)
@@ -103,6 +105,26 @@ std::vector<std::pair<pid_t, std::string>> Threads() {
     }
     closedir(dir);
     return threads;
+}
+
+// How often a thread of this process has given up the processor: waiting (its pauses, a lock)
+// and taken off it by the scheduler (preempted), from the kernel's counts.
+struct Switches {
+    long waits = 0;
+    long preempted = 0;
+};
+Switches SwitchesOf(pid_t tid) {
+    Switches s;
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+            s.waits = std::atol(line.c_str() + line.find(':') + 1);
+        } else if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+            s.preempted = std::atol(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return s;
 }
 
 // The control thread: the thread named "trdAction", or else the one thread that is in after
@@ -223,7 +245,8 @@ struct Round {
     double control = 0; // control thread CPU seconds
     double paused = 0;  // of which in its pauses
     long pauses = 0;
-    double gui = 0; // GUI thread CPU seconds
+    Switches switches; // the control thread's
+    double gui = 0;    // GUI thread CPU seconds
     long cycles = 0;
     double wall = 0;
     int routesSet = 0;
@@ -331,6 +354,7 @@ int main(int argc, char* argv[]) {
         const double control0 = CpuSeconds(controlClock);
         const double paused0 = clock.PausedSeconds();
         const long pauses0 = clock.Pauses();
+        const Switches switches0 = SwitchesOf(control);
         const double gui0 = CpuSeconds(guiClock);
         const long cycles0 = cyclesShown;
         const int released0 = released;
@@ -342,6 +366,9 @@ int main(int argc, char* argv[]) {
         round.control = CpuSeconds(controlClock) - control0;
         round.paused = clock.PausedSeconds() - paused0;
         round.pauses = clock.Pauses() - pauses0;
+        const Switches switches1 = SwitchesOf(control);
+        round.switches = {switches1.waits - switches0.waits,
+                          switches1.preempted - switches0.preempted};
         round.gui = CpuSeconds(guiClock) - gui0;
         round.cycles = cyclesShown - cycles0;
         round.released = released - released0;
@@ -357,17 +384,21 @@ int main(int argc, char* argv[]) {
         const double perCycle = round.control / cycles;
         std::string pauses;
         if (meterPauses) {
-            char text[64];
-            std::snprintf(text, sizeof text, "; %.1f us of it in %.1f pauses",
-                          round.paused / cycles * 1e6, static_cast<double>(round.pauses) / cycles);
+            char text[96];
+            std::snprintf(text, sizeof text, "; %.1f us of it in %.1f pauses, %.1f us outside",
+                          round.paused / cycles * 1e6, static_cast<double>(round.pauses) / cycles,
+                          (round.control - round.paused) / cycles * 1e6);
             pauses = text;
         }
-        std::printf("  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
-                    "in %.1f s%s); GUI thread %.1f %% of a core; %d routes set, %d trains moving, "
-                    "%d arrivals in a block, %d routes released\n",
-                    r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
-                    pauses.c_str(), round.gui / round.wall * 100.0, round.routesSet, round.moving,
-                    round.arrivals, round.released);
+        std::printf(
+            "  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
+            "in %.1f s%s; %.2f waits and %.2f preemptions per cycle); GUI thread %.1f %% of "
+            "a core; %d routes set, %d trains moving, %d arrivals in a block, %d routes "
+            "released\n",
+            r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
+            pauses.c_str(), static_cast<double>(round.switches.waits) / cycles,
+            static_cast<double>(round.switches.preempted) / cycles, round.gui / round.wall * 100.0,
+            round.routesSet, round.moving, round.arrivals, round.released);
         results.push_back(round);
     }
     std::vector<double> percent;
