@@ -1,4 +1,4 @@
-#include "operation_layout.h"
+#include "support/operation_layout.h"
 
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace varex::bench {
+namespace varex::test {
 
 namespace {
 
@@ -230,7 +230,7 @@ ChannelCounts OperationCounts() {
 }
 
 void OperationLayout() {
-    test::DenseLayout();
+    DenseLayout();
     Stations();
     Routes();
     Crossings();
@@ -325,4 +325,4 @@ int TrainMovers::StepOne(int m) {
     return r == SimStepResult::Idle ? 0 : 1;
 }
 
-} // namespace varex::bench
+} // namespace varex::test
