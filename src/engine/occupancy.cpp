@@ -122,12 +122,12 @@ void ReadAllInputs() {
     const int blocks = hard.BlockAnzahl.load();
     for (int i = 1; i <= blocks; ++i) {
         TraceNummer = i;
-        hard.SetLed(BlockTab[i].BLed, 0);
+        hard.SetLed(std::as_const(BlockTab)[i].BLed, 0);
     }
     const int hblocks = hard.HBlockAnzahl.load();
     for (int i = 201; i <= 200 + hblocks; ++i) {
         TraceNummer = i;
-        hard.SetLed(BlockTab[i].BLed, 0);
+        hard.SetLed(std::as_const(BlockTab)[i].BLed, 0);
     }
     const int detectors = hard.MelderAnzahl.load();
     for (int i = 1; i <= detectors; ++i) {
@@ -136,7 +136,7 @@ void ReadAllInputs() {
     }
     for (int i = 1; i <= MaxWeichen; ++i) {
         TraceNummer = i;
-        const TvarexWeiche& w = WeichenTab[i];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[i];
         for (int led : {w.bLedS, w.bLedR, w.bLedL, w.bgLedR, w.bgLedL}) {
             hard.SetLed(led, 0);
         }
