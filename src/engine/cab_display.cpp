@@ -84,7 +84,7 @@ void ShowSpeedBar(int position) {
 }
 
 void CabSpeedDisplay(int z, bool stop, bool creep) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     FollowCab();
     TraceText = "Fahren - if Stop/Schleich";
     ShowVisible(PanelControl::lbStop, shown.stop, stop);
@@ -102,7 +102,7 @@ void CabSpeedDisplay(int z, bool stop, bool creep) {
 }
 
 int SpeedLedCount(int z, int value) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const std::int32_t range = static_cast<std::int32_t>(zug.Max) - zug.Min;
     if (range <= 0) {
         return value > zug.Min ? 15 : 0;
@@ -119,7 +119,7 @@ void SpeedLeds(int z) {
     if (L[1] <= 0) {
         return;
     }
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     if (zug.Vist <= zug.Min) {
         Led(L[0], true);
         for (int i = 1; i <= 15; ++i) {
@@ -146,13 +146,13 @@ void DeskSignalDisplay(int z) {
     if (p.SigAnz == 0) {
         return;
     }
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const TvarexBlock& ort = std::as_const(BlockTab)[zug.Ort];
     const int signal = zug.RiIst == 1 ? ort.SigV : ort.SigR;
     // Red1, Red2, Green, Yellow, White, Vyo, Vyu, Vgo, Vgu
     bool lit[9] = {};
     if (signal >= 0) {
-        const TvarexSignal& s = SignalTab[signal];
+        const TvarexSignal& s = std::as_const(SignalTab)[signal];
         const bool hp2 = zug.bHp2 != 0;
         if (s.Wert == 0) {
             lit[0] = lit[1] = true;
@@ -206,7 +206,7 @@ void SecondDisplay(int z, int keypadPos) {
             continue;
         }
         TraceText = "Fahren - ZugTempoIst-Abfrage";
-        const TvarexZug& zug = ZugTab[t];
+        const TvarexZug& zug = std::as_const(ZugTab)[t];
         sink.SetColor(FstFolgeLabel(i), zug.Vist > zug.Min ? PanelColor::Lime : PanelColor::Red);
         TraceText = "Fahren - ZugTempoIst-Abfrage-Ende";
     }

@@ -48,7 +48,7 @@ void ShowTrainInCab(int Block) {
     if (t <= 0) {
         return;
     }
-    TvarexZug& zug = ZugTab[t];
+    const TvarexZug& zug = std::as_const(ZugTab)[t];
     const TvarexPult& p = Stellpult;
     PanelSink& sink = GetPanelSink();
 

@@ -46,14 +46,16 @@ TTurnoutInputs InputsOf(const TvarexHard& hard, const TvarexWeiche& w) {
     return {input, w.Typ == 8 ? TurnoutInput(hard, w.MelderD, w.BlockD) : TTurnoutInput{}};
 }
 
-// Turnout w with what its inputs show.
-void ScanTurnout(TvarexHard& hard, TvarexWeiche& w, bool occupied) {
+// Turnout n with what its inputs show. Its record is opened for writing only for a change (the
+// turnout scan follows WeichenTab's write counts).
+void ScanTurnout(TvarexHard& hard, int n, bool occupied) {
+    const TvarexWeiche& w = std::as_const(WeichenTab)[n];
     TWeiche* detail = w.Index > 0 ? &SymWeichen.At(w.Index - 1) : nullptr;
     TWeicheB* overview = w.Index > 0 ? &SymWeichenB.At(w.Index - 1) : nullptr;
 
     if (occupied && w.Mittel != 0) {
-        w.VrMa = 1;
-        w.Liegt = 1;
+        SetChanged(WeichenTab, n, &TvarexWeiche::VrMa, 1);
+        SetChanged(WeichenTab, n, &TvarexWeiche::Liegt, 1);
         if (detail != nullptr && (detail->Verriegelt != 1 || detail->Liegt != 1)) {
             detail->Verriegelt = 1;
             detail->Liegt = 1;
@@ -63,7 +65,7 @@ void ScanTurnout(TvarexHard& hard, TvarexWeiche& w, bool occupied) {
         // The occupation of a turnout that no route holds is not shown.
         occupied = false;
     } else if (!occupied && w.Mittel != 0 && w.Fst < 0) {
-        w.VrMa = 0;
+        SetChanged(WeichenTab, n, &TvarexWeiche::VrMa, 0);
         if (detail != nullptr && detail->Verriegelt != 0) {
             detail->Verriegelt = 0;
             detail->Refresh();
@@ -72,7 +74,7 @@ void ScanTurnout(TvarexHard& hard, TvarexWeiche& w, bool occupied) {
 
     if (occupied) {
         if ((w.Stat & 1) == 0) {
-            w.Stat = ToInt16(w.Stat | 1);
+            WeichenTab[n].Stat = ToInt16(w.Stat | 1);
             if (detail != nullptr) {
                 detail->Status = w.Stat;
                 overview->Status = w.Stat;
@@ -98,7 +100,7 @@ void ScanTurnout(TvarexHard& hard, TvarexWeiche& w, bool occupied) {
             }
         }
     } else if ((w.Stat & 1) != 0) {
-        w.Stat = 0;
+        WeichenTab[n].Stat = 0;
         if (detail != nullptr) {
             detail->Status = 0;
             overview->Status = 0;
@@ -195,8 +197,7 @@ void ScanTurnouts() {
     TvarexHard& hard = Varex();
     for (int n = 1; n <= MaxWeichen; ++n) {
         TraceNummer = n;
-        TvarexWeiche& w = WeichenTab[n];
-        ScanTurnout(hard, w, InputsOf(hard, w).Occupied(hard));
+        ScanTurnout(hard, n, InputsOf(hard, std::as_const(WeichenTab)[n]).Occupied(hard));
     }
 }
 
@@ -224,10 +225,10 @@ void TTurnoutScan::Run() {
         }
         seen.quiet = false;
         handled_ += 1;
-        TvarexWeiche& w = WeichenTab[n];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[n];
         const TTurnoutInputs inputs = InputsOf(hard, w);
         const bool occupied = inputs.Occupied(hard);
-        ScanTurnout(hard, w, occupied);
+        ScanTurnout(hard, n, occupied);
         const bool symbol = w.Index > 0;
         const bool shown = occupied && (w.Mittel != 0 || w.Fst >= 0);
         seen.writes = WeichenTab.Writes(n);
@@ -363,7 +364,7 @@ void TTrackScan::Full() {
     }
     if (count > held) {
         TraceNummer = held;
-        (void)GleisTab[held];
+        (void)std::as_const(GleisTab)[held];
     }
     Remember();
     hard_ = &hard;
