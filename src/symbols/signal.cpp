@@ -6,6 +6,7 @@
 #include "platform/win1252.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varex {
 
@@ -408,7 +409,7 @@ SignalBounds SignalOverviewBounds(int typ, int posGl, int xb, int yb, int lenB) 
 
 void ArToSignal(int n) {
     LayoutGuard guard(LayoutLock());
-    const TvarexSignal& r = SignalTab[n];
+    const TvarexSignal& r = std::as_const(SignalTab)[n];
     TSignal& d = SymSignale.At(n);
     TSignalB& b = SymSignaleB.At(n);
     const std::string bereich = Win1252ToUtf8(r.Bereich.view());
