@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -200,7 +201,7 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     int row = 1;
     LayoutGuard guard(LayoutLock());
     for (int i = 1; i <= MaxZuege && row < grdZug->rowCount(); ++i) {
-        const TvarexZug& z = ZugTab[i];
+        const TvarexZug& z = std::as_const(ZugTab)[i];
         if (z.InAkt == 0 && z.Ort >= 1) {
             grdZug->setItem(row, 0,
                             new QTableWidgetItem(QString::fromStdString(IntToStrZero(i, 3))));

@@ -28,6 +28,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -128,7 +129,7 @@ std::vector<TBhfZeile> Zeilen(const TFinalGrid& g) {
 // (none placed, or no layout shown) has nothing to redraw.
 void BlockNeuZeichnen(int b) {
     LayoutGuard guard(LayoutLock());
-    const int slot = BlockTab[b].Index - 1;
+    const int slot = std::as_const(BlockTab)[b].Index - 1;
     if (slot >= 0 && SymHGleise.InRange(slot) && SymHGleise[slot] != nullptr &&
         SymHGleiseB.InRange(slot) && SymHGleiseB[slot] != nullptr) {
         ArToBlock(b);
@@ -374,7 +375,7 @@ void TfZugLauf::ZeigeLaeufe() {
         LayoutGuard guard(LayoutLock());
         const int n = std::min<int>(AnzZugLaeufe, ZugLaeufe.Length());
         for (int i = 0; i < n; ++i) {
-            zeilen.push_back(LaufZellen(ZugLaeufe[i]));
+            zeilen.push_back(LaufZellen(std::as_const(ZugLaeufe)[i]));
         }
     }
     NgrdZNum->ClearRows();
@@ -389,7 +390,7 @@ void TfZugLauf::ZeigeSchritte(int i) {
     {
         LayoutGuard guard(LayoutLock());
         if (i >= 0 && i < AnzZugLaeufe && ZugLaeufe.InRange(i)) {
-            const TvarexZNummer& z = ZugLaeufe[i];
+            const TvarexZNummer& z = std::as_const(ZugLaeufe)[i];
             const int n = std::clamp<int>(z.ZLaufAnzahl, 0, z.ZLauf.Length());
             for (int s = 0; s < n; ++s) {
                 zeilen.push_back(SchrittZellen(z.ZLauf[s]));
@@ -445,7 +446,7 @@ void TfZugLauf::NgrdZNumSelCell(int, int row) {
     {
         LayoutGuard guard(LayoutLock());
         if (AktZugLauf >= 0 && AktZugLauf < AnzZugLaeufe && ZugLaeufe.InRange(AktZugLauf)) {
-            schritte = ZugLaeufe[AktZugLauf].ZLaufAnzahl;
+            schritte = std::as_const(ZugLaeufe)[AktZugLauf].ZLaufAnzahl;
         }
     }
     ZeigeSchritte(AktZugLauf);
@@ -571,7 +572,7 @@ void TfZugLauf::btnEscClick() {
         {
             LayoutGuard guard(LayoutLock());
             if (AktZugLauf < AnzZugLaeufe && ZugLaeufe.InRange(AktZugLauf)) {
-                zellen = LaufZellen(ZugLaeufe[AktZugLauf]);
+                zellen = LaufZellen(std::as_const(ZugLaeufe)[AktZugLauf]);
             }
         }
         SetzeZeile(*NgrdZNum, row, zellen);
