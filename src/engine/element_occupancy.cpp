@@ -46,16 +46,19 @@ TTurnoutInputs InputsOf(const TvarexHard& hard, const TvarexWeiche& w) {
     return {input, w.Typ == 8 ? TurnoutInput(hard, w.MelderD, w.BlockD) : TTurnoutInput{}};
 }
 
-// Turnout n with what its inputs show. Its record is opened for writing only for a change (the
-// turnout scan follows WeichenTab's write counts).
-void ScanTurnout(TvarexHard& hard, int n, bool occupied) {
-    const TvarexWeiche& w = std::as_const(WeichenTab)[n];
+// Turnout n (record w, read through the const table) with what its inputs show. The record is
+// opened for writing only for a change (the turnout scan follows WeichenTab's write counts).
+// (n of the table's index type: the scan's loop passes it on without a copy of its own.)
+void ScanTurnout(TvarexHard& hard, long long n, const TvarexWeiche& w, bool occupied) {
     TWeiche* detail = w.Index > 0 ? &SymWeichen.At(w.Index - 1) : nullptr;
     TWeicheB* overview = w.Index > 0 ? &SymWeichenB.At(w.Index - 1) : nullptr;
 
     if (occupied && w.Mittel != 0) {
-        SetChanged(WeichenTab, n, &TvarexWeiche::VrMa, 1);
-        SetChanged(WeichenTab, n, &TvarexWeiche::Liegt, 1);
+        if (w.VrMa != 1 || w.Liegt != 1) {
+            TvarexWeiche& locked = WeichenTab[n];
+            locked.VrMa = 1;
+            locked.Liegt = 1;
+        }
         if (detail != nullptr && (detail->Verriegelt != 1 || detail->Liegt != 1)) {
             detail->Verriegelt = 1;
             detail->Liegt = 1;
@@ -65,7 +68,9 @@ void ScanTurnout(TvarexHard& hard, int n, bool occupied) {
         // The occupation of a turnout that no route holds is not shown.
         occupied = false;
     } else if (!occupied && w.Mittel != 0 && w.Fst < 0) {
-        SetChanged(WeichenTab, n, &TvarexWeiche::VrMa, 0);
+        if (w.VrMa != 0) {
+            WeichenTab[n].VrMa = 0;
+        }
         if (detail != nullptr && detail->Verriegelt != 0) {
             detail->Verriegelt = 0;
             detail->Refresh();
@@ -197,7 +202,8 @@ void ScanTurnouts() {
     TvarexHard& hard = Varex();
     for (int n = 1; n <= MaxWeichen; ++n) {
         TraceNummer = n;
-        ScanTurnout(hard, n, InputsOf(hard, std::as_const(WeichenTab)[n]).Occupied(hard));
+        const TvarexWeiche& w = std::as_const(WeichenTab)[n];
+        ScanTurnout(hard, n, w, InputsOf(hard, w).Occupied(hard));
     }
 }
 
@@ -228,7 +234,7 @@ void TTurnoutScan::Run() {
         const TvarexWeiche& w = std::as_const(WeichenTab)[n];
         const TTurnoutInputs inputs = InputsOf(hard, w);
         const bool occupied = inputs.Occupied(hard);
-        ScanTurnout(hard, n, occupied);
+        ScanTurnout(hard, n, w, occupied);
         const bool symbol = w.Index > 0;
         const bool shown = occupied && (w.Mittel != 0 || w.Fst >= 0);
         seen.writes = WeichenTab.Writes(n);
