@@ -1,5 +1,6 @@
 #include "panel/tolvane.h"
 
+#include "commands/timer_ek.h"
 #include "commands/words_release.h"
 #include "data/config.h"
 #include "data/varexallg.h"
@@ -600,6 +601,9 @@ void TfTolvane::FormCreate() {
 
     KfClassified = 0;
     FaeZuruecksetzen();
+    // The uncoupler timer is idle at start (an uncoupler left on by a window before this one
+    // would refuse every "EK,").
+    TimerEKReset();
 
     for (int j = 0; j <= 6; ++j) {
         auto* l = new QLabel(Panel2);
