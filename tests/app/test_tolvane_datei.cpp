@@ -13,6 +13,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
+#include "editor/tools_menu.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
@@ -254,6 +255,9 @@ TEST_F(FileMenu, DatenLadenCreatesEverySymbolOnTheViews) {
     EXPECT_EQ(&SymHGleise.At(1), SymHGleise[BlockTab[7].Index - 1]);
 
     EXPECT_EQ(MenuState(), kLoadedMenu);
+    // The editor's "Daten laden" and "Daten &speichern" follow.
+    EXPECT_FALSE(editor_->ToolsMenu().mLoadData->isEnabled());
+    EXPECT_TRUE(editor_->ToolsMenu().mSaveData->isEnabled());
     EXPECT_EQ(W().windowTitle(), "Varex-Rudova - anlage.dat");
     EXPECT_EQ(DatenDatei, path);
     // The run-time fields were reset: block 7 holds no train any more.
@@ -586,6 +590,8 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
     // Every byte as at start, string tails of the closed layout included.
     EXPECT_EQ(LayoutDifference(BuildLayoutFile(), atStart), "same");
     EXPECT_EQ(MenuState(), kStartMenu);
+    EXPECT_TRUE(editor_->ToolsMenu().mLoadData->isEnabled());
+    EXPECT_FALSE(editor_->ToolsMenu().mSaveData->isEnabled());
     EXPECT_EQ(W().windowTitle(), caption);
     EXPECT_EQ(EditGeaendert, 0);
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"Zug|Block", "|"}));
