@@ -131,7 +131,7 @@ struct RunFigures {
     double driveMaxMs = 0;
     double keyMeanMs = 0;
     double keyMaxMs = 0;
-    std::string counter; // the values lUmlauf showed, the first (a part of a second) left out
+    std::string counter; // the values lUmlauf showed once a second (the start's left out)
     std::array<double, kCycleParts> partAccessesPerScan{};
 };
 
@@ -313,8 +313,9 @@ public:
         f.accessesPerScan =
             static_cast<double>(all) / static_cast<double>(std::max<std::int64_t>(f.scans, 1));
         const std::vector<std::string> shown = sink_.Shown();
-        // The first value is the start's 0, the second counts a part of a second.
-        for (std::size_t i = 2; i < shown.size(); ++i) {
+        // Left out: the start's 0, the first cycle's (it finds the second of the set-up's
+        // clock) and the first second, of which only a part ran.
+        for (std::size_t i = 3; i < shown.size(); ++i) {
             f.counter += (f.counter.empty() ? "" : " ") + shown[i];
         }
         return f;
