@@ -114,6 +114,9 @@ protected:
 // and drives: within the 20 ms intervals) and through the adapter (about 66 ms: every cycle is
 // longer than the intervals).
 TEST_F(PortCostTest, PortWorkLongerThanAnInterval) {
+    // Long enough for both pulses: the first 500 ms after the thread's creation, 200 ms, the
+    // pause of 500 ms, the second.
+    constexpr std::int64_t kRun = 1700;
     struct Case {
         bool adapter;
         int firstCoil; // 1, 2: the sub-code of the command for turnout 9, then the other for 5
@@ -132,7 +135,7 @@ TEST_F(PortCostTest, PortWorkLongerThanAnInterval) {
         const std::size_t spansBefore = board_.CoilSpans().size();
         PushCommand(CmdTurnout, c.firstCoil, 9);
         PushCommand(CmdTurnout, 3 - c.firstCoil, 5);
-        Run(t, 2500);
+        Run(t, kRun);
         const int cycles = static_cast<int>(parts.size());
         ASSERT_GT(cycles, 10);
         const std::int64_t longest = LongestCycle();
@@ -163,8 +166,8 @@ TEST_F(PortCostTest, PortWorkLongerThanAnInterval) {
         for (std::size_t i = 1; i < scans.size(); ++i) {
             EXPECT_LE(scans[i] - scans[i - 1], std::max<std::int64_t>(longest, 21) + 1);
         }
-        EXPECT_LE(keyStages, 2500 / 100 + 1);
-        EXPECT_GE(keyStages, 2500 / (100 + longest) - 1);
+        EXPECT_LE(keyStages, kRun / 100 + 1);
+        EXPECT_GE(keyStages, kRun / (100 + longest) - 1);
 
         // Both coils had power one after the other, each for its pulse time (200 ms) and at
         // most one cycle more, with the pause (500 ms) between them.
@@ -201,7 +204,7 @@ TEST_F(PortCostTest, CycleCounterShowsTheCyclesOfTheLastSecond) {
         std::chrono::nanoseconds cost;
         std::int64_t ms;
     };
-    for (const Case& c : {Case{false, 1us, 3000}, Case{true, 1us, 3000}, Case{true, 25us, 9000}}) {
+    for (const Case& c : {Case{false, 1us, 3200}, Case{true, 1us, 3200}, Case{true, 25us, 7000}}) {
         SCOPED_TRACE(std::to_string(c.cost.count()) + (c.adapter ? " ns adapter" : " ns ISA"));
         parts.clear();
         cycleClock_.starts.clear();
