@@ -196,15 +196,21 @@ TEST_F(PortCostTest, PortWorkLongerThanAnInterval) {
     }
 }
 
-// What "lUmlauf" shows once a second: the cycles that began in the second before. Through the
-// ISA card, through the adapter, and at a port cost that makes a cycle longer than a second.
+// What "lUmlauf" shows once a second: the cycles that began in the second before. With a medium
+// installation (16 block, 8 auxiliary-block, 16 detector, 8 turnout, 4 signal cards, 4 cards
+// on each button chain, 8 on LED chains 1 and 2): through the ISA card (cycles within the
+// intervals), through the adapter at 3 us per access (cycles of about 40 ms) and at 100 us (a
+// cycle longer than a second).
 TEST_F(PortCostTest, CycleCounterShowsTheCyclesOfTheLastSecond) {
+    const ChannelCounts medium = ChannelCountsFromCards({16, 8, 16, 8, 4, 4, 4, 8, 8, 0});
+    SetChannelCounts(hard_, medium);
+    hard_.EinDatenBytes = static_cast<std::uint16_t>(medium.einDatenBytes);
     struct Case {
         bool adapter;
         std::chrono::nanoseconds cost;
         std::int64_t ms;
     };
-    for (const Case& c : {Case{false, 1us, 3200}, Case{true, 1us, 3200}, Case{true, 25us, 7000}}) {
+    for (const Case& c : {Case{false, 1us, 3200}, Case{true, 3us, 3200}, Case{true, 100us, 7000}}) {
         SCOPED_TRACE(std::to_string(c.cost.count()) + (c.adapter ? " ns adapter" : " ns ISA"));
         parts.clear();
         cycleClock_.starts.clear();
@@ -214,6 +220,9 @@ TEST_F(PortCostTest, CycleCounterShowsTheCyclesOfTheLastSecond) {
         LastSecond = static_cast<std::uint16_t>(cycleClock_.TimeOfDayMs() / 1000 % 60);
         sink.Clear();
         Run(t, c.ms);
+        if (c.adapter) {
+            EXPECT_GT(LongestCycle(), c.cost == 3us ? 20 : 1000);
+        }
         std::vector<std::string> shown;
         for (const std::string& call : sink.Calls()) {
             if (call.rfind("lUmlauf text=", 0) == 0) {
