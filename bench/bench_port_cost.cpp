@@ -42,6 +42,7 @@
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "support/recording_sink.h"
 #include "symbols/create.h"
 
 #include <algorithm>
@@ -50,7 +51,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -63,42 +63,6 @@ using namespace varex;
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-// The panel: only the cycle counter is kept.
-class CounterSink : public PanelSink {
-public:
-    void SetText(PanelControl control, const std::string& text) override {
-        if (control == PanelControl::lUmlauf) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            shown_.push_back(text);
-        }
-    }
-    void SetFontColor(PanelControl, PanelColor) override {}
-    void SetEnabled(PanelControl, bool) override {}
-    void SetVisible(PanelControl, bool) override {}
-    void SetHeight(PanelControl, int) override {}
-    void SetColor(PanelControl, PanelColor) override {}
-    void SetDown(PanelControl, bool) override {}
-    void SetPosition(PanelControl, int) override {}
-    void SetTrainCell(int, int, const std::string&) override {}
-    void ShowPhoto(const std::string&) override {}
-    void SetStatusPanel(int, const std::string&) override {}
-    void RunHandler(PanelHandler) override {}
-    void ShowError(const std::string&) override {}
-    void PlaySound(const std::string&) override {}
-    std::vector<std::string> Shown() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return shown_;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        shown_.clear();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> shown_;
-};
 
 class QuietPrompter : public Prompter {
 public:
@@ -312,7 +276,12 @@ public:
         }
         f.accessesPerScan =
             static_cast<double>(all) / static_cast<double>(std::max<std::int64_t>(f.scans, 1));
-        const std::vector<std::string> shown = sink_.Shown();
+        std::vector<std::string> shown;
+        for (const std::string& call : sink_.Calls()) {
+            if (call.rfind("lUmlauf text=", 0) == 0) {
+                shown.push_back(call.substr(13));
+            }
+        }
         // Left out: the start's 0, the first cycle's (it finds the second of the set-up's
         // clock) and the first second, of which only a part ran.
         for (std::size_t i = 3; i < shown.size(); ++i) {
@@ -363,7 +332,7 @@ private:
     }
 
     QuietPrompter prompter_;
-    CounterSink sink_;
+    test::RecordingSink sink_;
     test::EmulatedBoard board_;
     TvarexHard hard_{nullptr};
 };
