@@ -1,5 +1,7 @@
 #include "app/program_windows.h"
 
+#include "data/simulation_cause.h"
+#include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
 #include "editor/errfinder.h"
 #include "editor/links.h"
@@ -14,6 +16,7 @@
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
 #include "panel/zug.h"
+#include "platform/prompter.h"
 #include "symbols/create.h"
 #include "timetable/autoroute.h"
 #include "timetable/bildfpl.h"
@@ -155,6 +158,11 @@ ProgramWindows::ProgramWindows() {
                      [] { ShowTimetableWindow(FirstUse(fBildfpl)); });
     QObject::connect(main->mnuAutoRte, &QAction::triggered, main,
                      [] { ShowTimetableWindow(FirstUse(fAutoRoute)); });
+    // Ports that answer without a card leave the program in simulation, too: the start tells
+    // it, with its cause, as it tells a refused port access.
+    if (Varex().Cause() == SimulationCause::NoCard) {
+        GetPrompter().ShowMessage(SimulationMessage(SimulationCause::NoCard, 0));
+    }
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -207,10 +207,11 @@ protected:
         std::ofstream(program_.Folder() / "Tolvane0.ini") << "[Karten]\nBlock=5\nWeichen=2\n";
         program_.Start();
         main_ = &program_.Main();
-        // The start tells a user without port access that the program runs in simulation.
-        EXPECT_EQ(prompter_.messages,
-                  std::vector<std::string>{"Kein Porttreiber installiert, Programm läuft als "
-                                           "Simulation!"});
+        // The start tells a user without port access that the program runs in simulation (and,
+        // on a second line, why).
+        ASSERT_EQ(prompter_.messages.size(), 1u);
+        EXPECT_EQ(prompter_.messages[0].substr(0, prompter_.messages[0].find('\n')),
+                  "Kein Porttreiber installiert, Programm läuft als Simulation!");
         prompter_.messages.clear();
         ASSERT_NO_FATAL_FAILURE(program_.LoadAll());
         ASSERT_FALSE(main_->lbSimu->isHidden());
