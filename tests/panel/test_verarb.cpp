@@ -14,6 +14,7 @@
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 #include "symbols/framework.h"
+#include "verarb_procedures.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -66,46 +67,7 @@ void ExecIndexes(TBefehl& b) {
     b.CmdOk = true;
 }
 
-// Puts procedures into table rows for one test and restores the rows afterwards.
-class Procedures {
-public:
-    Procedures() {
-        for (auto table : {Pruefungen(), Ausfuehrungen()}) {
-            for (TBefehlsWort& row : table) {
-                saved_.push_back({&row, row.Proc});
-            }
-        }
-    }
-    ~Procedures() {
-        for (auto& [row, proc] : saved_) {
-            row->Proc = proc;
-        }
-    }
-    void Check(std::string_view wort, TBefehlProc proc) { Set(Pruefungen(), wort, proc); }
-    void Exec(std::string_view wort, TBefehlProc proc) { Set(Ausfuehrungen(), wort, proc); }
-    void AllChecks(TBefehlProc proc) {
-        for (TBefehlsWort& row : Pruefungen()) {
-            row.Proc = proc;
-        }
-    }
-    void AllExecs(TBefehlProc proc) {
-        for (TBefehlsWort& row : Ausfuehrungen()) {
-            row.Proc = proc;
-        }
-    }
-
-private:
-    static void Set(std::span<TBefehlsWort> table, std::string_view wort, TBefehlProc proc) {
-        for (TBefehlsWort& row : table) {
-            if (row.Wort == wort) {
-                row.Proc = proc;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << wort;
-    }
-    std::vector<std::pair<TBefehlsWort*, TBefehlProc>> saved_;
-};
+using test::Procedures;
 
 class Verarb : public ::testing::Test {
 protected:
