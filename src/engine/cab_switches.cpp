@@ -144,7 +144,7 @@ void FillCab(int z, const std::string& caption, const std::string& trace) {
 
     TraceText.Set(trace);
     ShowTarget(z);
-    ShowSpeedBar(CabPercent(z, zug.Vist));
+    ShowCabSpeed(z, CabPercent(z, zug.Vist));
     TraceText.Set(trace + " - Ende");
 
     const bool forward = zug.RiSoll == 1;
