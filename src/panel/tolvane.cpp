@@ -729,7 +729,9 @@ void TfTolvane::PlaceWindow(bool maximised, int left, int top, int width, int he
     if (maximised) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        setGeometry(left, top, width, height);
+        // The place is the frame's (its title bar at left/top), the size the window's own.
+        move(left, top);
+        resize(width, height);
     }
 }
 

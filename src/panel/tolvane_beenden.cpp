@@ -98,7 +98,8 @@ bool TfTolvane::FormClose() {
     // Section "Aktuell": the placement to come back to and the current file.
     try {
         const bool maximised = isMaximized();
-        const QRect place = maximised ? normalGeometry() : geometry();
+        // The place of the frame (as the next start places the window), the window's size.
+        const QRect place = maximised ? normalGeometry() : QRect(pos(), size());
         TIniFile ini(IniPath());
         WriteAktuell(
             ini, DatenDatei,
