@@ -31,11 +31,13 @@ void ProgramLayoutWindows::SetLoadCommandsEnabled(bool enabled) {
     if (MainLink != nullptr) {
         MainLink->SetLoadCommandsEnabled(enabled);
     }
+    editor_.SetDatenLadenEnabled(enabled);
 }
 void ProgramLayoutWindows::SetSaveCommandsEnabled(bool enabled) {
     if (MainLink != nullptr) {
         MainLink->SetSaveCommandsEnabled(enabled);
     }
+    editor_.SetDatenSpeichernEnabled(enabled);
 }
 void ProgramLayoutWindows::SetMainCaption(const std::string& caption) {
     if (MainLink != nullptr) {

@@ -7,6 +7,7 @@
 #include "engine/engine_state.h"
 #include "gui/first_use.h"
 #include "gui/view_panel.h"
+#include "panel/betrstd.h"
 #include "panel/farbdef.h"
 #include "panel/panelstate.h"
 #include "panel/reply_line.h"
@@ -789,6 +790,14 @@ void TfTolvane::mnuConfClick() {
 void TfTolvane::OpenColourDialog() {
     if (FirstUse(fFarbDef) != nullptr) {
         fFarbDef->exec();
+    }
+}
+
+void TfTolvane::OpenOperatingHoursList() {
+    if (FirstUse(fBetrStd) != nullptr) {
+        fBetrStd->show();
+        fBetrStd->raise();
+        fBetrStd->activateWindow();
     }
 }
 

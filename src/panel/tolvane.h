@@ -79,6 +79,7 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetSbIndicator(bool active) override;
     void OpenColourDialog() override;
+    void OpenOperatingHoursList() override;
     bool TrainListHasTrain() const override;
     void CabTimetableStarted(int train, const std::string& nrFpl) override;
     void ShowModelClock(const std::string& text) override;
@@ -305,10 +306,14 @@ public:
 
     // ---- File menu "&Datei" (tolvane_datei.cpp). Load: nothing while a layout is loaded.
     // "A&lles laden" / "Laden &direkt": the layout with its run-time fields and its operating
-    // state when both files exist, then the companion files of the same base name.
+    // state when both files exist, then the companion files of the same base name; the info
+    // line names each companion file that is not there.
     void mnuLoadAllClick();
     void mnuDLoadClick();
-    // "&Alles sichern" / "&Sichern direkt": the layout file and its operating-state file.
+    // "&Alles sichern" / "&Sichern direkt": the layout file and its operating-state file; the
+    // file written becomes the current layout (caption, DatenDatei); then the train runs, the
+    // graphical timetable and the automatic route table that their windows hold beside it under
+    // its name, each by its window's writer.
     void mnuSaveAllClick();
     void mnuDSaveClick();
     // "Daten &laden" / "Daten &sichern": the layout alone (run-time fields reset on loading).
