@@ -338,14 +338,7 @@ TEST(QtCanvasTest, DrawnWidthCoversTheInkOfTheText) {
                     canvas.Brush.Color = clBlack;
                     canvas.TextOut(0, 0, text);
                 }
-                int ink = -1;
-                for (int x = 0; x < img.width(); ++x) {
-                    for (int y = 0; y < img.height(); ++y) {
-                        if (img.pixel(x, y) != qRgb(0, 0, 0)) {
-                            ink = x;
-                        }
-                    }
-                }
+                const int ink = test::LastInkedColumn(img, clBlack);
                 EXPECT_GT(f.DrawnWidth(text), ink);
                 EXPECT_GE(f.DrawnWidth(text), f.TextWidth(text));
             }

@@ -93,15 +93,7 @@ int LastInkedColumn(const TFont& font, const std::string& text) {
         canvas.Brush.Color = clBlack;
         canvas.TextOut(0, 0, text);
     };
-    const QImage img = RenderSymbol(c, clBlack);
-    for (int x = img.width() - 1; x >= 0; --x) {
-        for (int y = 0; y < img.height(); ++y) {
-            if (PixelAt(img, x, y) != clBlack) {
-                return x;
-            }
-        }
-    }
-    return -1;
+    return test::LastInkedColumn(RenderSymbol(c, clBlack), clBlack);
 }
 
 TEST_F(SonstPixels, StationTextFitsItsTextAndShowsTheSecondPartOnRed) {

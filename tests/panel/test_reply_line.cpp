@@ -5,6 +5,7 @@
 #include "panel/tolvane.h"
 #include "platform/portio.h"
 #include "support/manual_clock.h"
+#include "support/qt/render_symbol.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 
@@ -34,15 +35,7 @@ protected:
     // The rightmost column of the line in which a pixel differs from the background.
     int LastInkedColumn() const {
         const QImage image = line_->grab().toImage();
-        const QRgb back = image.pixel(0, 0);
-        for (int x = image.width() - 1; x >= 0; --x) {
-            for (int y = 0; y < image.height(); ++y) {
-                if (image.pixel(x, y) != back) {
-                    return x;
-                }
-            }
-        }
-        return -1;
+        return test::LastInkedColumn(image, test::PixelAt(image, 0, 0));
     }
 
     test::ManualClock clock_;

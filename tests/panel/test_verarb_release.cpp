@@ -41,17 +41,11 @@
 namespace varex {
 namespace {
 
-// What the procedures did.
-std::vector<std::string> ran;
-
-void CheckPasses(TBefehl& b) {
-    ran.push_back("check " + b.Text);
-    b.CheckOk = true;
-}
-void ExecOk(TBefehl& b) {
-    ran.push_back("exec " + b.Text);
-    b.CmdOk = true;
-}
+using test::CheckPasses;
+using test::ExecOk;
+using test::Flags;
+using test::FromControlThread;
+using test::ran;
 
 class VerarbRelease : public ::testing::Test {
 protected:
@@ -106,13 +100,6 @@ protected:
         QWidget* target = w_->focusWidget() != nullptr ? w_->focusWidget() : w_.get();
         QTest::keyClick(target, key);
     }
-    // Runs the control thread's calls on a thread of their own, then lets the GUI thread apply
-    // what they posted.
-    void FromControlThread(const std::function<void()>& f) {
-        std::thread t(f);
-        t.join();
-        QCoreApplication::processEvents();
-    }
     // A command written as a symbol's menu item writes it; "EL" from the line symbol's item.
     void Write(const std::string& text, bool fromLineSymbol) {
         if (fromLineSymbol) {
@@ -124,18 +111,7 @@ protected:
     std::string Ein() const { return w_->lbEin->text().toStdString(); }
     std::string VQ() const { return w_->lbVQ->text().toStdString(); }
     std::string ZW() const { return w_->lbZW->text().toStdString(); }
-    // Enabled state of Verarbeiten, KF1, KF2, Abbrechen as "1001".
-    std::string Buttons() const {
-        std::string s;
-        for (QPushButton* b : {w_->btnVerarb, w_->btnKF1, w_->btnKF2, w_->btnCancel}) {
-            s += b->isEnabled() ? '1' : '0';
-        }
-        return s;
-    }
-    std::string Flags() const {
-        return std::to_string(KfClassified) + std::to_string(KfRequired) +
-               std::to_string(KfCounting);
-    }
+    std::string Buttons() const { return test::Buttons(*w_); }
     static bool Ran(const std::string& what) {
         return std::find(ran.begin(), ran.end(), what) != ran.end();
     }
