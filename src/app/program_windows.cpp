@@ -174,17 +174,16 @@ ProgramWindows::~ProgramWindows() {
 
 void ProgramWindows::Keep(Window place, QWidget* window) {
     windows_[place] = window;
-    // Every window inside the screen when shown; the timetable windows clear of the main
-    // window's command strip.
-    const bool timetable = place == kZugLauf || place == kBildfpl || place == kBfpl ||
-                           place == kFplZuege || place == kAutoRoute;
+    // Every window inside the screen when shown; the editor and the timetable windows, which
+    // are used while the trains run, clear of the main window's command strip ("Stop",
+    // "Varex ein/aus" and the cab).
+    const bool clear = place == kVedit || place == kZugLauf || place == kBildfpl ||
+                       place == kBfpl || place == kFplZuege || place == kAutoRoute;
     auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
-    KeepOnScreen({window}, timetable ? std::vector<QWidget*>{window} : std::vector<QWidget*>{},
-                 [main] {
-                     return main->isVisible()
-                                ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
-                                : QRect();
-                 });
+    KeepOnScreen({window}, clear ? std::vector<QWidget*>{window} : std::vector<QWidget*>{}, [main] {
+        return main->isVisible() ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
+                                 : QRect();
+    });
 }
 
 void ProgramWindows::InstallBuilders() {
