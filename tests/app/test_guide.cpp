@@ -340,7 +340,11 @@ protected:
             SCOPED_TRACE("Bedienung.md:" + std::to_string(z.zeile) + " " + z.eingabe + " " +
                          z.taste);
             if (!z.eingabe.empty()) {
-                EXPECT_EQ(Text(main_->lbEin), "") << "a command is typed into an empty line";
+                // A command is typed into an empty line, or while a release awaits "KF1" or
+                // "KF2": the first key then ends that release.
+                EXPECT_TRUE(Text(main_->lbEin).empty() || main_->btnKF1->isEnabled() ||
+                            main_->btnKF2->isEnabled())
+                    << "a command is typed into a line that holds one";
                 Tippen(z.eingabe);
                 EXPECT_EQ(Text(main_->lbEin), z.eingabe) << "the keyboard typed another text";
             }
