@@ -482,8 +482,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
         EditGeaendert = 0;
     }
     windows.SetSaveCommandsEnabled(true);
-    windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
-    DatenDatei = path;
+    SetCurrentLayoutFile(path, windows);
     if (!sections.sharedSlots.empty()) {
         GetPrompter().ShowMessage(sections.sharedSlots);
     }
@@ -492,6 +491,11 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
 
 bool LoadData(const std::string& path, bool keepRunState) {
     return LoadData(path, keepRunState, GetLayoutWindows());
+}
+
+void SetCurrentLayoutFile(const std::string& path, LayoutWindows& windows) {
+    windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
+    DatenDatei = path;
 }
 
 void SaveData(const std::string& path, LayoutWindows& windows) {

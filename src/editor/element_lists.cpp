@@ -261,15 +261,15 @@ std::vector<TListFile> ListeDateien(ElementListKind kind) {
     return {};
 }
 
-std::string ListeErstellen(ElementListKind kind) {
+std::string ListeErstellen(ElementListKind kind, const std::string& folder) {
     const std::vector<TListFile> files = ListeDateien(kind);
     if (files.empty()) {
         return "Noch nicht implementiert ...";
     }
     for (const TListFile& f : files) {
-        ReplaceFile(f.Name, f.Bytes);
+        ReplaceFile(folder + f.Name, f.Bytes);
     }
-    return "Liste wurde als Datei " + files.front().Name + " ausgegeben";
+    return "Liste wurde als Datei " + folder + files.front().Name + " ausgegeben";
 }
 
 std::string VarexDaten() {
@@ -288,8 +288,10 @@ std::string VarexDaten() {
     return out;
 }
 
-void VarexDatenExportieren() {
-    ReplaceFile(kVarexDatenDatei, VarexDaten());
+std::string VarexDatenExportieren(const std::string& folder) {
+    const std::string path = folder + kVarexDatenDatei;
+    ReplaceFile(path, VarexDaten());
+    return "Varex-Daten wurden als Datei " + path + " ausgegeben";
 }
 
 } // namespace varex

@@ -571,7 +571,15 @@ bool TTrainPage::btnZugEigClick() {
 }
 
 void TTrainPage::nmuZNrClick() {
-    if (RunCount.load() > 0 || editor_.cPage->currentWidget() != Sheet()) {
+    // Nothing is renumbered during operation or from another page; the operator is told why
+    // the item did nothing.
+    if (RunCount.load() > 0) {
+        GetPrompter().ShowMessage("Nicht möglich, solange der Zugbetrieb aktiv ist!");
+        return;
+    }
+    if (editor_.cPage->currentWidget() != Sheet()) {
+        GetPrompter().ShowMessage(
+            "Zugnummer wechseln: zuerst die Seite \"Zug\" mit dem Zug öffnen.");
         return;
     }
     std::string answer;

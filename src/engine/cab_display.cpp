@@ -75,12 +75,30 @@ void ResetCabDisplay() {
     shown = Shown{};
 }
 
-void ShowSpeedBar(int position) {
-    FollowCab();
+namespace {
+
+// The speed figure of train z: Vist div 10.
+void ShowFigure(int z) {
+    const std::string tempo = IntToStr(ZugTab[z].Vist / 10);
+    if (shown.tempo != tempo) {
+        shown.tempo = tempo;
+        GetPanelSink().SetText(PanelControl::lbTempo, tempo);
+    }
+}
+
+void ShowBar(int position) {
     if (shown.bar != position) {
         shown.bar = position;
         GetPanelSink().SetPosition(PanelControl::ZugTempoIst, position);
     }
+}
+
+} // namespace
+
+void ShowCabSpeed(int z, int position) {
+    FollowCab();
+    ShowFigure(z);
+    ShowBar(position);
 }
 
 void CabSpeedDisplay(int z, bool stop, bool creep) {
@@ -90,13 +108,9 @@ void CabSpeedDisplay(int z, bool stop, bool creep) {
     ShowVisible(PanelControl::lbStop, shown.stop, stop);
     ShowVisible(PanelControl::lbSchleich, shown.creep, creep);
     ShowVisible(PanelControl::lbHp2, shown.hp2, zug.bHp2 != 0);
-    const std::string tempo = IntToStr(zug.Vist / 10);
-    if (shown.tempo != tempo) {
-        shown.tempo = tempo;
-        GetPanelSink().SetText(PanelControl::lbTempo, tempo);
-    }
+    ShowFigure(z);
     TraceText = "Fahren - Anzeige anpassen";
-    ShowSpeedBar(SpeedPercent(z, zug.Vist));
+    ShowBar(SpeedPercent(z, zug.Vist));
     TraceText = "Fahren - Led aktualisieren";
     SpeedLeds(z);
 }

@@ -119,39 +119,32 @@ int CabPercent(int z, int v) {
 
 namespace {
 
-// What the desk's selection (ReglerShow) leaves as it is: the number text, the third route
-// label and the "Fpl." and "Rte." switches.
-enum class CabFill { Whole, Regler };
-
-void FillCab(int z, const std::string& caption, CabFill fill) {
+// The cab filled with train z: the list's selection and the desk's (ReglerShow) alike, so that
+// nothing of the train shown before stays (its train number, its third route, its "Fpl." and
+// "Rte." switches); they differ in the number's caption and the trace text.
+void FillCab(int z, const std::string& caption, const std::string& trace) {
     const TvarexZug& zug = std::as_const(ZugTab)[z];
     const TvarexPult& p = Stellpult;
     PanelSink& sink = GetPanelSink();
-    const bool whole = fill == CabFill::Whole;
 
     CabTrain = z;
     // The cab shows another train: the drive stage's displays are written again whole.
     ResetCabDisplay();
     sink.SetText(PanelControl::ZugNr, caption);
     sink.SetText(PanelControl::ZugName, Win1252ToUtf8(zug.Name.view()));
-    if (whole) {
-        sink.SetText(PanelControl::ZugFpl, Win1252ToUtf8(zug.NrFpl.view()));
-    }
+    sink.SetText(PanelControl::ZugFpl, Win1252ToUtf8(zug.NrFpl.view()));
     for (int i = 0; i <= 6; ++i) {
         SetCabLabel(FstFolgeLabel(i), ChoiceLabelText(zug.Block[i + 1]));
         sink.SetColor(FstFolgeLabel(i), PanelColor::White);
     }
     SetCabLabel(PanelControl::ZugF1, RouteLabelText(std::max<int>(zug.Str[1], -1)));
     SetCabLabel(PanelControl::ZugF2, RouteLabelText(std::max<int>(zug.Str[2], -1)));
-    if (whole) {
-        SetCabLabel(PanelControl::ZugF3, RouteLabelText(std::max<int>(zug.Str[3], -1)));
-    }
+    SetCabLabel(PanelControl::ZugF3, RouteLabelText(std::max<int>(zug.Str[3], -1)));
     StopDataLabels(zug, [](int n) { return IntToStr(n); });
 
-    const std::string trace = whole ? "Sub - grdZugClick (Tolvane)" : "Sub - ReglerShow";
     TraceText.Set(trace);
     ShowTarget(z);
-    ShowSpeedBar(CabPercent(z, zug.Vist));
+    ShowCabSpeed(z, CabPercent(z, zug.Vist));
     TraceText.Set(trace + " - Ende");
 
     const bool forward = zug.RiSoll == 1;
@@ -169,11 +162,8 @@ void FillCab(int z, const std::string& caption, CabFill fill) {
     Switch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, p.LKU);
     sink.SetColor(PanelControl::lbFst, zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
     Led(p.LFstH, zug.bFstH != 0);
-    if (whole) {
-        Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
-        Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver,
-               p.lRte);
-    }
+    Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
+    Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver, p.lRte);
 
     sink.SetText(PanelControl::lTempoA, IntToStr(zug.A));
     sink.SetText(PanelControl::lTempoB, IntToStr(zug.B));
@@ -238,13 +228,13 @@ bool CabLedsValid() {
 
 void CabShowTrain(int z, const std::string& caption) {
     LayoutGuard guard(LayoutLock());
-    FillCab(z, caption, CabFill::Whole);
+    FillCab(z, caption, "Sub - grdZugClick (Tolvane)");
     ShowPhoto(z);
 }
 
 void ReglerShow(int z) {
     LayoutGuard guard(LayoutLock());
-    FillCab(z, IntToStr(z), CabFill::Regler);
+    FillCab(z, IntToStr(z), "Sub - ReglerShow");
     if (Stellpult.S[1][1] > 0) {
         ShowSegmentSymbol(1, z / 100);
         ShowSegmentSymbol(2, (z / 10) % 10);

@@ -74,7 +74,7 @@ void AskTrainNumber(const std::function<std::string()>& designation) {
             LayoutGuard guard(LayoutLock());
             name = designation();
         }
-        line.SetText(line.Text() + "ZN " + answer + "," + name + " ZNS");
+        line.Append("ZN " + answer + "," + name + " ZNS");
     }
     line.SetVerarbEnabled(true);
     line.SetCancelEnabled(true);

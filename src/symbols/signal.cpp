@@ -22,15 +22,10 @@ std::string RouteDesignation(TMenuItem& info, const std::string& fromFields) {
     return info.Caption.empty() ? fromFields : info.Caption;
 }
 
-void AppendToCommandLine(const std::string& text) {
-    CommandLine& line = GetCommandLine();
-    line.SetText(line.Text() + text);
-}
-
 // Start of a route entry (FstEingabe 0): writes the designation and the separator, marks the
 // signal. The caller has decided that the signal may be a start.
 void StartRoute(const std::string& designation, std::uint8_t& markiert) {
-    AppendToCommandLine(designation + (FstStrich != 0 || FstArt != 0 ? "-" : "."));
+    GetCommandLine().Append(designation + (FstStrich != 0 || FstArt != 0 ? "-" : "."));
     markiert = 1;
     FstEingabe = 1;
     GetCommandLine().SetCancelEnabled(true);
@@ -38,7 +33,7 @@ void StartRoute(const std::string& designation, std::uint8_t& markiert) {
 
 // Destination of a route entry (FstEingabe 1).
 void EndRoute(const std::string& designation, std::uint8_t& markiert) {
-    AppendToCommandLine(designation);
+    GetCommandLine().Append(designation);
     CommandLine& line = GetCommandLine();
     line.SetVerarbEnabled(true);
     line.SetPrompt(kVerarbeitenBedienen);
@@ -60,8 +55,7 @@ void ToggleRouteKind() {
 
 // The route option "F": "F," in front of the command line, then the click on the signal.
 void PrefixF() {
-    CommandLine& line = GetCommandLine();
-    line.SetText("F," + line.Text());
+    GetCommandLine().Prepend("F,");
 }
 
 } // namespace

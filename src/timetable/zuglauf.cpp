@@ -256,6 +256,13 @@ TfZugLauf::TfZugLauf(QWidget* parent)
     }
 
     SetZugLaufLoadedHandler([this] { ZugLaufGeladen(); });
+    SetCompanionSaver(".zlf", [this](const std::string& path) {
+        if (!HaeltEigeneDaten()) {
+            return false;
+        }
+        SaveZugLauf(path);
+        return true;
+    });
     setMinimumHeight(kMindestHoehe);
     resize(kBreite, kHoehe);
     FensterZuruecksetzen();
@@ -264,6 +271,7 @@ TfZugLauf::TfZugLauf(QWidget* parent)
 TfZugLauf::~TfZugLauf() {
     if (fZugLauf == this) {
         SetZugLaufLoadedHandler(nullptr);
+        SetCompanionSaver(".zlf", {});
         fZugLauf = nullptr;
     }
 }
@@ -285,6 +293,7 @@ void ZugLaufZuruecksetzen() {
 
 void TfZugLauf::FormCreate() {
     ZugLaufZuruecksetzen();
+    eigeneDaten_ = false;
     FensterZuruecksetzen();
 }
 
@@ -419,6 +428,7 @@ void TfZugLauf::PopupsZurueck() {
 }
 
 void TfZugLauf::ZugLaufGeladen() {
+    eigeneDaten_ = true;
     AktZugLauf = 0;
     AktZeile = 0;
     ZeigeLaeufe();
@@ -599,14 +609,22 @@ void TfZugLauf::btnSaveClick() {
         return;
     }
     try {
-        SaveZlf(path);
+        SaveZugLauf(path);
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
-        return;
     }
+}
+
+void TfZugLauf::SaveZugLauf(const std::string& path) {
+    SaveZlf(path);
     ZugLaufEingabe = 0;
     ZugLaufGeaendert = 0;
     NgrdZNumPopup = mnuZNum;
+    eigeneDaten_ = true;
+}
+
+bool TfZugLauf::HaeltEigeneDaten() const {
+    return eigeneDaten_ || ZugLaufGeaendert != 0;
 }
 
 void TfZugLauf::btnNeuKClick() {
