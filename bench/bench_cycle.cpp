@@ -495,7 +495,7 @@ void Chains(OperationFixture& fixture) {
 }
 
 // ---- The sample layout (samples/Beispiel.*): loaded as "A&lles laden" loads it, the two trains
-// standing in Adorf and the route 1N1.2N1 set, so that the cycle runs what a user's small
+// standing in Adorf and the route 10N1.20N1 set, so that the cycle runs what a user's small
 // layout runs.
 
 class SymbolsOnly : public NoLayoutWindows {

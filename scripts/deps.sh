@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, everything the build, the tests and the programs need on Debian 12.
+# Installs, with apt-get, everything the build, the tests and the programs need on Debian 12
+# (setcap for the right to the interface card's ports, desktop-file-validate for the install's
+# test).
 # Does nothing when all packages are there already.
 set -euo pipefail
 packages=(
@@ -8,6 +10,7 @@ packages=(
     libjpeg62-turbo-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth fonts-dejavu-core
+    libcap2-bin desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

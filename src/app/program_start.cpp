@@ -4,10 +4,13 @@
 #include "gui/qt_prompter.h"
 #include "gui/qt_sound.h"
 #include "gui/qt_translations.h"
+#include "gui/wav_playback.h"
 #include "platform/portio.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +18,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace varex {
@@ -38,6 +42,21 @@ public:
     }
 };
 
+// The sound module: beside the program (the build tree), or in the module folder of the
+// installed program (VAREX_MODULE_DIR, relative to the program's folder: ../lib/varex-rudova).
+std::string WavModulePath() {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(kWavPlaybackModule);
+#ifdef VAREX_MODULE_DIR
+    const QString installed =
+        QDir(programFolder.filePath(VAREX_MODULE_DIR)).filePath(kWavPlaybackModule);
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(installed)) {
+        return QDir::cleanPath(installed).toStdString();
+    }
+#endif
+    return beside.toStdString();
+}
+
 } // namespace
 
 int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead) {
@@ -53,7 +72,7 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
     GermanQtTranslations german;
 
     QtPrompter prompter;
-    QtSoundPlayer sound;
+    QtSoundPlayer sound(WavModulePath());
     SetPrompter(&prompter);
     SetSoundPlayer(&sound);
     // The interface card is reached by direct port access where the system allows it; without

@@ -1,5 +1,7 @@
 #include "app/program_windows.h"
 
+#include "data/simulation_cause.h"
+#include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
 #include "editor/errfinder.h"
 #include "editor/links.h"
@@ -14,6 +16,7 @@
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
 #include "panel/zug.h"
+#include "platform/prompter.h"
 #include "symbols/create.h"
 #include "timetable/autoroute.h"
 #include "timetable/bildfpl.h"
@@ -31,11 +34,13 @@ void ProgramLayoutWindows::SetLoadCommandsEnabled(bool enabled) {
     if (MainLink != nullptr) {
         MainLink->SetLoadCommandsEnabled(enabled);
     }
+    editor_.SetDatenLadenEnabled(enabled);
 }
 void ProgramLayoutWindows::SetSaveCommandsEnabled(bool enabled) {
     if (MainLink != nullptr) {
         MainLink->SetSaveCommandsEnabled(enabled);
     }
+    editor_.SetDatenSpeichernEnabled(enabled);
 }
 void ProgramLayoutWindows::SetMainCaption(const std::string& caption) {
     if (MainLink != nullptr) {
@@ -153,6 +158,11 @@ ProgramWindows::ProgramWindows() {
                      [] { ShowTimetableWindow(FirstUse(fBildfpl)); });
     QObject::connect(main->mnuAutoRte, &QAction::triggered, main,
                      [] { ShowTimetableWindow(FirstUse(fAutoRoute)); });
+    // Ports that answer without a card leave the program in simulation, too: the start tells
+    // it, with its cause, as it tells a refused port access.
+    if (Varex().Cause() == SimulationCause::NoCard) {
+        GetPrompter().ShowMessage(SimulationMessage(SimulationCause::NoCard, 0));
+    }
 }
 
 ProgramWindows::~ProgramWindows() {
@@ -164,17 +174,16 @@ ProgramWindows::~ProgramWindows() {
 
 void ProgramWindows::Keep(Window place, QWidget* window) {
     windows_[place] = window;
-    // Every window inside the screen when shown; the timetable windows clear of the main
-    // window's command strip.
-    const bool timetable = place == kZugLauf || place == kBildfpl || place == kBfpl ||
-                           place == kFplZuege || place == kAutoRoute;
+    // Every window inside the screen when shown; the editor and the timetable windows, which
+    // are used while the trains run, clear of the main window's command strip ("Stop",
+    // "Varex ein/aus" and the cab).
+    const bool clear = place == kVedit || place == kZugLauf || place == kBildfpl ||
+                       place == kBfpl || place == kFplZuege || place == kAutoRoute;
     auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
-    KeepOnScreen({window}, timetable ? std::vector<QWidget*>{window} : std::vector<QWidget*>{},
-                 [main] {
-                     return main->isVisible()
-                                ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
-                                : QRect();
-                 });
+    KeepOnScreen({window}, clear ? std::vector<QWidget*>{window} : std::vector<QWidget*>{}, [main] {
+        return main->isVisible() ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
+                                 : QRect();
+    });
 }
 
 void ProgramWindows::InstallBuilders() {

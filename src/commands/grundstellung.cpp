@@ -15,6 +15,7 @@
 #include "symbols/weichen.h"
 
 #include <exception>
+#include <utility>
 
 namespace varex {
 
@@ -61,10 +62,10 @@ void SignaleGrundstellen(Auffrischen& auffrischen) {
 
 void BloeckeGrundstellen(Auffrischen& auffrischen) {
     for (int n = 1; n <= MaxBloecke; ++n) {
-        TvarexBlock& b = BlockTab[n];
-        if (b.Index == 0) {
+        if (std::as_const(BlockTab)[n].Index == 0) {
             continue;
         }
+        TvarexBlock& b = BlockTab[n];
         b.Stat = 0;
         b.ZugStat = 0;
         b.VsM = 0;
@@ -96,10 +97,10 @@ void GleiseGrundstellen(Auffrischen& auffrischen) {
 
 void WeichenGrundstellen(Auffrischen& auffrischen) {
     for (int n = 1; n <= MaxWeichen; ++n) {
-        TvarexWeiche& w = WeichenTab[n];
-        if (w.Index == 0) {
+        if (std::as_const(WeichenTab)[n].Index == 0) {
             continue;
         }
+        TvarexWeiche& w = WeichenTab[n];
         w.Stat = 0;
         w.VrMa = 0;
         w.ShMa = 0;
@@ -170,7 +171,7 @@ void FahrpultLeeren() {
 void FormsignaleHalt() {
     LayoutGuard guard(LayoutLock());
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        const TvarexSignal& s = SignalTab[i];
+        const TvarexSignal& s = std::as_const(SignalTab)[i];
         if (s.FHp0 > 0) {
             QueueSignal(0, i);
         }

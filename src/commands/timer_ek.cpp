@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/layout_lock.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -48,8 +50,8 @@ std::int64_t TimerEKTimer() {
     const int e = timerEK.Uncoupler;
     timerEK = TTimerEK{};
     // A layout closed or loaded meanwhile: only an uncoupler is switched off.
-    if (!SonstTab.InRange(e) || SonstTab[e].Typ != kTypEntkuppler ||
-        !LedGueltig(SonstTab[e].LenB)) {
+    if (!SonstTab.InRange(e) || std::as_const(SonstTab)[e].Typ != kTypEntkuppler ||
+        !LedGueltig(std::as_const(SonstTab)[e].LenB)) {
         return 0;
     }
     TvarexSonst& r = SonstTab[e];

@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace varex {
 
@@ -48,7 +49,7 @@ std::optional<bool> BlockOhneZug(int block) {
     if (!TBlockTab::InRange(block)) {
         return std::nullopt;
     }
-    const TvarexBlock& b = BlockTab[block];
+    const TvarexBlock& b = std::as_const(BlockTab)[block];
     return b.Zug == 0 && b.ZugVor == 0;
 }
 
@@ -58,10 +59,10 @@ bool BlockFrei(int block) {
 }
 
 bool AzgBlock(int n) {
-    TvarexBlock& b = BlockTab[n];
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     if (b.Zug > 0) {
         // A train whose number lies outside the table cannot be looked at: refused.
-        if (!TZugTab::InRange(b.Zug) || ZugTab[b.Zug].Ort == n) {
+        if (!TZugTab::InRange(b.Zug) || std::as_const(ZugTab)[b.Zug].Ort == n) {
             return false;
         }
     }
@@ -73,19 +74,20 @@ bool AzgBlock(int n) {
     if (!LedsGueltig({b.BLed, b.FLed})) {
         return false;
     }
-    b.Zug = 0;
-    b.ZugVor = 0;
-    b.Stat = 0;
-    b.ZugStat = 0;
-    b.ZugRi = 0;
-    b.HBzug = 0;
-    b.RiSig = 0;
-    b.ZugNr = b.Gleis.view();
-    b.VsM = 0;
-    b.ZFMvo = 0;
-    b.ZFMru = 0;
-    b.FstStart = -1;
-    b.FstZiel = -1;
+    TvarexBlock& cleared = BlockTab[n];
+    cleared.Zug = 0;
+    cleared.ZugVor = 0;
+    cleared.Stat = 0;
+    cleared.ZugStat = 0;
+    cleared.ZugRi = 0;
+    cleared.HBzug = 0;
+    cleared.RiSig = 0;
+    cleared.ZugNr = b.Gleis.view();
+    cleared.VsM = 0;
+    cleared.ZFMvo = 0;
+    cleared.ZFMru = 0;
+    cleared.FstStart = -1;
+    cleared.FstZiel = -1;
     for (const int s : {b.SigV, b.SigR}) {
         if (s >= 0) {
             SignalTab[s].Status = 0;
@@ -100,34 +102,36 @@ bool AzgBlock(int n) {
 }
 
 bool AzgWeiche(int n) {
-    TvarexWeiche& w = WeichenTab[n];
+    const TvarexWeiche& w = std::as_const(WeichenTab)[n];
     const std::initializer_list<int> leds = {w.fLedR,  w.fLedL,  w.bLedR,  w.bLedL,
                                              w.fgLedR, w.fgLedL, w.bgLedR, w.bgLedL,
                                              w.fLedS,  w.bLedS,  w.WVrM};
     if (!BlockFrei(w.Block) || !LedsGueltig(leds)) {
         return false;
     }
-    w.Stat = 0;
-    w.VrMa = 0;
-    w.ShMa = 0;
-    w.bShM = 0;
+    TvarexWeiche& cleared = WeichenTab[n];
+    cleared.Stat = 0;
+    cleared.VrMa = 0;
+    cleared.ShMa = 0;
+    cleared.bShM = 0;
     LedsAus(leds);
     ZeigeWeiche(n);
     return true;
 }
 
 bool AzgBahnUG(int i) {
-    TvarexBahnUG& u = BahnUGTab[i];
+    const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
     if (!BlockFrei(u.Block) ||
         !LedsGueltig({u.LedUDE, u.LedFrei, u.LedAuto, u.LedVors, u.LedFHT, u.LedErr})) {
         return false;
     }
-    u.Status = 0;
-    u.Sicher = 0;
-    u.Anr = 0;
-    u.DauerBlk = 0;
-    u.VorsBlk = 0;
-    u.Auto = 1;
+    TvarexBahnUG& cleared = BahnUGTab[i];
+    cleared.Status = 0;
+    cleared.Sicher = 0;
+    cleared.Anr = 0;
+    cleared.DauerBlk = 0;
+    cleared.VorsBlk = 0;
+    cleared.Auto = 1;
     SetLed(u.LedUDE, u.Dauer != 0 ? 1 : 0);
     LedsAus({u.LedFrei, u.LedAuto, u.LedVors, u.LedFHT, u.LedErr});
     ZeigeBahnUG(i);
@@ -135,10 +139,10 @@ bool AzgBahnUG(int i) {
 }
 
 bool AzgGleis(int i) {
-    TvarexGleis& g = GleisTab[i];
-    if (!BlockFrei(g.Block)) {
+    if (!BlockFrei(std::as_const(GleisTab)[i].Block)) {
         return false;
     }
+    TvarexGleis& g = GleisTab[i];
     g.Status = 0;
     g.VsM = 0;
     ZeigeGleis(i);
@@ -190,7 +194,7 @@ std::optional<int> ElPruefung(TBefehl& befehl) {
         if (!TBlockTab::InRange(block)) {
             return std::nullopt;
         }
-        if (BlockTab[block].Stat != 0) {
+        if (std::as_const(BlockTab)[block].Stat != 0) {
             ++belegt;
         }
     }
@@ -216,7 +220,7 @@ int BlockAus(std::string_view designation) {
 
 // The train standing in block b, when it is one of the table; else 0.
 int ZugImBlock(int b) {
-    const int t = BlockTab[b].Zug;
+    const int t = std::as_const(BlockTab)[b].Zug;
     return t > 0 && TZugTab::InRange(t) ? t : 0;
 }
 
@@ -298,7 +302,7 @@ void AusfuehrenEL(TBefehl& befehl) {
 void AusfuehrenEK(TBefehl& befehl) {
     const std::string key = Bezeichnung(befehl.Text, "EK") + std::string(kEntkupplerTyp);
     const int e = NameGrid(EditorGrid::xSonst).IndexOf(key);
-    if (!SonstTab.InRange(e) || TimerEKBusy() || !LedGueltig(SonstTab[e].LenB)) {
+    if (!SonstTab.InRange(e) || TimerEKBusy() || !LedGueltig(std::as_const(SonstTab)[e].LenB)) {
         return;
     }
     TvarexSonst& r = SonstTab[e];
@@ -316,7 +320,7 @@ void AusfuehrenZNZeigen(TBefehl& befehl) {
     if (b == 0) {
         return;
     }
-    const TvarexBlock& block = BlockTab[b];
+    const TvarexBlock& block = std::as_const(BlockTab)[b];
     const int t = block.Zug != 0 ? block.Zug : block.ZugParken;
     if (t <= 0) {
         GetCommandPanel().SetReply(std::string(kKeinFahrregler) + IntToStr(b));

@@ -8,6 +8,7 @@
 #include "symbols/symbol_arrays.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace varex {
 
@@ -33,7 +34,7 @@ void SymboleSetzen(int i, Merkmal merkmal, std::uint8_t wert) {
 // The crossing of an automatic-lock word when its LED can be switched.
 std::optional<int> AutoSchaltbar(const TBefehl& befehl, std::string_view wort) {
     const std::optional<int> i = BahnUGAus(befehl.Text, wort);
-    if (!i || !IsValidLed(BahnUGTab[*i].LedAuto)) {
+    if (!i || !IsValidLed(std::as_const(BahnUGTab)[*i].LedAuto)) {
         return std::nullopt;
     }
     return i;
@@ -45,7 +46,8 @@ void PruefeAuto(TBefehl& befehl, std::string_view wort, std::uint8_t ein) {
     if (!i) {
         return;
     }
-    const bool schon = ein != 0 ? BahnUGTab[*i].Auto == 1 : BahnUGTab[*i].Auto == 0;
+    const bool schon =
+        ein != 0 ? std::as_const(BahnUGTab)[*i].Auto == 1 : std::as_const(BahnUGTab)[*i].Auto == 0;
     if (schon) {
         befehl.StateThere = true;
     } else {
@@ -74,7 +76,7 @@ std::optional<int> DauerSchaltbar(const TBefehl& befehl, std::string_view wort, 
     if (!i) {
         return std::nullopt;
     }
-    const TvarexBahnUG& u = BahnUGTab[*i];
+    const TvarexBahnUG& u = std::as_const(BahnUGTab)[*i];
     const int weiche = ein != 0 ? u.Wzu : u.Wauf;
     if (weiche > 0 && !TWeichenTab::InRange(weiche)) {
         return std::nullopt;
@@ -99,7 +101,7 @@ void DauerSchalten(int i, std::uint8_t ein) {
         QueueTurnout(ein != 0 ? 1 : 2, weiche);
     }
     for (int j = 0; j < BahnUGTab.Length(); ++j) {
-        if (BahnUGTab[j].Master == i) {
+        if (std::as_const(BahnUGTab)[j].Master == i) {
             BahnUGTab[j].Dauer = ein;
             SymboleSetzen(j, Merkmal::Dauer, ein);
         }
@@ -123,7 +125,7 @@ void AusfuehrenUE(TBefehl& befehl) {
     if (!i) {
         return;
     }
-    const int sicher = BahnUGTab[*i].Sicher;
+    const int sicher = std::as_const(BahnUGTab)[*i].Sicher;
     if (sicher != 0 && sicher != 4 && sicher != 5) {
         return;
     }
@@ -138,7 +140,7 @@ void PruefeUA(TBefehl& befehl) {
     }
     // A failed check means the crossing is open already.
     befehl.StateThere = true;
-    befehl.CheckOk = BahnUGTab[*i].Sicher > 0;
+    befehl.CheckOk = std::as_const(BahnUGTab)[*i].Sicher > 0;
 }
 
 void AusfuehrenUA(TBefehl& befehl) {
@@ -181,7 +183,7 @@ void PruefeUDA(TBefehl& befehl) {
     if (!i) {
         return;
     }
-    if (BahnUGTab[*i].Dauer != 0) {
+    if (std::as_const(BahnUGTab)[*i].Dauer != 0) {
         befehl.CheckOk = true;
     } else {
         befehl.StateThere = true;

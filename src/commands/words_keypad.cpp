@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -95,7 +96,7 @@ void AusfuehrenFBlock(TBefehl& befehl) {
     if (!n) {
         return;
     }
-    const TvarexBlock& b = BlockTab[*n];
+    const TvarexBlock& b = std::as_const(BlockTab)[*n];
     int t = b.Zug;
     if (t == 0) {
         t = b.ZugVor;
@@ -109,7 +110,7 @@ void AusfuehrenFBlock(TBefehl& befehl) {
 std::string PaternosterStrasse(int n) {
     const std::string t = IntToStrZero(n, 3);
     const std::string& a = PaterBereich;
-    if (BlockTab[n].Stat != 0) {
+    if (std::as_const(BlockTab)[n].Stat != 0) {
         return a + t + "." + a + PaterASig;
     }
     return a + PaterESig + "." + a + t;
@@ -188,7 +189,7 @@ void AusfuehrenSTAUS(TBefehl& befehl) {
     }
     std::vector<int> frei;
     for (int n = 1; n <= MaxWeichen; ++n) {
-        const TvarexWeiche& w = WeichenTab[n];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[n];
         if (w.Index > 0 && w.Stat == 0) {
             if (!LedGueltig(w.fLedR) || !LedGueltig(w.fLedL)) {
                 return;
@@ -200,8 +201,8 @@ void AusfuehrenSTAUS(TBefehl& befehl) {
     SetLed(p.Aus, 1);
     STEin = 0;
     for (const int n : frei) {
-        SetLed(WeichenTab[n].fLedR, 0);
-        SetLed(WeichenTab[n].fLedL, 0);
+        SetLed(std::as_const(WeichenTab)[n].fLedR, 0);
+        SetLed(std::as_const(WeichenTab)[n].fLedL, 0);
     }
     befehl.CmdOk = true;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varex {
 
@@ -56,7 +57,7 @@ std::int16_t NichtUnterNull(int wert) {
 // The stop commands of a released signal: "Hp0", the semaphore's "Vr0" and "Sh0" where it has
 // those coils, and "Vr0" of its linked distant signal when that has both coils.
 void HaltBefehle(int s) {
-    const TvarexSignal& sig = SignalTab[s];
+    const TvarexSignal& sig = std::as_const(SignalTab)[s];
     QueueSignal(0, s);
     if (sig.FVr0 > 0) {
         QueueSignal(5, s);
@@ -65,7 +66,7 @@ void HaltBefehle(int s) {
         QueueSignal(8, s);
     }
     if (sig.VLink >= 0) {
-        const TvarexSignal& vor = SignalTab[sig.VLink];
+        const TvarexSignal& vor = std::as_const(SignalTab)[sig.VLink];
         if (vor.FVr0 > 0 && vor.FSh0 > 0) {
             QueueSignal(5, sig.VLink);
         }
@@ -172,10 +173,10 @@ bool WeicheFreigeben(int R, const TvarexStrasse& route, int t) {
         if (entry.Nummer != t) {
             continue;
         }
-        TvarexWeiche& w = WeichenTab[t];
-        if (w.Fst != R) {
+        if (std::as_const(WeichenTab)[t].Fst != R) {
             return false;
         }
+        TvarexWeiche& w = WeichenTab[t];
         w.Stat = 0;
         w.Fst = -1;
         w.VrMa = NichtUnterNull(w.VrMa - 1);
@@ -217,7 +218,7 @@ void BlockSchritt(const TvarexStrasse& route, int b, TBefehl& befehl) {
                 befehl.CmdOk = true;
                 return;
             }
-            const TvarexBlock& block = BlockTab[e.Num];
+            const TvarexBlock& block = std::as_const(BlockTab)[e.Num];
             if (block.Lupe != 0 && block.Len != 0) {
                 return;
             }
@@ -239,17 +240,17 @@ bool Schlussaufloesung(int R, TvarexStrasse& route) {
     const int weichen = FstWeichenAnzahl(route);
     for (int k = 0; k < weichen; ++k) {
         const TTurnoutEntry entry = FstWeichenEintrag(route, k);
-        if (entry.Nummer > 0 && WeichenTab[entry.Nummer].Fst == R) {
+        if (entry.Nummer > 0 && std::as_const(WeichenTab)[entry.Nummer].Fst == R) {
             return false;
         }
     }
     const int elemente = FstElementAnzahl(route);
     for (int k = 0; k < elemente; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
-        if (IstBlockElement(e) && BlockTab[e.Num].Stat > 0) {
+        if (IstBlockElement(e) && std::as_const(BlockTab)[e.Num].Stat > 0) {
             return false;
         }
-        if (e.Typ == "U" && BahnUGTab[e.Num].Status > 0) {
+        if (e.Typ == "U" && std::as_const(BahnUGTab)[e.Num].Status > 0) {
             return false;
         }
     }
@@ -315,7 +316,7 @@ void Pruefe(TBefehl& befehl, const TFaeWort& wort) {
         if (n == 0) {
             return;
         }
-        const TvarexBlock& b = BlockTab[n];
+        const TvarexBlock& b = std::as_const(BlockTab)[n];
         if ((b.Stat & 1) != 0 || b.RiSig == 0) {
             return;
         }
@@ -323,8 +324,8 @@ void Pruefe(TBefehl& befehl, const TFaeWort& wort) {
         if (s < 0 || !SignalTab.InRange(s)) {
             return;
         }
-        const int r = SignalTab[s].FstStart;
-        if (r < 0 || !StrassenTab.InRange(r) || !PasstZu(wort, StrassenTab[r].RS)) {
+        const int r = std::as_const(SignalTab)[s].FstStart;
+        if (r < 0 || !StrassenTab.InRange(r) || !PasstZu(wort, std::as_const(StrassenTab)[r].RS)) {
             return;
         }
         FaeStrasse = ToInt16(r);
@@ -336,11 +337,11 @@ void Pruefe(TBefehl& befehl, const TFaeWort& wort) {
     if (!StrassenTab.InRange(FaeStrasse)) {
         return;
     }
-    const int rs = StrassenTab[FaeStrasse].RS;
+    const int rs = std::as_const(StrassenTab)[FaeStrasse].RS;
     switch (z->Art) {
     case 'B': {
         const int n = BlockNamens(*z);
-        if (n == 0 || BlockTab[n].Stat != Vorbelegung(wort)) {
+        if (n == 0 || std::as_const(BlockTab)[n].Stat != Vorbelegung(wort)) {
             return;
         }
         break;

@@ -41,7 +41,7 @@ bool HaltSignalGueltig(int s) {
     if (!SignalTab.InRange(s)) {
         return false;
     }
-    const TvarexSignal& r = SignalTab[s];
+    const TvarexSignal& r = std::as_const(SignalTab)[s];
     return SignalGueltig(r.VLink) && LedGueltig(r.PFuM);
 }
 
@@ -50,7 +50,7 @@ bool BlockGueltig(int n) {
     if (!TBlockTab::InRange(n)) {
         return false;
     }
-    const TvarexBlock& b = BlockTab[n];
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     return LedGueltig(b.FLed) && LedGueltig(b.BLed) && HaltSignalGueltig(b.SigV) &&
            HaltSignalGueltig(b.SigR);
 }
@@ -59,7 +59,7 @@ bool WeicheGueltig(int n) {
     if (!TWeichenTab::InRange(n)) {
         return false;
     }
-    const TvarexWeiche& w = WeichenTab[n];
+    const TvarexWeiche& w = std::as_const(WeichenTab)[n];
     for (const int led : {w.fLedS, w.fLedR, w.fLedL, w.fgLedR, w.fgLedL, w.WVrM}) {
         if (!LedGueltig(led)) {
             return false;
@@ -118,7 +118,7 @@ TTurnoutEntry FstWeichenEintrag(const TvarexStrasse& route, int k) {
 }
 
 int RichtungsSignal(int block, int vr) {
-    const TvarexBlock& b = BlockTab[block];
+    const TvarexBlock& b = std::as_const(BlockTab)[block];
     return vr == 1 ? b.SigV : b.SigR;
 }
 
@@ -172,14 +172,14 @@ bool FstDatenGueltig(const TvarexStrasse& route) {
 }
 
 void ZeigeBlock(int n) {
-    const TvarexBlock& b = BlockTab[n];
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     if (b.Index > 0 && HatSymbole(SymHGleise, SymHGleiseB, b.Index - 1)) {
         ArToBlock(n);
     }
 }
 
 void ZeigeWeiche(int n) {
-    const TvarexWeiche& w = WeichenTab[n];
+    const TvarexWeiche& w = std::as_const(WeichenTab)[n];
     if (w.Index > 0 && HatSymbole(SymWeichen, SymWeichenB, w.Index - 1)) {
         ArToWeiche(n);
     }
@@ -239,7 +239,7 @@ std::optional<TElementZiel> ElementZielAus(std::string_view text, std::string_vi
 
 int BlockNamens(const TElementZiel& z, int bis) {
     for (int n = 1; n <= std::min(bis, MaxBloecke); ++n) {
-        const TvarexBlock& b = BlockTab[n];
+        const TvarexBlock& b = std::as_const(BlockTab)[n];
         if (Gleich(b.Bereich.view(), z.Bereich) && Gleich(b.Gleis.view(), z.Name)) {
             return n;
         }
@@ -249,7 +249,7 @@ int BlockNamens(const TElementZiel& z, int bis) {
 
 int WeicheNamens(const TElementZiel& z) {
     for (int n = 1; n <= MaxWeichen; ++n) {
-        const TvarexWeiche& w = WeichenTab[n];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[n];
         if (Gleich(w.Bereich.view(), z.Bereich) && Gleich(w.Weiche.view(), z.Name)) {
             return n;
         }
@@ -271,7 +271,7 @@ int GleisNamens(const TElementZiel& z) {
 int BahnUGNamens(const TElementZiel& z) {
     const int anzahl = std::min<int>(AnzBahnUG, BahnUGTab.Length());
     for (int n = 0; n < anzahl; ++n) {
-        const TvarexBahnUG& u = BahnUGTab[n];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[n];
         if (Gleich(u.Bereich.view(), z.Bereich) && Gleich(u.Bez.view(), z.Name)) {
             return n;
         }

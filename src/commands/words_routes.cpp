@@ -62,7 +62,7 @@ void MarkenLoeschen(int s) {
 }
 
 bool SignalGesperrt(int s) {
-    return s >= 0 && SignalTab[s].SpM != 0;
+    return s >= 0 && std::as_const(SignalTab)[s].SpM != 0;
 }
 
 // The tests of a route before it is requested; true when none refuses it.
@@ -81,7 +81,7 @@ bool FstStellbar(const TvarexStrasse& route, bool punkt) {
         if (entry.Nummer <= 0) {
             continue;
         }
-        const TvarexWeiche& w = WeichenTab[entry.Nummer];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[entry.Nummer];
         const bool umstellen = (entry.Left() ? 1 : 0) != w.Links;
         if (umstellen && (w.VrMa > 0 || w.bSpM != 0)) {
             return false;
@@ -90,7 +90,7 @@ bool FstStellbar(const TvarexStrasse& route, bool punkt) {
             return false;
         }
     }
-    const TvarexBlock& nach = BlockTab[route.Nach];
+    const TvarexBlock& nach = std::as_const(BlockTab)[route.Nach];
     if (punkt && (nach.Stat & 1) != 0) {
         return false;
     }
@@ -112,7 +112,8 @@ bool FstStellbar(const TvarexStrasse& route, bool punkt) {
     for (int k = 0; k < elemente; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
         if (IstBlockElement(e)) {
-            if (BlockTab[e.Num].Stat != 0 || SignalGesperrt(RichtungsSignal(e.Num, vr))) {
+            if (std::as_const(BlockTab)[e.Num].Stat != 0 ||
+                SignalGesperrt(RichtungsSignal(e.Num, vr))) {
                 return false;
             }
         } else if (e.Typ == "G") {
@@ -120,7 +121,7 @@ bool FstStellbar(const TvarexStrasse& route, bool punkt) {
                 return false;
             }
         } else if (e.Typ == "U") {
-            if (BahnUGTab[e.Num].Status != 0) {
+            if (std::as_const(BahnUGTab)[e.Num].Status != 0) {
                 return false;
             }
         }
@@ -142,7 +143,7 @@ std::optional<TFreigabe> Freigabe(const TBefehl& befehl, std::string_view wort, 
     if (f.Signal < 0) {
         return std::nullopt;
     }
-    f.Strasse = SignalTab[f.Signal].FstZiel;
+    f.Strasse = std::as_const(SignalTab)[f.Signal].FstZiel;
     if (f.Strasse < 0 || !FstFrei(modus, f.Strasse)) {
         return std::nullopt;
     }
@@ -158,19 +159,19 @@ bool FstFrei(int Modus, int Strasse) {
     if (!StrassenTab.InRange(Strasse)) {
         return false;
     }
-    const TvarexStrasse& route = StrassenTab[Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     if (!TBlockTab::InRange(route.Nach)) {
         return false;
     }
     if (route.RS == 0 && (route.Nach < ErsterPaternosterBlock || route.Nach == MaxBloecke) &&
-        (BlockTab[route.Nach].Stat & 1) != 0) {
+        (std::as_const(BlockTab)[route.Nach].Stat & 1) != 0) {
         return false;
     }
     const int elemente = FstElementAnzahl(route);
     for (int k = 0; k < elemente; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
         if (IstBlockElement(e)) {
-            if (!TBlockTab::InRange(e.Num) || (BlockTab[e.Num].Stat & 1) != 0) {
+            if (!TBlockTab::InRange(e.Num) || (std::as_const(BlockTab)[e.Num].Stat & 1) != 0) {
                 return false;
             }
         } else if (e.Typ == "G") {
@@ -178,13 +179,14 @@ bool FstFrei(int Modus, int Strasse) {
                 return false;
             }
         } else if (e.Typ == "U") {
-            if (!BahnUGTab.InRange(e.Num) || (BahnUGTab[e.Num].Status & 1) != 0) {
+            if (!BahnUGTab.InRange(e.Num) || (std::as_const(BahnUGTab)[e.Num].Status & 1) != 0) {
                 return false;
             }
         }
     }
     if (Modus != 0 && route.StartS >= 0) {
-        if (!SignalTab.InRange(route.StartS) || (SignalTab[route.StartS].Status & 1) != 0) {
+        if (!SignalTab.InRange(route.StartS) ||
+            (std::as_const(SignalTab)[route.StartS].Status & 1) != 0) {
             return false;
         }
     }
@@ -203,7 +205,7 @@ void FstStellen(TBefehl& befehl) {
         return;
     }
     const int r = name->Strasse;
-    const TvarexStrasse& route = StrassenTab[r];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
 
     // Start and target: the text between the "F," (if any) and the separator, and after it.
     int f = Pos(",", name->Zeichen) + 1;
@@ -222,9 +224,10 @@ void FstStellen(TBefehl& befehl) {
     }
     int folge = -1;
     if (!name->Punkt) {
-        folge = BlockTab[route.Nach].FstStart;
-        if (folge >= 0 && (!StrassenTab.InRange(folge) || StrassenTab[folge].VR < 0 ||
-                           StrassenTab[folge].VR > 99)) {
+        folge = std::as_const(BlockTab)[route.Nach].FstStart;
+        if (folge >= 0 &&
+            (!StrassenTab.InRange(folge) || std::as_const(StrassenTab)[folge].VR < 0 ||
+             std::as_const(StrassenTab)[folge].VR > 99)) {
             return;
         }
     }
@@ -255,7 +258,7 @@ void PruefeFA(TBefehl& befehl) {
 void BefehlFA(TBefehl& befehl) {
     const std::optional<TFreigabe> f = Freigabe(befehl, "FA", 1);
     // A route whose VR is 0 cannot be cancelled by a queued command: refused, nothing changes.
-    if (!f || !VrQueuebar(StrassenTab[f->Strasse].VR)) {
+    if (!f || !VrQueuebar(std::as_const(StrassenTab)[f->Strasse].VR)) {
         return;
     }
     QueueRoute(CmdCancelRoute, f->Strasse);
@@ -275,13 +278,13 @@ void BefehlFHA(TBefehl& befehl) {
     if (!f) {
         return;
     }
-    const TvarexStrasse& route = StrassenTab[f->Strasse];
+    const TvarexStrasse& route = std::as_const(StrassenTab)[f->Strasse];
     const int start = route.StartS;
     if (!VrQueuebar(route.VR) || (start >= 0 && !SignalTab.InRange(start))) {
         return;
     }
     // Refused while the start signal still shows a proceed aspect.
-    if (start >= 0 && SignalTab[start].Wert != 0) {
+    if (start >= 0 && std::as_const(SignalTab)[start].Wert != 0) {
         return;
     }
     QueueRoute(CmdCancelRoute, f->Strasse);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace varex {
 
@@ -39,7 +40,7 @@ void SymboleAuto(int i, int automatik) {
 // "SS," and "BS,".
 void Sperren(TBefehl& befehl, std::string_view wort) {
     const std::optional<int> i = SignalAus(befehl.Text, wort);
-    if (!i || !IsValidLed(SignalTab[*i].PsSpM)) {
+    if (!i || !IsValidLed(std::as_const(SignalTab)[*i].PsSpM)) {
         return;
     }
     TvarexSignal& s = SignalTab[*i];
@@ -55,7 +56,7 @@ std::optional<int> Entsperrbar(const TBefehl& befehl, std::string_view wort) {
         return std::nullopt;
     }
     const std::optional<int> i = SignalAus(befehl.Text, wort);
-    if (!i || !IsValidLed(SignalTab[*i].PsSpM)) {
+    if (!i || !IsValidLed(std::as_const(SignalTab)[*i].PsSpM)) {
         return std::nullopt;
     }
     return i;
@@ -66,7 +67,7 @@ void PruefeEntsperren(TBefehl& befehl, std::string_view wort) {
     if (!i) {
         return;
     }
-    if (SignalTab[*i].SpM != 0) {
+    if (std::as_const(SignalTab)[*i].SpM != 0) {
         befehl.CheckOk = true;
     } else {
         befehl.StateThere = true;
@@ -78,11 +79,11 @@ void Entsperren(TBefehl& befehl, std::string_view wort) {
     if (!i) {
         return;
     }
-    TvarexSignal& s = SignalTab[*i];
-    if (s.SpM == 0) {
+    if (std::as_const(SignalTab)[*i].SpM == 0) {
         befehl.StateThere = true;
         return;
     }
+    TvarexSignal& s = SignalTab[*i];
     s.SpM = 0;
     SetLed(s.PsSpM, 0);
     SignalZeigen(*i);
@@ -92,7 +93,7 @@ void Entsperren(TBefehl& befehl, std::string_view wort) {
 // The signal of "SBE," when it may be switched to automatic operation.
 std::optional<int> SbEinschaltbar(const TBefehl& befehl) {
     const std::optional<int> i = SignalAus(befehl.Text, "SBE");
-    if (!i || !IsValidLed(SignalTab[*i].PAuto)) {
+    if (!i || !IsValidLed(std::as_const(SignalTab)[*i].PAuto)) {
         return std::nullopt;
     }
     return i;
@@ -114,7 +115,7 @@ void Licht(TBefehl& befehl, std::uint8_t ein) {
     LSEin = ein;
     befehl.CmdOk = true;
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        if (SignalTab[i].Typ != 8 || !SymSignaleB.InRange(i)) {
+        if (std::as_const(SignalTab)[i].Typ != 8 || !SymSignaleB.InRange(i)) {
             continue;
         }
         if (TSignalB* b = SymSignaleB[i]) {
@@ -149,7 +150,7 @@ void AusfuehrenHAGT(TBefehl& befehl) {
         if (!StrassenTab.InRange(s.FstStart)) {
             return;
         }
-        vorsignal = StrassenTab[s.FstStart].VrStart;
+        vorsignal = std::as_const(StrassenTab)[s.FstStart].VrStart;
         if (vorsignal >= 0 && !SignalTab.InRange(vorsignal)) {
             return;
         }
@@ -172,7 +173,8 @@ void AusfuehrenHAGT(TBefehl& befehl) {
         if (s.FVr0 > 0) {
             QueueSignal(5, *i);
         }
-        if (vlink >= 0 && SignalTab[vlink].FVr0 > 0 && SignalTab[vlink].FSh0 > 0) {
+        if (vlink >= 0 && std::as_const(SignalTab)[vlink].FVr0 > 0 &&
+            std::as_const(SignalTab)[vlink].FSh0 > 0) {
             QueueSignal(5, vlink);
         }
         if (vorsignal >= 0) {
@@ -211,7 +213,7 @@ void PruefeSBE(TBefehl& befehl) {
     if (!i) {
         return;
     }
-    if (SignalTab[*i].Auto == 2) {
+    if (std::as_const(SignalTab)[*i].Auto == 2) {
         befehl.StateThere = true;
     } else {
         befehl.CheckOk = true;
@@ -223,11 +225,11 @@ void AusfuehrenSBE(TBefehl& befehl) {
     if (!i) {
         return;
     }
-    TvarexSignal& s = SignalTab[*i];
-    if (s.Auto == 2) {
+    if (std::as_const(SignalTab)[*i].Auto == 2) {
         befehl.StateThere = true;
         return;
     }
+    TvarexSignal& s = SignalTab[*i];
     s.Auto = 2;
     SetLed(s.PAuto, 1);
     SymboleAuto(*i, 2);
@@ -240,7 +242,7 @@ void AusfuehrenSBE(TBefehl& befehl) {
 
 void AusfuehrenSBA(TBefehl& befehl) {
     const std::optional<int> i = SignalAus(befehl.Text, "SBA");
-    if (!i || !IsValidLed(SignalTab[*i].PAuto)) {
+    if (!i || !IsValidLed(std::as_const(SignalTab)[*i].PAuto)) {
         return;
     }
     TvarexSignal& s = SignalTab[*i];

@@ -10,6 +10,7 @@
 #include "symbols/weichen.h"
 
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -48,7 +49,7 @@ void Sperren(int n, std::uint8_t gesperrt) {
 // The turnout of "WHU," when its check passes.
 std::optional<int> HilfsUmstellbar(const TBefehl& befehl) {
     const std::optional<int> n = WeicheAus(befehl.Text, "WHU");
-    if (!n || !Verfuegbar(WeichenTab[*n]) || !TurnoutSwitchable(*n, 0)) {
+    if (!n || !Verfuegbar(std::as_const(WeichenTab)[*n]) || !TurnoutSwitchable(*n, 0)) {
         return std::nullopt;
     }
     return n;
@@ -61,7 +62,8 @@ std::optional<int> Entsperrbar(const TBefehl& befehl) {
         return std::nullopt;
     }
     const std::optional<int> n = WeicheAus(befehl.Text, "WUE");
-    if (!n || WeichenTab[*n].PosX <= 0 || !IsValidLed(WeichenTab[*n].WSpM)) {
+    if (!n || std::as_const(WeichenTab)[*n].PosX <= 0 ||
+        !IsValidLed(std::as_const(WeichenTab)[*n].WSpM)) {
         return std::nullopt;
     }
     return n;
@@ -90,7 +92,7 @@ std::optional<int> WeicheAus(std::string_view text, std::string_view wort) {
     // The word and its comma stand before the designation, so two characters always do.
     const std::string_view bereich = text.substr(w >= 2 ? w - 2 : 0, 2);
     for (int n = 1; n <= MaxWeichen; ++n) {
-        const TvarexWeiche& r = WeichenTab[n];
+        const TvarexWeiche& r = std::as_const(WeichenTab)[n];
         if (WeicheInUse(n) && Win1252ToUtf8(r.Bereich.view()) == bereich &&
             Win1252ToUtf8(r.Weiche.view()) == name) {
             return n;
@@ -104,7 +106,7 @@ void AusfuehrenWU(TBefehl& befehl) {
     if (!n) {
         return;
     }
-    const TvarexWeiche& w = WeichenTab[*n];
+    const TvarexWeiche& w = std::as_const(WeichenTab)[*n];
     if (!Verfuegbar(w) || w.VrMa > 0) {
         return;
     }
@@ -127,7 +129,8 @@ void AusfuehrenWHU(TBefehl& befehl) {
 
 void AusfuehrenWUS(TBefehl& befehl) {
     const std::optional<int> n = WeicheAus(befehl.Text, "WUS");
-    if (!n || !Verfuegbar(WeichenTab[*n]) || !IsValidLed(WeichenTab[*n].WSpM)) {
+    if (!n || !Verfuegbar(std::as_const(WeichenTab)[*n]) ||
+        !IsValidLed(std::as_const(WeichenTab)[*n].WSpM)) {
         return;
     }
     Sperren(*n, 1);
@@ -139,7 +142,7 @@ void PruefeWUE(TBefehl& befehl) {
     if (!n) {
         return;
     }
-    if (WeichenTab[*n].bSpM != 0) {
+    if (std::as_const(WeichenTab)[*n].bSpM != 0) {
         befehl.CheckOk = true;
     } else {
         befehl.StateThere = true;
@@ -151,7 +154,7 @@ void AusfuehrenWUE(TBefehl& befehl) {
     if (!n) {
         return;
     }
-    if (WeichenTab[*n].bSpM == 0) {
+    if (std::as_const(WeichenTab)[*n].bSpM == 0) {
         befehl.StateThere = true;
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace varex {
 
@@ -111,7 +112,7 @@ std::string BuildBetriebsdaten(std::uint16_t zaehler) {
     out.reserve(kBetriebsdatenBytes);
     out += HeaderBytes();
     for (int i = 1; i <= MaxZuege; ++i) {
-        AppendBetrZug(out, BetrZugOf(ZugTab[i], i));
+        AppendBetrZug(out, BetrZugOf(std::as_const(ZugTab)[i], i));
     }
     PutInt16(out, static_cast<std::int16_t>(zaehler));
     return out;
@@ -161,10 +162,10 @@ BLoadResult ApplyBetriebsdaten(const TBetriebsdaten& daten, bool keepRunState) {
     // that a train placed into a block another train leaves keeps it.
     if (!keepRunState) {
         for (int i = 1; i <= MaxZuege; ++i) {
-            const int alt = ZugTab[i].Ort;
+            const int alt = std::as_const(ZugTab)[i].Ort;
             const int neu = daten.zuege[static_cast<std::size_t>(i - 1)].Ort;
             if (alt >= 1 && alt <= MaxBloecke && alt != neu && BlockInUse(alt) &&
-                BlockTab[alt].Zug == i) {
+                std::as_const(BlockTab)[alt].Zug == i) {
                 BlockVerlassen(BlockTab[alt]);
                 bloecke.push_back(alt);
             }

@@ -2,7 +2,10 @@
 
 #include "data/varexhard.h"
 
+#include "platform/config_folder.h"
 #include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/filereplace.h"
 #include "platform/inifile.h"
 #include "platform/win1252.h"
 
@@ -42,7 +45,20 @@ void SetDefaultColours() {
 }
 
 std::string IniPath() {
-    return ProgrammPfad + kIniFileName;
+    const std::string folder = WritableFolder(ProgrammPfad, kConfigFolderName);
+    const std::string path = folder + kIniFileName;
+    if (folder != ProgrammPfad) {
+        // The user has no ini of their own yet: the program folder's is its first content.
+        const std::string defaults = ProgrammPfad + kIniFileName;
+        try {
+            if (!FileExists(path) && FileExists(defaults)) {
+                ReplaceFile(path, ReadWholeFile(defaults));
+            }
+        } catch (const FileError&) {
+            // Without the copy the program's own defaults hold until the first save.
+        }
+    }
+    return path;
 }
 
 ConfigValues ReadConfig(const TIniFile& ini) {

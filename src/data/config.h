@@ -1,5 +1,6 @@
 #pragma once
-// The configuration of the installation: the values of "Tolvane0.ini" in the program folder,
+// The configuration of the installation: the values of "Tolvane0.ini" in the program folder
+// (or, where that folder cannot be written, in the user's configuration folder: IniPath),
 // as the editor's configuration page shows them, and the globals that the rest of the program
 // reads (scan intervals, options, coil pulse times, view counts and names, panel colours).
 // The control thread reads the scalar values while the GUI thread changes them, hence atomics.
@@ -27,6 +28,9 @@ constexpr TColor kDefaultRot = 0x0000FF;
 constexpr TColor kDefaultText = 0xFFFFFF;
 
 constexpr const char* kIniFileName = "Tolvane0.ini";
+// The user's configuration folder of the program (~/.config/Tolvane0/), which holds the ini
+// file where the program folder cannot be written.
+constexpr const char* kConfigFolderName = "Tolvane0";
 // The default base of the parallel-port adapter ($278).
 constexpr int kLptDefaultBase = 0x278;
 
@@ -149,7 +153,11 @@ struct ConfigValues {
     ConfigValues() { impulse.fill(200); }
 };
 
-// The path of the ini file: ProgrammPfad + "Tolvane0.ini".
+// The path of the ini file that the program reads and writes: ProgrammPfad + "Tolvane0.ini"
+// when the program folder can be written (a build tree, a folder of its own); otherwise
+// "Tolvane0.ini" in the user's configuration folder (platform/config_folder.h), which is made
+// when missing and, when the user has no ini there yet, gets the program folder's ini (if
+// there is one) as its first content.
 std::string IniPath();
 
 // Reads every section into the page's values. Card and view counts are kept within their

@@ -352,11 +352,11 @@ std::string BuildLayoutFile() {
         TastenBefehlTab.Length() * sizeof(TvarexTastenBefehl) +
         SondertastenTab.Length() * sizeof(TvarexSondertaste));
     out += HeaderBytes();
-    AppendOut(out, BlockTab.data(), TBlockTab::length);
+    AppendOut(out, std::as_const(BlockTab).data(), TBlockTab::length);
     AppendOut(out, MelderTab.data(), TMelderTab::length);
-    AppendOut(out, WeichenTab.data(), TWeichenTab::length);
+    AppendOut(out, std::as_const(WeichenTab).data(), TWeichenTab::length);
     AppendOut(out, StreckenTab.data(), TStreckenTab::length);
-    AppendOut(out, ZugTab.data(), TZugTab::length);
+    AppendOut(out, std::as_const(ZugTab).data(), TZugTab::length);
     AppendTable(out, SignalTab);
     AppendTable(out, StrassenTab);
     AppendTable(out, SonstTab);
@@ -419,7 +419,7 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
     TastenBefehleChanged();
     if (s.count[13] > 0) {
         const std::size_t n = static_cast<std::size_t>(TastenBefehlTab.Length() - 1);
-        const TvarexTastenBefehl* table = TastenBefehlTab.data() + 1;
+        const TvarexTastenBefehl* table = std::as_const(TastenBefehlTab).data() + 1;
         // Rows of plain ASCII bytes throughout, the usual case, need no look at each text.
         const bool ascii = PlainAscii(
             std::string_view(reinterpret_cast<const char*>(table), n * sizeof(TvarexTastenBefehl)));
@@ -441,7 +441,7 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
     if (s.count[14] > 0) {
         windows.SetSoTastRowCount(SondertastenTab.Length());
         for (int i = 1; i < SondertastenTab.Length(); ++i) {
-            const TvarexSondertaste& row = SondertastenTab[i];
+            const TvarexSondertaste& row = std::as_const(SondertastenTab)[i];
             windows.SetSoTastRow(i, TextOf(row.Bez.view()), IntToStr(row.Num));
         }
     }
@@ -482,8 +482,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
         EditGeaendert = 0;
     }
     windows.SetSaveCommandsEnabled(true);
-    windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
-    DatenDatei = path;
+    SetCurrentLayoutFile(path, windows);
     if (!sections.sharedSlots.empty()) {
         GetPrompter().ShowMessage(sections.sharedSlots);
     }
@@ -492,6 +491,11 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
 
 bool LoadData(const std::string& path, bool keepRunState) {
     return LoadData(path, keepRunState, GetLayoutWindows());
+}
+
+void SetCurrentLayoutFile(const std::string& path, LayoutWindows& windows) {
+    windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
+    DatenDatei = path;
 }
 
 void SaveData(const std::string& path, LayoutWindows& windows) {

@@ -82,6 +82,10 @@ void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& sections,
 bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows);
 bool LoadData(const std::string& path, bool keepRunState);
 
+// Makes the file the current layout: the main window's caption "Varex-Rudova - " and its name,
+// and DatenDatei (the file of "Laden &direkt" and "&Sichern direkt", kept in the ini file).
+void SetCurrentLayoutFile(const std::string& path, LayoutWindows& windows);
+
 // Saves the layout: rebuilds the push-button command rows from the editor's list (when it
 // holds any rows; otherwise the table is written as it stands), builds the image under the
 // layout lock and replaces the file, moving the previous file to its backup. Every failure

@@ -4,6 +4,8 @@
 #include "platform/convert.h"
 #include "platform/win1252.h"
 
+#include <utility>
+
 namespace varex {
 
 void SetBlockDefaults(TvarexBlock& b, std::int16_t num) {
@@ -534,7 +536,7 @@ void LoadResetHGleise(bool keepRunState) {
         return;
     }
     for (int n = 1; n <= MaxBloecke; ++n) {
-        if (BlockTab[n].Index != 0) {
+        if (std::as_const(BlockTab)[n].Index != 0) {
             ResetBlockRunState(BlockTab[n]);
         }
     }
@@ -619,16 +621,16 @@ void ApplyLoadResets(bool keepRunState) {
 }
 
 bool BlockInUse(int num) {
-    return BlockTab[num].Index != 0;
+    return std::as_const(BlockTab)[num].Index != 0;
 }
 bool WeicheInUse(int num) {
-    return WeichenTab[num].Index != 0;
+    return std::as_const(WeichenTab)[num].Index != 0;
 }
 bool StreckeInUse(int num) {
     return StreckenTab[num].Index != 0;
 }
 bool ZugDefined(int num) {
-    return !ZugTab[num].Name.empty();
+    return !std::as_const(ZugTab)[num].Name.empty();
 }
 bool SchalterDefined(int n) {
     return SchalterTab[n].InUse == 1;

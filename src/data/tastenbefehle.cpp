@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace varex {
 
@@ -65,7 +67,7 @@ TTasterIndex& Index() {
 }
 
 bool Current(const TTasterIndex& index) {
-    return index.built && index.data == TastenBefehlTab.data() &&
+    return index.built && index.data == std::as_const(TastenBefehlTab).data() &&
            index.length == TastenBefehlTab.Length() && index.count == AnzTastenBefehle;
 }
 
@@ -85,6 +87,26 @@ int Find(const TTasterIndex& index, std::string_view key) {
     return it->row;
 }
 
+// Whether the table and its count already are what publishing rows would make of them, byte for
+// byte: then it is left as it is (a save hands the editor's rows over, mostly unchanged, and
+// the table's write generation counts only changes).
+bool Holds(const std::vector<TTasterZeile>& rows) {
+    const GrowTable<TvarexTastenBefehl>& table = TastenBefehlTab;
+    if (table.Length() != static_cast<int>(rows.size()) || AnzTastenBefehle != table.Length()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TvarexTastenBefehl& held = table[static_cast<long long>(i)];
+        TvarexTastenBefehl row = held;
+        row.Taste = rows[i].Taste;
+        row.Befehl = rows[i].Befehl;
+        if (std::memcmp(&row, &held, sizeof row) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void IndexTastenBefehle() {
@@ -97,7 +119,7 @@ void IndexTastenBefehle() {
     // own sorted copy; any other is sorted.
     bool ascending = true;
     for (int i = 1; i < rows; ++i) {
-        const TKeyCode code = CodeOf(TastenBefehlTab[i].Taste);
+        const TKeyCode code = CodeOf(std::as_const(TastenBefehlTab)[i].Taste);
         if (!index.keys.empty() && !(index.keys.back().code < code)) {
             ascending = false;
         }
@@ -106,7 +128,7 @@ void IndexTastenBefehle() {
     if (!ascending) {
         std::sort(index.keys.begin(), index.keys.end());
     }
-    index.data = TastenBefehlTab.data();
+    index.data = std::as_const(TastenBefehlTab).data();
     index.length = TastenBefehlTab.Length();
     index.count = AnzTastenBefehle;
     index.built = true;
@@ -122,6 +144,10 @@ void PublishTastenBefehle(const std::vector<TTasterZeile>& rows) {
         throw RangeError();
     }
     LayoutGuard guard(LayoutLock());
+    if (Holds(rows)) {
+        IndexTastenBefehle();
+        return;
+    }
     GrowTable<TvarexTastenBefehl> next = TastenBefehlTab;
     next.SetLength(static_cast<long long>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -140,7 +166,7 @@ int TastenBefehlZeile(std::string_view key) {
         IndexTastenBefehle();
     }
     int row = Find(Index(), key);
-    if (row >= 0 && TastenBefehlTab[row].Taste.view() != key) {
+    if (row >= 0 && std::as_const(TastenBefehlTab)[row].Taste.view() != key) {
         IndexTastenBefehle();
         row = Find(Index(), key);
     }

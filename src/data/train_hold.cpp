@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace varex {
 
@@ -25,7 +26,7 @@ void SetHoldMs(int z, std::int64_t ms) {
 }
 
 std::int32_t HoldMs(int z) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     std::int32_t& hold = holds[z];
     if (Shown(hold) != zug.TimerV) {
         hold = std::max<std::int32_t>(zug.TimerV, 0);

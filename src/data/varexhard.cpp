@@ -130,6 +130,8 @@ void TvarexHard::OpenPorts() {
 
 void TvarexHard::InitHardware() {
     bool ok = false;
+    SimulationCause cause = SimulationCause::None;
+    int error = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         try {
@@ -137,15 +139,38 @@ void TvarexHard::InitHardware() {
             PortOutLocked(kRegCtrl2, kModeChip2);
             portSimulation_ = 0;
             ok = true;
+        } catch (const PortError& e) {
+            portSimulation_ = 1;
+            cause = CauseOf(e.Denial());
+            error = e.SystemError();
         } catch (const std::exception&) {
             portSimulation_ = 1;
+            cause = SimulationCause::Unknown;
         }
+        cause_ = cause;
+        causeError_ = error;
     }
     // The message box is shown outside the lock, so that the other thread's transfers are
     // not held up while it is open.
     if (!ok) {
-        GetPrompter().ShowMessage(kNoPortDriverText);
+        GetPrompter().ShowMessage(SimulationMessage(cause, error));
     }
+}
+
+bool TvarexHard::TestCard() {
+    ReadInputs();
+    if (PortSimulation() != 0) {
+        return false;
+    }
+    const int n = std::min<int>(EinDatenBytes, EinDat.high);
+    int open = 0;
+    for (int i = 1; i <= n; ++i) {
+        open += EinDat[i] == 255 ? 1 : 0;
+    }
+    const bool found = open <= 4;
+    cause_ = found ? SimulationCause::None : SimulationCause::NoCard;
+    causeError_ = 0;
+    return found;
 }
 
 // ---- images -------------------------------------------------------------------------------

@@ -12,12 +12,14 @@
 //
 // While `PortSimulation` is set, the port operations return at once, before any register
 // access; the image operations act in either state.
+#include "data/simulation_cause.h"
 #include "platform/checked.h"
 #include "platform/portio.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 namespace varex {
 
@@ -33,7 +35,8 @@ inline constexpr std::uint16_t kRegCtrl2 = 0x307;  // chip 2 mode word
 inline constexpr std::uint8_t kModeChip1 = 0x89;   // A, B out; C in
 inline constexpr std::uint8_t kModeChip2 = 0x82;   // A out, B in, C out
 
-// The message shown when the interface cannot be reached.
+// The message shown when the interface cannot be reached (its first line: the second one tells
+// the cause, data/simulation_cause.h).
 inline constexpr const char* kNoPortDriverText =
     "Kein Porttreiber installiert, Programm läuft als Simulation!";
 
@@ -72,6 +75,12 @@ public:
 
     // 1: no port access; the port operations return at once.
     std::uint8_t PortSimulation() const { return portSimulation_.load(); }
+    // Why the component runs without the card (None while the ports are reached and the card,
+    // once tested, answered), and the system's error number of a refused port access.
+    SimulationCause Cause() const { return cause_.load(); }
+    int CauseError() const { return causeError_.load(); }
+    // How the component reaches the ports (its port backend's kind).
+    std::string PortKind() const { return Io().Kind(); }
     // Position of the pulse bit in its coil chain (it stands on stage PulsPos + 1).
     int PulsPos() const { return pulsPos_.load(); }
     // The coil-power part of register 0x300: 4 while a coil pulse runs, else 0.
@@ -102,8 +111,13 @@ public:
     // time; the results are not examined.
     void OpenPorts();
     // Programs the two mode words and leaves simulation; when that fails, enters simulation
-    // and tells the user (kNoPortDriverText). Never raises.
+    // and tells the user (kNoPortDriverText and the cause on a second line). Never raises.
     void InitHardware();
+    // The hardware test: reads the input chains once (ReadInputs); the card answers unless
+    // more than four of the EinDatenBytes input bytes read 255 (lines that nothing drives). In
+    // simulation no card answers. With the ports reached, a card that does not answer is the
+    // cause (NoCard) until the next test or InitHardware.
+    bool TestCard();
 
     // ---- images only
     void ClearImages();
@@ -155,6 +169,8 @@ private:
     PortIo* io_;
     std::mutex mutex_; // one register transfer or chain sequence at a time
     std::atomic<std::uint8_t> portSimulation_{1};
+    std::atomic<SimulationCause> cause_{SimulationCause::None};
+    std::atomic<int> causeError_{0};
     std::atomic<int> pulsPos_{0};
     std::atomic<std::uint8_t> portAWert_{0};
     std::atomic<Pulse> pulse_{Pulse::None}; // which coil chain holds the pulse bit

@@ -176,7 +176,7 @@ bool LoadZlf(const std::string& path) {
         const int runs = std::min(fresh.Length(), ZugLaeufe.Length());
         for (int r = 0; r < runs; ++r) {
             GrowTable<TvarexZLauf>& neu = fresh[r].ZLauf;
-            const GrowTable<TvarexZLauf>& alt = ZugLaeufe[r].ZLauf;
+            const GrowTable<TvarexZLauf>& alt = std::as_const(ZugLaeufe)[r].ZLauf;
             const int steps = std::min(neu.Length(), alt.Length());
             for (int s = 0; s < steps; ++s) {
                 neu[s].HaltRest = alt[s].HaltRest;

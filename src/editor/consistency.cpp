@@ -7,6 +7,7 @@
 #include "platform/layout_lock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varex {
 
@@ -15,11 +16,11 @@ namespace {
 using enum ReportColour;
 
 bool BlockExists(int n) {
-    return n >= 1 && n <= MaxBloecke && BlockTab[n].Index != 0;
+    return n >= 1 && n <= MaxBloecke && std::as_const(BlockTab)[n].Index != 0;
 }
 
 bool WeicheExists(int n) {
-    return n >= 1 && n <= MaxWeichen && WeichenTab[n].Index != 0;
+    return n >= 1 && n <= MaxWeichen && std::as_const(WeichenTab)[n].Index != 0;
 }
 
 bool StreckeExists(int n) {
@@ -268,7 +269,7 @@ void TConsistencyCheck::Blocks() {
     const int blocks = counts_.blockAnzahl;
     const int lastHBlock = 200 + counts_.hBlockAnzahl;
     for (int b = 1; b <= MaxBloecke; ++b) {
-        const TvarexBlock& r = BlockTab[b];
+        const TvarexBlock& r = std::as_const(BlockTab)[b];
         if (r.Index == 0) {
             continue;
         }
@@ -330,7 +331,7 @@ void TConsistencyCheck::Blocks() {
 void TConsistencyCheck::Tracks() {
     const int count = RowsOf(GleisTab, AnzGleise);
     for (int i = 0; i < count; ++i) {
-        const TvarexGleis& g = GleisTab[i];
+        const TvarexGleis& g = std::as_const(GleisTab)[i];
         if (g.Block > 0 && (g.Block >= ErsterPaternosterBlock || !BlockExists(g.Block))) {
             Add(Red, "Blocknummer " + IntToStr(i) + " exsistiert nicht");
         }
@@ -341,7 +342,7 @@ void TConsistencyCheck::Tracks() {
 void TConsistencyCheck::Turnouts() {
     constexpr std::string_view E = "Weiche ";
     for (int i = 1; i <= MaxWeichen; ++i) {
-        const TvarexWeiche& w = WeichenTab[i];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[i];
         if (w.Index == 0) {
             continue;
         }
@@ -395,7 +396,7 @@ void TConsistencyCheck::Signals() {
     constexpr std::string_view E = "Signal ";
     const int count = RowsOf(SignalTab, AnzSignale);
     for (int n = 0; n < count; ++n) {
-        const TvarexSignal& s = SignalTab[n];
+        const TvarexSignal& s = std::as_const(SignalTab)[n];
         const std::string nr = IntToStr(n);
         if (s.Block > 0 && !BlockExists(s.Block)) {
             Add(Red, "In Signal " + nr + " existiert der Block nicht");
@@ -452,7 +453,7 @@ void TConsistencyCheck::Routes() {
     constexpr std::string_view E = "Fahrstrasse ";
     const int count = RowsOf(StrassenTab, AnzStrassen);
     for (int n = 0; n < count; ++n) {
-        const TvarexStrasse& r = StrassenTab[n];
+        const TvarexStrasse& r = std::as_const(StrassenTab)[n];
         const std::string head = "Fahrstrasse " + IntToStr(n);
         CheckBlockAlle(r.Von, n, E, " Von Block (Start)");
         CheckBlockAlle(r.Nach, n, E, " Nach Block (Ziel)");
@@ -533,7 +534,7 @@ void TConsistencyCheck::Crossings() {
     constexpr std::string_view E = "Bahnübergang ";
     const int count = RowsOf(BahnUGTab, AnzBahnUG);
     for (int i = 0; i < count; ++i) {
-        const TvarexBahnUG& u = BahnUGTab[i];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
         CheckBlockAlle(u.Block, i, E, " Block");
         CheckMelder(u.Melder, i, E, " Melder");
         CheckTaster(u.Taster, i, E, " Taste", false);

@@ -10,6 +10,7 @@
 #include "symbols/symbol_arrays.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -148,8 +149,8 @@ void Lower(std::int16_t& field, int n) {
 // and blocks not in use.
 template <typename F> void UnsearchedBlocks(F visit) {
     for (int b = 1; b <= MaxBloecke; ++b) {
-        if (IsPaternosterBlock(b) || BlockTab[b].Index <= 0) {
-            visit(b, BlockTab[b]);
+        if (IsPaternosterBlock(b) || std::as_const(BlockTab)[b].Index <= 0) {
+            visit(b, std::as_const(BlockTab)[b]);
         }
     }
 }
@@ -209,7 +210,7 @@ template <typename Sym> void FreeSymbols(Sym& detail, auto& overview) {
 
 TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 1 && n <= MaxBloecke && BlockTab[n].Index > 0; };
+    s.exists = [n] { return n >= 1 && n <= MaxBloecke && std::as_const(BlockTab)[n].Index > 0; };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) {
         UnsearchedBlocks([&](int b, const TvarexBlock& r) {
@@ -220,7 +221,7 @@ TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w, con
         });
     };
     s.change = [n] {
-        const int b = BlockTab[n].Index;
+        const int b = std::as_const(BlockTab)[n].Index;
         BlockTab[n].Index = 0;
         for (int k = 1; k <= MaxBloecke; ++k) {
             Lower(BlockTab[k].Index, b);
@@ -238,10 +239,10 @@ TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w, con
 
 TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 1 && n <= MaxWeichen && WeichenTab[n].Index > 0; };
+    s.exists = [n] { return n >= 1 && n <= MaxWeichen && std::as_const(WeichenTab)[n].Index > 0; };
     s.links = &links;
     s.change = [n] {
-        const int b = WeichenTab[n].Index;
+        const int b = std::as_const(WeichenTab)[n].Index;
         WeichenTab[n].Index = 0;
         for (int k = 1; k <= MaxWeichen; ++k) {
             Lower(WeichenTab[k].Index, b);
@@ -291,7 +292,7 @@ TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, co
             Add(found, r.SigR == n, "Block " + IntToStr(b) + " in Rückwärtsrichtung");
         });
         for (int t = 1; t <= MaxZuege; ++t) {
-            const TvarexZug& z = ZugTab[t];
+            const TvarexZug& z = std::as_const(ZugTab)[t];
             Add(found, z.SB1sig == n, "Zug " + IntToStr(t) + " Signal für Vorzugsgleis 1");
             Add(found, z.SB2sig == n, "Zug " + IntToStr(t) + " Signal für Vorzugsgleis 2");
         }
@@ -347,7 +348,7 @@ TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, c
             Add(found, r.FaFstR == n, i + " Auto Ausfahrt rückw.");
         });
         for (int t = 1; t <= MaxZuege; ++t) {
-            const TvarexZug& z = ZugTab[t];
+            const TvarexZug& z = std::as_const(ZugTab)[t];
             const std::string i = "Zug " + IntToStr(t);
             Add(found, z.SB1str == n, i + " Fahrstrasse für Vorzugsgleis 1");
             Add(found, z.SB2str == n, i + " Fahrstrasse für Vorzugsgleis 2");
@@ -411,7 +412,7 @@ TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, co
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) {
         for (int i = 0; i < AnzBahnUG; ++i) {
-            Add(found, i != n && BahnUGTab[i].Master == n,
+            Add(found, i != n && std::as_const(BahnUGTab)[i].Master == n,
                 "Bahnübergang " + IntToStr(i) + " im Feld Master");
         }
     };
@@ -505,7 +506,7 @@ TDeleteOutcome LoescheZug(int n, LayoutWindows& w, const TBusy& busy) {
         if (n < 1 || n > MaxZuege) {
             return {DeleteResult::Failed, kDeleteFailure};
         }
-        if (ZugTab[n].Ort != 0) {
+        if (std::as_const(ZugTab)[n].Ort != 0) {
             return {DeleteResult::Refused, kTrainOnLayout};
         }
     }

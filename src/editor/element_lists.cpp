@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace varex {
 
@@ -70,7 +71,7 @@ std::string ListeBloecke() {
               "BPr\tHPvK\tHPrK\tBPvK\tBPrK\tSigV\tSigR\tAFstV\tAFstR\tLupe\tBeru\tInv\tGls\tNoZ");
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxBloecke; ++n) {
-        const TvarexBlock& b = BlockTab[n];
+        const TvarexBlock& b = std::as_const(BlockTab)[n];
         if (b.Index == 0) {
             continue;
         }
@@ -90,7 +91,7 @@ std::string ListeGleise(const TNameGrid& xGleis) {
     Line(out, "Bez\tTyp\tIdx\tBlk\tMel\tLupe\tBeru");
     LayoutGuard guard(LayoutLock());
     for (const TNameRow& row : xGleis.Rows()) {
-        const TvarexGleis& g = GleisTab[GridIndex(row, AnzGleise)];
+        const TvarexGleis& g = std::as_const(GleisTab)[GridIndex(row, AnzGleise)];
         TLine l;
         l.Text(g.Bereich.str() + "G" + g.Bez.str()).Num(g.Typ).Num(g.Index).Num(g.Block);
         l.Num(g.Melder).Num(g.Lupe).Num(g.Beru).To(out);
@@ -104,7 +105,7 @@ std::string ListeWeichen() {
               "BGli\tFSp\tBSp\tWSp\tWVs\tWGT\tTre\tTli\tLupe\tBeru\tInv\tMit");
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxWeichen; ++n) {
-        const TvarexWeiche& w = WeichenTab[n];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[n];
         if (w.Index == 0) {
             continue;
         }
@@ -154,7 +155,7 @@ std::string ListeSignale(const TNameGrid& xSignal) {
               "FVr0\tFVr1\tFVr2\tFSh1\tZ7M\tFlink\tHB\t \tVsHp");
     LayoutGuard guard(LayoutLock());
     for (const TNameRow& row : xSignal.Rows()) {
-        const TvarexSignal& s = SignalTab[GridIndex(row, AnzSignale)];
+        const TvarexSignal& s = std::as_const(SignalTab)[GridIndex(row, AnzSignale)];
         TLine a;
         a.Text(s.Bereich.str() + s.Bez.str()).Num(s.Block).Num(s.Typ).Num(s.PosGl);
         a.Num(s.Taster).Num(s.PFuM).Num(s.PAuto);
@@ -178,7 +179,7 @@ std::string ListeStrassen(const TNameGrid& xStrasse) {
               "Tren\tRiW\tEinG\tB\xDC");
     LayoutGuard guard(LayoutLock());
     for (const TNameRow& row : xStrasse.Rows()) {
-        const TvarexStrasse& f = StrassenTab[GridIndex(row, AnzStrassen)];
+        const TvarexStrasse& f = std::as_const(StrassenTab)[GridIndex(row, AnzStrassen)];
         TLine l;
         l.Text(f.Kennung.view()).Num(f.Num).Num(f.Von).Num(f.Nach).Num(f.Hp).Num(f.RS);
         l.Num(f.VR).Num(f.Tast1).Num(f.Tast2).Num(f.Bfrei1).Num(f.Bfrei2).Num(f.BMv);
@@ -210,7 +211,7 @@ std::string ListeZuege() {
     Line(out, "Regler\tName\tNum\tMax\tMin\tS\tHp2\tHp3\ta\tb\tc\tL\xE4nge");
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxZuege; ++n) {
-        const TvarexZug& z = ZugTab[n];
+        const TvarexZug& z = std::as_const(ZugTab)[n];
         if (z.Name.size() < 2) {
             continue;
         }
@@ -226,7 +227,7 @@ std::string ListeTasten() {
     std::string out;
     LayoutGuard guard(LayoutLock());
     for (int r = 0; r < AnzTastenBefehle; ++r) {
-        const TvarexTastenBefehl& t = TastenBefehlTab[r];
+        const TvarexTastenBefehl& t = std::as_const(TastenBefehlTab)[r];
         TLine().Text(t.Taste.view()).Text(t.Befehl.view()).To(out);
     }
     return out;
@@ -260,22 +261,22 @@ std::vector<TListFile> ListeDateien(ElementListKind kind) {
     return {};
 }
 
-std::string ListeErstellen(ElementListKind kind) {
+std::string ListeErstellen(ElementListKind kind, const std::string& folder) {
     const std::vector<TListFile> files = ListeDateien(kind);
     if (files.empty()) {
         return "Noch nicht implementiert ...";
     }
     for (const TListFile& f : files) {
-        ReplaceFile(f.Name, f.Bytes);
+        ReplaceFile(folder + f.Name, f.Bytes);
     }
-    return "Liste wurde als Datei " + files.front().Name + " ausgegeben";
+    return "Liste wurde als Datei " + folder + files.front().Name + " ausgegeben";
 }
 
 std::string VarexDaten() {
     std::string out;
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxZuege; ++n) {
-        const TvarexZug& z = ZugTab[n];
+        const TvarexZug& z = std::as_const(ZugTab)[n];
         if (z.Name.size() <= 2) {
             continue;
         }
@@ -287,8 +288,10 @@ std::string VarexDaten() {
     return out;
 }
 
-void VarexDatenExportieren() {
-    ReplaceFile(kVarexDatenDatei, VarexDaten());
+std::string VarexDatenExportieren(const std::string& folder) {
+    const std::string path = folder + kVarexDatenDatei;
+    ReplaceFile(path, VarexDaten());
+    return "Varex-Daten wurden als Datei " + path + " ausgegeben";
 }
 
 } // namespace varex

@@ -1,7 +1,8 @@
 #pragma once
 // The element text lists ("Liste erstellen" of the tools menu) and the train data export
-// ("Varex-Daten exportieren"): tab-separated text files in the current folder, lines ending in
-// CR LF, texts as the records hold them (Windows-1252 bytes).
+// ("Varex-Daten exportieren"): tab-separated text files in the folder the tools menu gives (the
+// layout's folder while a layout is loaded), lines ending in CR LF, texts as the records hold
+// them (Windows-1252 bytes).
 //
 // The builders read the tables under the layout lock and return the whole file content, so a
 // list whose editor grid holds a row that names no element raises its error (EConvertError,
@@ -29,7 +30,7 @@ enum class ElementListKind {
     Pult // not built
 };
 
-// One file of a list: its name in the current folder and its bytes.
+// One file of a list: its name (without folder) and its bytes.
 struct TListFile {
     std::string Name;
     std::string Bytes;
@@ -51,19 +52,21 @@ std::string ListeTasten();
 // lists that are not built.
 std::vector<TListFile> ListeDateien(ElementListKind kind);
 
-// Writes the list's files into the current folder (each replaced whole) and returns the
-// message to show: "Liste wurde als Datei <name> ausgegeben", or "Noch nicht implementiert ..."
-// for the lists that are not built. A file that cannot be written raises FileError; the files
-// are all built before the first is written.
-std::string ListeErstellen(ElementListKind kind);
+// Writes the list's files into the folder (its path ending in a separator; empty: the current
+// folder), each replaced whole, and returns the message to show: "Liste wurde als Datei "
+// with the folder and the (first) file's name and " ausgegeben", or "Noch nicht implementiert
+// ..." for the lists that are not built. A file that cannot be written raises FileError; the
+// files are all built before the first is written.
+std::string ListeErstellen(ElementListKind kind, const std::string& folder = "");
 
 // The train data export: one line per train 1..400 whose name has more than two characters,
 // twelve fields (number, a, b, c, s, Hp2, Hp3, Min, Max, name, train-number text, saved
 // train-number text); no header.
 std::string VarexDaten();
 inline constexpr const char* kVarexDatenDatei = "Varexdaten.txt";
-// Writes "Varexdaten.txt" into the current folder (replaced whole, no backup); FileError when
-// it cannot be written.
-void VarexDatenExportieren();
+// Writes "Varexdaten.txt" into the folder (as ListeErstellen; replaced whole, no backup) and
+// returns the message to show: "Varex-Daten wurden als Datei " with its path and " ausgegeben".
+// FileError when it cannot be written.
+std::string VarexDatenExportieren(const std::string& folder = "");
 
 } // namespace varex

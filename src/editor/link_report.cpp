@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace varex {
 
@@ -23,11 +24,11 @@ std::string Cat(std::string_view prefix, long long number, std::string_view suff
 }
 
 bool BlockInUse(int b) {
-    return BlockTab[b].Index > 0;
+    return std::as_const(BlockTab)[b].Index > 0;
 }
 
 bool WeicheInUse(int w) {
-    return WeichenTab[w].Index > 0;
+    return std::as_const(WeichenTab)[w].Index > 0;
 }
 
 bool IsBlockElement(const TvarexFstElement& e) {
@@ -79,20 +80,20 @@ void BlockSections(Report& r, int n) {
     r.Section(kZuBloecken);
     for (int i = 1; i <= kLetzterBlock; ++i) {
         if (BlockInUse(i)) {
-            const TvarexBlock& b = BlockTab[i];
+            const TvarexBlock& b = std::as_const(BlockTab)[i];
             r.Test(b.HBlock, n, Cat("Hauptblock ", i));
             r.Test(b.AltBlk, n, Cat("Alt-Block ", i));
         }
     }
     r.Section(kZuGleisen);
     for (int i = 0; i < GleisTab.Length(); ++i) {
-        r.Test(GleisTab[i].Block, n, Cat("Gleis ", i));
+        r.Test(std::as_const(GleisTab)[i].Block, n, Cat("Gleis ", i));
     }
     r.Section(kZuWeichen);
     for (int i = 1; i <= MaxWeichen; ++i) {
         if (WeicheInUse(i)) {
-            r.Test(WeichenTab[i].Block, n, Cat("Weiche ", i));
-            r.Test(WeichenTab[i].BlockD, n, Cat("Weiche ", i, " im Feld Kreuzung"));
+            r.Test(std::as_const(WeichenTab)[i].Block, n, Cat("Weiche ", i));
+            r.Test(std::as_const(WeichenTab)[i].BlockD, n, Cat("Weiche ", i, " im Feld Kreuzung"));
         }
     }
     r.Section("Es gibt folgende Verbindungen zu Trennstellen");
@@ -102,14 +103,14 @@ void BlockSections(Report& r, int n) {
     }
     r.Section(kZuSignalen);
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        const TvarexSignal& s = SignalTab[i];
+        const TvarexSignal& s = std::as_const(SignalTab)[i];
         r.Test(s.Block, n, Cat("Signal ", i, " im Feld Block"));
         r.Test(s.FstAuB, n, Cat("Signal ", i, " im Feld Auslöser Block"));
         r.Test(s.FstAuHB, n, Cat("Signal ", i, " im Feld Auslöser HBlock"));
     }
     r.Section(kZuFahrstrassen);
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        const TvarexStrasse& s = StrassenTab[i];
+        const TvarexStrasse& s = std::as_const(StrassenTab)[i];
         r.Test(s.Von, n, Cat("Fahrstrasse ", i, " im Feld von"));
         r.Test(s.Nach, n, Cat("Fahrstrasse ", i, " im Feld nach"));
         // Every position, also behind the end of the list.
@@ -121,7 +122,7 @@ void BlockSections(Report& r, int n) {
     }
     r.Section(kZuBahnuebergaengen);
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        const TvarexBahnUG& u = BahnUGTab[i];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
         r.Test(u.Block, n, Cat("Bahnübergang ", i));
         // The forward set, then the backward set, with the same lines.
         const std::int16_t sets[2][6] = {
@@ -144,7 +145,7 @@ void BlockSections(Report& r, int n) {
     }
     r.Section(kZuZuegen);
     for (int t = 1; t <= MaxZuege; ++t) {
-        const TvarexZug& z = ZugTab[t];
+        const TvarexZug& z = std::as_const(ZugTab)[t];
         r.Test(z.Ort, n, Cat("Im Block steht Zug ", t));
         for (std::int16_t b : z.Block) {
             r.Test(b, n, Cat("Block steht in der Blockliste von Zug ", t));
@@ -155,7 +156,7 @@ void BlockSections(Report& r, int n) {
 void MelderSections(Report& r, int n) {
     r.Section(kZuBloecken);
     for (int i = 1; i <= kLetzterBlock; ++i) {
-        const TvarexBlock& b = BlockTab[i];
+        const TvarexBlock& b = std::as_const(BlockTab)[i];
         r.Test(b.HPv, n, Cat("Haltmelder vorw. ", i));
         r.Test(b.HPr, n, Cat("Haltmelder rückw. ", i));
         r.Test(b.HPvK, n, Cat("Haltmelder vorw. kurz ", i));
@@ -167,22 +168,23 @@ void MelderSections(Report& r, int n) {
     }
     r.Section(kZuGleisen);
     for (int i = 0; i < GleisTab.Length(); ++i) {
-        r.Test(GleisTab[i].Melder, n, Cat("Gleis ", i));
+        r.Test(std::as_const(GleisTab)[i].Melder, n, Cat("Gleis ", i));
     }
     r.Section(kZuWeichen);
     for (int i = 1; i <= MaxWeichen; ++i) {
         if (WeicheInUse(i)) {
-            r.Test(WeichenTab[i].Melder, n, Cat("Weiche ", i));
-            r.Test(WeichenTab[i].MelderD, n, Cat("Weiche ", i, " im Feld Kreuzung"));
+            r.Test(std::as_const(WeichenTab)[i].Melder, n, Cat("Weiche ", i));
+            r.Test(std::as_const(WeichenTab)[i].MelderD, n, Cat("Weiche ", i, " im Feld Kreuzung"));
         }
     }
     r.Section(kZuSignalen);
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        r.Test(SignalTab[i].FstAuM, n, Cat("Signal ", i, " im Feld Auslöser Melder"));
+        r.Test(std::as_const(SignalTab)[i].FstAuM, n,
+               Cat("Signal ", i, " im Feld Auslöser Melder"));
     }
     r.Section(kZuFahrstrassen);
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        const TvarexStrasse& s = StrassenTab[i];
+        const TvarexStrasse& s = std::as_const(StrassenTab)[i];
         r.Test(s.Bfrei1, n, Cat("Melder1 frei ", i));
         r.Test(s.Bfrei2, n, Cat("Melder2 frei ", i));
         r.Test(s.BMv, n, Cat("Melder vorw. bes. ", i));
@@ -190,7 +192,7 @@ void MelderSections(Report& r, int n) {
     }
     r.Section(kZuBahnuebergaengen);
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        const TvarexBahnUG& u = BahnUGTab[i];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
         r.Test(u.Melder, n, Cat("Bahnübergang ", i));
         const std::int16_t sets[2][3] = {{u.AMelder, u.AufMelder, u.ZuMelder},
                                          {u.AMelderR, u.AufMelderR, u.ZuMelderR}};
@@ -208,17 +210,18 @@ void SignalSections(Report& r, int n) {
     r.Section(kZuBloecken);
     for (int i = 1; i <= kLetzterBlock; ++i) {
         if (BlockInUse(i)) {
-            r.Test(BlockTab[i].SigV, n, Cat("Block ", i, " in Vorwärtsrichtung"));
-            r.Test(BlockTab[i].SigR, n, Cat("Block ", i, " in Rückwärtsrichtung"));
+            r.Test(std::as_const(BlockTab)[i].SigV, n, Cat("Block ", i, " in Vorwärtsrichtung"));
+            r.Test(std::as_const(BlockTab)[i].SigR, n, Cat("Block ", i, " in Rückwärtsrichtung"));
         }
     }
     r.Section(kZuSignalen);
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        r.Test(SignalTab[i].VLink, n, Cat("Signal ", i, " im Feld Link (Vorsignal)"));
+        r.Test(std::as_const(SignalTab)[i].VLink, n,
+               Cat("Signal ", i, " im Feld Link (Vorsignal)"));
     }
     r.Section(kZuFahrstrassen);
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        const TvarexStrasse& s = StrassenTab[i];
+        const TvarexStrasse& s = std::as_const(StrassenTab)[i];
         r.Test(s.StartS, n, Cat("Fahrstrasse ", i, " als Startsignal"));
         r.Test(s.ZielS, n, Cat("Fahrstrasse ", i, " als Zielsignal"));
         r.Test(s.VrStart, n, Cat("Fahrstrasse ", i, " als Vorsignal S"));
@@ -230,7 +233,7 @@ void SignalSections(Report& r, int n) {
 void WeicheSections(Report& r, int n) {
     r.Section("Die Weiche wird in folgenden Fahrstrassen geschaltet");
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        for (const PString<5>& setting : StrassenTab[i].Weiche) {
+        for (const PString<5>& setting : std::as_const(StrassenTab)[i].Weiche) {
             bool ok = true;
             const int w = TurnoutOfSetting(setting.view(), ok);
             if (!ok) {
@@ -244,8 +247,8 @@ void WeicheSections(Report& r, int n) {
     }
     r.Section(kZuBahnuebergaengen);
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        r.Test(BahnUGTab[i].Wauf, n, Cat("Bahnübergang auf ", i));
-        r.Test(BahnUGTab[i].Wzu, n, Cat("Bahnübergang zu ", i));
+        r.Test(std::as_const(BahnUGTab)[i].Wauf, n, Cat("Bahnübergang auf ", i));
+        r.Test(std::as_const(BahnUGTab)[i].Wzu, n, Cat("Bahnübergang zu ", i));
     }
 }
 
@@ -253,7 +256,7 @@ void StrasseSections(Report& r, int n) {
     r.Section(kZuBloecken);
     for (int i = 1; i <= kLetzterBlock; ++i) {
         if (BlockInUse(i)) {
-            const TvarexBlock& b = BlockTab[i];
+            const TvarexBlock& b = std::as_const(BlockTab)[i];
             r.Test(b.FstStart, n, Cat("Block ", i, " Start Fst"));
             r.Test(b.FstZiel, n, Cat("Block ", i, " Ziel Fst"));
             r.Test(b.AusFstV, n, Cat("Block ", i, " Auto ausweichen vorw."));
@@ -264,7 +267,7 @@ void StrasseSections(Report& r, int n) {
     }
     r.Section(kZuSignalen);
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        const TvarexSignal& s = SignalTab[i];
+        const TvarexSignal& s = std::as_const(SignalTab)[i];
         r.Test(s.FstAuto, n, Cat("Fahrstrasse ", i, " für Automatik"));
         r.Test(s.FstStart, n, Cat("Fahrstrasse ", i, " abgehend"));
         r.Test(s.FstZiel, n, Cat("Fahrstrasse ", i, " ankommend"));
@@ -272,7 +275,8 @@ void StrasseSections(Report& r, int n) {
     r.Section(kZuZuegen);
     for (int t = 1; t <= MaxZuege; ++t) {
         for (int k = 1; k <= 5; ++k) {
-            r.Test(ZugTab[t].Str[k], n, Cat("Fahrstrasse ", t, " für Zug ") + IntToStr(k));
+            r.Test(std::as_const(ZugTab)[t].Str[k], n,
+                   Cat("Fahrstrasse ", t, " für Zug ") + IntToStr(k));
         }
     }
 }
@@ -281,7 +285,7 @@ void StrasseSections(Report& r, int n) {
 void ElementSection(Report& r, int n, std::string_view typ, bool anBU) {
     r.Section(kZuFahrstrassen);
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        const TvarexStrasse& s = StrassenTab[i];
+        const TvarexStrasse& s = std::as_const(StrassenTab)[i];
         for (const TvarexFstElement& e : s.Elemente) {
             if (e.Typ.view() == typ) {
                 r.Test(e.Num, n, Cat("Fahrstrasse ", i, " im Überblock"));
@@ -296,7 +300,7 @@ void ElementSection(Report& r, int n, std::string_view typ, bool anBU) {
 void StreckeSection(Report& r, int n) {
     r.Section(kZuFahrstrassen);
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        r.Test(StrassenTab[i].Strecke, n, Cat("In Fahrstrasse ", i));
+        r.Test(std::as_const(StrassenTab)[i].Strecke, n, Cat("In Fahrstrasse ", i));
     }
 }
 
@@ -313,11 +317,11 @@ template <class F> void VisitLeds(F&& f) {
         f(value, [&] { return std::string(text); });
     };
     for (int i = 1; i <= MaxBloecke; ++i) {
-        field(BlockTab[i].BLed, "BLed in Block-Nr. ", i);
-        field(BlockTab[i].FLed, "FLed in Block-Nr. ", i);
+        field(std::as_const(BlockTab)[i].BLed, "BLed in Block-Nr. ", i);
+        field(std::as_const(BlockTab)[i].FLed, "FLed in Block-Nr. ", i);
     }
     for (int i = 1; i <= MaxWeichen; ++i) {
-        const TvarexWeiche& w = WeichenTab[i];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[i];
         field(w.fLedR, "fLedR in Weiche-Nr. ", i);
         field(w.bLedR, "bLedR in Weiche-Nr. ", i);
         field(w.fLedL, "fLedL in Weiche-Nr. ", i);
@@ -336,7 +340,7 @@ template <class F> void VisitLeds(F&& f) {
         field(MelderTab[i].Ledaus, "Ledaus in Melder-Nr. ", i);
     }
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        const TvarexSignal& s = SignalTab[i];
+        const TvarexSignal& s = std::as_const(SignalTab)[i];
         field(s.LHp0, "LHp0 in Signal-Nr. ", i);
         field(s.LHp1, "LHp1 in Signal-Nr. ", i);
         field(s.LHp2, "LHp2 in Signal-Nr. ", i);
@@ -359,12 +363,12 @@ template <class F> void VisitLeds(F&& f) {
         field(s.PAuto, "PAuto in Signal-Nr. ", i);
     }
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        for (std::int16_t led : StrassenTab[i].Led) {
+        for (std::int16_t led : std::as_const(StrassenTab)[i].Led) {
             field(led, "In Strasse-Nr. ", i);
         }
     }
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        const TvarexBahnUG& u = BahnUGTab[i];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
         field(u.LedB, "LedB in BahnUG-Nr. ", i);
         field(u.LedUDE, "LedUDE in BahnUG-Nr. ", i);
         field(u.LedFrei, "LedFrei in BahnUG-Nr. ", i);
@@ -376,8 +380,8 @@ template <class F> void VisitLeds(F&& f) {
         field(u.Lzu, "Lzu in BahnUG-Nr. ", i);
     }
     for (int i = 0; i < SonstTab.Length(); ++i) {
-        if (SonstTab[i].Typ == 6) {
-            field(SonstTab[i].LenB, "Led für Entkuppler-Nr. ", i);
+        if (std::as_const(SonstTab)[i].Typ == 6) {
+            field(std::as_const(SonstTab)[i].LenB, "Led für Entkuppler-Nr. ", i);
         }
     }
     for (int i = 1; i <= MaxStrecken; ++i) {
@@ -434,7 +438,7 @@ template <class F> void VisitTaster(F&& f) {
         f(value, [&] { return std::string(text); });
     };
     for (int i = 1; i <= MaxBloecke; ++i) {
-        const TvarexBlock& b = BlockTab[i];
+        const TvarexBlock& b = std::as_const(BlockTab)[i];
         field(b.Tast, "Taster in Block-Nr. ", i);
         field(b.SAwFstV, "Ausweichschalter vw in Block-Nr. ", i);
         field(b.SAwFstR, "Ausweichschalter rw in Block-Nr. ", i);
@@ -442,26 +446,26 @@ template <class F> void VisitTaster(F&& f) {
         field(b.SFaFstR, "Auto-Schalter rw in Block-Nr. ", i);
     }
     for (int i = 1; i <= MaxWeichen; ++i) {
-        field(WeichenTab[i].WGT, "WGT in Weiche-Nr. ", i);
-        field(WeichenTab[i].WTr, "WTr in Weiche-Nr. ", i);
-        field(WeichenTab[i].WTl, "WTl in Weiche-Nr. ", i);
+        field(std::as_const(WeichenTab)[i].WGT, "WGT in Weiche-Nr. ", i);
+        field(std::as_const(WeichenTab)[i].WTr, "WTr in Weiche-Nr. ", i);
+        field(std::as_const(WeichenTab)[i].WTl, "WTl in Weiche-Nr. ", i);
     }
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        field(SignalTab[i].Taster, "Taster in Signal-Nr. ", i);
-        field(SignalTab[i].SBET, "SBET in Signal-Nr. ", i);
-        field(SignalTab[i].SBRT, "SBRT in Signal-Nr. ", i);
+        field(std::as_const(SignalTab)[i].Taster, "Taster in Signal-Nr. ", i);
+        field(std::as_const(SignalTab)[i].SBET, "SBET in Signal-Nr. ", i);
+        field(std::as_const(SignalTab)[i].SBRT, "SBRT in Signal-Nr. ", i);
     }
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        field(StrassenTab[i].Tast1, "Taster1 in Fst-Nr. ", i);
-        field(StrassenTab[i].Tast2, "Taster2 in Fst-Nr. ", i);
+        field(std::as_const(StrassenTab)[i].Tast1, "Taster1 in Fst-Nr. ", i);
+        field(std::as_const(StrassenTab)[i].Tast2, "Taster2 in Fst-Nr. ", i);
     }
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        field(BahnUGTab[i].Taster, "Taster in BÜ-Nr. ", i);
+        field(std::as_const(BahnUGTab)[i].Taster, "Taster in BÜ-Nr. ", i);
     }
     for (int i = 0; i < SonstTab.Length(); ++i) {
-        if (SonstTab[i].Typ == 6) {
-            field(SonstTab[i].PosXB, "Taster1 für Entkuppler-Nr. ", i);
-            field(SonstTab[i].PosYB, "Taster2 für Entkuppler-Nr. ", i);
+        if (std::as_const(SonstTab)[i].Typ == 6) {
+            field(std::as_const(SonstTab)[i].PosXB, "Taster1 für Entkuppler-Nr. ", i);
+            field(std::as_const(SonstTab)[i].PosYB, "Taster2 für Entkuppler-Nr. ", i);
         }
     }
     for (int i = 1; i <= MaxStrecken; ++i) {
@@ -469,7 +473,7 @@ template <class F> void VisitTaster(F&& f) {
         field(StreckenTab[i].Tast2, "Taster2 in Strecke-Nr. ", i);
     }
     for (int i = 0; i < SondertastenTab.Length(); ++i) {
-        const TvarexSondertaste& s = SondertastenTab[i];
+        const TvarexSondertaste& s = std::as_const(SondertastenTab)[i];
         f(s.Num, [&] { return "Sondertaste " + Win1252ToUtf8(s.Bez.view()); });
     }
     const TvarexPult& p = Stellpult;
@@ -512,7 +516,7 @@ template <class F> void VisitTaster(F&& f) {
     }
     // Row 0 holds the column titles.
     for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
-        const TvarexTastenBefehl& row = TastenBefehlTab[i];
+        const TvarexTastenBefehl& row = std::as_const(TastenBefehlTab)[i];
         const std::string key(row.Taste.view());
         auto line = [&] {
             return "Tastenkombi " + Win1252ToUtf8(Copy(key, 1, 4)) + " / " +
@@ -532,7 +536,7 @@ template <class F> void VisitSpulen(F&& f) {
         f(value, [&] { return Cat(prefix, i); });
     };
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        const TvarexSignal& s = SignalTab[i];
+        const TvarexSignal& s = std::as_const(SignalTab)[i];
         field(s.FHp0, "Spule Hp0 in Signal-Nr. ", i);
         field(s.FHp1, "Spule Hp1 in Signal-Nr. ", i);
         field(s.FHp2, "Spule Hp2 in Signal-Nr. ", i);
@@ -543,8 +547,8 @@ template <class F> void VisitSpulen(F&& f) {
         field(s.FVr2, "Spule Vr2 in Signal-Nr. ", i);
     }
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        field(BahnUGTab[i].Sauf, "Spule AUF in BÜ-Nr. ", i);
-        field(BahnUGTab[i].Szu, "Spule ZU in BÜ-Nr. ", i);
+        field(std::as_const(BahnUGTab)[i].Sauf, "Spule AUF in BÜ-Nr. ", i);
+        field(std::as_const(BahnUGTab)[i].Szu, "Spule ZU in BÜ-Nr. ", i);
     }
 }
 
@@ -553,7 +557,7 @@ template <class F> void VisitMelder(F&& f) {
         f(value, [&] { return Cat(prefix, i); });
     };
     for (int i = 1; i <= MaxBloecke; ++i) {
-        const TvarexBlock& b = BlockTab[i];
+        const TvarexBlock& b = std::as_const(BlockTab)[i];
         field(b.HPv, "Melder HPv in Block-Nr. ", i);
         field(b.HPr, "Melder HPr in Block-Nr. ", i);
         field(b.BPv, "Melder BPv in Block-Nr. ", i);
@@ -564,24 +568,24 @@ template <class F> void VisitMelder(F&& f) {
         field(b.BPrK, "Melder BPrK in Block-Nr. ", i);
     }
     for (int i = 0; i < GleisTab.Length(); ++i) {
-        field(GleisTab[i].Melder, "Melder in Gleis-Nr. ", i);
+        field(std::as_const(GleisTab)[i].Melder, "Melder in Gleis-Nr. ", i);
     }
     for (int i = 1; i <= MaxWeichen; ++i) {
-        field(WeichenTab[i].Melder, "Melder in Weiche-Nr. ", i);
-        field(WeichenTab[i].MelderD, "DMelder in Weiche-Nr. ", i);
+        field(std::as_const(WeichenTab)[i].Melder, "Melder in Weiche-Nr. ", i);
+        field(std::as_const(WeichenTab)[i].MelderD, "DMelder in Weiche-Nr. ", i);
     }
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        field(SignalTab[i].FstAuM, "Melder in Signal-Nr. ", i);
+        field(std::as_const(SignalTab)[i].FstAuM, "Melder in Signal-Nr. ", i);
     }
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        const TvarexStrasse& s = StrassenTab[i];
+        const TvarexStrasse& s = std::as_const(StrassenTab)[i];
         field(s.Bfrei1, "Melder Bfrei1 in Fst. ", i);
         field(s.Bfrei2, "Melder Bfrei2 in Fst. ", i);
         field(s.BMv, "Melder BMv in Fst. ", i);
         field(s.BMr, "Melder BMr in Fst. ", i);
     }
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        const TvarexBahnUG& u = BahnUGTab[i];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[i];
         field(u.Melder, "Melder in BÜ-Nr. ", i);
         field(u.AMelder, "Melder Anr. in BÜ-Nr. ", i);
         field(u.AufMelder, "Melder Auf in BÜ-Nr. ", i);
@@ -732,7 +736,7 @@ std::vector<std::string> WeicheEintraegeLines(int n) {
     std::vector<std::string> lines{Cat("Die Weiche-Nr ", n, " hat folgende Einträge...")};
     LayoutGuard guard(LayoutLock());
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        for (const PString<5>& setting : StrassenTab[i].Weiche) {
+        for (const PString<5>& setting : std::as_const(StrassenTab)[i].Weiche) {
             if (setting.view().empty()) {
                 break;
             }
@@ -748,10 +752,10 @@ std::vector<std::string> WeicheEintraegeLines(int n) {
         }
     }
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        if (BahnUGTab[i].Wauf == n) {
+        if (std::as_const(BahnUGTab)[i].Wauf == n) {
             lines.push_back(Cat("Weiche AUF in BÜ-Nr. ", i));
         }
-        if (BahnUGTab[i].Wzu == n) {
+        if (std::as_const(BahnUGTab)[i].Wzu == n) {
             lines.push_back(Cat("Weiche ZU in BÜ-Nr. ", i));
         }
     }

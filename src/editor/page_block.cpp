@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -181,9 +182,9 @@ bool BlockExists(long long n) {
     if (!TBlockTab::InRange(n)) {
         return false;
     }
-    const long long slot = BlockTab[n].Index - 1;
-    return BlockTab[n].Index != 0 && SymHGleise.InRange(slot) && SymHGleiseB.InRange(slot) &&
-           SymHGleise[slot] != nullptr && SymHGleiseB[slot] != nullptr;
+    const long long slot = std::as_const(BlockTab)[n].Index - 1;
+    return std::as_const(BlockTab)[n].Index != 0 && SymHGleise.InRange(slot) &&
+           SymHGleiseB.InRange(slot) && SymHGleise[slot] != nullptr && SymHGleiseB[slot] != nullptr;
 }
 
 } // namespace
@@ -219,9 +220,8 @@ void TBlockPage::bNumExit() {
         TvarexBlock shown;
         {
             LayoutGuard guard(LayoutLock());
-            TvarexBlock& r = BlockTab[n];
-            r.Num = Narrow<std::int16_t>(n);
-            shown = r;
+            SetChanged(BlockTab, n, &TvarexBlock::Num, Narrow<std::int16_t>(n));
+            shown = std::as_const(BlockTab)[n];
         }
         fields_.Fill(shown);
         EditGeaendert = 0;
@@ -280,7 +280,8 @@ void TBlockPage::btnBlockCreateClick() {
     bool exists = false;
     {
         LayoutGuard guard(LayoutLock());
-        exists = NameList(EditorList::liBlock).Find(row) >= 0 || BlockTab[b].Index != 0;
+        exists =
+            NameList(EditorList::liBlock).Find(row) >= 0 || std::as_const(BlockTab)[b].Index != 0;
     }
     if (exists) {
         GetPrompter().ShowMessage("Fehler: Block existiert bereits ...");

@@ -16,6 +16,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -223,7 +224,7 @@ void TCrossingPage::liBahnUGClick(int row) {
             if (!BahnUGTab.InRange(row)) {
                 return;
             }
-            shown = BahnUGTab[row];
+            shown = std::as_const(BahnUGTab)[row];
         }
         fields_.Fill(shown);
         fields_.SetText("uIndex", IntToStr(row));

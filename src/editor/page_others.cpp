@@ -18,6 +18,7 @@
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -226,7 +227,7 @@ void TOthersPage::Show(int i) {
         TvarexSonst shown;
         {
             LayoutGuard guard(LayoutLock());
-            shown = SonstTab[i];
+            shown = std::as_const(SonstTab)[i];
         }
         fields_.Fill(shown);
         fields_.SetText("oIndex", IntToStr(i));

@@ -382,7 +382,7 @@ void TRoutePage::xStrasseClick() {
             TvarexStrasse shown;
             {
                 LayoutGuard guard(LayoutLock());
-                shown = StrassenTab[n];
+                shown = std::as_const(StrassenTab)[n];
             }
             fields_.Fill(shown);
             // The index the page stores to is the one the grid names.
@@ -439,7 +439,8 @@ bool TRoutePage::ArToStrasse(int n) {
                 TNameGrid& grid = NameGrid(EditorGrid::xStrasse);
                 grid.SetCount(AnzStrassen);
                 for (int i = 0; i < AnzStrassen; ++i) {
-                    grid.Set(i, Win1252ToUtf8(StrassenTab[i].Kennung.view()), IntToStrZero(i, 3));
+                    grid.Set(i, Win1252ToUtf8(std::as_const(StrassenTab)[i].Kennung.view()),
+                             IntToStrZero(i, 3));
                 }
                 grid.SortByIndex();
             }
@@ -567,7 +568,7 @@ void TRoutePage::fZielSDblClick() {
     int typ = 0;
     {
         LayoutGuard guard(LayoutLock());
-        typ = SignalTab[*index].Typ;
+        typ = std::as_const(SignalTab)[*index].Typ;
     }
     if (typ != 7) {
         fields_.SetText("fZielS", IntToStr(*index));
@@ -589,7 +590,7 @@ void TRoutePage::fZielSDblClick() {
     int signal = -1;
     {
         LayoutGuard guard(LayoutLock());
-        const TvarexBlock& b = BlockTab[nach];
+        const TvarexBlock& b = std::as_const(BlockTab)[nach];
         signal = direction == 1 ? b.SigV : direction == 2 ? b.SigR : -1;
     }
     // Signal 0 is a signal; a block without one (-1) leaves the field as it is.

@@ -18,6 +18,7 @@
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -296,7 +297,7 @@ void TSignalPage::xSignalClick() {
             TvarexSignal shown;
             {
                 LayoutGuard guard(LayoutLock());
-                shown = SignalTab[i];
+                shown = std::as_const(SignalTab)[i];
             }
             fields_.Fill(shown);
             // The index the page stores to is the one the grid names.
@@ -439,7 +440,7 @@ bool TSignalPage::btnSignalEditClick() {
                 TNameGrid& grid = NameGrid(EditorGrid::xSignal);
                 grid.SetCount(AnzSignale);
                 for (int n = 0; n < AnzSignale; ++n) {
-                    const TvarexSignal& s = SignalTab[n];
+                    const TvarexSignal& s = std::as_const(SignalTab)[n];
                     grid.Set(n, SignalName(s.Bereich.view(), s.Bez.view()), IntToStrZero(n, 3));
                 }
                 grid.SortByIndex();

@@ -16,6 +16,7 @@
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -150,7 +151,7 @@ void TTrackPage::xGleisClick() {
             TvarexGleis shown;
             {
                 LayoutGuard guard(LayoutLock());
-                shown = GleisTab[i];
+                shown = std::as_const(GleisTab)[i];
             }
             fields_.Fill(shown);
             fields_.SetText("gIndex", IntToStr(i));
@@ -270,7 +271,7 @@ bool TTrackPage::btnGleisEditClick() {
                 TNameGrid& grid = NameGrid(EditorGrid::xGleis);
                 grid.SetCount(AnzGleise);
                 for (int n = 0; n < AnzGleise; ++n) {
-                    const TvarexGleis& g = GleisTab[n];
+                    const TvarexGleis& g = std::as_const(GleisTab)[n];
                     grid.Set(n, TrackName(g.Bereich.view(), g.Bez.view()),
                              IntToStrZero(g.Index, 3));
                 }

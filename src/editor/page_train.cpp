@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -341,7 +342,7 @@ void TTrainPage::ZugDatShow(int n) {
     TvarexZug shown;
     {
         LayoutGuard guard(LayoutLock());
-        shown = ZugTab[n];
+        shown = std::as_const(ZugTab)[n];
     }
     zNum->SetText(IntToStr(n));
     fields_.Fill(shown);
@@ -405,7 +406,7 @@ void TTrainPage::NameTablesShown() {
 
 void TTrainPage::UpdateEntry(int n) {
     TNameList& list = NameList(EditorList::liZug);
-    const TvarexZug& z = ZugTab[n];
+    const TvarexZug& z = std::as_const(ZugTab)[n];
     const int at = EntryOf(n);
     if (z.Name.empty()) {
         // a train without a name is not listed, as a load shows it
@@ -458,7 +459,7 @@ void TTrainPage::btnZugCreateClick() {
     {
         LayoutGuard guard(LayoutLock());
         TNameList& list = NameList(EditorList::liZug);
-        const std::string entry = EntryText(n, ZugTab[n].Name.view());
+        const std::string entry = EntryText(n, std::as_const(ZugTab)[n].Name.view());
         if (const int at = EntryOf(n); at >= 0) {
             list.Set(at, entry);
         } else {
@@ -570,7 +571,15 @@ bool TTrainPage::btnZugEigClick() {
 }
 
 void TTrainPage::nmuZNrClick() {
-    if (RunCount.load() > 0 || editor_.cPage->currentWidget() != Sheet()) {
+    // Nothing is renumbered during operation or from another page; the operator is told why
+    // the item did nothing.
+    if (RunCount.load() > 0) {
+        GetPrompter().ShowMessage("Nicht möglich, solange der Zugbetrieb aktiv ist!");
+        return;
+    }
+    if (editor_.cPage->currentWidget() != Sheet()) {
+        GetPrompter().ShowMessage(
+            "Zugnummer wechseln: zuerst die Seite \"Zug\" mit dem Zug öffnen.");
         return;
     }
     std::string answer;
@@ -599,7 +608,7 @@ void TTrainPage::nmuZNrClick() {
     bool taken = false;
     {
         LayoutGuard guard(LayoutLock());
-        taken = t == o || !ZugTab[t].Name.empty();
+        taken = t == o || !std::as_const(ZugTab)[t].Name.empty();
     }
     if (taken) {
         GetPrompter().ShowMessage("Zugnummer ist bereits belegt, Übertragung nicht möglich");

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -166,9 +167,9 @@ bool TurnoutExists(long long n) {
     if (!TWeichenTab::InRange(n)) {
         return false;
     }
-    const long long slot = WeichenTab[n].Index - 1;
-    return WeichenTab[n].Index != 0 && SymWeichen.InRange(slot) && SymWeichenB.InRange(slot) &&
-           SymWeichen[slot] != nullptr && SymWeichenB[slot] != nullptr;
+    const long long slot = std::as_const(WeichenTab)[n].Index - 1;
+    return std::as_const(WeichenTab)[n].Index != 0 && SymWeichen.InRange(slot) &&
+           SymWeichenB.InRange(slot) && SymWeichen[slot] != nullptr && SymWeichenB[slot] != nullptr;
 }
 
 // A time field read as a whole number. A value typed outside the field's range is refused with
@@ -298,9 +299,8 @@ void TTurnoutPage::wNumExit() {
         TvarexWeiche shown;
         {
             LayoutGuard guard(LayoutLock());
-            TvarexWeiche& r = WeichenTab[n];
-            r.Num = Narrow<std::int16_t>(n);
-            shown = r;
+            SetChanged(WeichenTab, n, &TvarexWeiche::Num, Narrow<std::int16_t>(n));
+            shown = std::as_const(WeichenTab)[n];
         }
         fields_.Fill(shown);
         EditGeaendert = 0;
@@ -353,7 +353,8 @@ void TTurnoutPage::btnWeicheCreateClick() {
     bool exists = false;
     {
         LayoutGuard guard(LayoutLock());
-        exists = NameList(EditorList::liWeiche).Find(row) >= 0 || WeichenTab[a].Index != 0;
+        exists = NameList(EditorList::liWeiche).Find(row) >= 0 ||
+                 std::as_const(WeichenTab)[a].Index != 0;
     }
     if (exists) {
         GetPrompter().ShowMessage("Fehler: Weiche existiert bereits ...");

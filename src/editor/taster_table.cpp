@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace varex::vedit {
 
@@ -52,8 +53,8 @@ std::optional<long long> Number(std::string_view key) {
 int SonderTaste(std::string_view name) {
     int number = 0;
     for (int i = 1; i < Used(SondertastenTab, AnzSondertasten); ++i) {
-        if (SondertastenTab[i].Bez.view() == name) {
-            number = SondertastenTab[i].Num;
+        if (std::as_const(SondertastenTab)[i].Bez.view() == name) {
+            number = std::as_const(SondertastenTab)[i].Num;
         }
     }
     return number;
@@ -68,7 +69,7 @@ std::optional<std::string> TasterSchluessel(int first, int second) {
 
 std::vector<TTasterZeile> bTasterZeilen(int block) {
     std::vector<TTasterZeile> rows;
-    const TvarexBlock& b = BlockTab[block];
+    const TvarexBlock& b = std::as_const(BlockTab)[block];
     const int stern = Stellpult.ZB[10]; // the keypad key "*"
     if (b.Tast > 0 && stern > 0) {
         Add(rows, b.Tast, stern, "#F," + IntToStr(block));
@@ -78,7 +79,7 @@ std::vector<TTasterZeile> bTasterZeilen(int block) {
 
 std::vector<TTasterZeile> wTasterZeilen(int turnout) {
     std::vector<TTasterZeile> rows;
-    const TvarexWeiche& w = WeichenTab[turnout];
+    const TvarexWeiche& w = std::as_const(WeichenTab)[turnout];
     // One button throws both ways; a turnout with two throw buttons gets no rows.
     if (w.WGT <= 0 || w.WTr != w.WTl || w.WTr <= 0) {
         return rows;
@@ -96,7 +97,7 @@ std::vector<TTasterZeile> wTasterZeilen(int turnout) {
 
 std::vector<TTasterZeile> sTasterZeilen(int signal) {
     std::vector<TTasterZeile> rows;
-    const TvarexSignal& s = SignalTab[signal];
+    const TvarexSignal& s = std::as_const(SignalTab)[signal];
     if (s.Taster <= 0) {
         return rows;
     }
@@ -131,7 +132,7 @@ std::vector<TTasterZeile> sTasterZeilen(int signal) {
 
 std::vector<TTasterZeile> fTasterZeilen(int route) {
     std::vector<TTasterZeile> rows;
-    const TvarexStrasse& f = StrassenTab[route];
+    const TvarexStrasse& f = std::as_const(StrassenTab)[route];
     if (f.Tast1 > 0 && f.Tast2 > 0) {
         Add(rows, f.Tast1, f.Tast2, Text(f.Kennung));
     }
@@ -140,7 +141,7 @@ std::vector<TTasterZeile> fTasterZeilen(int route) {
 
 std::vector<TTasterZeile> uTasterZeilen(int crossing) {
     std::vector<TTasterZeile> rows;
-    const TvarexBahnUG& u = BahnUGTab[crossing];
+    const TvarexBahnUG& u = std::as_const(BahnUGTab)[crossing];
     if (u.Taster <= 0) {
         return rows;
     }
@@ -165,7 +166,7 @@ std::vector<TTasterZeile> uTasterZeilen(int crossing) {
 
 std::vector<TTasterZeile> ekTasterZeilen(int other) {
     std::vector<TTasterZeile> rows;
-    const TvarexSonst& o = SonstTab[other];
+    const TvarexSonst& o = std::as_const(SonstTab)[other];
     // An uncoupler keeps its two buttons in the overview position fields.
     if (o.Typ == 6 && (o.PosXB > 0 || o.PosYB > 0)) {
         Add(rows, o.PosXB, o.PosYB, "EK," + Text(o.Bereich) + Text(o.KeyText));
@@ -190,32 +191,32 @@ std::vector<TTasterZeile> AlleTasterZeilen() {
                     std::make_move_iterator(more.end()));
     };
     for (int n = 1; n <= MaxBloecke; ++n) {
-        if (BlockTab[n].Index > 0 && BlockTab[n].Tast > 0) {
+        if (std::as_const(BlockTab)[n].Index > 0 && std::as_const(BlockTab)[n].Tast > 0) {
             take(bTasterZeilen(n));
         }
     }
     for (int n = 1; n <= MaxWeichen; ++n) {
-        if (WeichenTab[n].Index > 0 && WeichenTab[n].WTr > 0) {
+        if (std::as_const(WeichenTab)[n].Index > 0 && std::as_const(WeichenTab)[n].WTr > 0) {
             take(wTasterZeilen(n));
         }
     }
     for (int i = 0; i < Used(SignalTab, AnzSignale); ++i) {
-        if (SignalTab[i].Taster > 0) {
+        if (std::as_const(SignalTab)[i].Taster > 0) {
             take(sTasterZeilen(i));
         }
     }
     for (int i = 0; i < Used(StrassenTab, AnzStrassen); ++i) {
-        if (StrassenTab[i].Tast1 > 0) {
+        if (std::as_const(StrassenTab)[i].Tast1 > 0) {
             take(fTasterZeilen(i));
         }
     }
     for (int i = 0; i < Used(BahnUGTab, AnzBahnUG); ++i) {
-        if (BahnUGTab[i].Taster > 0) {
+        if (std::as_const(BahnUGTab)[i].Taster > 0) {
             take(uTasterZeilen(i));
         }
     }
     for (int i = 0; i < Used(SonstTab, AnzSonstige); ++i) {
-        if (SonstTab[i].Typ == 6) {
+        if (std::as_const(SonstTab)[i].Typ == 6) {
             take(ekTasterZeilen(i));
         }
     }

@@ -22,7 +22,9 @@
 #include "editor/page_turnout.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
+#include "gui/companion_loaders.h"
 #include "gui/first_use.h"
+#include "gui/window_links.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -78,8 +80,18 @@ TToolsMenu::TToolsMenu(TfVedit& editor) : QObject(&editor), editor_(editor) {
 
     mDaten = MainMenu->addMenu("&Daten");
     mDaten->setObjectName("mDaten");
+    mLoadData = Item(mDaten, "mLoadData", "Daten laden");
+    connect(mLoadData, &QAction::triggered, this, [this] { mLoadDataClick(); });
+    mSaveData = Item(mDaten, "mSaveData", "Daten &speichern");
+    mSaveData->setEnabled(false); // a layout loaded enables it
+    connect(mSaveData, &QAction::triggered, this, [this] { mSaveDataClick(); });
+    mBStd = Item(mDaten, "mBStd", "&Betriebsstd. (Liste)");
+    connect(mBStd, &QAction::triggered, this, [this] { mBStdClick(); });
     mExportVarex = Item(mDaten, "mExportVarex", "Varex-Daten exportieren");
     connect(mExportVarex, &QAction::triggered, this, [this] { mExportVarexClick(); });
+    mDaten->addSeparator();
+    mBeenden = Item(mDaten, "mBeenden", "&Beenden");
+    connect(mBeenden, &QAction::triggered, this, [this] { editor_.close(); });
 
     mSonst = MainMenu->addMenu("&Sonstiges");
     mSonst->setObjectName("mSonst");
@@ -109,8 +121,28 @@ TToolsMenu::TToolsMenu(TfVedit& editor) : QObject(&editor), editor_(editor) {
     mSonst->addSeparator();
     mSonst->addAction(editor.TrainPage().nmuZNr);
     mSonst->addSeparator();
-    // Present, without effect.
+    // Present, not built: it says so.
     mVarex = Item(mSonst, "mVarex", "Varex-Transfer");
+    connect(mVarex, &QAction::triggered, this,
+            [] { GetPrompter().ShowMessage("Noch nicht implementiert ..."); });
+}
+
+void TToolsMenu::mLoadDataClick() {
+    DatenLaden();
+}
+
+void TToolsMenu::mSaveDataClick() {
+    try {
+        DatenSpeichern();
+    } catch (const VarexError& e) {
+        GetPrompter().ShowMessage(e.what());
+    }
+}
+
+void TToolsMenu::mBStdClick() {
+    if (MainLink != nullptr) {
+        MainLink->OpenOperatingHoursList();
+    }
 }
 
 void TToolsMenu::mFindErrClick() {
@@ -142,7 +174,7 @@ void TToolsMenu::mListeSaveClick() {
     for (const auto& c : cases) {
         if (c.page.Sheet() == sheet) {
             try {
-                GetPrompter().ShowMessage(ListeErstellen(c.kind));
+                GetPrompter().ShowMessage(ListeErstellen(c.kind, ExportFolder()));
             } catch (const VarexError& e) {
                 GetPrompter().ShowMessage(e.what());
             }
@@ -291,7 +323,7 @@ void TToolsMenu::mDelDataClick() {
 
 void TToolsMenu::mExportVarexClick() {
     try {
-        VarexDatenExportieren();
+        GetPrompter().ShowMessage(VarexDatenExportieren(ExportFolder()));
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
     }

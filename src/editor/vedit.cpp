@@ -140,10 +140,10 @@ vedit::TElementPage* TfVedit::CurrentElementPage() const {
 
 namespace {
 
-constexpr const char* kOtherPages[] = {"Block",       "Gleise",  "Weiche",   "Melder",
-                                       "Signal",      "Strasse", "Bahnübg.", "Sonstiges",
-                                       "Eingl.Str.",  "Zug",     "Tasten",   "Stellpult",
-                                       "Paternoster", "Varex 1", "Varex 2"};
+// The pages after "Config", in their order.
+constexpr const char* kOtherPages[] = {
+    "Block",     "Gleise",     "Weiche", "Melder",    "Signal",      "Strasse", "Bahnübg.", "Zug",
+    "Sonstiges", "Eingl.Str.", "Tasten", "Stellpult", "Paternoster", "Varex 1", "Varex 2"};
 
 } // namespace
 
@@ -423,6 +423,14 @@ void TfVedit::SetOperationLocked(bool locked) {
     for (const char* name : kOperationLocks) {
         SetEditorItemEnabled(*this, name, !locked);
     }
+}
+
+void TfVedit::SetDatenLadenEnabled(bool enabled) {
+    SetEditorItemEnabled(*this, "mLoadData", enabled);
+}
+
+void TfVedit::SetDatenSpeichernEnabled(bool enabled) {
+    SetEditorItemEnabled(*this, "mSaveData", enabled);
 }
 
 void TfVedit::ShowTrainStorePlacement() {

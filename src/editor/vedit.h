@@ -104,6 +104,11 @@ public:
     bool PortsSimulated() const override;
     void LockHardwareToSimulation() override;
 
+    // The menu items "Daten laden" and "Daten &speichern", which follow the main window's load
+    // and save items.
+    void SetDatenLadenEnabled(bool enabled);
+    void SetDatenSpeichernEnabled(bool enabled);
+
     // The push-button command grid tTaster (row 0 the titles; rows 1 and up key and command),
     // which a save takes the push-button command rows from.
     void ClearTasterRows();

@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace varex {
 
 TvarexHard* TfVedit::Hard() const {
@@ -53,18 +51,10 @@ void TfVedit::PortChoiceChanged() {
 }
 
 void TfVedit::TestHW() {
-    TvarexHard* h = Hard();
-    h->ReadInputs();
-    int count255 = 0;
-    int n = std::min<int>(h->EinDatenBytes, 512);
-    for (int i = 1; i <= n; ++i) {
-        if (h->EinDat[i] == 255) {
-            ++count255;
-        }
-    }
+    const bool found = Hard()->TestCard();
     QPalette p = lbHardware->palette();
     // Without ports nothing was read: no hardware answered.
-    if (count255 > 4 || h->PortSimulation() != 0) {
+    if (!found) {
         lbHardware->setText("keine Hardware gefunden");
         p.setColor(QPalette::WindowText, Qt::red);
         btnHard->setChecked(true);

@@ -8,6 +8,7 @@
 #include "symbols/symbol_arrays.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace varex {
 
@@ -19,7 +20,7 @@ template <typename Array> auto* SymbolAt(const Array& symbols, int i) {
 
 // The protection state of crossing c into both its symbols, which are repainted.
 void ShowSicher(int c) {
-    const int sicher = BahnUGTab[c].Sicher;
+    const int sicher = std::as_const(BahnUGTab)[c].Sicher;
     if (TBahnUG* detail = SymbolAt(SymBahnUG, c)) {
         detail->Sicher = sicher;
         detail->Refresh();
@@ -32,11 +33,11 @@ void ShowSicher(int c) {
 
 void BlinkSignals() {
     for (int i = 0; i < SignalTab.Length(); ++i) {
-        TvarexSignal& s = SignalTab[i];
+        const TvarexSignal& s = std::as_const(SignalTab)[i];
         if (s.FuMb == 0) {
             continue;
         }
-        s.FuM = s.FuM != 0 ? 0 : 1;
+        SignalTab[i].FuM = s.FuM != 0 ? 0 : 1;
         if (TSignal* symbol = SymbolAt(SymSignale, i)) {
             symbol->Blinkphase = s.FuM;
             symbol->Refresh();
@@ -47,7 +48,7 @@ void BlinkSignals() {
 
 void BlinkWarnings() {
     for (int c = 0; c < BahnUGTab.Length(); ++c) {
-        TvarexBahnUG& u = BahnUGTab[c];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[c];
         if (u.VorsBlk == 0) {
             continue;
         }
@@ -55,11 +56,11 @@ void BlinkWarnings() {
         const bool group = m >= 0 && m < BahnUGTab.Length();
         switch (u.Sicher) {
         case 1:
-            u.Sicher = 2;
+            BahnUGTab[c].Sicher = 2;
             SetValidLed(u.LedVors, true);
             break;
         case 2:
-            u.Sicher = 1;
+            BahnUGTab[c].Sicher = 1;
             SetValidLed(u.LedVors, false);
             break;
         case 5:
@@ -84,11 +85,11 @@ void BlinkWarnings() {
 
 void BlinkPermanentClosing() {
     for (int c = 0; c < BahnUGTab.Length(); ++c) {
-        TvarexBahnUG& u = BahnUGTab[c];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[c];
         if (u.DauerBlk == 0) {
             continue;
         }
-        u.Dauer = u.Dauer != 0 ? 0 : 1;
+        BahnUGTab[c].Dauer = u.Dauer != 0 ? 0 : 1;
         if (TBahnUG* detail = SymbolAt(SymBahnUG, c)) {
             detail->Dauer = u.Dauer;
             detail->Refresh();

@@ -75,34 +75,48 @@ void ResetCabDisplay() {
     shown = Shown{};
 }
 
-void ShowSpeedBar(int position) {
-    FollowCab();
+namespace {
+
+// The speed figure of train z: Vist div 10.
+void ShowFigure(int z) {
+    const std::string tempo = IntToStr(ZugTab[z].Vist / 10);
+    if (shown.tempo != tempo) {
+        shown.tempo = tempo;
+        GetPanelSink().SetText(PanelControl::lbTempo, tempo);
+    }
+}
+
+void ShowBar(int position) {
     if (shown.bar != position) {
         shown.bar = position;
         GetPanelSink().SetPosition(PanelControl::ZugTempoIst, position);
     }
 }
 
+} // namespace
+
+void ShowCabSpeed(int z, int position) {
+    FollowCab();
+    ShowFigure(z);
+    ShowBar(position);
+}
+
 void CabSpeedDisplay(int z, bool stop, bool creep) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     FollowCab();
     TraceText = "Fahren - if Stop/Schleich";
     ShowVisible(PanelControl::lbStop, shown.stop, stop);
     ShowVisible(PanelControl::lbSchleich, shown.creep, creep);
     ShowVisible(PanelControl::lbHp2, shown.hp2, zug.bHp2 != 0);
-    const std::string tempo = IntToStr(zug.Vist / 10);
-    if (shown.tempo != tempo) {
-        shown.tempo = tempo;
-        GetPanelSink().SetText(PanelControl::lbTempo, tempo);
-    }
+    ShowFigure(z);
     TraceText = "Fahren - Anzeige anpassen";
-    ShowSpeedBar(SpeedPercent(z, zug.Vist));
+    ShowBar(SpeedPercent(z, zug.Vist));
     TraceText = "Fahren - Led aktualisieren";
     SpeedLeds(z);
 }
 
 int SpeedLedCount(int z, int value) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const std::int32_t range = static_cast<std::int32_t>(zug.Max) - zug.Min;
     if (range <= 0) {
         return value > zug.Min ? 15 : 0;
@@ -119,7 +133,7 @@ void SpeedLeds(int z) {
     if (L[1] <= 0) {
         return;
     }
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     if (zug.Vist <= zug.Min) {
         Led(L[0], true);
         for (int i = 1; i <= 15; ++i) {
@@ -146,13 +160,13 @@ void DeskSignalDisplay(int z) {
     if (p.SigAnz == 0) {
         return;
     }
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const TvarexBlock& ort = std::as_const(BlockTab)[zug.Ort];
     const int signal = zug.RiIst == 1 ? ort.SigV : ort.SigR;
     // Red1, Red2, Green, Yellow, White, Vyo, Vyu, Vgo, Vgu
     bool lit[9] = {};
     if (signal >= 0) {
-        const TvarexSignal& s = SignalTab[signal];
+        const TvarexSignal& s = std::as_const(SignalTab)[signal];
         const bool hp2 = zug.bHp2 != 0;
         if (s.Wert == 0) {
             lit[0] = lit[1] = true;
@@ -206,7 +220,7 @@ void SecondDisplay(int z, int keypadPos) {
             continue;
         }
         TraceText = "Fahren - ZugTempoIst-Abfrage";
-        const TvarexZug& zug = ZugTab[t];
+        const TvarexZug& zug = std::as_const(ZugTab)[t];
         sink.SetColor(FstFolgeLabel(i), zug.Vist > zug.Min ? PanelColor::Lime : PanelColor::Red);
         TraceText = "Fahren - ZugTempoIst-Abfrage-Ende";
     }

@@ -17,8 +17,10 @@ void ResetCabDisplay();
 // `lbHp2` by the pass's stop and creep flags and the train's Hp2 mark, `lbTempo` (Vist div 10),
 // the bar `ZugTempoIst`, then the speed LEDs.
 void CabSpeedDisplay(int z, bool stop, bool creep);
-// The actual-speed bar of the cab (a percentage 0 .. 100).
-void ShowSpeedBar(int position);
+// The actual speed of cab train z: the figure `lbTempo` (Vist div 10, on the scale of the
+// regulator values "u" and "o") and the bar `ZugTempoIst` at `position` (0 .. 100), always
+// written together, so that the two show the same speed of the same train.
+void ShowCabSpeed(int z, int position);
 
 // How many speed LEDs show speed `value` of train z: 15 (value - Min) / range + 0.1, rounded
 // on the exact value (not in floating point), halves to the even one, at most 15. For a train

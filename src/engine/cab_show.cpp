@@ -48,7 +48,7 @@ void ShowTrainInCab(int Block) {
     if (t <= 0) {
         return;
     }
-    TvarexZug& zug = ZugTab[t];
+    const TvarexZug& zug = std::as_const(ZugTab)[t];
     const TvarexPult& p = Stellpult;
     PanelSink& sink = GetPanelSink();
 
@@ -79,7 +79,7 @@ void ShowTrainInCab(int Block) {
     // The slider's change handler puts the target speed on the slider's percentage grid when
     // the slider moves.
     ShowCabSlider(t);
-    ShowSpeedBar(SpeedPercent(t, zug.Vist));
+    ShowCabSpeed(t, SpeedPercent(t, zug.Vist));
     TraceText = "Sub - Regler Activ - Ende";
 
     const bool forward = zug.RiSoll == 1;

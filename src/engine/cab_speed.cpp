@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -51,7 +52,7 @@ void RequireDivisor(int D) {
 } // namespace
 
 int SpeedPercent(int z, int v) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const std::int32_t range = RangeOf(zug);
     if (range <= 0) {
         return v > zug.Min ? 100 : 0;
@@ -61,7 +62,7 @@ int SpeedPercent(int z, int v) {
 }
 
 std::int16_t SpeedOfStep(int z, int k) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     if (k < 0 || k > 15) {
         throw RangeError();
     }
@@ -82,10 +83,10 @@ void SetCabSlider(int value) {
     if (z <= 0) {
         return;
     }
-    TvarexZug& zug = ZugTab[z];
-    if (zug.InAkt != 0) {
+    if (std::as_const(ZugTab)[z].InAkt != 0) {
         return;
     }
+    TvarexZug& zug = ZugTab[z];
     TraceScope trace("Sub - ZugTempoSollChange (Tolvane)");
     std::int32_t v = zug.Min + RangeOf(zug) * value / 100;
     if (v < zug.Min + 9) {
@@ -98,7 +99,7 @@ void ShowCabSlider(int z) {
     if (z <= 0 || z != CabTrain.load()) {
         return;
     }
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     if (RangeOf(zug) > 0) {
         SetCabSlider(SpeedPercent(z, zug.Vsoll));
     }

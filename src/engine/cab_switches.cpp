@@ -50,7 +50,7 @@ void Refuse(const std::string& text) {
 
 // The symbols of block b, when it has any.
 void ShowBlock(int b) {
-    if (BlockTab.InRange(b) && BlockTab[b].Index > 0) {
+    if (BlockTab.InRange(b) && std::as_const(BlockTab)[b].Index > 0) {
         ArToBlock(b);
     }
 }
@@ -68,7 +68,7 @@ template <typename Text> void StopDataLabels(const TvarexZug& zug, Text text) {
 // The slider set to the percentage of the train's target speed; its change handler runs
 // when the slider moves.
 void ShowTarget(int z) {
-    SetCabSlider(CabPercent(z, ZugTab[z].Vsoll));
+    SetCabSlider(CabPercent(z, std::as_const(ZugTab)[z].Vsoll));
 }
 
 // Whether the train's number text names run `num`: both read as numbers.
@@ -82,7 +82,7 @@ bool NamesRun(const TvarexZug& zug, std::int32_t num) {
 bool HasRun(const TvarexZug& zug, bool timetable) {
     const int count = std::min<int>(AnzZugLaeufe, ZugLaeufe.Length());
     for (int i = 0; i < count; ++i) {
-        const std::int32_t num = ZugLaeufe[i].Num;
+        const std::int32_t num = std::as_const(ZugLaeufe)[i].Num;
         const bool kind = timetable ? num < kErsteAutoRoute : num >= kErsteAutoRoute;
         if (kind && NamesRun(zug, num)) {
             return true;
@@ -93,8 +93,8 @@ bool HasRun(const TvarexZug& zug, bool timetable) {
 
 // Whether the train is parked in the block it stands in.
 bool Parked(int z) {
-    const int b = ZugTab[z].Ort;
-    return BlockTab.InRange(b) && BlockTab[b].ZugParken == z;
+    const int b = std::as_const(ZugTab)[z].Ort;
+    return BlockTab.InRange(b) && std::as_const(BlockTab)[b].ZugParken == z;
 }
 
 // The train stands, has no pre-selected route and nothing ahead in its block list.
@@ -110,7 +110,7 @@ int CabZug() {
 }
 
 int CabPercent(int z, int v) {
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     if (zug.Max <= zug.Min) {
         return 0;
     }
@@ -119,39 +119,32 @@ int CabPercent(int z, int v) {
 
 namespace {
 
-// What the desk's selection (ReglerShow) leaves as it is: the number text, the third route
-// label and the "Fpl." and "Rte." switches.
-enum class CabFill { Whole, Regler };
-
-void FillCab(int z, const std::string& caption, CabFill fill) {
-    TvarexZug& zug = ZugTab[z];
+// The cab filled with train z: the list's selection and the desk's (ReglerShow) alike, so that
+// nothing of the train shown before stays (its train number, its third route, its "Fpl." and
+// "Rte." switches); they differ in the number's caption and the trace text.
+void FillCab(int z, const std::string& caption, const std::string& trace) {
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const TvarexPult& p = Stellpult;
     PanelSink& sink = GetPanelSink();
-    const bool whole = fill == CabFill::Whole;
 
     CabTrain = z;
     // The cab shows another train: the drive stage's displays are written again whole.
     ResetCabDisplay();
     sink.SetText(PanelControl::ZugNr, caption);
     sink.SetText(PanelControl::ZugName, Win1252ToUtf8(zug.Name.view()));
-    if (whole) {
-        sink.SetText(PanelControl::ZugFpl, Win1252ToUtf8(zug.NrFpl.view()));
-    }
+    sink.SetText(PanelControl::ZugFpl, Win1252ToUtf8(zug.NrFpl.view()));
     for (int i = 0; i <= 6; ++i) {
         SetCabLabel(FstFolgeLabel(i), ChoiceLabelText(zug.Block[i + 1]));
         sink.SetColor(FstFolgeLabel(i), PanelColor::White);
     }
     SetCabLabel(PanelControl::ZugF1, RouteLabelText(std::max<int>(zug.Str[1], -1)));
     SetCabLabel(PanelControl::ZugF2, RouteLabelText(std::max<int>(zug.Str[2], -1)));
-    if (whole) {
-        SetCabLabel(PanelControl::ZugF3, RouteLabelText(std::max<int>(zug.Str[3], -1)));
-    }
+    SetCabLabel(PanelControl::ZugF3, RouteLabelText(std::max<int>(zug.Str[3], -1)));
     StopDataLabels(zug, [](int n) { return IntToStr(n); });
 
-    const std::string trace = whole ? "Sub - grdZugClick (Tolvane)" : "Sub - ReglerShow";
     TraceText.Set(trace);
     ShowTarget(z);
-    ShowSpeedBar(CabPercent(z, zug.Vist));
+    ShowCabSpeed(z, CabPercent(z, zug.Vist));
     TraceText.Set(trace + " - Ende");
 
     const bool forward = zug.RiSoll == 1;
@@ -169,11 +162,8 @@ void FillCab(int z, const std::string& caption, CabFill fill) {
     Switch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, p.LKU);
     sink.SetColor(PanelControl::lbFst, zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
     Led(p.LFstH, zug.bFstH != 0);
-    if (whole) {
-        Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
-        Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver,
-               p.lRte);
-    }
+    Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
+    Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver, p.lRte);
 
     sink.SetText(PanelControl::lTempoA, IntToStr(zug.A));
     sink.SetText(PanelControl::lTempoB, IntToStr(zug.B));
@@ -200,7 +190,7 @@ void StepLeds(int z) {
     if (L[1] <= 0) {
         return;
     }
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     if (zug.Max > zug.Min) {
         SpeedLeds(z);
         return;
@@ -238,13 +228,13 @@ bool CabLedsValid() {
 
 void CabShowTrain(int z, const std::string& caption) {
     LayoutGuard guard(LayoutLock());
-    FillCab(z, caption, CabFill::Whole);
+    FillCab(z, caption, "Sub - grdZugClick (Tolvane)");
     ShowPhoto(z);
 }
 
 void ReglerShow(int z) {
     LayoutGuard guard(LayoutLock());
-    FillCab(z, IntToStr(z), CabFill::Regler);
+    FillCab(z, IntToStr(z), "Sub - ReglerShow");
     if (Stellpult.S[1][1] > 0) {
         ShowSegmentSymbol(1, z / 100);
         ShowSegmentSymbol(2, (z / 10) % 10);
@@ -257,7 +247,7 @@ void ReglerShow(int z) {
 void CabDirection(int RiSoll) {
     LayoutGuard guard(LayoutLock());
     const int z = CabZug();
-    if (z == 0 || ZugTab[z].InAkt != 0) {
+    if (z == 0 || std::as_const(ZugTab)[z].InAkt != 0) {
         return;
     }
     TvarexZug& zug = ZugTab[z];
@@ -413,7 +403,7 @@ void CabPark() {
     if (z == 0) {
         return;
     }
-    TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     PanelSink& sink = GetPanelSink();
     const int b = zug.Ort;
     if (b < 1 || b > 460) {
@@ -467,7 +457,7 @@ CabListChange CabInService() {
     TvarexZug& zug = ZugTab[z];
     PanelSink& sink = GetPanelSink();
     if (zug.InAkt == 0) {
-        if (BlockTab.InRange(zug.Ort) && BlockTab[zug.Ort].ZPark != 0) {
+        if (BlockTab.InRange(zug.Ort) && std::as_const(BlockTab)[zug.Ort].ZPark != 0) {
             CabPark();
             return CabListChange::None;
         }
@@ -482,7 +472,7 @@ CabListChange CabInService() {
             zug.Ort = 0;
             zug.HaltV = 0;
         } else if (zug.Ort >= 456 && zug.Ort <= 599) {
-            const int h = BlockTab[zug.Ort].HBlock;
+            const int h = std::as_const(BlockTab)[zug.Ort].HBlock;
             if (h >= 1 && h <= Varex().BlockAnzahl.load() && BlockTab.InRange(h)) {
                 TvarexBlock& main = BlockTab[h];
                 if (main.Zug == z) {
@@ -570,7 +560,7 @@ bool CabDeleteFirstRoute() {
     if (z == 0) {
         return refuse();
     }
-    const int r = ZugTab[z].Str[1];
+    const int r = std::as_const(ZugTab)[z].Str[1];
     if (r < 0 || r >= AnzStrassen || !StrassenTab.InRange(r)) {
         return refuse();
     }
@@ -579,7 +569,7 @@ bool CabDeleteFirstRoute() {
     if (route.Aktiv != 0) {
         return refuse();
     }
-    if (!BlockTab.InRange(route.Von) || BlockTab[route.Von].Stat >= 1) {
+    if (!BlockTab.InRange(route.Von) || std::as_const(BlockTab)[route.Von].Stat >= 1) {
         return refuse();
     }
     for (int i = 0; i <= 19 && route.Elemente[i].Num >= 0; ++i) {
@@ -589,7 +579,7 @@ bool CabDeleteFirstRoute() {
         if (typ != "B" && typ != "H" && typ != "P") {
             continue;
         }
-        if (BlockTab.InRange(e.Num) && BlockTab[e.Num].Stat >= 1) {
+        if (BlockTab.InRange(e.Num) && std::as_const(BlockTab)[e.Num].Stat >= 1) {
             return refuse();
         }
     }
@@ -600,7 +590,7 @@ bool CabDeleteFirstRoute() {
 void StorageBlocksFromTrains() {
     LayoutGuard guard(LayoutLock());
     for (int z = 1; z <= MaxZuege; ++z) {
-        const TvarexZug& zug = ZugTab[z];
+        const TvarexZug& zug = std::as_const(ZugTab)[z];
         if (zug.Ort <= 455 || !BlockTab.InRange(zug.Ort)) {
             continue;
         }

@@ -37,10 +37,10 @@ void CabShowTrain(int z, const std::string& caption);
 
 // The desk's selection of a train (the keypad's "#F", "#F," and "ZN,"): the cab shows train z
 // (1 .. 400, RangeError otherwise) as CabShowTrain does, with the number without leading
-// zeros, and leaves the number text "Fahrpl.", the third route label and the "Fpl." and "Rte."
-// switches with their LEDs as they are. Then the desk: the number on the seven-segment
-// display (when it has one), the speed-step LEDs (standing: LED 0 and the LED of the target
-// speed's step above 1; moving: the steps up to the actual speed; a train without a speed
+// zeros; nothing of the train shown before stays (its train number "Fahrpl.", its third route
+// label, its "Fpl." and "Rte." switches with their LEDs). Then the desk: the number on the
+// seven-segment display (when it has one), the speed-step LEDs (standing: LED 0 and the LED of the
+// target speed's step above 1; moving: the steps up to the actual speed; a train without a speed
 // range shows step 0) and, with the photo option, the photo.
 void ReglerShow(int z);
 // Whether every desk LED that CabShowTrain and ReglerShow switch can be switched (the cab's

@@ -130,7 +130,7 @@ std::string CommandAnnouncement(int Art, int Zustand, int Nummer) {
             " Hp0 schalten", " Hp1 schalten", " Hp2 schalten", " Sh0 schalten", " Sh1 schalten",
             " Vr0 schalten", " Vr1 schalten", " Vr2 schalten", " Sh0 schalten", " Sh1 schalten",
             " Vr0 schalten", " Vr1 schalten", " Vr2 schalten"};
-        const std::string name = signalName(SignalTab[Nummer]);
+        const std::string name = signalName(std::as_const(SignalTab)[Nummer]);
         if (Zustand < 0 || Zustand > 12) {
             return "Signal " + name;
         }
@@ -143,7 +143,7 @@ std::string CommandAnnouncement(int Art, int Zustand, int Nummer) {
         return "FST " + Win1252ToUtf8(std::as_const(StrassenTab)[Nummer].Kennung.view()) +
                " FA/FHA";
     case CmdCrossing: {
-        const TvarexBahnUG& b = BahnUGTab[Nummer];
+        const TvarexBahnUG& b = std::as_const(BahnUGTab)[Nummer];
         return "Bahnübergang " + Win1252ToUtf8(b.Bereich.view()) + Win1252ToUtf8(b.Bez.view()) +
                (Zustand == 1 ? " schliessen" : " öffnen");
     }
@@ -247,7 +247,7 @@ bool ClearDeferredList() {
 
 bool TurnoutSwitchable(int Weiche, int /*Lage*/) {
     LayoutGuard layout(LayoutLock());
-    const TvarexWeiche& w = WeichenTab[Weiche];
+    const TvarexWeiche& w = std::as_const(WeichenTab)[Weiche];
     if (w.bSpM != 0) {
         return false;
     }
@@ -256,7 +256,7 @@ bool TurnoutSwitchable(int Weiche, int /*Lage*/) {
 
 void QueueTurnout(int Lage, int Weiche) {
     LayoutGuard layout(LayoutLock());
-    const TvarexWeiche& w = WeichenTab[Weiche];
+    const TvarexWeiche& w = std::as_const(WeichenTab)[Weiche];
     if (w.Invert != 0) {
         if (Lage == 1) {
             Lage = 2;

@@ -153,7 +153,7 @@ void CloseRequested(TThreadState& thread, TCrossingJob& job) {
     const int m = u.Master;
     bool groupClosed = false;
     if (m >= 0) {
-        const int sicher = BahnUGTab[m].Sicher;
+        const int sicher = std::as_const(BahnUGTab)[m].Sicher;
         // 6 is the blink phase of 5.
         groupClosed = sicher == 4 || sicher == 5 || sicher == 6;
     }
@@ -193,7 +193,7 @@ void WarningOver(TCrossingJob& job) {
 
 void LoweringOver(TCrossingJob& job) {
     const int c = job.BahnUG;
-    const TvarexBahnUG& u = BahnUGTab[c];
+    const TvarexBahnUG& u = std::as_const(BahnUGTab)[c];
     SetCrossingState(c, 4);
     SetLed(u.LedFrei, 1);
     SetLed(u.LedVors, 0);
@@ -202,18 +202,19 @@ void LoweringOver(TCrossingJob& job) {
 
 void OpenRequested(TThreadState& thread, TCrossingJob& job) {
     const int c = job.BahnUG;
-    const TvarexBahnUG& u = BahnUGTab[c];
+    const TvarexBahnUG& u = std::as_const(BahnUGTab)[c];
     const int m = u.Master;
     bool held = false;
     if (m == c) {
         // The leader stays closed while a member of its group is closed.
         for (int k = 0; k < AnzBahnUG; ++k) {
-            if (k != c && BahnUGTab[k].Master == c && BahnUGTab[k].Sicher == 4) {
+            if (k != c && std::as_const(BahnUGTab)[k].Master == c &&
+                std::as_const(BahnUGTab)[k].Sicher == 4) {
                 held = true;
             }
         }
     } else if (m >= 0) {
-        held = BahnUGTab[m].Sicher == 4;
+        held = std::as_const(BahnUGTab)[m].Sicher == 4;
     }
     if (held) {
         SetCrossingState(c, m == c ? 5 : 0);

@@ -298,7 +298,7 @@ void TrainPass::SignalStop(int signal, int hp, int bp, int other) {
     if (zug_.bStop != 0 || signal < 0) {
         return;
     }
-    const TvarexSignal& s = SignalTab[signal];
+    const TvarexSignal& s = std::as_const(SignalTab)[signal];
     if (s.Typ >= 6 || s.Wert != 0) {
         return;
     }
@@ -677,7 +677,7 @@ void SwitchTrainOff(int z) {
         return;
     }
     TvarexHard& hard = Varex();
-    const TvarexZug& zug = ZugTab[z];
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const int aux = hard.HBlockAnzahl.load();
     auto off = [&](int b) {
         if (b >= 201 && b <= 200 + aux) {

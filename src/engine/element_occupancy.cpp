@@ -48,21 +48,19 @@ TTurnoutInputs InputsOf(const TvarexHard& hard, const TvarexWeiche& w) {
     return {input, w.Typ == 8 ? TurnoutInput(hard, w.MelderD, w.BlockD) : TTurnoutInput{}};
 }
 
-// Turnout w with what its inputs show, read through w; its record is opened for writing by open()
-// only to change it.
-template <typename Open>
-void ScanTurnout(TvarexHard& hard, const TvarexWeiche& w, bool occupied, Open open) {
+// Turnout n (record w, read through the const table) with what its inputs show. The record is
+// opened for writing only for a change (the turnout scan follows WeichenTab's write counts).
+// (n of the table's index type: the scan's loop passes it on without a copy of its own.)
+void ScanTurnout(TvarexHard& hard, long long n, const TvarexWeiche& w, bool occupied) {
     TWeiche* detail = w.Index > 0 ? &SymWeichen.At(w.Index - 1) : nullptr;
     TWeicheB* overview = w.Index > 0 ? &SymWeichenB.At(w.Index - 1) : nullptr;
-    auto set = [&](auto TvarexWeiche::*field, auto value) {
-        if (w.*field != value) {
-            open().*field = value;
-        }
-    };
 
     if (occupied && w.Mittel != 0) {
-        set(&TvarexWeiche::VrMa, std::int16_t{1});
-        set(&TvarexWeiche::Liegt, std::uint8_t{1});
+        if (w.VrMa != 1 || w.Liegt != 1) {
+            TvarexWeiche& locked = WeichenTab[n];
+            locked.VrMa = 1;
+            locked.Liegt = 1;
+        }
         if (detail != nullptr && (detail->Verriegelt != 1 || detail->Liegt != 1)) {
             detail->Verriegelt = 1;
             detail->Liegt = 1;
@@ -72,7 +70,9 @@ void ScanTurnout(TvarexHard& hard, const TvarexWeiche& w, bool occupied, Open op
         // The occupation of a turnout that no route holds is not shown.
         occupied = false;
     } else if (!occupied && w.Mittel != 0 && w.Fst < 0) {
-        set(&TvarexWeiche::VrMa, std::int16_t{0});
+        if (w.VrMa != 0) {
+            WeichenTab[n].VrMa = 0;
+        }
         if (detail != nullptr && detail->Verriegelt != 0) {
             detail->Verriegelt = 0;
             detail->Refresh();
@@ -81,7 +81,7 @@ void ScanTurnout(TvarexHard& hard, const TvarexWeiche& w, bool occupied, Open op
 
     if (occupied) {
         if ((w.Stat & 1) == 0) {
-            set(&TvarexWeiche::Stat, ToInt16(w.Stat | 1));
+            WeichenTab[n].Stat = ToInt16(w.Stat | 1);
             if (detail != nullptr) {
                 detail->Status = w.Stat;
                 overview->Status = w.Stat;
@@ -107,7 +107,7 @@ void ScanTurnout(TvarexHard& hard, const TvarexWeiche& w, bool occupied, Open op
             }
         }
     } else if ((w.Stat & 1) != 0) {
-        set(&TvarexWeiche::Stat, std::int16_t{0});
+        WeichenTab[n].Stat = 0;
         if (detail != nullptr) {
             detail->Status = 0;
             overview->Status = 0;
@@ -218,8 +218,7 @@ void ScanTurnouts() {
     for (int n = 1; n <= MaxWeichen; ++n) {
         TraceNummer = n;
         const TvarexWeiche& w = std::as_const(WeichenTab)[n];
-        ScanTurnout(hard, w, InputsOf(hard, w).Occupied(hard),
-                    [n]() -> TvarexWeiche& { return WeichenTab[n]; });
+        ScanTurnout(hard, n, w, InputsOf(hard, w).Occupied(hard));
     }
 }
 
@@ -265,10 +264,10 @@ void TTurnoutScan::Run() {
         }
         seen.quiet = false;
         handled_ += 1;
-        TvarexWeiche& w = WeichenTab[n];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[n];
         const TTurnoutInputs inputs = InputsOf(hard, w);
         const bool occupied = inputs.Occupied(hard);
-        ScanTurnout(hard, w, occupied, [&w]() -> TvarexWeiche& { return w; });
+        ScanTurnout(hard, n, w, occupied);
         const bool symbol = w.Index > 0;
         const bool shown = occupied && (w.Mittel != 0 || w.Fst >= 0);
         seen.writes = WeichenTab.Writes(n);
@@ -281,8 +280,7 @@ void TTurnoutScan::Run() {
     // (A turnout's handling reads nothing another one's writes: they are checked together.)
     SelfCheckElements("Weiche", "Weiche", passedOver_, [&hard](int n) {
         const TvarexWeiche& w = std::as_const(WeichenTab)[n];
-        ScanTurnout(hard, w, InputsOf(hard, w).Occupied(hard),
-                    [n]() -> TvarexWeiche& { return WeichenTab[n]; });
+        ScanTurnout(hard, n, w, InputsOf(hard, w).Occupied(hard));
     });
 }
 
@@ -443,7 +441,7 @@ void TTrackScan::Full() {
     }
     if (count > held) {
         TraceNummer = held;
-        (void)GleisTab[held];
+        (void)std::as_const(GleisTab)[held];
     }
     tracks_ = GleisTab.Generation();
     count_ = count;

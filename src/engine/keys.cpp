@@ -13,6 +13,7 @@
 #include "platform/win1252.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace varex {
 
@@ -260,7 +261,7 @@ void KeyStage(TThreadState& thread) {
         const int row = FindButtonPair(key);
         if (row >= 0) {
             // The command of the row found, from the same table entry as its key.
-            const std::string command = TastenBefehlTab[row].Befehl.str();
+            const std::string command = std::as_const(TastenBefehlTab)[row].Befehl.str();
             sink.SetText(PanelControl::lbEin, Win1252ToUtf8(command));
             sink.PlaySound(!command.empty() && command[0] == '#' ? "ping.wav" : "ding.wav");
             ArmedRounds = 1;

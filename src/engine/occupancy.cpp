@@ -66,13 +66,13 @@ bool ExitRouteRequestable(const TvarexBlock& cb, int r) {
     if (route.Aktiv != 0) {
         return false;
     }
-    if (cb.ZielFrei != 0 && BlockTab[route.Nach].Stat > 0) {
+    if (cb.ZielFrei != 0 && std::as_const(BlockTab)[route.Nach].Stat > 0) {
         return false;
     }
-    if (route.StartS >= 0 && SignalTab[route.StartS].SpM != 0) {
+    if (route.StartS >= 0 && std::as_const(SignalTab)[route.StartS].SpM != 0) {
         return false;
     }
-    return BlockTab[route.Von].Zug != 0;
+    return std::as_const(BlockTab)[route.Von].Zug != 0;
 }
 
 // The automatic exit route of block n for train z: tried along the chain of alternative blocks
@@ -122,12 +122,12 @@ void ReadAllInputs() {
     const int blocks = hard.BlockAnzahl.load();
     for (int i = 1; i <= blocks; ++i) {
         TraceNummer = i;
-        hard.SetLed(BlockTab[i].BLed, 0);
+        hard.SetLed(std::as_const(BlockTab)[i].BLed, 0);
     }
     const int hblocks = hard.HBlockAnzahl.load();
     for (int i = 201; i <= 200 + hblocks; ++i) {
         TraceNummer = i;
-        hard.SetLed(BlockTab[i].BLed, 0);
+        hard.SetLed(std::as_const(BlockTab)[i].BLed, 0);
     }
     const int detectors = hard.MelderAnzahl.load();
     for (int i = 1; i <= detectors; ++i) {
@@ -136,7 +136,7 @@ void ReadAllInputs() {
     }
     for (int i = 1; i <= MaxWeichen; ++i) {
         TraceNummer = i;
-        const TvarexWeiche& w = WeichenTab[i];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[i];
         for (int led : {w.bLedS, w.bLedR, w.bLedL, w.bgLedR, w.bgLedL}) {
             hard.SetLed(led, 0);
         }
@@ -145,24 +145,25 @@ void ReadAllInputs() {
 }
 
 void BlockOccupied(int n) {
-    TvarexBlock& b = BlockTab[n];
+    // The record is opened for writing only for a change (as in BlockFree): a block that
+    // stays occupied is read in every scan.
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
     if (IsStorageBlock(n) && b.FstZiel < 0) {
         return;
     }
     if ((b.Stat & 1) == 0) {
-        b.Stat = ToInt16(b.Stat | 1);
+        BlockTab[n].Stat = ToInt16(b.Stat | 1);
         BlockSymbolsStatus(b, false);
     }
     for (int sig : EndSignals(b, true)) {
         if (sig < 0) {
             continue;
         }
-        TvarexSignal& s = SignalTab[sig];
-        if (s.Status != b.Stat) {
+        if (std::as_const(SignalTab)[sig].Status != b.Stat) {
             TSignal& detail = SymSignale.At(sig);
             TSignalB& overview = SymSignaleB.At(sig);
             detail.Status = b.Stat;
-            s.Status = b.Stat;
+            SignalTab[sig].Status = b.Stat;
             detail.Refresh();
             overview.Status = b.Stat;
             overview.Refresh();
@@ -174,20 +175,20 @@ void BlockOccupied(int n) {
     if (b.Zug <= 0) {
         return;
     }
-    const TvarexZug& zug = ZugTab[b.Zug];
+    const TvarexZug& zug = std::as_const(ZugTab)[b.Zug];
     if (zug.Block[1] == n) {
         return;
     }
     if (b.FaErledigt != 0) {
         return;
     }
-    b.FaErledigt = 1;
+    BlockTab[n].FaErledigt = 1;
     RequestExitRoute(n, zug);
 
     if (b.NoZNr != 0 || zug.NrFpl.size() <= 2 || !(b.ZugNr == b.Gleis)) {
         return;
     }
-    b.ZugNr = zug.NrFpl.view();
+    BlockTab[n].ZugNr = zug.NrFpl.view();
     ArToBlock(n);
 }
 
@@ -195,10 +196,10 @@ void BlockFree(int n) {
     // The record is opened for writing only for a change: the block scan and the route watch
     // take a block whose record was opened for writing as changed.
     if ((std::as_const(BlockTab)[n].Stat & 1) != 0) {
-        TvarexBlock& b = BlockTab[n];
+        const TvarexBlock& b = std::as_const(BlockTab)[n];
         if (n == MaxBloecke) {
             const int z = b.Zug;
-            if (z > 0 && ZugTab[z].InAkt != 0) {
+            if (z > 0 && std::as_const(ZugTab)[z].InAkt != 0) {
                 // The inactive train leaves the layout.
                 TvarexZug& zug = ZugTab[z];
                 zug.BremsV = zug.BremsR = 0;
@@ -214,15 +215,16 @@ void BlockFree(int n) {
                 zug.Vsoll = zug.Min;
                 zug.Vist = zug.Min;
                 zug.Ort = 0;
-                b.Stat = 0;
-                b.Zug = 0;
-                b.ZugVor = 0;
-                b.ZugRi = 0;
-                b.ZugStat = 0;
+                TvarexBlock& left = BlockTab[n];
+                left.Stat = 0;
+                left.Zug = 0;
+                left.ZugVor = 0;
+                left.ZugRi = 0;
+                left.ZugStat = 0;
                 if (b.HBlock > 0) {
                     BlockTab[b.HBlock].HBzug = 0;
                 }
-                b.ZugNr = b.Gleis.view();
+                left.ZugNr = b.Gleis.view();
                 if (b.Index > 0) {
                     const std::string gleis = Win1252ToUtf8(b.Gleis.view());
                     SymHGleise.At(b.Index - 1).ZugNrText = gleis;
@@ -230,18 +232,19 @@ void BlockFree(int n) {
                 }
                 BlockSymbolsStatus(b, true);
             } else {
-                b.Stat = 0;
+                BlockTab[n].Stat = 0;
                 BlockSymbolsStatus(b, z > 0);
             }
         } else if (IsStorageBlock(n)) {
             const int z = b.Zug;
-            if (!(z > 0 && ZugTab[z].Ort == n)) {
-                b.Stat = 0;
+            if (!(z > 0 && std::as_const(ZugTab)[z].Ort == n)) {
+                BlockTab[n].Stat = 0;
                 BlockSymbolsStatus(b, false);
             }
         } else {
-            b.Stat = 0;
-            b.FaErledigt = 0;
+            TvarexBlock& freed = BlockTab[n];
+            freed.Stat = 0;
+            freed.FaErledigt = 0;
             BlockSymbolsStatus(b, false);
         }
         for (int sig : EndSignals(b, false)) {
@@ -262,7 +265,8 @@ void BlockFree(int n) {
     }
     const TvarexBlock& b = std::as_const(BlockTab)[n];
     SetLed(b.BLed, 0);
-    if (b.NoZNr == 0 && b.Zug > 0 && ZugTab[b.Zug].Ort != n && !(b.ZugNr == b.Gleis)) {
+    if (b.NoZNr == 0 && b.Zug > 0 && std::as_const(ZugTab)[b.Zug].Ort != n &&
+        !(b.ZugNr == b.Gleis)) {
         TvarexBlock& shown = BlockTab[n];
         shown.ZugNr = shown.Gleis.view();
         shown.ZugStat = 0;

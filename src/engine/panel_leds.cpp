@@ -5,6 +5,8 @@
 #include "engine/engine_state.h"
 #include "platform/layout_lock.h"
 
+#include <utility>
+
 namespace varex {
 
 void SetValidLed(int nummer, bool ein) {
@@ -34,7 +36,7 @@ void LedsRefresh(TvarexHard& hard) {
             }
         };
         for (int i = 0; i < SignalTab.Length(); ++i) {
-            const TvarexSignal& s = SignalTab[i];
+            const TvarexSignal& s = std::as_const(SignalTab)[i];
             if (s.Typ >= 6) {
                 continue;
             }

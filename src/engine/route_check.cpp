@@ -17,18 +17,18 @@ int SideSignal(int n, int vr) {
 }
 
 bool SignalLocked(int sig) {
-    return sig >= 0 && SignalTab[sig].SpM != 0;
+    return sig >= 0 && std::as_const(SignalTab)[sig].SpM != 0;
 }
 
 // The train standing in the main block of a block above 200 (an auxiliary or pseudo block):
 // the HBzug of its main block, or of that block's own main block when the main block lies above
 // 200 too.
 int MainBlockTrain(int n) {
-    const int h = BlockTab[n].HBlock;
+    const int h = std::as_const(BlockTab)[n].HBlock;
     if (h > 200) {
-        return BlockTab[BlockTab[h].HBlock].HBzug;
+        return std::as_const(BlockTab)[std::as_const(BlockTab)[h].HBlock].HBzug;
     }
-    return BlockTab[h].HBzug;
+    return std::as_const(BlockTab)[h].HBzug;
 }
 
 // Tests 6 and 7: a start or target block above 200 whose main block holds another train.
@@ -36,7 +36,7 @@ bool EndBlockTaken(int n, int z) {
     if (n <= 200) {
         return false;
     }
-    const int h = BlockTab[n].HBlock;
+    const int h = std::as_const(BlockTab)[n].HBlock;
     const int train = MainBlockTrain(n);
     if (h > 200) {
         return train > 0;
@@ -56,7 +56,7 @@ bool TurnoutsFree(const TvarexStrasse& route, bool& malformed) {
         if (entry.Nummer <= 0) {
             continue;
         }
-        const TvarexWeiche& w = WeichenTab[entry.Nummer];
+        const TvarexWeiche& w = std::as_const(WeichenTab)[entry.Nummer];
         const int wanted = entry.Left() ? 1 : 0;
         if (wanted != w.Links && (w.VrMa > 0 || w.bSpM != 0)) {
             return false;
@@ -106,7 +106,7 @@ bool CheckRoute(int Strasse) {
         }
     }
     // 6, 7. A train in the main block of the start or the target.
-    const int z = BlockTab[von].ZugVor;
+    const int z = std::as_const(BlockTab)[von].ZugVor;
     if (EndBlockTaken(von, z) || EndBlockTaken(nach, z)) {
         return false;
     }
@@ -116,7 +116,7 @@ bool CheckRoute(int Strasse) {
             break;
         }
         if (e.Typ == "B") {
-            const int zugVor = BlockTab[e.Num].ZugVor;
+            const int zugVor = std::as_const(BlockTab)[e.Num].ZugVor;
             if (zugVor > 0 && zugVor != z) {
                 return false;
             }
@@ -134,7 +134,8 @@ bool CheckRoute(int Strasse) {
                 break;
             }
             if (IsBlockElement(e)) {
-                if (BlockTab[e.Num].Stat != 0 || SignalLocked(SideSignal(e.Num, vr))) {
+                if (std::as_const(BlockTab)[e.Num].Stat != 0 ||
+                    SignalLocked(SideSignal(e.Num, vr))) {
                     return false;
                 }
             } else if (e.Typ == "G") {

@@ -53,7 +53,7 @@ bool TriggerReached(int sig) {
     if (sig < 0) {
         return true;
     }
-    const TvarexSignal& s = SignalTab[sig];
+    const TvarexSignal& s = std::as_const(SignalTab)[sig];
     TvarexHard& hard = Varex();
     if (s.FstAuB > 0) {
         return hard.BlockMel[s.FstAuB] != 0;
@@ -95,7 +95,7 @@ void ShowTakeOver(int t, int r, int stage) {
     if (t != CabTrain.load()) {
         return;
     }
-    const TvarexZug& z = ZugTab[t];
+    const TvarexZug& z = std::as_const(ZugTab)[t];
     for (int i = 0; i < 7; ++i) {
         SetCabLabel(FstFolgeLabel(i), ChoiceLabelText(z.Block[i + 1]));
     }
@@ -155,7 +155,8 @@ void TakeOver(int t, int r, int stage) {
     auto put = [&](int block) {
         if (i <= 20) {
             z.Block[i] = ToInt16(block);
-            z.Korr[i] = block > 0 ? (forward ? BlockTab[block].vKorrV : BlockTab[block].vKorrR)
+            z.Korr[i] = block > 0 ? (forward ? std::as_const(BlockTab)[block].vKorrV
+                                             : std::as_const(BlockTab)[block].vKorrR)
                                   : std::int16_t{0};
         }
         ++i;
@@ -223,11 +224,11 @@ void AskForRoute(int t, int b, int d, int stage) {
     if (s < 0) {
         return;
     }
-    const TvarexSignal& sig = SignalTab[s];
+    const TvarexSignal& sig = std::as_const(SignalTab)[s];
     if (sig.Auto != 2 || sig.FstAuto < 0) {
         return;
     }
-    if (BlockTab[std::as_const(StrassenTab)[sig.FstAuto].Von].FstStart >= 0) {
+    if (std::as_const(BlockTab)[std::as_const(StrassenTab)[sig.FstAuto].Von].FstStart >= 0) {
         return;
     }
     // 3. The route of a train run or timetable step.
@@ -249,7 +250,7 @@ void AskForRoute(int t, int b, int d, int stage) {
         return;
     }
     // 4. A route already starts at the signal's block.
-    if (BlockTab[sig.Block].FstStart >= 0) {
+    if (std::as_const(BlockTab)[sig.Block].FstStart >= 0) {
         return;
     }
     // 5. The choice.
@@ -293,7 +294,7 @@ const RouteChoicePass* currentPass = nullptr;
 } // namespace
 
 void FindStrasse(int Zug) {
-    TvarexZug& z = ZugTab[Zug];
+    const TvarexZug& z = std::as_const(ZugTab)[Zug];
     int b = 0;
     int d = 0;
     int stage = 1;

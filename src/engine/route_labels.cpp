@@ -6,6 +6,7 @@
 #include "platform/layout_lock.h"
 
 #include <map>
+#include <utility>
 
 namespace varex {
 
@@ -53,7 +54,7 @@ void ShowCabRouteLabels(int Zug) {
         return;
     }
     LayoutGuard layout(LayoutLock());
-    const TvarexZug& z = ZugTab[Zug];
+    const TvarexZug& z = std::as_const(ZugTab)[Zug];
     for (int i = 0; i < 7; ++i) {
         SetCabLabel(FstFolgeLabel(i), BlockLabelText(z.Block[i + 1]));
     }
@@ -70,7 +71,7 @@ void ShowCabRouteLabels(int Zug) {
 
 void ShowRouteRequestRefused(int Zug, int Strasse) {
     LayoutGuard layout(LayoutLock());
-    const TvarexZug& z = ZugTab[Zug];
+    const TvarexZug& z = std::as_const(ZugTab)[Zug];
     PanelSink& sink = GetPanelSink();
     sink.SetFontColor(PanelControl::lbZL, z.Vist > z.Min ? PanelColor::Yellow : PanelColor::Red);
     sink.SetVisible(PanelControl::lbZL, true);

@@ -40,21 +40,21 @@ std::int16_t Correction(int b, int d) {
 void SwitchOffLeftBlock(TvarexHard& hard, int b, int n) {
     const int hblocks = hard.HBlockAnzahl.load();
     if (b > 200) {
-        if (IsAuxBlock(b, hblocks) && BlockTab[n].HBlock != b) {
+        if (IsAuxBlock(b, hblocks) && std::as_const(BlockTab)[n].HBlock != b) {
             hard.SetBlockSection(b - 200, false);
         }
-        b = BlockTab[b].HBlock;
+        b = std::as_const(BlockTab)[b].HBlock;
         if (b > 200) {
-            if (IsAuxBlock(b, hblocks) && BlockTab[b].HBlock != b) {
+            if (IsAuxBlock(b, hblocks) && std::as_const(BlockTab)[b].HBlock != b) {
                 hard.SetBlockSection(b - 200, false);
             }
-            b = BlockTab[b].HBlock;
+            b = std::as_const(BlockTab)[b].HBlock;
         }
     }
     if (b > 200) {
         return;
     }
-    if (b > 0 && BlockTab[b].HBzug == 0) {
+    if (b > 0 && std::as_const(BlockTab)[b].HBzug == 0) {
         hard.SetBlockDrive(b, false, 0, 0);
     }
 }
@@ -85,10 +85,10 @@ void ApplyStopPoints(int Zug, int Block, int Ri) {
 
 void AdvanceRouteList(int Strasse, int Zug, int NachBlock, int /*VonBlock*/) {
     LayoutGuard layout(LayoutLock());
-    TvarexZug& z = ZugTab[Zug];
-    if (z.Str[1] != Strasse) {
+    if (std::as_const(ZugTab)[Zug].Str[1] != Strasse) {
         return;
     }
+    TvarexZug& z = ZugTab[Zug];
     const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     // Every number the steps below use is checked before anything changes.
     const int next = z.Str[2];

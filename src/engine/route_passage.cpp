@@ -38,10 +38,10 @@ void StartSignalLampOff(const TvarexStrasse& route) {
     if (route.StartS < 0) {
         return;
     }
-    TvarexSignal& s = SignalTab[route.StartS];
-    if (s.FuM == 0) {
+    if (std::as_const(SignalTab)[route.StartS].FuM == 0) {
         return;
     }
+    TvarexSignal& s = SignalTab[route.StartS];
     s.FuM = 0;
     s.FuMb = 0;
     TSignal& symbol = SymSignale.At(route.StartS);

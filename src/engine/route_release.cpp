@@ -14,6 +14,8 @@
 #include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -185,7 +187,7 @@ void ReleaseRoute(int Strasse) {
     const int start = StartSignal(route, s);
     if (start >= 0) {
         ClearStartSignal(start);
-        const TvarexSignal& sig = SignalTab[start];
+        const TvarexSignal& sig = std::as_const(SignalTab)[start];
         if (route.RS == 1) {
             QueueSignal(3, start);
         } else {
@@ -222,7 +224,7 @@ void CancelRoute(int Strasse) {
     if (T > 0) {
         // The train's block is read in step 8: a bad number is refused before anything
         // changes.
-        const TvarexZug& train = ZugTab[T];
+        const TvarexZug& train = std::as_const(ZugTab)[T];
         if (train.Str[1] == Strasse && !TBlockTab::InRange(train.Ort)) {
             throw RangeError();
         }
@@ -243,7 +245,7 @@ void CancelRoute(int Strasse) {
     const int start = StartSignal(route, s);
     if (start >= 0) {
         ClearStartSignal(start);
-        const TvarexSignal& sig = SignalTab[start];
+        const TvarexSignal& sig = std::as_const(SignalTab)[start];
         if (route.RS == 1) {
             QueueSignal(3, start);
         } else {
@@ -297,7 +299,7 @@ void CancelRoute(int Strasse) {
                     QueueSignal(5, facing);
                 }
                 if (sig.VLink >= 0) {
-                    const TvarexSignal& linked = SignalTab[sig.VLink];
+                    const TvarexSignal& linked = std::as_const(SignalTab)[sig.VLink];
                     if (linked.WertV > 0 && linked.FVr0 > 0) {
                         QueueSignal(5, sig.VLink);
                     }

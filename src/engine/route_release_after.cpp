@@ -45,7 +45,9 @@ bool ReleaseRouteAfterPassage(int Strasse) {
     // 1. The train: in the target block, or already in the block of the route that follows.
     int z = n.Zug;
     if (z == 0 && n.FstStart >= 0) {
-        z = BlockTab[BlockTab[std::as_const(StrassenTab)[n.FstStart].Nach].Num].Zug;
+        z = std::as_const(
+                BlockTab)[std::as_const(BlockTab)[std::as_const(StrassenTab)[n.FstStart].Nach].Num]
+                .Zug;
     }
     if (z == 0) {
         return false;
@@ -58,7 +60,7 @@ bool ReleaseRouteAfterPassage(int Strasse) {
         return false;
     }
     // 3. A train that keeps its routes.
-    if (ZugTab[z].bFstH != 0) {
+    if (std::as_const(ZugTab)[z].bFstH != 0) {
         return false;
     }
 

@@ -336,7 +336,7 @@ void WalkStep(const TvarexStrasse& route, int change, int after, Action&& action
 // The distant rule: a distant signal that shows "Vr" already (Wert 1) or is of type 9 is set to
 // "Vr2" for an Hp2 route, else "Vr1".
 void DistantRule(TThreadState& thread, const TvarexStrasse& route, int d) {
-    const TvarexSignal& s = SignalTab[d];
+    const TvarexSignal& s = std::as_const(SignalTab)[d];
     if (s.Wert == 1 || s.Typ == 9) {
         SetSignalAspect(thread, route.Hp == 2 ? 12 : 11, d);
     }
@@ -353,7 +353,7 @@ bool CrossingsClosed(const TvarexStrasse& route) {
         if (e.Typ != "U") {
             continue;
         }
-        const TvarexBahnUG& u = BahnUGTab[e.Num];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[e.Num];
         if (NoClosingTrigger(u, route.VR) && u.Sicher != 4) {
             ready = false;
             if (!CrossingHasJob(e.Num)) {
@@ -399,14 +399,14 @@ void RunStep(TThreadState& thread, const TvarexStrasse& route, int change) {
     }
     case 2:
         WalkStep(route, change, 3, [&](int sig) {
-            const TvarexSignal& s = SignalTab[sig];
+            const TvarexSignal& s = std::as_const(SignalTab)[sig];
             const int bild = s.Typ >= 4 || route.RS != 0 ? 4 : route.Hp == 2 ? 2 : 1;
             SetSignalAspect(thread, bild, sig);
         });
         return;
     case 3:
         WalkStep(route, change, 4, [&](int sig) {
-            const TvarexSignal& s = SignalTab[sig];
+            const TvarexSignal& s = std::as_const(SignalTab)[sig];
             if (s.Typ < 4 && s.VsHp != 0 && route.RS == 0) {
                 SetSignalAspect(thread, route.Hp == 2 ? 7 : 6, sig);
             }
@@ -434,7 +434,7 @@ void RunStep(TThreadState& thread, const TvarexStrasse& route, int change) {
     case 5: {
         const int start = StartSignal(route);
         if (start >= 0) {
-            const TvarexSignal& s = SignalTab[start];
+            const TvarexSignal& s = std::as_const(SignalTab)[start];
             if (s.VsHp != 0 && w == 2 && s.Typ != 4) {
                 SetSignalAspect(thread, route.Hp == 2 ? 7 : 6, start);
             }
@@ -445,7 +445,7 @@ void RunStep(TThreadState& thread, const TvarexStrasse& route, int change) {
     case 6:
         if (route.VrStart >= 0) {
             if (route.StartS >= 0) {
-                const int before = SignalTab[route.StartS].FstZiel;
+                const int before = std::as_const(SignalTab)[route.StartS].FstZiel;
                 if (before >= 0) {
                     const int nach = std::as_const(StrassenTab)[before].Nach;
                     sink.SetText(PanelControl::lbVQ, IntToStr(nach) + " = " + IntToStr(route.Von));
@@ -457,7 +457,7 @@ void RunStep(TThreadState& thread, const TvarexStrasse& route, int change) {
         } else {
             const int start = StartBlockSignal(route);
             if (start >= 0) {
-                const int linked = SignalTab[start].VLink;
+                const int linked = std::as_const(SignalTab)[start].VLink;
                 if (linked >= 0) {
                     SetSignalAspect(thread, route.Hp == 2 ? 7 : 6, linked);
                 }
@@ -472,14 +472,15 @@ void RunStep(TThreadState& thread, const TvarexStrasse& route, int change) {
         NextStep();
         return;
     case 8:
-        if (route.VrZiel >= 0 && route.ZielS >= 0 && SignalTab[route.ZielS].Wert == 1) {
+        if (route.VrZiel >= 0 && route.ZielS >= 0 &&
+            std::as_const(SignalTab)[route.ZielS].Wert == 1) {
             DistantRule(thread, route, route.VrZiel);
         }
         NextStep();
         return;
     case 9: {
         const int start = StartSignal(route);
-        if (start >= 0 && w == 2 && SignalTab[start].Typ != 4) {
+        if (start >= 0 && w == 2 && std::as_const(SignalTab)[start].Typ != 4) {
             SetSignalAspect(thread, 9, start);
         }
         NextStep();
@@ -488,7 +489,7 @@ void RunStep(TThreadState& thread, const TvarexStrasse& route, int change) {
     case 10: {
         WriteRoute(CurrentRoute).Aktiv = 1;
         const TvarexBlock& v = std::as_const(BlockTab)[route.Von];
-        if (v.FaPause > 0 && v.Zug > 0 && ZugTab[v.Zug].bHalt != 0) {
+        if (v.FaPause > 0 && v.Zug > 0 && std::as_const(ZugTab)[v.Zug].bHalt != 0) {
             SetHoldMs(v.Zug, std::int64_t{v.FaPause} * 1000);
         }
         CurrentRoute = -1;

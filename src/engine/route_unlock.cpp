@@ -103,7 +103,7 @@ void ReleaseRouteLine(int Strasse) {
         if (b == 0) {
             break;
         }
-        if (BlockTab[b].Stat > 0) {
+        if (std::as_const(BlockTab)[b].Stat > 0) {
             return;
         }
     }

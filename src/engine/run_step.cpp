@@ -38,7 +38,7 @@ std::int16_t Load(std::int64_t value) {
 
 // Route s's target block holds nothing: no train and no route mark.
 bool TargetFree(int s) {
-    return BlockTab[std::as_const(StrassenTab)[s].Nach].Stat == 0;
+    return std::as_const(BlockTab)[std::as_const(StrassenTab)[s].Nach].Stat == 0;
 }
 
 // The alternative route of an "FsU" step: the route index in its `Gleis`; -1 when the text is
@@ -114,7 +114,7 @@ bool CountDown(TvarexZLauf& step, int by) {
 
 void NumberTrainInBlock(int b, const PString<18>& x, std::uint8_t TvarexZug::*flag,
                         PanelControl label) {
-    const int u = b != 0 ? BlockTab[b].Zug : 0;
+    const int u = b != 0 ? std::as_const(BlockTab)[b].Zug : 0;
     if (u <= 0) {
         return;
     }
@@ -141,7 +141,7 @@ void StartShunting(int Zug, int Lauf, std::int64_t wait, std::uint8_t TvarexZug:
 
 bool LeftToRouteChoice(const TvarexZLauf& step, int Strasse) {
     const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
-    return step.Fpl == "n" && route.StartS >= 0 && SignalTab[route.StartS].Auto == 2;
+    return step.Fpl == "n" && route.StartS >= 0 && std::as_const(SignalTab)[route.StartS].Auto == 2;
 }
 
 StepTrace::StepTrace(TTraceText::Literal text)
@@ -161,10 +161,10 @@ int ClockRate() {
 
 int FindTrainRun(int Zug) {
     LayoutGuard guard(LayoutLock());
-    const int number = StrToIntDef(ZugTab[Zug].NrFpl.view(), 0);
+    const int number = StrToIntDef(std::as_const(ZugTab)[Zug].NrFpl.view(), 0);
     const int count = std::min<int>(AnzZugLaeufe, ZugLaeufe.Length());
     for (int r = 0; r < count; ++r) {
-        if (ZugLaeufe[r].Num == number) {
+        if (std::as_const(ZugLaeufe)[r].Num == number) {
             return r;
         }
     }
@@ -208,7 +208,7 @@ void ApplyStepDrive(int Zug, const TvarexZLauf& step) {
 bool AdvanceStep(int Zug, int Lauf, int n, bool stays, std::uint8_t TvarexZug::*flag) {
     TvarexZug& t = ZugTab[Zug];
     const int next = t.Pos + n;
-    if (next < StepCount(ZugLaeufe[Lauf])) {
+    if (next < StepCount(std::as_const(ZugLaeufe)[Lauf])) {
         t.Pos = Load(next);
         return true;
     }
@@ -275,7 +275,7 @@ void StationStop(int Zug, int Lauf, int n) {
 
 bool RouteSetForTrain(int Zug, int Strasse) {
     const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
-    return route.Aktiv != 0 && BlockTab[route.Von].Zug == Zug;
+    return route.Aktiv != 0 && std::as_const(BlockTab)[route.Von].Zug == Zug;
 }
 
 bool GrantRunRoute(int Zug, int Strasse) {
@@ -300,7 +300,7 @@ void RequestRunRoute(int Zug, int Lauf, int Strasse, int n) {
     if (CountDown(step, ClockRate())) {
         return;
     }
-    if (step.Block > 0 && BlockTab[step.Block].Stat > 0) {
+    if (step.Block > 0 && std::as_const(BlockTab)[step.Block].Stat > 0) {
         step.HaltRest = 120;
         return;
     }

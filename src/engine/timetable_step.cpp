@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace varex {
 
@@ -25,7 +26,7 @@ bool Due(const TvarexZLauf& step, std::int64_t now) {
 // `Halt` model minutes (counted in calls at the clock's rate), unless the train is already late
 // for that step's own departure.
 void TimetableStop(int z, int r, std::int64_t now) {
-    TvarexZug& t = ZugTab[z];
+    const TvarexZug& t = std::as_const(ZugTab)[z];
     TvarexZLauf& step = CurrentStep(z, r);
     if (step.Block != t.Ort || CountDown(step, kPerCall) || !Due(step, now)) {
         return;

@@ -76,7 +76,7 @@ SimStepResult TTrainSimulation::Move() {
         return Halt("Zug " + IntToStr(SimZug) + " gibt es nicht (1 bis " + IntToStr(MaxZuege) +
                     ")");
     }
-    const TvarexZug& zug = ZugTab[SimZug];
+    const TvarexZug& zug = std::as_const(ZugTab)[SimZug];
     if (zug.Vist <= zug.Min) {
         return SimStepResult::Idle;
     }
@@ -223,7 +223,7 @@ void TTrainSimulation::TakeElement(const TvarexStrasse& route) {
         if (!BahnUGTab.InRange(e.Num)) {
             return;
         }
-        const TvarexBahnUG& u = BahnUGTab[e.Num];
+        const TvarexBahnUG& u = std::as_const(BahnUGTab)[e.Num];
         OccupyDetector(u.Melder);
         SimNeu.Block = u.Block;
     }

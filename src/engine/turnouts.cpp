@@ -11,6 +11,8 @@
 #include "symbols/symbol_arrays.h"
 #include "symbols/weichen.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -40,8 +42,8 @@ void SwitchTurnout(TThreadState& thread, int n, int coil, std::string_view lette
         if (a == 0 || b == 0) {
             return;
         }
-        const TvarexWeiche& driving = WeichenTab[a];
-        const TvarexWeiche& partner = WeichenTab[b];
+        const TvarexWeiche& driving = std::as_const(WeichenTab)[a];
+        const TvarexWeiche& partner = std::as_const(WeichenTab)[b];
         if (a <= hard.WeichenAnzahl.load()) {
             hard.StartTurnoutPulse(a, driving.Links == partner.Links ? 1 : 2);
         }

@@ -339,8 +339,11 @@ void trdAction::OnceASecond(int second) {
     }
     sink.SetText(PanelControl::lbZeit, FormatTimeHMS(Modellzeit));
 
+    // The cycles counted began in the second before this one. A cycle longer than a second
+    // (port work that slow) leaves a second in which no cycle began: that second had none.
+    const bool nextSecond = (second - LastSecond + 60) % 60 == 1;
     LastSecond = static_cast<std::uint16_t>(second);
-    sink.SetText(PanelControl::lUmlauf, IntToStr(CycleCount));
+    sink.SetText(PanelControl::lUmlauf, IntToStr(nextSecond ? CycleCount : 0));
     CycleCount = 0;
 
     Trace("Zeitgeber BÜ");

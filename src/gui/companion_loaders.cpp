@@ -1,9 +1,14 @@
 #include "gui/companion_loaders.h"
 
 #include "data/config.h"
+#include "data/datafile.h"
+#include "data/varexallg.h"
 #include "platform/filereplace.h"
+#include "platform/layout_lock.h"
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace varex {
@@ -13,19 +18,67 @@ std::map<std::string, CompanionLoader>& Loaders() {
     static std::map<std::string, CompanionLoader> loaders;
     return loaders;
 }
-} // namespace
+std::map<std::string, CompanionSaver>& Savers() {
+    static std::map<std::string, CompanionSaver> savers;
+    return savers;
+}
 
-void SetCompanionLoader(const std::string& ext, CompanionLoader loader) {
-    if (loader) {
-        Loaders()[ext] = std::move(loader);
+template <class F> void Install(std::map<std::string, F>& table, const std::string& ext, F f) {
+    if (f) {
+        table[ext] = std::move(f);
     } else {
-        Loaders().erase(ext);
+        table.erase(ext);
     }
 }
 
+template <class F> F Installed(const std::map<std::string, F>& table, const std::string& ext) {
+    const auto it = table.find(ext);
+    return it != table.end() ? it->second : F{};
+}
+} // namespace
+
+void SetCompanionLoader(const std::string& ext, CompanionLoader loader) {
+    Install(Loaders(), ext, std::move(loader));
+}
+
 CompanionLoader GetCompanionLoader(const std::string& ext) {
-    const auto it = Loaders().find(ext);
-    return it != Loaders().end() ? it->second : CompanionLoader{};
+    return Installed(Loaders(), ext);
+}
+
+void SetCompanionSaver(const std::string& ext, CompanionSaver saver) {
+    Install(Savers(), ext, std::move(saver));
+}
+
+CompanionSaver GetCompanionSaver(const std::string& ext) {
+    return Installed(Savers(), ext);
+}
+
+FileDialogOptions LayoutOpenDialog() {
+    return {"", "Varex-ESTW-Daten (*.dat)|*.dat|Backup-Daten (*.bak)|*.bak", "dat", "", ""};
+}
+
+FileDialogOptions LayoutSaveDialog() {
+    return {"", "Varex-ESTW-Daten (*.dat)|*.dat", "dat", "", ""};
+}
+
+void DatenLaden() {
+    {
+        LayoutGuard guard(LayoutLock());
+        if (AnzHGleise != 0) {
+            return;
+        }
+    }
+    std::string path;
+    if (GetPrompter().OpenFileName(LayoutOpenDialog(), path)) {
+        LoadData(path, false);
+    }
+}
+
+void DatenSpeichern() {
+    std::string path;
+    if (GetPrompter().SaveFileName(AtLayoutFile(LayoutSaveDialog()), path)) {
+        SaveData(path);
+    }
 }
 
 FileDialogOptions AtLayoutFile(FileDialogOptions options) {
@@ -35,6 +88,23 @@ FileDialogOptions AtLayoutFile(FileDialogOptions options) {
         options.fileName = ExtractFileName(file);
     }
     return options;
+}
+
+std::string ExportFolder() {
+    bool loaded = false;
+    {
+        LayoutGuard guard(LayoutLock());
+        loaded = AnzHGleise > 0;
+    }
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        loaded && !DatenDatei.empty() ? fs::path(ExtractFilePath(DatenDatei)) : fs::path(".");
+    std::error_code error;
+    fs::path full = fs::absolute(folder, error);
+    if (error) {
+        full = folder;
+    }
+    return (full.lexically_normal() / "").string();
 }
 
 } // namespace varex

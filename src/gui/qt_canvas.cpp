@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -57,6 +58,17 @@ QtFont::Text& QtFont::Find(const std::string& text) {
 
 int QtFont::TextWidth(const std::string& text) {
     return Find(text).width;
+}
+
+int QtFont::DrawnWidth(const std::string& text) {
+    Text& t = Find(text);
+    if (t.drawnWidth < 0) {
+        const QStaticText& layout = Layout(text);
+        const int laidOut = static_cast<int>(std::ceil(layout.size().width()));
+        const int ink = metrics_.boundingRect(QString::fromStdString(text)).right() + 1;
+        t.drawnWidth = std::max({t.width, laidOut, ink});
+    }
+    return t.drawnWidth;
 }
 
 const QStaticText& QtFont::Layout(const std::string& text) {

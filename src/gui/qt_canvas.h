@@ -52,6 +52,11 @@ public:
     int Height() const { return height_; }
     // The advance of a text in pixels; measured on first use.
     int TextWidth(const std::string& text);
+    // The width a text covers when it is drawn from x = 0: its advance, the width of its
+    // layout (which the drawing places) and the ink of its glyphs, whichever reaches furthest
+    // (in a bold face, and more in one whose bold is made from the regular face, the drawn
+    // text runs past its advance). Measured on first use.
+    int DrawnWidth(const std::string& text);
     // The text laid out for drawing (top-left corner at the drawing position); laid out on
     // first use.
     const QStaticText& Layout(const std::string& text);
@@ -59,6 +64,7 @@ public:
 private:
     struct Text {
         int width = 0;
+        int drawnWidth = -1; // not yet measured
         bool laidOut = false;
         QStaticText layout;
     };

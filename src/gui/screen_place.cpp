@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,11 +21,39 @@ ScreenAreaSource& Source() {
     return source;
 }
 
+FrameMarginsSource& MarginsSource() {
+    static FrameMarginsSource source;
+    return source;
+}
+
+// The frame margins the program's windows were last seen with.
+QMargins& LastSeenMargins() {
+    static QMargins margins;
+    return margins;
+}
+
+// The margins of the frame the window system has drawn round the window (none before).
+QMargins SystemMargins(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle()) {
+        return handle->frameMargins();
+    }
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+bool WindowSystemEvent(QEvent::Type type) {
+    return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint ||
+           type == QEvent::WindowActivate;
+}
+
 int Distance(const QRect& a, const QRect& b) {
     return std::abs(a.left() - b.left()) + std::abs(a.top() - b.top());
 }
 
-// Places its window by the rule whenever the window is shown.
+// Places its window by the rule whenever the window is shown, and once more when the window
+// system has drawn its frame, if it was placed before its frame was known.
 class ScreenKeeper : public QObject {
 public:
     ScreenKeeper(QWidget& window, std::function<QRect()> strip)
@@ -33,21 +63,35 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) {
+            return QObject::eventFilter(watched, event);
+        }
         // The show event comes before the window appears, so the place is set before it is
         // seen. The window handles it first (it may place itself there, as a dialog centred
         // over the main window does); the rule has the last word. A window the window system
         // shows again (restored from the task bar) stays where the user left it.
-        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
             static_cast<QObject&>(window_).event(event);
-            PlaceOnScreen(window_, strip_ ? strip_() : QRect());
+            frameAwaited_ = MarginsSource() == nullptr && SystemMargins(window_).isNull();
+            Place();
             return true;
+        }
+        // The window system has put its frame round the window (seen at the latest when the
+        // window is first painted or activated): now its true size is known.
+        if (frameAwaited_ && WindowSystemEvent(event->type()) && window_.isVisible() &&
+            !SystemMargins(window_).isNull()) {
+            frameAwaited_ = false;
+            Place();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void Place() { PlaceOnScreen(window_, strip_ ? strip_() : QRect()); }
+
     QWidget& window_;
     std::function<QRect()> strip_;
+    bool frameAwaited_ = false;
 };
 
 } // namespace
@@ -69,7 +113,8 @@ QRect KeptOnScreen(const QRect& window, const QRect& screen) {
     return r;
 }
 
-QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid) {
+QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid,
+                     int leastHeight) {
     const QRect kept = KeptOnScreen(window, screen);
     if (avoid.isEmpty() || !kept.intersects(avoid)) {
         return kept;
@@ -88,7 +133,19 @@ QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoi
             best = r;
         }
     }
-    return best.value_or(kept);
+    if (best) {
+        return *best;
+    }
+    // No room for the whole window: lower, above or below the rectangle.
+    const int roomAbove = avoid.top() - screen.top();
+    const int roomBelow = screen.bottom() - avoid.bottom();
+    const int room = std::max(roomAbove, roomBelow);
+    if (room < std::max(leastHeight, 1)) {
+        return kept;
+    }
+    QRect lower(kept.left(), roomAbove >= roomBelow ? screen.top() : avoid.bottom() + 1,
+                kept.width(), room);
+    return lower;
 }
 
 void SetScreenAreaSource(ScreenAreaSource source) {
@@ -99,7 +156,7 @@ QRect ScreenArea(const QWidget& window) {
     if (Source()) {
         return Source()(window);
     }
-    QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().center());
+    QScreen* screen = QGuiApplication::screenAt(FrameRect(window).center());
     if (screen == nullptr) {
         screen = window.screen();
     }
@@ -107,6 +164,29 @@ QRect ScreenArea(const QWidget& window) {
         screen = QGuiApplication::primaryScreen();
     }
     return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void SetFrameMarginsSource(FrameMarginsSource source) {
+    MarginsSource() = std::move(source);
+}
+
+QMargins FrameMargins(const QWidget& window) {
+    if (!window.isWindow()) {
+        return {};
+    }
+    if (MarginsSource()) {
+        return MarginsSource()(window);
+    }
+    const QMargins own = SystemMargins(window);
+    if (!own.isNull()) {
+        LastSeenMargins() = own;
+        return own;
+    }
+    return LastSeenMargins();
+}
+
+QRect FrameRect(const QWidget& window) {
+    return window.geometry().marginsAdded(FrameMargins(window));
 }
 
 void PlaceOnScreen(QWidget& window, const QRect& avoid) {
@@ -118,16 +198,32 @@ void PlaceOnScreen(QWidget& window, const QRect& avoid) {
     if (screen.isEmpty()) {
         return;
     }
-    QRect frame = window.frameGeometry();
-    QRect target = PlacedOnScreen(frame, screen, avoid);
-    if (target.size() != frame.size()) {
-        // The frame's own margins stay; the window's least size may keep it larger.
-        window.resize(window.size() - (frame.size() - target.size()));
-        frame = QRect(frame.topLeft(), window.frameGeometry().size());
-        target = PlacedOnScreen(frame, screen, avoid);
+    const QMargins margins = FrameMargins(window);
+    const int leastHeight = std::max(window.minimumHeight(), window.minimumSizeHint().height()) +
+                            margins.top() + margins.bottom();
+    const QRect client = window.geometry();
+    const QRect frame = client.marginsAdded(margins);
+    QRect target = PlacedOnScreen(frame, screen, avoid, leastHeight);
+    // The window's least size may keep it larger than that: its frame placed again.
+    const QSize size = target.size()
+                           .shrunkBy(margins)
+                           .expandedTo(window.minimumSize())
+                           .boundedTo(window.maximumSize());
+    if (size.grownBy(margins) != target.size()) {
+        target = PlacedOnScreen(QRect(frame.topLeft(), size.grownBy(margins)), screen, avoid,
+                                leastHeight);
     }
-    if (target.topLeft() != frame.topLeft()) {
+    if (margins.isNull()) {
+        // No frame known: the window system puts the frame, whatever it is, at the place.
+        if (size != client.size()) {
+            window.resize(size);
+        }
         window.move(target.topLeft());
+        return;
+    }
+    const QRect placed(target.topLeft() + QPoint(margins.left(), margins.top()), size);
+    if (placed != client) {
+        window.setGeometry(placed);
     }
 }
 

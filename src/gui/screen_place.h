@@ -1,13 +1,20 @@
 #pragma once
 // Every window on the screen. When one of the program's windows is shown it is placed so that
-// it lies wholly inside the available area of its screen: moved in where its designed place
-// lies (partly) outside, its designed size kept unless the screen is smaller. The timetable
-// windows also keep clear of the main window's command strip where the screen leaves room.
+// its frame, title bar included, lies wholly inside the available area of its screen: moved in
+// where its place lies (partly) outside, its size kept unless the screen is smaller. Windows
+// named for it also keep clear of the main window's command strip (the command line, "Stop",
+// "Varex ein/aus" and the cab) where the screen leaves room, made lower for it when they may.
+//
+// A window's place is that of its frame. The window system draws the frame round the window
+// once it shows it; until then its size is not known, so a window is placed by the frame that
+// the program's windows were last seen with, and placed once more when its own frame is known.
 //
 // The rule itself is a pure function of rectangles (frame rectangles in screen coordinates);
 // PlaceOnScreen applies it to a window, KeepOnScreen applies it to windows each time they are
 // shown. GUI thread only.
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <vector>
@@ -22,8 +29,11 @@ QRect KeptOnScreen(const QRect& window, const QRect& screen);
 
 // KeptOnScreen; when that overlaps `avoid` (an empty rectangle avoids nothing), the rectangle
 // is moved the least distance to above, below, left or right of it where it lies wholly inside
-// the screen; where no such place exists it stays as KeptOnScreen put it.
-QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid);
+// the screen. Where no such place exists, a window that may be as low as `leastHeight` is made
+// lower to fit above or below `avoid` (where there is more room) at its place across; else it
+// stays as KeptOnScreen put it.
+QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid,
+                     int leastHeight = 0);
 
 // The available area of the screen a window is on: the screen under the centre of its frame,
 // else its own screen, else the primary screen. A source set for tests replaces it (an empty
@@ -32,14 +42,26 @@ using ScreenAreaSource = std::function<QRect(const QWidget& window)>;
 void SetScreenAreaSource(ScreenAreaSource source);
 QRect ScreenArea(const QWidget& window);
 
+// The margins of a window's frame (its title bar on top): those the window system gives it
+// once it is shown, else those the program's windows were last seen with, else none; none for
+// a widget that is no window. A source set for tests replaces them (an empty source: the
+// window system's again).
+using FrameMarginsSource = std::function<QMargins(const QWidget& window)>;
+void SetFrameMarginsSource(FrameMarginsSource source);
+QMargins FrameMargins(const QWidget& window);
+// The window's frame rectangle in screen coordinates: its geometry with its frame's margins.
+QRect FrameRect(const QWidget& window);
+
 // Places a top-level window by the rule now: moved, and made smaller only where the screen is
-// smaller than the window (a window that cannot shrink keeps its size and is put at the
-// screen's left or top edge). Maximised, minimised and full-screen windows stay as they are.
+// smaller than its frame or, with an `avoid` rectangle, lower to keep clear of it (a window that
+// cannot shrink keeps its size and is put at the screen's left or top edge). Maximised,
+// minimised and full-screen windows stay as they are.
 void PlaceOnScreen(QWidget& window, const QRect& avoid = QRect());
 
-// From now on every window of `windows` is placed by the rule each time it is shown; the
-// windows of `clearOfStrip` also keep clear of the rectangle that `strip` gives at that moment
-// (screen coordinates; an empty one avoids nothing).
+// From now on every window of `windows` is placed by the rule each time it is shown, and once
+// more when its frame first becomes known; the windows of `clearOfStrip` also keep clear of
+// the rectangle that `strip` gives at that moment (screen coordinates; an empty one avoids
+// nothing).
 void KeepOnScreen(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& clearOfStrip,
                   std::function<QRect()> strip);
 

@@ -45,11 +45,12 @@ template <typename F> void Guarded(F&& f) {
 }
 
 // The metrics by which symbols fit themselves to their texts outside painting: those of the
-// Qt canvas.
+// Qt canvas, with the width the text covers when the canvas draws it (which can be more than
+// its advance), so that a symbol of that width shows its text whole.
 class QtTextMetrics : public TextMetrics {
 public:
     int TextWidth(const TFont& font, const std::string& text) override {
-        return text.empty() ? 0 : QtFontFor(font).TextWidth(text);
+        return text.empty() ? 0 : QtFontFor(font).DrawnWidth(text);
     }
     int TextHeight(const TFont& font, const std::string&) override {
         return QtFontFor(font).Height();

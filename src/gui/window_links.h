@@ -41,6 +41,8 @@ public:
     virtual void SetSbIndicator(bool) {}
     // The colour dialog (the editor's "Farben" button).
     virtual void OpenColourDialog() {}
+    // The operating-hours list, not modal (the editor's "&Betriebsstd. (Liste)").
+    virtual void OpenOperatingHoursList() {}
     // The train list shows a train in its first data row (the timetable start needs one).
     virtual bool TrainListHasTrain() const { return false; }
     // The timetable start has given a train its run's number text (UTF-8) and switched it to

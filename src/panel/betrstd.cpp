@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace varex {
 
@@ -65,7 +66,7 @@ std::vector<BetrStdZeile> BetrStdZeilen() {
     std::vector<BetrStdZeile> zeilen;
     int gezaehlt = 0;
     for (int i = 1; i <= MaxZuege; ++i) {
-        const TvarexZug& z = ZugTab[i];
+        const TvarexZug& z = std::as_const(ZugTab)[i];
         if (z.Name.empty()) {
             continue;
         }

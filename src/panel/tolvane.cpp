@@ -1,5 +1,6 @@
 #include "panel/tolvane.h"
 
+#include "commands/timer_ek.h"
 #include "commands/words_release.h"
 #include "data/config.h"
 #include "data/varexallg.h"
@@ -7,8 +8,10 @@
 #include "engine/engine_state.h"
 #include "gui/first_use.h"
 #include "gui/view_panel.h"
+#include "panel/betrstd.h"
 #include "panel/farbdef.h"
 #include "panel/panelstate.h"
+#include "panel/reply_line.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
@@ -88,10 +91,11 @@ void SetColors(QWidget* w, const QColor& text, const QColor& back) {
 }
 
 // A label at left/top; width 0: it takes the size of its caption.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                  int width, const QFont& font, const QColor& text,
-                  const QColor& back = QColor(0, 0, 0)) {
-    auto* l = new QLabel(caption, parent);
+template <typename Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, const QFont& font, const QColor& text,
+                 const QColor& back = QColor(0, 0, 0)) {
+    auto* l = new Label(caption, parent);
     l->setObjectName(name);
     l->setFont(font);
     SetColors(l, text, back);
@@ -400,7 +404,7 @@ void TfTolvane::BuildBottom() {
     Label3 = MakeLabel(p, "Label3", "EIN:", 128, 68, 0, a11b, kWhite);
     lbEin = MakeLabel(p, "lbEin", "", 167, 68, 294, a13b, kWhite);
     Label4 = MakeLabel(p, "Label4", "VQ:", 128, 84, 0, a11b, kWhite);
-    lbVQ = MakeLabel(p, "lbVQ", "", 167, 84, 505, MakeFont(Arial, 12, true), kWhite);
+    lbVQ = MakeLabel<TReplyLine>(p, "lbVQ", "", 167, 84, 505, MakeFont(Arial, 12, true), kWhite);
     Label1 = MakeLabel(p, "Label1", "ST:", 472, 68, 0, a11b, kWhite);
     lbErr = MakeLabel(p, "lbErr", "", 496, 68, 233, a11b, kRed);
     lbInfo = MakeLabel(p, "lbInfo", "", 127, 108, 228, MakeFont(Arial, 12, false), kYellow);
@@ -600,6 +604,9 @@ void TfTolvane::FormCreate() {
 
     KfClassified = 0;
     FaeZuruecksetzen();
+    // The uncoupler timer is idle at start (an uncoupler left on by a window before this one
+    // would refuse every "EK,").
+    TimerEKReset();
 
     for (int j = 0; j <= 6; ++j) {
         auto* l = new QLabel(Panel2);
@@ -727,7 +734,9 @@ void TfTolvane::PlaceWindow(bool maximised, int left, int top, int width, int he
     if (maximised) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        setGeometry(left, top, width, height);
+        // The place is the frame's (its title bar at left/top), the size the window's own.
+        move(left, top);
+        resize(width, height);
     }
 }
 
@@ -785,6 +794,14 @@ void TfTolvane::mnuConfClick() {
 void TfTolvane::OpenColourDialog() {
     if (FirstUse(fFarbDef) != nullptr) {
         fFarbDef->exec();
+    }
+}
+
+void TfTolvane::OpenOperatingHoursList() {
+    if (FirstUse(fBetrStd) != nullptr) {
+        fBetrStd->show();
+        fBetrStd->raise();
+        fBetrStd->activateWindow();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -78,6 +79,7 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetSbIndicator(bool active) override;
     void OpenColourDialog() override;
+    void OpenOperatingHoursList() override;
     bool TrainListHasTrain() const override;
     void CabTimetableStarted(int train, const std::string& nrFpl) override;
     void ShowModelClock(const std::string& text) override;
@@ -123,6 +125,7 @@ public:
     QLabel* lbZW0 = nullptr;
     QLabel* lbZW = nullptr;
     QLabel* Label3 = nullptr;
+    // The command line: changed through ChangeCommandLine, and by the processor itself.
     QLabel* lbEin = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* lbVQ = nullptr;
@@ -286,18 +289,31 @@ public:
     void btnVerarbClick();
     // "Abbrechen": discards the command line.
     void btnCancelClick();
+    // Every change of the command line lbEin but the processor's own: the symbols' clicks and
+    // menu items, the keyboard, the commands of push buttons and the desk keypad, the closing
+    // texts. A command that awaits "KF1" or "KF2" is first ended as "Abbrechen" ends it (a
+    // count already made stays made); then `edit` gets the idle line and gives the new text.
+    void ChangeCommandLine(const std::function<std::string(const std::string& line)>& edit);
+    // Whether the command in lbEin has passed its check and awaits "KF1" or "KF2".
+    bool ReleasePending() const { return released_.has_value(); }
     // A command that a push-button pair or the desk keypad places in the command line (the
-    // control thread's text for lbEin): a confirmation still pending is cancelled first.
+    // control thread's text for lbEin): it replaces the line, and a release asked for before
+    // is not its own.
     void DeskCommandPlaced(const std::string& text);
-    // The control thread's run of the processor on that command, without "KF1"/"KF2".
+    // The control thread's run of the processor on that command, without "KF1"/"KF2"; nothing
+    // when the line no longer holds the command it placed (the operator has changed it since).
     void DeskCommandRun();
 
     // ---- File menu "&Datei" (tolvane_datei.cpp). Load: nothing while a layout is loaded.
     // "A&lles laden" / "Laden &direkt": the layout with its run-time fields and its operating
-    // state when both files exist, then the companion files of the same base name.
+    // state when both files exist, then the companion files of the same base name; the info
+    // line names each companion file that is not there.
     void mnuLoadAllClick();
     void mnuDLoadClick();
-    // "&Alles sichern" / "&Sichern direkt": the layout file and its operating-state file.
+    // "&Alles sichern" / "&Sichern direkt": the layout file and its operating-state file; the
+    // file written becomes the current layout (caption, DatenDatei); then the train runs, the
+    // graphical timetable and the automatic route table that their windows hold beside it under
+    // its name, each by its window's writer.
     void mnuSaveAllClick();
     void mnuDSaveClick();
     // "Daten &laden" / "Daten &sichern": the layout alone (run-time fields reset on loading).
@@ -465,8 +481,11 @@ private:
     // taken down.
     void VerarbCreate();
     void VerarbDestroy();
-    // Ends a confirmation that is pending or asked for beforehand, leaving lbEin as it is.
-    void KfAbbrechen();
+    // The command that passed its check and awaits "KF1" or "KF2": the release acts only
+    // while lbEin holds exactly this text.
+    std::optional<std::string> released_;
+    // The command a push button or the desk keypad placed, until its run.
+    std::optional<std::string> deskPlaced_;
     CommandLine* commandLine_ = nullptr;
     std::unique_ptr<CommandPanel> commandPanel_;
 

@@ -259,14 +259,21 @@ void TfTolvane::FormKeyDown(int vk) {
     switch (r.Wirkung) {
     case TastenWirkung::Nichts:
         return;
-    case TastenWirkung::Zeile:
-        lbEin->setText(QString::fromStdString(r.Zeile));
-        if (r.Knoepfe != KnopfWirkung::Bleiben) {
-            const bool frei = r.Knoepfe == KnopfWirkung::Freigeben;
+    case TastenWirkung::Zeile: {
+        // The key acts on the line as it is once a release that the line awaited has ended: a
+        // typed character starts a new command.
+        TastenErgebnis taste = r;
+        ChangeCommandLine([&taste, vk](const std::string& zeile) {
+            taste = TasteAnwenden(zeile, vk);
+            return taste.Zeile;
+        });
+        if (taste.Knoepfe != KnopfWirkung::Bleiben) {
+            const bool frei = taste.Knoepfe == KnopfWirkung::Freigeben;
             btnVerarb->setEnabled(frei);
             btnCancel->setEnabled(frei);
         }
         return;
+    }
     case TastenWirkung::PfeilHoch:
         PfeilLupen = 0;
         return;

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <string>
 
 namespace varex {
 
@@ -72,13 +73,16 @@ bool TfTolvane::FormClose() {
     // Operation has just been switched off: its tidy-up runs while these texts show.
     if (lUmlauf->text() != "AUS") {
         QPointer<TfTolvane> alive(this);
+        const auto show = [this](const char* text) {
+            ChangeCommandLine([text](const std::string&) { return std::string(text); });
+        };
         for (int i = 0; i < 11; ++i) {
-            lbEin->setText(" Programm wird beendet ...");
+            show(" Programm wird beendet ...");
             Wait.SleepMs(500);
             if (alive.isNull()) {
                 return false;
             }
-            lbEin->setText(" Bitte warten ...");
+            show(" Bitte warten ...");
             Wait.SleepMs(500);
             if (alive.isNull()) {
                 return false;
@@ -94,7 +98,8 @@ bool TfTolvane::FormClose() {
     // Section "Aktuell": the placement to come back to and the current file.
     try {
         const bool maximised = isMaximized();
-        const QRect place = maximised ? normalGeometry() : geometry();
+        // The place of the frame (as the next start places the window), the window's size.
+        const QRect place = maximised ? normalGeometry() : QRect(pos(), size());
         TIniFile ini(IniPath());
         WriteAktuell(
             ini, DatenDatei,

@@ -80,7 +80,7 @@ void MarkTrainPlaces(TvarexHard& hard) {
     const int hblocks = hard.HBlockAnzahl;
     const int detectors = hard.MelderAnzahl;
     for (int t = 1; t <= MaxZuege; ++t) {
-        const int b = ZugTab[t].Ort;
+        const int b = std::as_const(ZugTab)[t].Ort;
         if (b <= 0 || b > MaxBloecke) {
             continue;
         }
@@ -90,7 +90,7 @@ void MarkTrainPlaces(TvarexHard& hard) {
             if (b - 200 <= hblocks) {
                 hard.HBlockMel[b - 200] = 1;
             } else {
-                const TvarexBlock& block = BlockTab[b];
+                const TvarexBlock& block = std::as_const(BlockTab)[b];
                 int d = 0;
                 for (int field : {block.HPv, block.HPr, block.BPv, block.BPr}) {
                     if (field != 0) {

@@ -14,6 +14,7 @@
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
+#include "engine/engine_state.h"
 #include "gui/companion_loaders.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -26,42 +27,66 @@
 #include "symbols/hauptgleis.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
 
 namespace {
 
-// The companion files of a layout, read by the windows that own them, in this order, after
-// "A&lles laden" and "Laden &direkt". Each window plugs its reader in here; a file without a
-// reader is skipped.
+// The companion files of a layout, in this order: read by the windows that own them after
+// "A&lles laden" and "Laden &direkt", written by them after "&Alles sichern" and "&Sichern
+// direkt". Each window plugs its reader and writer in here; a file without one is skipped.
 struct CompanionFile {
     const char* ext;
     std::function<void(const std::string& path)> load;
+    CompanionSaver save;
 };
 
 std::vector<CompanionFile> CompanionFiles() {
     return {
-        {".zlf", LoadZlf},                    // train runs
-        {".fpl", GetCompanionLoader(".fpl")}, // graphical timetable: LoadFpl
-        {".aur", GetCompanionLoader(".aur")}, // automatic route table: LoadARouten
+        // train runs
+        {".zlf", [](const std::string& path) { LoadZlf(path); }, GetCompanionSaver(".zlf")},
+        // graphical timetable: LoadFpl
+        {".fpl", GetCompanionLoader(".fpl"), GetCompanionSaver(".fpl")},
+        // automatic route table: LoadARouten
+        {".aur", GetCompanionLoader(".aur"), GetCompanionSaver(".aur")},
     };
 }
 
-// The layout dialogs (the editor's dlgOpen and dlgSave) and the operating-state dialogs. The
-// operating-state dialogs propose "bda": a bare name must not reach the layout file.
-FileDialogOptions LayoutOpenDialog() {
-    return {"", "Varex-ESTW-Daten (*.dat)|*.dat|Backup-Daten (*.bak)|*.bak", "dat", "", ""};
+// Seconds the info line keeps its notice once operation runs (as a symbol's info item).
+constexpr int kInfoZaehlerFehlen = 8;
+
+// The info line's notice of the companion files that a load did not find: "Fehlt: Meine.zlf",
+// "Fehlen: Meine.zlf, .fpl, .aur" (the base name once); empty when none is missing. A base name
+// too long for the line is shortened in its middle, so that the extensions stay readable.
+QString FehlendeDateien(const std::vector<std::string>& names, const QLabel& line) {
+    if (names.empty()) {
+        return {};
+    }
+    const QString prefix = names.size() == 1 ? "Fehlt: " : "Fehlen: ";
+    const std::string& first = names.front();
+    const std::size_t dot = std::min(first.rfind('.'), first.size());
+    const QString base = QString::fromStdString(first.substr(0, dot));
+    QString rest;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        rest += QString::fromStdString((i == 0 ? "" : ", ") +
+                                       name.substr(std::min(name.rfind('.'), name.size())));
+    }
+    const QFontMetrics metrics = line.fontMetrics();
+    const int room = line.width() - metrics.horizontalAdvance(prefix + rest);
+    return prefix + metrics.elidedText(base, Qt::ElideMiddle, std::max(room, 0)) + rest;
 }
-FileDialogOptions LayoutSaveDialog() {
-    return {"", "Varex-ESTW-Daten (*.dat)|*.dat", "dat", "", ""};
-}
+
+// The operating-state dialogs propose "bda": a bare name must not reach the layout file.
 FileDialogOptions BetriebOpenDialog() {
     return {"", "Varex-ESTW-Betrieb (*.bda)|*.bda|Backup-Daten (*.bdk)|*.bdk", "bda", "", ""};
 }
@@ -140,12 +165,21 @@ void TfTolvane::LoadAll(const std::string& path) {
         GetPrompter().ShowMessage("Zur Datendatei gehört keine Betriebsdatei \"" +
                                   ExtractFileName(bda) + "\": Die Anlage wurde nicht geladen.");
     }
+    std::vector<std::string> fehlen;
     for (const CompanionFile& c : CompanionFiles()) {
+        if (path.empty()) {
+            break;
+        }
         const std::string companion = ChangeFileExt(path, c.ext);
-        if (c.load && !path.empty() && FileExists(companion)) {
+        if (!FileExists(companion)) {
+            fehlen.push_back(ExtractFileName(companion));
+        } else if (c.load) {
             c.load(companion);
         }
     }
+    // The info line names what was not there, until operation has run a few seconds.
+    lbInfo->setText(FehlendeDateien(fehlen, *lbInfo));
+    InfoZaehler = fehlen.empty() ? 0 : kInfoZaehlerFehlen;
     // The save items only with a layout: saving empty tables would overwrite the layout file.
     if (geladen) {
         GetLayoutWindows().SetSaveCommandsEnabled(true);
@@ -153,16 +187,9 @@ void TfTolvane::LoadAll(const std::string& path) {
 }
 
 void TfTolvane::mnuLoadClick() {
-    if (AnzHGleise != 0) {
-        return;
-    }
     // The editor's "Daten laden": the layout alone, run-time fields reset. A cancelled dialog
     // or a refused file leaves the load items usable.
-    std::string path;
-    if (!GetPrompter().OpenFileName(LayoutOpenDialog(), path)) {
-        return;
-    }
-    LoadData(path, false);
+    DatenLaden();
 }
 
 void TfTolvane::mnuBLoadClick() {
@@ -200,7 +227,7 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     int row = 1;
     LayoutGuard guard(LayoutLock());
     for (int i = 1; i <= MaxZuege && row < grdZug->rowCount(); ++i) {
-        const TvarexZug& z = ZugTab[i];
+        const TvarexZug& z = std::as_const(ZugTab)[i];
         if (z.InAkt == 0 && z.Ort >= 1) {
             grdZug->setItem(row, 0,
                             new QTableWidgetItem(QString::fromStdString(IntToStrZero(i, 3))));
@@ -237,18 +264,25 @@ void TfTolvane::SaveAll(const std::string& path) {
     // A file that cannot be written raises FileError, which the menu shows; then nothing after
     // it is written.
     SaveData(path);
+    // The file just written is the layout from now on: the caption, "&Sichern direkt" and,
+    // when the window closes, the ini file's last file.
+    SetCurrentLayoutFile(path, GetLayoutWindows());
     BSave(BetriebsdatenPath(path), ZaehlerAus(lbZW));
     if (RunCount.load() == 0) {
         BetriebGeaendert = 0;
     }
+    // The companions beside it under its name, each by its window's writer; a window that holds
+    // nothing of its own writes nothing, so that no file beside it is emptied.
+    for (const CompanionFile& c : CompanionFiles()) {
+        if (c.save) {
+            c.save(ChangeFileExt(path, c.ext));
+        }
+    }
 }
 
 void TfTolvane::mnuSaveClick() {
-    std::string path;
-    if (!GetPrompter().SaveFileName(AtLayoutFile(LayoutSaveDialog()), path)) {
-        return;
-    }
-    SaveData(path);
+    // The editor's "Daten &speichern".
+    DatenSpeichern();
 }
 
 void TfTolvane::mnuBSaveClick() {

@@ -49,7 +49,7 @@ class TolvaneCommandLine : public CommandLine {
 public:
     explicit TolvaneCommandLine(TfTolvane& w) : w_(w) {}
     std::string Text() const override { return TextOf(w_.lbEin); }
-    void SetText(const std::string& text) override { SetTextOf(w_.lbEin, text); }
+    void Change(const Edit& edit) override { w_.ChangeCommandLine(edit); }
     void SetVerarbEnabled(bool enabled) override { w_.btnVerarb->setEnabled(enabled); }
     void SetCancelEnabled(bool enabled) override { w_.btnCancel->setEnabled(enabled); }
     std::string Prompt() const override { return TextOf(w_.lbVQ); }
@@ -134,6 +134,13 @@ void TfTolvane::btnVerarbClick() {
         return;
     }
     LayoutGuard guard(LayoutLock());
+    // "KF1" and "KF2" release only the command that passed the check. Every writer of the line
+    // ends the release before it changes the line; a line that differs all the same is
+    // released by nothing.
+    if (released_ && TextOf(lbEin) != *released_) {
+        btnCancelClick();
+        return;
+    }
     lbVA->show();
     SetFontColour(lbVQ, Qt::white);
     TBefehl befehl{TextOf(lbEin)};
@@ -166,6 +173,7 @@ void TfTolvane::btnVerarbClick() {
             btnVerarb->setEnabled(false);
             btnKF1->setEnabled(true);
             KfCounting = 1; // now: "KF1" awaited
+            released_ = befehl.Text;
         } else {
             KfCounting = 0;
             SetTextOf(lbVQ, Abweisung(befehl));
@@ -188,6 +196,7 @@ void TfTolvane::btnVerarbClick() {
     btnKF2->setEnabled(false);
     KfCounting = 0;
     KfClassified = 0;
+    released_.reset();
     const std::string before = befehl.Text;
     Ausfuehren(befehl);
     if (befehl.Text != before) {
@@ -223,28 +232,27 @@ void TfTolvane::btnCancelClick() {
     KfClassified = 0;
     KfRequired = 0;
     KfCounting = 0;
+    released_.reset();
+    deskPlaced_.reset();
 }
 
-void TfTolvane::KfAbbrechen() {
-    if (KfClassified == 0 && KfRequired == 0 && KfCounting == 0) {
-        return;
+void TfTolvane::ChangeCommandLine(const std::function<std::string(const std::string&)>& edit) {
+    if (ReleasePending()) {
+        btnCancelClick();
     }
-    KfClassified = 0;
-    KfRequired = 0;
-    KfCounting = 0;
-    btnKF1->setEnabled(false);
-    btnKF2->setEnabled(false);
-    SetFontColour(lbVQ, Qt::white);
-    if (!IstAbweisung(TextOf(lbVQ))) {
-        lbVQ->clear();
-    }
+    // The line is the operator's now: a push-button command in it is not run any more.
+    deskPlaced_.reset();
+    SetTextOf(lbEin, edit(TextOf(lbEin)));
 }
 
 void TfTolvane::DeskCommandPlaced(const std::string& text) {
+    ChangeCommandLine([&text](const std::string&) { return text; });
+    // A release a symbol asked for with the command it wrote is not this command's.
     LayoutGuard guard(LayoutLock());
-    // The operator's command is replaced; its confirmation must not pass to this command.
-    KfAbbrechen();
-    SetTextOf(lbEin, text);
+    KfClassified = 0;
+    KfRequired = 0;
+    KfCounting = 0;
+    deskPlaced_ = text;
 }
 
 void TfTolvane::DeskCommandRun() {
@@ -252,9 +260,23 @@ void TfTolvane::DeskCommandRun() {
         return;
     }
     LayoutGuard guard(LayoutLock());
-    // Whatever confirmation was started on the line meanwhile ends here; the command runs
-    // without "KF1"/"KF2".
-    KfAbbrechen();
+    if (!deskPlaced_ || TextOf(lbEin) != *deskPlaced_) {
+        return;
+    }
+    deskPlaced_.reset();
+    // The command runs without "KF1"/"KF2": a release the operator started on it meanwhile ends
+    // here (its count stays made).
+    if (ReleasePending() || KfClassified != 0) {
+        btnKF1->setEnabled(false);
+        btnKF2->setEnabled(false);
+        SetFontColour(lbVQ, Qt::white);
+        if (!IstAbweisung(TextOf(lbVQ))) {
+            lbVQ->clear();
+        }
+    }
+    released_.reset();
+    KfRequired = 0;
+    KfCounting = 0;
     KfClassified = 1;
     btnVerarbClick();
 }

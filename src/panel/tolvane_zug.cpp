@@ -494,7 +494,7 @@ void TfTolvane::ZugCreate() {
         if (change == CabListChange::None) {
             return {};
         }
-        const int ort = ZugTab[z].Ort;
+        const int ort = std::as_const(ZugTab)[z].Ort;
         return [this, z, ort, change] {
             Guarded([&] {
                 if (change == CabListChange::Removed) {
@@ -644,7 +644,7 @@ void TfTolvane::btnRangierClick() {
     // The button shows the train's shunting state, also when the cab shows no train.
     LayoutGuard guard(LayoutLock());
     const int z = CabZug();
-    btnRangier->setChecked(z != 0 && ZugTab[z].bRng != 0);
+    btnRangier->setChecked(z != 0 && std::as_const(ZugTab)[z].bRng != 0);
 }
 
 void TfTolvane::pmRFsollClick() {
@@ -690,7 +690,7 @@ void TfTolvane::lbZugNrClick() {
             ZugSpeicherAdd(z);
             break;
         case CabListChange::Added:
-            TrainListAdd(z, ZugTab[z].Ort);
+            TrainListAdd(z, std::as_const(ZugTab)[z].Ort);
             ZugSpeicherRemove(z);
             break;
         }

@@ -1,5 +1,8 @@
 #include "panel/vinfo.h"
 
+#include "data/simulation_cause.h"
+#include "data/varexhard.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
@@ -51,7 +54,7 @@ std::string InfoVersionText(const std::string& editorLabel) {
 TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
     setObjectName("fInfo");
     setWindowTitle("Info");
-    setFixedSize(400, 250);
+    setFixedSize(440, 300);
     fInfo = this;
 
     QFont titleFont = font();
@@ -60,7 +63,7 @@ TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
     lbTitel = new QLabel("Varex-Rudova", this);
     lbTitel->setObjectName("lbTitel");
     lbTitel->setFont(titleFont);
-    lbTitel->setGeometry(96, 12, 292, 30);
+    lbTitel->setGeometry(96, 12, 332, 30);
 
     lbText = new QLabel(QString::fromUtf8("Bildschirmstellwerk nach dem Vorbild elektronischer "
                                           "Stellwerke (ESTW), das auch ein Stellpult mit "
@@ -68,15 +71,13 @@ TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
                         this);
     lbText->setObjectName("lbText");
     lbText->setWordWrap(true);
-    lbText->setGeometry(96, 48, 292, 54);
+    lbText->setGeometry(96, 48, 332, 54);
 
-    lbNtPort = new QLabel(QString::fromUtf8("Die Datei \"ntport.dll\" muss immer vorhanden sein. "
-                                            "Unter älteren Windows-Versionen muss ihr Treiber "
-                                            "installiert werden."),
-                          this);
-    lbNtPort->setObjectName("lbNtPort");
-    lbNtPort->setWordWrap(true);
-    lbNtPort->setGeometry(96, 106, 292, 54);
+    lbPorts = new QLabel(this);
+    lbPorts->setObjectName("lbPorts");
+    lbPorts->setWordWrap(true);
+    lbPorts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbPorts->setGeometry(96, 106, 332, 104);
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
@@ -85,15 +86,16 @@ TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
 
     lbVer = new QLabel("Ver.", this);
     lbVer->setObjectName("lbVer");
-    lbVer->setGeometry(96, 170, 292, 20);
+    lbVer->setGeometry(96, 218, 332, 20);
 
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
-    OKBtn->setGeometry(162, 208, 75, 25);
+    OKBtn->setGeometry(182, 258, 75, 25);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
 
     FormCreate();
+    ShowPortAccess();
 }
 
 TfInfo::~TfInfo() {
@@ -104,6 +106,15 @@ TfInfo::~TfInfo() {
 
 void TfInfo::FormCreate() {
     lbVer->setText(QString::fromStdString(InfoVersionText(EditorVersionLabel())));
+}
+
+void TfInfo::ShowPortAccess() {
+    lbPorts->setText(QString::fromStdString(PortAccessInfo(Varex())));
+}
+
+void TfInfo::showEvent(QShowEvent* event) {
+    ShowPortAccess();
+    QDialog::showEvent(event);
 }
 
 void TfInfo::OKBtnClick() {

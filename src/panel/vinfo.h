@@ -1,5 +1,6 @@
 #pragma once
-// The info dialog: fixed information on the program and its version.
+// The info dialog: fixed information on the program and its version, and what the program
+// uses on this system to reach the interface card (or why it runs as a simulation).
 // Caption "Info"; created once at start and kept for the whole run.
 #include <QDialog>
 
@@ -26,15 +27,22 @@ public:
 
     // Creation: lbVer from the editor's version label.
     void FormCreate();
+    // lbPorts: how the program reaches the ports of the interface card now (data/
+    // simulation_cause.h); each time the dialog is shown, as the operator may have changed the
+    // interface since.
+    void ShowPortAccess();
     // "OK": closes the dialog.
     void OKBtnClick();
 
     QLabel* lbTitel = nullptr;
     QLabel* lbText = nullptr;
-    QLabel* lbNtPort = nullptr;
+    QLabel* lbPorts = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* lbVer = nullptr;
     QPushButton* OKBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 inline TfInfo* fInfo = nullptr;

@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -43,7 +44,7 @@ QLabel* Caption(QWidget* parent, const QString& text, int left, int top) {
 
 // The block's symbols, when it has any.
 void ShowBlock(int b) {
-    if (BlockTab[b].Index > 0) {
+    if (std::as_const(BlockTab)[b].Index > 0) {
         ArToBlock(b);
     }
 }
@@ -149,7 +150,7 @@ void TfZug::LokNrChange() {
         return;
     }
     LayoutGuard guard(LayoutLock());
-    const TvarexZug& zug = ZugTab[a];
+    const TvarexZug& zug = std::as_const(ZugTab)[a];
     if (zug.Name.view().size() <= 2) {
         // No block can be chosen for a train that does not exist.
         Block->setEnabled(false);
@@ -168,7 +169,7 @@ void TfZug::LokNrChange() {
         Block->SetText(IntToStr(zug.Ort));
         Check->setText("Zug hat Block");
         btnSet->setEnabled(false);
-        const bool free = !BlockTab.InRange(zug.Ort) || BlockTab[zug.Ort].Stat < 1;
+        const bool free = !BlockTab.InRange(zug.Ort) || std::as_const(BlockTab)[zug.Ort].Stat < 1;
         btnDel->setEnabled(zug.Vist == zug.Min || free);
         return;
     }
@@ -186,7 +187,7 @@ void TfZug::BlockChange() {
         return;
     }
     LayoutGuard guard(LayoutLock());
-    const TvarexBlock& block = BlockTab[b];
+    const TvarexBlock& block = std::as_const(BlockTab)[b];
     if (block.Zug != 0) {
         Check->setText("Block besetzt");
         btnSet->setEnabled(false);

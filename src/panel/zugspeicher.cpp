@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace varex {
 
@@ -43,7 +44,7 @@ constexpr int kListWidth = 120;
 constexpr const char* kSoundAbgewiesen = "abgw.wav";
 
 QString NameOf(int z) {
-    return QString::fromStdString(Win1252ToUtf8(ZugTab[z].Name.view()));
+    return QString::fromStdString(Win1252ToUtf8(std::as_const(ZugTab)[z].Name.view()));
 }
 
 // A train that belongs in the list: created (a name of more than 2 characters) and out of
@@ -116,7 +117,7 @@ void TfTolvane::CreateZugSp() {
     list->setFrameShape(QFrame::NoFrame);
     list->clear();
     for (int z = 1; z <= MaxZuege; ++z) {
-        if (Waiting(ZugTab[z])) {
+        if (Waiting(std::as_const(ZugTab)[z])) {
             Insert(list, NameOf(z));
         }
     }
@@ -153,7 +154,7 @@ bool TfTolvane::ZugSpeicherShown() const {
 }
 
 void TfTolvane::ZugSpeicherAdd(int z) {
-    if (!ZugSpeicherShown() || ZugTab[z].Name.view().size() <= 2) {
+    if (!ZugSpeicherShown() || std::as_const(ZugTab)[z].Name.view().size() <= 2) {
         return;
     }
     const QString name = NameOf(z);
@@ -180,7 +181,7 @@ void TfTolvane::HspeicherOnClick(QListWidgetItem* item) {
         LayoutGuard guard(LayoutLock());
         int z = 0;
         for (int i = 1; i <= MaxZuege && z == 0; ++i) {
-            if (ZugTab[i].Name.view() == name) {
+            if (std::as_const(ZugTab)[i].Name.view() == name) {
                 z = i;
             }
         }

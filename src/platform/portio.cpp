@@ -13,6 +13,15 @@
 #define VAREX_DIRECT_PORTS 0
 #endif
 
+#if defined(__linux__)
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#define VAREX_CAPABILITIES 1
+#else
+#define VAREX_CAPABILITIES 0
+#endif
+
 namespace varex {
 
 namespace {
@@ -41,10 +50,51 @@ int RealIoperm(unsigned long, unsigned long, int) {
     return -1;
 }
 std::uint8_t RealInb(std::uint16_t port) {
-    throw PortError(port);
+    throw PortError(port, PortDenial::NotOffered, ENOSYS);
 }
 void RealOutb(std::uint8_t, std::uint16_t port) {
-    throw PortError(port);
+    throw PortError(port, PortDenial::NotOffered, ENOSYS);
+}
+#endif
+
+#if VAREX_CAPABILITIES
+// The calling thread's rights, read and set with the system calls themselves (the rights of
+// one thread, as the grants are).
+constexpr std::uint32_t kRawIoBit = 1u << CAP_SYS_RAWIO; // in the first of the two words
+static_assert(CAP_SYS_RAWIO < 32);
+
+bool ReadRights(__user_cap_header_struct& header, __user_cap_data_struct (&data)[2]) {
+    header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+int RealRawIoRight() {
+    __user_cap_header_struct header{};
+    __user_cap_data_struct data[2]{};
+    if (!ReadRights(header, data)) {
+        return 0;
+    }
+    if ((data[0].effective & kRawIoBit) != 0) {
+        return 2;
+    }
+    return (data[0].permitted & kRawIoBit) != 0 ? 1 : 0;
+}
+
+bool RealSetRawIoEffective(bool on) {
+    __user_cap_header_struct header{};
+    __user_cap_data_struct data[2]{};
+    if (!ReadRights(header, data)) {
+        return false;
+    }
+    data[0].effective = on ? (data[0].effective | kRawIoBit) : (data[0].effective & ~kRawIoBit);
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+#else
+int RealRawIoRight() {
+    return 0;
+}
+bool RealSetRawIoEffective(bool) {
+    return false;
 }
 #endif
 
@@ -52,7 +102,19 @@ std::atomic<PortIo*> installed{nullptr};
 
 } // namespace
 
-PortError::PortError(std::uint16_t port) : VarexError("Kein Zugriff auf Port " + PortText(port)) {}
+PortDenial DenialOf(int systemError, bool rightHeld) {
+    if (systemError == 0) {
+        return PortDenial::Unknown;
+    }
+    if (systemError == EPERM || systemError == EACCES) {
+        return rightHeld ? PortDenial::Locked : PortDenial::NoRight;
+    }
+    return PortDenial::NotOffered;
+}
+
+PortError::PortError(std::uint16_t port, PortDenial denial, int systemError)
+    : VarexError("Kein Zugriff auf Port " + PortText(port)), denial_(denial),
+      systemError_(systemError) {}
 
 // ---- simulation ---------------------------------------------------------------------------
 
@@ -61,11 +123,11 @@ bool SimulatedPortIo::EnablePorts(std::uint16_t, std::uint16_t) {
 }
 
 std::uint8_t SimulatedPortIo::In(std::uint16_t port) {
-    throw PortError(port);
+    throw PortError(port, PortDenial::NotOffered, ENOSYS);
 }
 
 void SimulatedPortIo::Out(std::uint16_t port, std::uint8_t) {
-    throw PortError(port);
+    throw PortError(port, PortDenial::NotOffered, ENOSYS);
 }
 
 // ---- direct port I/O ----------------------------------------------------------------------
@@ -76,7 +138,7 @@ struct DirectPortIo::ThreadGrants {
 };
 
 DirectPortIo::System DirectPortIo::RealSystem() {
-    return System{&RealIoperm, &RealInb, &RealOutb};
+    return System{&RealIoperm, &RealInb, &RealOutb, &RealRawIoRight, &RealSetRawIoEffective};
 }
 
 bool DirectPortIo::Supported() {
@@ -119,6 +181,12 @@ void DirectPortIo::CatchUp(ThreadGrants& grants) {
         low = wantedLow_;
         high = wantedHigh_;
     }
+    // The right to port I/O, effective only while the grants are asked for (a thread that
+    // holds it effective already keeps it).
+    const int right = sys_.rawIoRight != nullptr ? sys_.rawIoRight() : 0;
+    const bool raised =
+        right == 1 && sys_.setRawIoEffective != nullptr && sys_.setRawIoEffective(true);
+    const bool rightHeld = right == 2 || raised;
     // One system call per run of consecutive ports that this thread does not hold yet; only
     // the span of the wanted ports is looked at.
     std::size_t p = low;
@@ -131,12 +199,20 @@ void DirectPortIo::CatchUp(ThreadGrants& grants) {
         while (end <= high && wanted[end] && !grants.granted[end]) {
             ++end;
         }
+        errno = 0;
         if (sys_.ioperm(p, end - p, 1) == 0) {
             for (std::size_t q = p; q < end; ++q) {
                 grants.granted[q] = true;
             }
+        } else {
+            const int error = errno != 0 ? errno : EPERM;
+            systemError_ = error;
+            denial_ = DenialOf(error, rightHeld);
         }
         p = end;
+    }
+    if (raised) {
+        sys_.setRawIoEffective(false);
     }
     grants.generation = gen;
 }
@@ -171,7 +247,7 @@ void DirectPortIo::Require(std::uint16_t port) {
     }
     CatchUp(grants);
     if (!grants.granted[port]) {
-        throw PortError(port);
+        throw PortError(port, denial_.load(), systemError_.load());
     }
 }
 

@@ -6,6 +6,8 @@
 #include "platform/win1252.h"
 #include "symbols/symbol_arrays.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -112,7 +114,7 @@ void TBahnUG::InfoClick() {
     std::string line;
     {
         LayoutGuard guard(LayoutLock());
-        const TvarexBahnUG& r = BahnUGTab[Index];
+        const TvarexBahnUG& r = std::as_const(BahnUGTab)[Index];
         line = "BahnUG Idx." + IntToStr(Index) + " Block " + IntToStr(r.Block) + " Melder " +
                IntToStr(r.Melder);
     }
@@ -347,7 +349,7 @@ void TBahnUGB::Paint(TCanvas& canvas) {
 
 void ArToBahnUG(int n) {
     LayoutGuard guard(LayoutLock());
-    const TvarexBahnUG& r = BahnUGTab[n];
+    const TvarexBahnUG& r = std::as_const(BahnUGTab)[n];
     TBahnUG& u = SymBahnUG.At(n);
     TBahnUGB& b = SymBahnUGB.At(n);
     const std::string bereich = Win1252ToUtf8(r.Bereich.view());

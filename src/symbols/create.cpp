@@ -97,7 +97,7 @@ void RemoveActions(TGraphicControl& symbol) {
 void CreateHGleise(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxBloecke; ++n) {
-        if (BlockTab[n].Index != 0) {
+        if (std::as_const(BlockTab)[n].Index != 0) {
             AnzHGleise = Increment(AnzHGleise);
         }
     }
@@ -107,7 +107,7 @@ void CreateHGleise(LayoutWindows& w) {
     SymHGleise.SetLength(AnzHGleise);
     SymHGleiseB.SetLength(AnzHGleise);
     for (int n = 1; n <= MaxBloecke; ++n) {
-        TvarexBlock& r = BlockTab[n];
+        const TvarexBlock& r = std::as_const(BlockTab)[n];
         if (r.Index == 0) {
             continue;
         }
@@ -129,7 +129,7 @@ void CreateHGleise(LayoutWindows& w) {
 void CreateWeichen(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxWeichen; ++n) {
-        if (WeichenTab[n].Index != 0) {
+        if (std::as_const(WeichenTab)[n].Index != 0) {
             AnzWeichen = Increment(AnzWeichen);
         }
     }
@@ -139,7 +139,7 @@ void CreateWeichen(LayoutWindows& w) {
     SymWeichen.SetLength(AnzWeichen);
     SymWeichenB.SetLength(AnzWeichen);
     for (int n = 1; n <= MaxWeichen; ++n) {
-        TvarexWeiche& r = WeichenTab[n];
+        const TvarexWeiche& r = std::as_const(WeichenTab)[n];
         if (r.Index == 0) {
             continue;
         }
@@ -201,7 +201,7 @@ void CreateSignale(LayoutWindows& w) {
         return;
     }
     for (int i = 0; i < AnzSignale; ++i) {
-        const TvarexSignal& r = SignalTab[i];
+        const TvarexSignal& r = std::as_const(SignalTab)[i];
         TControlHost* lupe = Lupe(w, r.Lupe);
         TSignal& d = SymSignale.Emplace(i);
         d.SetParent(lupe);
@@ -221,7 +221,7 @@ void CreateSignaleBeru(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     SymSignaleB.SetLength(AnzSignale);
     for (int i = 0; i < AnzSignale; ++i) {
-        const TvarexSignal& r = SignalTab[i];
+        const TvarexSignal& r = std::as_const(SignalTab)[i];
         TControlHost* beru = Beru(w, r.Beru);
         TSignalB& o = SymSignaleB.Emplace(i);
         o.SetParent(beru);
@@ -253,7 +253,7 @@ void CreateSonstiges(LayoutWindows& w) {
         return;
     }
     for (int i = 0; i < AnzSonstige; ++i) {
-        const TvarexSonst& r = SonstTab[i];
+        const TvarexSonst& r = std::as_const(SonstTab)[i];
         const std::string bereich = Win1252ToUtf8(r.Bereich.view());
         const std::string keyText = Win1252ToUtf8(r.KeyText.view());
         TControlHost* lupe = Lupe(w, r.Lupe);
@@ -289,7 +289,7 @@ void CreateBahnUG(LayoutWindows& w) {
     SymBahnUG.SetLength(AnzBahnUG);
     SymBahnUGB.SetLength(AnzBahnUG);
     for (int n = 0; n < AnzBahnUG; ++n) {
-        const TvarexBahnUG& r = BahnUGTab[n];
+        const TvarexBahnUG& r = std::as_const(BahnUGTab)[n];
         TControlHost* lupe = Lupe(w, r.Lupe);
         TControlHost* beru = Beru(w, r.Beru);
         TBahnUG& d = SymBahnUG.Emplace(n);
@@ -312,7 +312,7 @@ void CreateNGleis(LayoutWindows& w) {
     TNameGrid& grid = NameGrid(EditorGrid::xGleis);
     grid.SetCount(AnzGleise);
     for (int n = 0; n < AnzGleise; ++n) {
-        const TvarexGleis& r = GleisTab[n];
+        const TvarexGleis& r = std::as_const(GleisTab)[n];
         TControlHost* lupe = Lupe(w, r.Lupe);
         TControlHost* beru = Beru(w, r.Beru);
         TGleis& d = SymGleise.Emplace(n);
@@ -331,7 +331,7 @@ void CreateNGleis(LayoutWindows& w) {
 void CreateZug() {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxZuege; ++n) {
-        const TvarexZug& z = ZugTab[n];
+        const TvarexZug& z = std::as_const(ZugTab)[n];
         if (!z.Name.empty()) {
             NameList(EditorList::liZug).Add(ThreeDigits(n) + "  " + Win1252ToUtf8(z.Name.view()));
         }

@@ -54,7 +54,7 @@ void SetCommandLine(CommandLine* commandLine) {
 
 void AppendCommand(const std::string& text, SetPromptMode prompt) {
     CommandLine& line = GetCommandLine();
-    line.SetText(line.Text() + text);
+    line.Append(text);
     line.SetVerarbEnabled(true);
     line.SetCancelEnabled(true);
     if (prompt == SetPromptMode::Verarbeiten) {

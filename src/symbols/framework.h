@@ -68,7 +68,20 @@ class CommandLine {
 public:
     virtual ~CommandLine() = default;
     virtual std::string Text() const = 0;
-    virtual void SetText(const std::string& text) = 0;
+    // Every change of the command text goes through here: `edit` gets the text of the line and
+    // gives the new one. The main window first ends a command that awaits "KF1" or "KF2" as
+    // "Abbrechen" does, so that `edit` then gets the idle line.
+    using Edit = std::function<std::string(const std::string& text)>;
+    virtual void Change(const Edit& edit) = 0;
+    void SetText(const std::string& text) {
+        Change([&text](const std::string&) { return text; });
+    }
+    void Append(const std::string& text) {
+        Change([&text](const std::string& line) { return line + text; });
+    }
+    void Prepend(const std::string& text) {
+        Change([&text](const std::string& line) { return text + line; });
+    }
     virtual void SetVerarbEnabled(bool enabled) = 0;
     virtual void SetCancelEnabled(bool enabled) = 0;
     virtual std::string Prompt() const = 0;
@@ -89,7 +102,7 @@ public:
     int infoCounter = 0;
 
     std::string Text() const override { return text; }
-    void SetText(const std::string& t) override { text = t; }
+    void Change(const Edit& edit) override { text = edit(text); }
     void SetVerarbEnabled(bool e) override { verarbEnabled = e; }
     void SetCancelEnabled(bool e) override { cancelEnabled = e; }
     std::string Prompt() const override { return prompt; }

@@ -8,6 +8,8 @@
 #include "symbols/framework.h"
 #include "symbols/symbol_arrays.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -72,7 +74,7 @@ void AskTrainNumber(const std::function<std::string()>& designation) {
             LayoutGuard guard(LayoutLock());
             name = designation();
         }
-        line.SetText(line.Text() + "ZN " + answer + "," + name + " ZNS");
+        line.Append("ZN " + answer + "," + name + " ZNS");
     }
     line.SetVerarbEnabled(true);
     line.SetCancelEnabled(true);
@@ -116,7 +118,7 @@ void THauptgleis::InfoClick() {
     std::string line;
     {
         LayoutGuard guard(LayoutLock());
-        const TvarexBlock& r = BlockTab[Index];
+        const TvarexBlock& r = std::as_const(BlockTab)[Index];
         line = "Hauptgleis Block " + IntToStr(r.Num) + "  Hauptblock " + IntToStr(r.HBlock);
     }
     ShowInfoLine(line);
@@ -286,7 +288,7 @@ void THauptgleisB::Paint(TCanvas& canvas) {
 
 void ArToBlock(int n) {
     LayoutGuard guard(LayoutLock());
-    const TvarexBlock& r = BlockTab[n];
+    const TvarexBlock& r = std::as_const(BlockTab)[n];
     THauptgleis& d = SymHGleise.At(r.Index - 1);
     THauptgleisB& b = SymHGleiseB.At(r.Index - 1);
 

@@ -6,6 +6,7 @@
 #include "platform/win1252.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varex {
 
@@ -21,15 +22,10 @@ std::string RouteDesignation(TMenuItem& info, const std::string& fromFields) {
     return info.Caption.empty() ? fromFields : info.Caption;
 }
 
-void AppendToCommandLine(const std::string& text) {
-    CommandLine& line = GetCommandLine();
-    line.SetText(line.Text() + text);
-}
-
 // Start of a route entry (FstEingabe 0): writes the designation and the separator, marks the
 // signal. The caller has decided that the signal may be a start.
 void StartRoute(const std::string& designation, std::uint8_t& markiert) {
-    AppendToCommandLine(designation + (FstStrich != 0 || FstArt != 0 ? "-" : "."));
+    GetCommandLine().Append(designation + (FstStrich != 0 || FstArt != 0 ? "-" : "."));
     markiert = 1;
     FstEingabe = 1;
     GetCommandLine().SetCancelEnabled(true);
@@ -37,7 +33,7 @@ void StartRoute(const std::string& designation, std::uint8_t& markiert) {
 
 // Destination of a route entry (FstEingabe 1).
 void EndRoute(const std::string& designation, std::uint8_t& markiert) {
-    AppendToCommandLine(designation);
+    GetCommandLine().Append(designation);
     CommandLine& line = GetCommandLine();
     line.SetVerarbEnabled(true);
     line.SetPrompt(kVerarbeitenBedienen);
@@ -59,8 +55,7 @@ void ToggleRouteKind() {
 
 // The route option "F": "F," in front of the command line, then the click on the signal.
 void PrefixF() {
-    CommandLine& line = GetCommandLine();
-    line.SetText("F," + line.Text());
+    GetCommandLine().Prepend("F,");
 }
 
 } // namespace
@@ -408,7 +403,7 @@ SignalBounds SignalOverviewBounds(int typ, int posGl, int xb, int yb, int lenB) 
 
 void ArToSignal(int n) {
     LayoutGuard guard(LayoutLock());
-    const TvarexSignal& r = SignalTab[n];
+    const TvarexSignal& r = std::as_const(SignalTab)[n];
     TSignal& d = SymSignale.At(n);
     TSignalB& b = SymSignaleB.At(n);
     const std::string bereich = Win1252ToUtf8(r.Bereich.view());

@@ -7,6 +7,7 @@
 #include "symbols/symbol_arrays.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varex {
 
@@ -425,7 +426,7 @@ void TSonstB::Paint(TCanvas& canvas) {
 
 void ArToSonst(int n) {
     LayoutGuard guard(LayoutLock());
-    const TvarexSonst& r = SonstTab[n];
+    const TvarexSonst& r = std::as_const(SonstTab)[n];
     TSonst& d = SymSonstige.At(n);
     TSonstB& b = SymSonstigeB.At(n);
     const std::string text1 = Win1252ToUtf8(r.Text1.view());

@@ -6,6 +6,8 @@
 #include "platform/win1252.h"
 #include "symbols/weichen_shapes.h"
 
+#include <utility>
+
 namespace varex {
 
 namespace {
@@ -84,7 +86,7 @@ void TWeiche::InfoClick() {
     std::string line;
     {
         LayoutGuard guard(LayoutLock());
-        const TvarexWeiche& r = WeichenTab[Index];
+        const TvarexWeiche& r = std::as_const(WeichenTab)[Index];
         line = "Weiche Nr." + IntToStr(Index) + " Block " + IntToStr(r.Block) + " Melder " +
                IntToStr(r.Melder);
     }
@@ -183,7 +185,7 @@ void TWeicheB::Paint(TCanvas& canvas) {
 
 void ArToWeiche(int n) {
     LayoutGuard guard(LayoutLock());
-    const TvarexWeiche& r = WeichenTab[n];
+    const TvarexWeiche& r = std::as_const(WeichenTab)[n];
     TWeiche& w = SymWeichen.At(r.Index - 1);
     TWeicheB& b = SymWeichenB.At(r.Index - 1);
 

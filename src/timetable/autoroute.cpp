@@ -75,6 +75,13 @@ TfAutoRoute::TfAutoRoute(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Win
     connect(btnLoad, &QPushButton::clicked, this, [this] { btnLoadClick(); });
 
     SetCompanionLoader(".aur", [this](const std::string& path) { LoadARouten(path); });
+    SetCompanionSaver(".aur", [this](const std::string& path) {
+        if (!HaeltEigeneDaten()) {
+            return false;
+        }
+        SaveARouten(path);
+        return true;
+    });
     ARouteGeaendert = 0;
     TabelleNachziehen();
 }
@@ -82,6 +89,7 @@ TfAutoRoute::TfAutoRoute(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Win
 TfAutoRoute::~TfAutoRoute() {
     if (fAutoRoute == this) {
         SetCompanionLoader(".aur", {});
+        SetCompanionSaver(".aur", {});
         SetAutoRouteZeilen({});
         fAutoRoute = nullptr;
     }
@@ -131,6 +139,7 @@ void TfAutoRoute::LoadARouten(const std::string& path) {
     TabelleNachziehen();
     ARouteGeaendert = 0;
     btnSave->setEnabled(false);
+    eigeneDaten_ = true;
 }
 
 void TfAutoRoute::btnSaveClick() {
@@ -139,6 +148,14 @@ void TfAutoRoute::btnSaveClick() {
             AtLayoutFile({"Autoroute-Daten schreiben", kDateien, "aur", "", ""}), path)) {
         return;
     }
+    try {
+        SaveARouten(path);
+    } catch (const VarexError& e) {
+        GetPrompter().ShowMessage(e.what());
+    }
+}
+
+void TfAutoRoute::SaveARouten(const std::string& path) {
     TZeilen rows;
     for (int r = grdAuto->FixedRows(); r < grdAuto->RowCount(); ++r) {
         std::vector<std::string> row;
@@ -147,14 +164,14 @@ void TfAutoRoute::btnSaveClick() {
         }
         rows.push_back(std::move(row));
     }
-    try {
-        ReplaceFile(path, BuildZeilenDatei(rows, kSpalten, kTrenner), ".aub");
-    } catch (const VarexError& e) {
-        GetPrompter().ShowMessage(e.what());
-        return;
-    }
+    ReplaceFile(path, BuildZeilenDatei(rows, kSpalten, kTrenner), ".aub");
     ARouteGeaendert = 0;
     btnSave->setEnabled(false);
+    eigeneDaten_ = true;
+}
+
+bool TfAutoRoute::HaeltEigeneDaten() const {
+    return eigeneDaten_ || ARouteGeaendert != 0;
 }
 
 void TfAutoRoute::grdAutoChange() {

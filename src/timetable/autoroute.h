@@ -28,9 +28,15 @@ public:
     // that cannot be read or is damaged is refused with a message; the grid stays as it was.
     // Also the main window's reader of ".aur" files.
     void LoadARouten(const std::string& path);
-    // "Sichern": save dialog, then the grid to the file, the previous file moved to its backup;
-    // clears the modified flag and disables "Sichern". Every failure is reported.
+    // "Sichern": save dialog, then SaveARouten; every failure is reported.
     void btnSaveClick();
+    // The grid to the file, the previous file moved to its backup; clears the modified flag
+    // and disables "Sichern". Also the main window's writer of ".aur" files (while the window
+    // holds data of its own). A file that cannot be written raises FileError.
+    void SaveARouten(const std::string& path);
+    // The table came from a file or from the operator: a file read or written, or a cell
+    // changed.
+    bool HaeltEigeneDaten() const;
     // Every cell change: sets the modified flag and enables "Sichern".
     void grdAutoChange();
     // Asks "Geänderte AutoRoutedaten wurden noch nicht gesichert!\rTrotzdem beenden ?" while
@@ -48,6 +54,7 @@ private:
     // The grid's data rows to the lookup table.
     void TabelleNachziehen();
     bool filling_ = false;
+    bool eigeneDaten_ = false;
 };
 
 inline TfAutoRoute* fAutoRoute = nullptr;

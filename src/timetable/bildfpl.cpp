@@ -117,6 +117,13 @@ TfBildfpl::TfBildfpl(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowS
     layout->addWidget(StatusBar1);
 
     SetCompanionLoader(".fpl", [this](const std::string& path) { LoadFpl(path); });
+    SetCompanionSaver(".fpl", [this](const std::string& path) {
+        if (!HaeltEigeneDaten()) {
+            return false;
+        }
+        SaveFpl(path);
+        return true;
+    });
     FormCreate();
 }
 
@@ -128,6 +135,7 @@ TfBildfpl::~TfBildfpl() {
     }
     if (fBildfpl == this) {
         SetCompanionLoader(".fpl", {});
+        SetCompanionSaver(".fpl", {});
         fBildfpl = nullptr;
     }
 }
@@ -166,6 +174,7 @@ void TfBildfpl::LoadFpl(const std::string& path) {
     btnRefreshClick();
     btnSave->setEnabled(true);
     btnRefresh->setEnabled(true);
+    eigeneDaten_ = true;
 }
 
 void TfBildfpl::btnSaveClick() {
@@ -177,12 +186,23 @@ void TfBildfpl::btnSaveClick() {
         return;
     }
     try {
-        ReplaceFile(path, BuildZeilenDatei(fBfpl->Zeilen(), kFplSpalten, kTrenner), ".fpb");
+        SaveFpl(path);
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
+    }
+}
+
+void TfBildfpl::SaveFpl(const std::string& path) {
+    if (fBfpl == nullptr) {
         return;
     }
+    ReplaceFile(path, BuildZeilenDatei(fBfpl->Zeilen(), kFplSpalten, kTrenner), ".fpb");
     BfplGeaendert = 0;
+    eigeneDaten_ = true;
+}
+
+bool TfBildfpl::HaeltEigeneDaten() const {
+    return fBfpl != nullptr && (eigeneDaten_ || BfplGeaendert != 0);
 }
 
 void TfBildfpl::btnRefreshClick() {
@@ -252,6 +272,7 @@ void TfBildfpl::AllesSchliessen() {
     if (fBfpl != nullptr) {
         fBfpl->SetZeilen({});
     }
+    eigeneDaten_ = false;
     {
         LayoutGuard guard(LayoutLock());
         BildfplZeilen.Clear();

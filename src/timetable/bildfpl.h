@@ -47,9 +47,15 @@ public:
     // enabled. A file that cannot be read or is damaged is refused with a message, and the
     // grid and the diagram stay as they were. Also the main window's reader of ".fpl" files.
     void LoadFpl(const std::string& path);
-    // "Sichern": save dialog, then the layout grid to the file, the previous file moved to its
-    // backup; clears the layout editor's modified flag. Every failure is reported.
+    // "Sichern": save dialog, then SaveFpl; every failure is reported.
     void btnSaveClick();
+    // The layout grid to the file, the previous file moved to its backup; clears the layout
+    // editor's modified flag. Also the main window's writer of ".fpl" files (while the window
+    // holds data of its own). A file that cannot be written raises FileError.
+    void SaveFpl(const std::string& path);
+    // The layout grid came from a file or from the operator since the start or the last "Alles
+    // schliessen": a file read or written, or a cell changed.
+    bool HaeltEigeneDaten() const;
     // "Refresh": rebuilds the row table from the layout grid and redraws. A "Position" that
     // does not fit its field is refused with a message; the table stays as it was.
     void btnRefreshClick();
@@ -79,6 +85,9 @@ public:
     QScrollArea* scrFpl = nullptr;
     TFplBox* boxFpl = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+
+private:
+    bool eigeneDaten_ = false;
 };
 
 inline TfBildfpl* fBildfpl = nullptr;

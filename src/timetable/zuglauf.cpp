@@ -28,6 +28,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -128,7 +129,7 @@ std::vector<TBhfZeile> Zeilen(const TFinalGrid& g) {
 // (none placed, or no layout shown) has nothing to redraw.
 void BlockNeuZeichnen(int b) {
     LayoutGuard guard(LayoutLock());
-    const int slot = BlockTab[b].Index - 1;
+    const int slot = std::as_const(BlockTab)[b].Index - 1;
     if (slot >= 0 && SymHGleise.InRange(slot) && SymHGleise[slot] != nullptr &&
         SymHGleiseB.InRange(slot) && SymHGleiseB[slot] != nullptr) {
         ArToBlock(b);
@@ -255,6 +256,13 @@ TfZugLauf::TfZugLauf(QWidget* parent)
     }
 
     SetZugLaufLoadedHandler([this] { ZugLaufGeladen(); });
+    SetCompanionSaver(".zlf", [this](const std::string& path) {
+        if (!HaeltEigeneDaten()) {
+            return false;
+        }
+        SaveZugLauf(path);
+        return true;
+    });
     setMinimumHeight(kMindestHoehe);
     resize(kBreite, kHoehe);
     FensterZuruecksetzen();
@@ -263,6 +271,7 @@ TfZugLauf::TfZugLauf(QWidget* parent)
 TfZugLauf::~TfZugLauf() {
     if (fZugLauf == this) {
         SetZugLaufLoadedHandler(nullptr);
+        SetCompanionSaver(".zlf", {});
         fZugLauf = nullptr;
     }
 }
@@ -284,6 +293,7 @@ void ZugLaufZuruecksetzen() {
 
 void TfZugLauf::FormCreate() {
     ZugLaufZuruecksetzen();
+    eigeneDaten_ = false;
     FensterZuruecksetzen();
 }
 
@@ -374,7 +384,7 @@ void TfZugLauf::ZeigeLaeufe() {
         LayoutGuard guard(LayoutLock());
         const int n = std::min<int>(AnzZugLaeufe, ZugLaeufe.Length());
         for (int i = 0; i < n; ++i) {
-            zeilen.push_back(LaufZellen(ZugLaeufe[i]));
+            zeilen.push_back(LaufZellen(std::as_const(ZugLaeufe)[i]));
         }
     }
     NgrdZNum->ClearRows();
@@ -389,7 +399,7 @@ void TfZugLauf::ZeigeSchritte(int i) {
     {
         LayoutGuard guard(LayoutLock());
         if (i >= 0 && i < AnzZugLaeufe && ZugLaeufe.InRange(i)) {
-            const TvarexZNummer& z = ZugLaeufe[i];
+            const TvarexZNummer& z = std::as_const(ZugLaeufe)[i];
             const int n = std::clamp<int>(z.ZLaufAnzahl, 0, z.ZLauf.Length());
             for (int s = 0; s < n; ++s) {
                 zeilen.push_back(SchrittZellen(z.ZLauf[s]));
@@ -418,6 +428,7 @@ void TfZugLauf::PopupsZurueck() {
 }
 
 void TfZugLauf::ZugLaufGeladen() {
+    eigeneDaten_ = true;
     AktZugLauf = 0;
     AktZeile = 0;
     ZeigeLaeufe();
@@ -445,7 +456,7 @@ void TfZugLauf::NgrdZNumSelCell(int, int row) {
     {
         LayoutGuard guard(LayoutLock());
         if (AktZugLauf >= 0 && AktZugLauf < AnzZugLaeufe && ZugLaeufe.InRange(AktZugLauf)) {
-            schritte = ZugLaeufe[AktZugLauf].ZLaufAnzahl;
+            schritte = std::as_const(ZugLaeufe)[AktZugLauf].ZLaufAnzahl;
         }
     }
     ZeigeSchritte(AktZugLauf);
@@ -571,7 +582,7 @@ void TfZugLauf::btnEscClick() {
         {
             LayoutGuard guard(LayoutLock());
             if (AktZugLauf < AnzZugLaeufe && ZugLaeufe.InRange(AktZugLauf)) {
-                zellen = LaufZellen(ZugLaeufe[AktZugLauf]);
+                zellen = LaufZellen(std::as_const(ZugLaeufe)[AktZugLauf]);
             }
         }
         SetzeZeile(*NgrdZNum, row, zellen);
@@ -598,14 +609,22 @@ void TfZugLauf::btnSaveClick() {
         return;
     }
     try {
-        SaveZlf(path);
+        SaveZugLauf(path);
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
-        return;
     }
+}
+
+void TfZugLauf::SaveZugLauf(const std::string& path) {
+    SaveZlf(path);
     ZugLaufEingabe = 0;
     ZugLaufGeaendert = 0;
     NgrdZNumPopup = mnuZNum;
+    eigeneDaten_ = true;
+}
+
+bool TfZugLauf::HaeltEigeneDaten() const {
+    return eigeneDaten_ || ZugLaufGeaendert != 0;
 }
 
 void TfZugLauf::btnNeuKClick() {

@@ -66,8 +66,16 @@ public:
     void btnEscClick();
     // "Laden": open dialog, then LoadZlf; nothing on cancel or for a file that does not exist.
     void btnLoadClick();
-    // "Speichern": save dialog, then SaveZlf; a failure is reported and the flags stay.
+    // "Speichern": save dialog, then SaveZugLauf; a failure is reported and the flags stay.
     void btnSaveClick();
+    // The table to the file (SaveZlf, the previous file moved to its backup), then the pending
+    // and modified flags cleared and the run grid's popup menu given back. Also the main
+    // window's writer of ".zlf" files (while the window holds data of its own). A file that
+    // cannot be written raises its error and leaves the flags.
+    void SaveZugLauf(const std::string& path);
+    // The table came from a file or from the operator since the start or the last reset: a
+    // file read or written, or a change not saved.
+    bool HaeltEigeneDaten() const;
     // "Kopieren/Neu": a copy of the selected run at the end of the table, then the question
     // "Soll ein Zeitversatz erfolgen? (Min)" shifts the step grid's times.
     void btnNeuKClick();
@@ -145,6 +153,8 @@ private:
     // editor inserts, appends or deletes, so that "Übernehmen" keeps what a row showed of its
     // step as stored.
     std::vector<int> schrittHerkunft_;
+    // The table came from a file, or was saved, since the last reset.
+    bool eigeneDaten_ = false;
 };
 
 inline TfZugLauf* fZugLauf = nullptr;

@@ -151,8 +151,8 @@ int FstCode(std::string_view bezeichnung) {
     LayoutGuard guard(LayoutLock());
     const int n = std::min<int>(AnzStrassen, StrassenTab.Length());
     for (int i = 0; i < n; ++i) {
-        if (StrassenTab[i].Kennung == name) {
-            return StrassenTab[i].Num;
+        if (std::as_const(StrassenTab)[i].Kennung == name) {
+            return std::as_const(StrassenTab)[i].Num;
         }
     }
     return -1;

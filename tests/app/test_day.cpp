@@ -344,13 +344,13 @@ protected:
     static std::string State() {
         LayoutGuard guard(LayoutLock());
         std::ostringstream os;
-        for (int b = 1; b <= 8; ++b) {
+        for (int b = 1; b <= kBlocks; ++b) {
             os << "B" << b << "=" << BlockTab[b].Stat << "/" << BlockTab[b].Zug << " ";
         }
         for (int s = 0; s < AnzSignale; ++s) {
             os << "S" << s << "=" << SignalTab[s].Wert << "/" << SignalTab[s].WertV << " ";
         }
-        for (int w = 1; w <= 2; ++w) {
+        for (int w = 1; w <= 3; ++w) {
             os << "W" << w << "=" << int(WeichenTab[w].Links) << int(WeichenTab[w].Liegt) << "/"
                << WeichenTab[w].Fst << " ";
         }
@@ -394,9 +394,9 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     program_.LoadAll();
     EXPECT_TRUE(main_->windowTitle().contains("Beispiel.dat"))
         << main_->windowTitle().toStdString();
-    ASSERT_EQ(SymHGleise.Length(), 8);
-    ASSERT_EQ(SymSignale.Length(), 5);
-    ASSERT_EQ(SymWeichen.Length(), 2);
+    ASSERT_EQ(SymHGleise.Length(), kBlocks);
+    ASSERT_EQ(SymSignale.Length(), 6);
+    ASSERT_EQ(SymWeichen.Length(), 3);
     ASSERT_EQ(SymBahnUG.Length(), 1);
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"001:001", "002:002"}));
     EXPECT_EQ(AnzZugLaeufe, 2);
@@ -416,11 +416,11 @@ TEST_F(Day, FromLoadingToTheNextStart) {
         [] { return (BlockTab[kBlockA1].Stat & 1) != 0 && (BlockTab[kBlockA2].Stat & 1) != 0; }));
     BoardHolds("operation on");
 
-    // ---- The route 1N1 to 2N1, by clicking its start and its destination signal.
+    // ---- The route 10N1 to 20N1, by clicking its start and its destination signal.
     Click(SymSignale.At(kSignalA1));
-    EXPECT_EQ(Text(main_->lbEin), "1N1.");
+    EXPECT_EQ(Text(main_->lbEin), "10N1.");
     Click(SymSignale.At(kSignalB1));
-    EXPECT_EQ(Text(main_->lbEin), "1N1.2N1");
+    EXPECT_EQ(Text(main_->lbEin), "10N1.20N1");
     EXPECT_TRUE(main_->btnVerarb->isEnabled());
     main_->btnVerarb->click();
     // A route needs no confirmation ("KF1", "KF2"): it is requested at once and the line
@@ -431,14 +431,16 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
     BoardHolds("route set");
     // One pulse after the other on the board: the crossing's barrier lowered (coil 1 of output
-    // 9), then the turnouts 1R and 2L (coil 1 of turnout n at stage 2 n - 1, coil 2 at 2 n).
+    // 9), then the turnouts 1R, 3L and 2L (coil 1 of turnout n at stage 2 n - 1, coil 2 at
+    // 2 n).
     const CoilEvent barrierDown{CoilEvent::Turnout, 2 * kBarrier - 1};
     const CoilEvent barrierUp{CoilEvent::Turnout, 2 * kBarrier};
-    EXPECT_EQ(
-        board_.CoilHistory(),
-        (std::vector<CoilEvent>{barrierDown, {CoilEvent::Turnout, 1}, {CoilEvent::Turnout, 4}}));
-    for (int w : {kTurnoutA, kTurnoutB}) {
-        EXPECT_EQ(WeichenTab[w].Links, w == kTurnoutB ? 1 : 0);
+    EXPECT_EQ(board_.CoilHistory(), (std::vector<CoilEvent>{barrierDown,
+                                                            {CoilEvent::Turnout, 1},
+                                                            {CoilEvent::Turnout, 6},
+                                                            {CoilEvent::Turnout, 4}}));
+    for (int w : {kTurnoutA, kTurnoutC, kTurnoutB}) {
+        EXPECT_EQ(WeichenTab[w].Links, w == kTurnoutA ? 0 : 1);
         EXPECT_EQ(WeichenTab[w].Liegt, 1);
         EXPECT_EQ(WeichenTab[w].Fst, kRoute1);
         EXPECT_EQ(SymWeichen.At(w - 1).Verriegelt, 1);
@@ -468,8 +470,8 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     BoardHolds("train 1 drives");
 
     // ---- Along the route, the simulation moving the train block by block: the start signal
-    // falls to stop once the train has left 1B1, the crossing rises (5) and opens (0) once the
-    // train has reached 3B2, and once it has arrived in 2B1 the route is released behind it.
+    // falls to stop once the train has left 10B1, the crossing rises (5) and opens (0) once the
+    // train has reached 30B2, and once it has arrived in 20B1 the route is released behind it.
     const std::vector<Seen> seen = Drive(kTrain1, kRoute1, [] {
         return StrassenTab[kRoute1].Aktiv == 0 && ZugTab[kTrain1].Vist <= ZugTab[kTrain1].Min;
     });
@@ -482,8 +484,8 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     // The barrier raised again by coil 2 of output 9.
     EXPECT_EQ(board_.CoilHistory().back(), barrierUp);
     // Released behind the train: the turnouts free again, the route's marks gone, the train
-    // in 1B2's counterpart 2B1 with its number.
-    for (int w : {kTurnoutA, kTurnoutB}) {
+    // in 10B1's counterpart 20B1 with its number.
+    for (int w : {kTurnoutA, kTurnoutC, kTurnoutB}) {
         EXPECT_EQ(WeichenTab[w].Fst, -1);
         EXPECT_EQ(WeichenTab[w].VrMa, 0);
         EXPECT_EQ(SymWeichen.At(w - 1).Verriegelt, 0);
@@ -492,22 +494,22 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(BlockTab[kBlockB1].Zug, kTrain1);
     EXPECT_EQ(BlockTab[kBlockA1].Zug, 0);
     EXPECT_EQ(SymHGleise.At(kBlockB1 - 1).ZugNrText, "1001");
-    // It has stopped before the exit signal 2N1 at stop; the driver takes the slider back.
+    // It has stopped before the exit signal 20N1 at stop; the driver takes the slider back.
     main_->ZugTempoSoll->SetValue(0);
     ASSERT_TRUE(PumpUntil([&] { return !BlockPowered(kBlockB1); })) << State();
     BoardHolds("train 1 arrived");
 
     // ---- The second train runs its train run 90002: chosen in the train list, its run switched
-    // on at the cab. The run asks for route 1N2.2N2 (both turnouts to the lower track), leaves
-    // Adorf at speed step 8 and ends in Bstadt.
+    // on at the cab. The run asks for route 10N2.20N2 (turnouts 1 and 2 to the lower track),
+    // leaves Adorf at speed step 8 and ends in Bstadt.
     program_.ChooseTrain(kTrain2);
     ASSERT_EQ(CabTrain.load(), kTrain2);
     EXPECT_EQ(Text(main_->ZugName), "Güterzug");
     QTest::mouseClick(main_->lbRoute, Qt::LeftButton);
     ASSERT_EQ(ZugTab[kTrain2].bRoute, 1);
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute2].Aktiv != 0; })) << State();
-    for (int w : {kTurnoutA, kTurnoutB}) {
-        EXPECT_EQ(WeichenTab[w].Links, w == kTurnoutA ? 1 : 0);
+    for (int w : {kTurnoutA, kTurnoutC, kTurnoutB}) {
+        EXPECT_EQ(WeichenTab[w].Links, w == kTurnoutB ? 0 : 1);
         EXPECT_EQ(WeichenTab[w].Fst, kRoute2);
     }
     EXPECT_EQ(SignalTab[kSignalA2].Wert, 1);
@@ -530,10 +532,12 @@ TEST_F(Day, FromLoadingToTheNextStart) {
     EXPECT_EQ(BlockTab[kBlockB2].Zug, kTrain2);
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"001:007", "002:008"}));
     BoardHolds("train 2 arrived");
-    // Every pulse of the day, in order: for each route the barrier down and its two turnouts,
-    // then the barrier up behind the train.
+    // Every pulse of the day, in order: for each route the barrier down and its turnouts (turnout
+    // 3, left since the first route, is not pulsed again for the second), then the barrier up
+    // behind the train.
     EXPECT_EQ(board_.CoilHistory(), (std::vector<CoilEvent>{barrierDown,
                                                             {CoilEvent::Turnout, 1},
+                                                            {CoilEvent::Turnout, 6},
                                                             {CoilEvent::Turnout, 4},
                                                             barrierUp,
                                                             barrierDown,
@@ -541,7 +545,7 @@ TEST_F(Day, FromLoadingToTheNextStart) {
                                                             {CoilEvent::Turnout, 3},
                                                             barrierUp}));
     EXPECT_EQ(port_.Pulses().size(), board_.CoilHistory().size());
-    EXPECT_EQ(coilPowerOn_, 8) << "the coil power switched on once for each pulse";
+    EXPECT_EQ(coilPowerOn_, 9) << "the coil power switched on once for each pulse";
 
     // ---- The end of the day: "&Sichern direkt" writes the layout and its operating state over
     // the files loaded in the morning (the train runs stay beside them), operation off, the
@@ -598,7 +602,7 @@ TEST_F(DayInSimulation, TheFirstRouteIsSetByItsSignals) {
     program_.OperationOn();
     Click(SymSignale.At(kSignalA1));
     Click(SymSignale.At(kSignalB1));
-    EXPECT_EQ(Text(main_->lbEin), "1N1.2N1");
+    EXPECT_EQ(Text(main_->lbEin), "10N1.20N1");
     main_->btnVerarb->click();
     ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; })) << Text(main_->lbVQ);
     EXPECT_TRUE(PumpUntil([] { return SignalTab[kSignalA1].Wert == 1; }));

@@ -6,10 +6,19 @@
 // the program does not do.
 //
 // The examples are the tables of the guide whose header reads "| Eingabe | Taste | Antwort |".
-// Each row presses one button ("Verarbeiten", "KF1", "KF2" or "Abbrechen"); a row with a text in
-// the column "Eingabe" types that text first (into an empty command line); "Antwort" is the text
-// of the reply line VQ after the press, in backticks, or "*(leer)*". Each table starts from the
-// freshly loaded sample with operation on, the rows of a table one after the other.
+// Each row presses one button ("Verarbeiten", "KF1", "KF2" or "Abbrechen"), or clicks an entry
+// of an occupancy list on the editor's page "Varex 2" (the column "Taste" reads "Seite
+// „Varex 2“: Klick auf „004/ -“ unter „BlockMel“"); a row with a text in the column "Eingabe"
+// types that text first (into an empty command line); "Antwort" is the text of the reply line
+// VQ after the press, in backticks, or "*(leer)*". Each table starts from the freshly loaded
+// sample with operation on, the rows of a table one after the other, at a person's pace: one
+// key or button a second of the layout's time, and again four a second, while the control
+// thread runs its cycles. So a table that holds only when the layout has settled between two
+// keys (a level crossing still closing, a route still being set) fails here.
+//
+// The texts the guide quotes („…“) are the program's: each is a caption of the windows' menus,
+// buttons, labels, pages or boxes, a reply or message the examples met, or one of the few
+// words that name no text of the program (kept in a list below).
 //
 // The guide's drive without hardware is made through the windows, and its picture of the main
 // window (the sample loaded, a route set, a release asked for) is rendered from the real
@@ -19,6 +28,7 @@
 // The control thread runs on the stepped clock of the program fixture (support/app), and the
 // train-movement simulation, which steps on a timer, is stepped at every step of the layout's
 // time: what the guide's examples show does not depend on how fast the machine is.
+#include "app/program_windows.h"
 #include "controls/numedit.h"
 #include "controls/slider.h"
 #include "data/name_tables.h"
@@ -30,29 +40,41 @@
 #include "gui/view_panel.h"
 #include "panel/tolvane.h"
 #include "platform/layout_lock.h"
+#include "platform/win1252.h"
 #include "support/app/sample_program.h"
 #include "support/sample_layout.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,22 +175,43 @@ std::vector<Beispiel> BeispieleAus(const fs::path& path) {
     return beispiele;
 }
 
+// The occupancy click of a row: "Seite „Varex 2“: Klick auf „004/ -“ unter „BlockMel“" (a
+// click marks the entry occupied) or "... Doppelklick auf „004/ X“ ..." (frees it).
+struct Melderklick {
+    bool doppelt = false;
+    int eintrag = 0; // the entry's number as listed
+};
+
+std::optional<Melderklick> MelderklickAus(const std::string& taste) {
+    static const std::regex muster(
+        "Seite „Varex 2“: (Klick|Doppelklick) auf „([0-9]{3})/ [-X]“ unter „BlockMel“");
+    std::smatch m;
+    if (!std::regex_match(taste, m, muster)) {
+        return std::nullopt;
+    }
+    return Melderklick{m[1] == "Doppelklick", std::stoi(m[2])};
+}
+
 // ---- the program on the sample
 
 class Guide : public ::testing::Test {
 protected:
-    // The program started as after the README's "Try it": the configuration saved with four
+    // A person's pace: the layout's time between two keys or buttons.
+    std::int64_t takt_ = 1000;
+
+    // The program started as after the README's "Try it": the configuration saved with five
     // block cards and two turnout cards (the sample's blocks and turnout outputs), the sample
     // loaded with "A&lles laden" from a fresh copy, operation switched on.
     void Start() {
         program_.CopySample();
-        std::ofstream(program_.Folder() / "Tolvane0.ini") << "[Karten]\nBlock=4\nWeichen=2\n";
+        std::ofstream(program_.Folder() / "Tolvane0.ini") << "[Karten]\nBlock=5\nWeichen=2\n";
         program_.Start();
         main_ = &program_.Main();
-        // The start tells a user without port access that the program runs in simulation.
-        EXPECT_EQ(prompter_.messages,
-                  std::vector<std::string>{"Kein Porttreiber installiert, Programm läuft als "
-                                           "Simulation!"});
+        // The start tells a user without port access that the program runs in simulation (and,
+        // on a second line, why).
+        ASSERT_EQ(prompter_.messages.size(), 1u);
+        EXPECT_EQ(prompter_.messages[0].substr(0, prompter_.messages[0].find('\n')),
+                  "Kein Porttreiber installiert, Programm läuft als Simulation!");
         prompter_.messages.clear();
         ASSERT_NO_FATAL_FAILURE(program_.LoadAll());
         ASSERT_FALSE(main_->lbSimu->isHidden());
@@ -199,6 +242,8 @@ protected:
             20000);
         EXPECT_TRUE(program_.Pass(200));
     }
+    // One second of the layout's time, the control thread running.
+    void Takt() { EXPECT_TRUE(program_.Pass(takt_)); }
 
     QPushButton* Knopf(const std::string& taste) const {
         if (taste == "Verarbeiten") {
@@ -216,17 +261,51 @@ protected:
         return nullptr;
     }
 
-    // Types text on the main window's keyboard.
-    void Tippen(const std::string& text) { QTest::keyClicks(main_, QString::fromStdString(text)); }
+    // Types text on the main window's keyboard, at a person's pace.
+    void Tippen(const std::string& text) {
+        for (const QChar c : QString::fromStdString(text)) {
+            QTest::keyClicks(main_, QString(c));
+            Takt();
+        }
+    }
+
+    // The editor ("Konfiguration") on page tab.
+    void EditorSeite(const char* tab) {
+        main_->mnuConf->trigger();
+        for (int i = 0; i < fVedit->cPage->count(); ++i) {
+            if (fVedit->cPage->tabText(i) == QString::fromUtf8(tab)) {
+                fVedit->cPage->setCurrentIndex(i);
+            }
+        }
+        ASSERT_EQ(fVedit->cPage->tabText(fVedit->cPage->currentIndex()).toStdString(), tab);
+    }
+
+    // A click or double click on an entry of the list "BlockMel" of the page "Varex 2".
+    void Melder(const Melderklick& klick) {
+        ASSERT_NO_FATAL_FAILURE(EditorSeite("Varex 2"));
+        QListWidget* liste = fVedit->HardwareMonitor().LBox7;
+        QListWidgetItem* item = liste->item(klick.eintrag - 1);
+        ASSERT_NE(item, nullptr) << "no entry " << klick.eintrag;
+        const QPoint at = liste->visualItemRect(item).center();
+        if (klick.doppelt) {
+            // A double click is a click and a double click on the same place.
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_EQ(item->text().toStdString(),
+                  vedit::OccupancyEntry(klick.eintrag, klick.doppelt ? 0 : 1));
+    }
 
     static std::string Text(const QLabel* label) { return test::SampleProgram::Text(label); }
 
-    // The route 1N1.2N1 by clicking its start and its destination signal, and "Verarbeiten";
-    // returns once the control thread has set it.
+    // The route 10N1.20N1 by clicking its start and its destination signal, and
+    // "Verarbeiten"; returns once the control thread has set it.
     void FahrstrasseKlicken() {
         program_.Click(SymSignale.At(kSignalA1));
         program_.Click(SymSignale.At(kSignalB1));
-        ASSERT_EQ(Text(main_->lbEin), "1N1.2N1");
+        ASSERT_EQ(Text(main_->lbEin), "10N1.20N1");
         EXPECT_EQ(Text(main_->lbVQ), "\"Verarbeiten\" BEDIENEN");
         main_->btnVerarb->click();
         ASSERT_TRUE(PumpUntil([] { return StrassenTab[kRoute1].Aktiv != 0; }));
@@ -236,12 +315,7 @@ protected:
     // "Konfiguration", page "Varex 2", "Zugbewegung simulieren": the train's Lok-Nr. typed into
     // the field, "Setzen", "Auto".
     void Simulieren(const char* lokNr) {
-        main_->mnuConf->trigger();
-        for (int i = 0; i < fVedit->cPage->count(); ++i) {
-            if (fVedit->cPage->tabText(i) == "Varex 2") {
-                fVedit->cPage->setCurrentIndex(i);
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(EditorSeite("Varex 2"));
         vedit::THardwareMonitor& monitor = fVedit->HardwareMonitor();
         monitor.NrZugSimu->selectAll();
         QTest::keyClicks(monitor.NrZugSimu, lokNr);
@@ -253,6 +327,43 @@ protected:
         // The simulation steps on a timer that looks at the layout's time; it looks at every
         // step of that time here.
         program_.everyStep = [&monitor] { monitor.ZugSimuTick(); };
+    }
+    // One example table, typed on the freshly loaded sample at the pace takt_. The table stops
+    // at the first reply that differs from the guide's (the rows after it would only repeat
+    // the difference).
+    void Beispielen(const Beispiel& b) {
+        ASSERT_FALSE(b.zeilen.empty());
+        ASSERT_TRUE(!b.zeilen.front().eingabe.empty() || MelderklickAus(b.zeilen.front().taste))
+            << "a table starts with a typed command or a click on the editor";
+        Start();
+        for (const Zeile& z : b.zeilen) {
+            SCOPED_TRACE("Bedienung.md:" + std::to_string(z.zeile) + " " + z.eingabe + " " +
+                         z.taste);
+            if (!z.eingabe.empty()) {
+                // A command is typed into an empty line, or while a release awaits "KF1" or
+                // "KF2": the first key then ends that release.
+                EXPECT_TRUE(Text(main_->lbEin).empty() || main_->btnKF1->isEnabled() ||
+                            main_->btnKF2->isEnabled())
+                    << "a command is typed into a line that holds one";
+                Tippen(z.eingabe);
+                EXPECT_EQ(Text(main_->lbEin), z.eingabe) << "the keyboard typed another text";
+            }
+            if (const std::optional<Melderklick> klick = MelderklickAus(z.taste)) {
+                ASSERT_TRUE(z.eingabe.empty()) << "nothing is typed for a click on the editor";
+                Melder(*klick);
+            } else {
+                QPushButton* knopf = Knopf(z.taste);
+                ASSERT_NE(knopf, nullptr) << "no button \"" << z.taste << "\"";
+                EXPECT_TRUE(knopf->isEnabled()) << z.taste << " cannot be pressed";
+                knopf->click();
+            }
+            Takt();
+            EXPECT_EQ(Text(main_->lbVQ), z.antwort);
+            if (Text(main_->lbVQ) != z.antwort) {
+                break;
+            }
+        }
+        Stop();
     }
 
     // The numbers of the guide's list of the window's parts, drawn onto its picture beside the
@@ -307,38 +418,25 @@ protected:
     TfTolvane* main_ = nullptr;
 };
 
+// Typed at two paces: a leisurely one (a key a second) and a quick one (four keys a second).
 TEST_F(Guide, EveryCommandExampleGetsTheReplyTheGuideShows) {
     const std::vector<Beispiel> beispiele = BeispieleAus(kGuide);
     ASSERT_GE(beispiele.size(), 10u) << "the guide's example tables are not found in " << kGuide;
-    for (const Beispiel& b : beispiele) {
-        SCOPED_TRACE("table of Bedienung.md:" + std::to_string(b.zeile));
-        ASSERT_FALSE(b.zeilen.empty());
-        ASSERT_FALSE(b.zeilen.front().eingabe.empty()) << "a table starts with a typed command";
-        Start();
-        for (const Zeile& z : b.zeilen) {
-            SCOPED_TRACE("Bedienung.md:" + std::to_string(z.zeile) + " " + z.eingabe + " " +
-                         z.taste);
-            if (!z.eingabe.empty()) {
-                EXPECT_EQ(Text(main_->lbEin), "") << "a command is typed into an empty line";
-                Tippen(z.eingabe);
-                EXPECT_EQ(Text(main_->lbEin), z.eingabe) << "the keyboard typed another text";
-            }
-            QPushButton* knopf = Knopf(z.taste);
-            ASSERT_NE(knopf, nullptr) << "no button \"" << z.taste << "\"";
-            EXPECT_TRUE(knopf->isEnabled()) << z.taste << " cannot be pressed";
-            knopf->click();
-            Settle();
-            EXPECT_EQ(Text(main_->lbVQ), z.antwort);
+    for (const std::int64_t takt : {1000, 250}) {
+        takt_ = takt;
+        for (const Beispiel& b : beispiele) {
+            SCOPED_TRACE("table of Bedienung.md:" + std::to_string(b.zeile) + ", a key every " +
+                         std::to_string(takt) + " ms");
+            Beispielen(b);
         }
-        Stop();
     }
 }
 
 // The drive of the guide's section "Betrieb ohne Hardware", through the windows: the route
-// 1N1.2N1 set by clicking its signals, train 001 chosen in the train list, "Stop" released and
-// the cab's slider up, then on the editor's page "Varex 2" the train-movement simulation of
+// 10N1.20N1 set by clicking its signals, train 001 chosen in the train list, "Stop" released
+// and the cab's slider up, then on the editor's page "Varex 2" the train-movement simulation of
 // Lok-Nr. 1 with "Setzen" and "Auto": the train runs to Bstadt track 1 (block 007), the
-// crossing opens behind it, the route is released and the train stops before 2N1.
+// crossing opens behind it, the route is released and the train stops before 20N1.
 TEST_F(Guide, TheDriveWithoutHardware) {
     Start();
     FahrstrasseKlicken();
@@ -362,17 +460,17 @@ TEST_F(Guide, TheDriveWithoutHardware) {
 }
 
 // The picture of the main window in the guide: the sample loaded, operation on, the route
-// 1N1.2N1 set by clicking its two signals, the cab showing train 1, and the automatic mode of
-// signal 1N2 typed and asked for ("KF1" awaited).
+// 10N1.20N1 set by clicking its two signals, the cab showing train 1, and the automatic mode
+// of signal 10N2 typed and asked for ("KF1" awaited).
 TEST_F(Guide, PictureOfTheMainWindow) {
     Start();
     FahrstrasseKlicken();
     program_.ChooseTrain(kTrain1);
     ASSERT_EQ(CabTrain.load(), kTrain1);
-    Tippen("SBE,1N2");
+    Tippen("SBE,10N2");
     main_->btnVerarb->click();
     Settle();
-    ASSERT_EQ(Text(main_->lbVQ), "SBE,1N2 KF ohne Zählung - \"KF1\" BEDIENEN");
+    ASSERT_EQ(Text(main_->lbVQ), "SBE,10N2 KF ohne Zählung - \"KF1\" BEDIENEN");
 
     QImage bild = main_->grab().toImage();
     EXPECT_EQ(bild.size(), main_->size());
@@ -386,6 +484,187 @@ TEST_F(Guide, PictureOfTheMainWindow) {
     const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(guide.find("](Hauptfenster.png)"), std::string::npos);
     EXPECT_TRUE(fs::exists(kGuide.parent_path() / "Hauptfenster.png"));
+}
+
+// The guide's first steps on the configuration page: the card fields of the box "Karten" take
+// their arrows (the arrow buttons, the arrow keys), not typed digits; "Config sichern" keeps
+// what they show in Tolvane0.ini.
+TEST_F(Guide, TheCardFieldsTakeTheArrowsNotTyping) {
+    program_.Start();
+    main_ = &program_.Main();
+    ASSERT_NO_FATAL_FAILURE(EditorSeite("Config"));
+    QSpinBox* bloecke = fVedit->aBlockK;
+    QSpinBox* weichen = fVedit->aWeiK;
+    ASSERT_EQ(bloecke->value(), 1) << "a fresh start: one card of each";
+    bloecke->setFocus();
+    QTest::keyClicks(bloecke, "5");
+    EXPECT_EQ(bloecke->value(), 1) << "a typed digit is not taken";
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(bloecke, Qt::Key_Up);
+    }
+    EXPECT_EQ(bloecke->value(), 5);
+    // The arrow button beside the field.
+    QStyleOptionSpinBox option;
+    option.initFrom(weichen);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    const QRect hoch = weichen->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                        QStyle::SC_SpinBoxUp, weichen);
+    QTest::mouseClick(weichen, Qt::LeftButton, {}, hoch.center());
+    EXPECT_EQ(weichen->value(), 2);
+    // The channels the cards give, beside them.
+    EXPECT_EQ(fVedit->channelFields[0]->text().toStdString(), "10");
+    EXPECT_EQ(fVedit->channelFields[3]->text().toStdString(), "16");
+
+    ASSERT_TRUE(fVedit->btnConfigSave->isEnabled());
+    fVedit->btnConfigSave->click();
+    std::ifstream in(program_.Folder() / "Tolvane0.ini");
+    const std::string ini{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(ini.find("Block=5"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Weichen=2"), std::string::npos) << ini;
+}
+
+// ---- the texts the guide quotes
+
+// Every text between „ and “ in the guide, each run of blanks and line breaks in it read as one
+// blank, with the guide's line where it begins.
+std::vector<std::pair<std::string, int>> ZitateAus(const fs::path& path) {
+    std::ifstream in(path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string auf = "„";
+    const std::string zu = "“";
+    std::vector<std::pair<std::string, int>> zitate;
+    std::size_t at = 0;
+    while ((at = text.find(auf, at)) != std::string::npos) {
+        const std::size_t ende = text.find(zu, at);
+        if (ende == std::string::npos) {
+            ADD_FAILURE() << "a quote that is not closed";
+            break;
+        }
+        std::string zitat;
+        for (std::size_t i = at + auf.size(); i < ende; ++i) {
+            const char c = text[i] == '\n' ? ' ' : text[i];
+            if (c != ' ' || zitat.empty() || zitat.back() != ' ') {
+                zitat += c;
+            }
+        }
+        const int zeile =
+            1 +
+            static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        zitate.emplace_back(zitat, zeile);
+        at = ende;
+    }
+    return zitate;
+}
+
+// A caption without its accelerator marks ("&Datei" reads "Datei").
+std::string OhneKuerzel(const QString& caption) {
+    QString t = caption;
+    t.replace("&&", QChar(0x1));
+    t.remove('&');
+    t.replace(QChar(0x1), "&");
+    return t.toStdString();
+}
+
+// The texts the program's windows show: captions of menus, buttons, labels, pages, boxes and
+// windows, and the cells of their grids and lists.
+std::set<std::string> FensterTexte(const std::vector<QWidget*>& fenster) {
+    std::set<std::string> texte;
+    for (QWidget* w : fenster) {
+        QList<QWidget*> alle = w->findChildren<QWidget*>();
+        alle.prepend(w);
+        for (QWidget* c : alle) {
+            texte.insert(c->windowTitle().toStdString());
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                texte.insert(OhneKuerzel(b->text()));
+            } else if (auto* l = qobject_cast<QLabel*>(c)) {
+                texte.insert(OhneKuerzel(l->text()));
+            } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+                texte.insert(OhneKuerzel(g->title()));
+            } else if (auto* t = qobject_cast<QTabWidget*>(c)) {
+                for (int i = 0; i < t->count(); ++i) {
+                    texte.insert(OhneKuerzel(t->tabText(i)));
+                }
+            } else if (auto* m = qobject_cast<QMenu*>(c)) {
+                texte.insert(OhneKuerzel(m->title()));
+            } else if (auto* g = qobject_cast<QTableWidget*>(c)) {
+                for (int r = 0; r < g->rowCount(); ++r) {
+                    for (int k = 0; k < g->columnCount(); ++k) {
+                        if (const QTableWidgetItem* item = g->item(r, k)) {
+                            texte.insert(item->text().toStdString());
+                        }
+                    }
+                }
+            } else if (auto* l = qobject_cast<QListWidget*>(c)) {
+                for (int r = 0; r < l->count(); ++r) {
+                    texte.insert(l->item(r)->text().toStdString());
+                }
+            }
+        }
+        for (QAction* a : w->findChildren<QAction*>()) {
+            texte.insert(OhneKuerzel(a->text()));
+        }
+    }
+    return texte;
+}
+
+// The program's sources, their string literals' escaped quotes read as quotes: where the texts
+// stand that only a message box, an input box or a symbol's menu shows.
+std::string Quelltexte() {
+    std::string alle;
+    const fs::path src = fs::path(VAREX_DOCS_DIR).parent_path() / "src";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(src)) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) {
+            continue;
+        }
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (std::size_t at = 0; (at = text.find("\\\"", at)) != std::string::npos;) {
+            text.erase(at, 1);
+        }
+        alle += text;
+    }
+    return alle;
+}
+
+// Every text the guide quotes is one the program shows: a caption of its windows (the editor's
+// pages built, the sample loaded, a route asked for), a reply of the guide's examples (which
+// the test above holds against the program), or a text of its sources (messages, input boxes,
+// the symbols' menus). The guide quotes a few things that are no text of the program: the
+// separators and prefixes of a command, and the designations of the sample.
+TEST_F(Guide, EveryQuotedTextIsTheProgramsOwn) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(EditorSeite("Varex 2")); // its lists filled
+    std::set<std::string> texte = FensterTexte(program_.Windows().All());
+    // What the sample names: its signals (on their symbols), trains and train runs.
+    {
+        LayoutGuard guard(LayoutLock());
+        for (int s = 0; s < AnzSignale; ++s) {
+            texte.insert(Win1252ToUtf8(SignalTab[s].Bez.view()));
+        }
+        for (int z = 1; z <= MaxZuege; ++z) {
+            texte.insert(Win1252ToUtf8(ZugTab[z].Name.view()));
+        }
+        for (int r = 0; r < ZugLaeufe.Length(); ++r) {
+            texte.insert(Win1252ToUtf8(ZugLaeufe[r].Name.view()));
+        }
+    }
+    for (const Beispiel& b : BeispieleAus(kGuide)) {
+        for (const Zeile& z : b.zeilen) {
+            texte.insert(z.antwort);
+        }
+    }
+    const std::string quellen = Quelltexte();
+    ASSERT_FALSE(quellen.empty());
+    const std::vector<std::pair<std::string, int>> zitate = ZitateAus(kGuide);
+    ASSERT_GE(zitate.size(), 100u);
+    for (const auto& [zitat, zeile] : zitate) {
+        if (texte.count(zitat) != 0 || quellen.find(zitat) != std::string::npos) {
+            continue;
+        }
+        ADD_FAILURE() << "Bedienung.md:" << zeile << ": „" << zitat
+                      << "“ is no text of the program";
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The sample layout (samples/Beispiel.*) as a new user meets it, the whole program headless in
 // simulation: loaded with "A&lles laden", operation on, each of its routes set by clicking its
-// two signals. What the detail view shows is read from the picture the view paints: the
-// route's blocks and the turnout branches it takes lit in the route colour, one unbroken lit
+// two signals (the route whose name begins with "F," with the item "Andere" › "F" of its target
+// signal's menu, and its release "KF1", "KF2"). What the detail view shows is read from the
+// picture the view paints: the route's blocks and the turnout branches it takes lit in the
+// route colour (green for a train route, blue for a shunting route), one unbroken lit
 // track from the start track to the target track, and nothing else of the tracks lit. Beside
 // the layout, the timetable windows show the sample's graphical timetable, its train runs with
 // the station view, the timetable start's list and the automatic route table; and the
@@ -238,7 +240,7 @@ TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
     TViewPanel* view = main_->LupenFlaechen[1];
 
     const int routes = AnzStrassen;
-    ASSERT_EQ(routes, 2);
+    ASSERT_EQ(routes, 4);
     for (int r = 0; r < routes; ++r) {
         if (r > 0) {
             Stop();
@@ -250,18 +252,36 @@ TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
         SCOPED_TRACE(name);
 
         // Set as a user sets it: operation on, the start signal, the target signal,
-        // "Verarbeiten"; done once the turnouts lie and the start signal shows proceed.
+        // "Verarbeiten" (and the release); done once the turnouts lie and the start signal
+        // shows proceed (a shunting route: its shunting aspect).
         ASSERT_NO_FATAL_FAILURE(program_.OperationOn());
         program_.Click(SymSignale.At(route.StartS));
-        program_.Click(SymSignale.At(route.ZielS));
+        const bool mitF = name.rfind("F,", 0) == 0;
+        if (mitF) {
+            TSignal& ziel = SymSignale.At(route.ZielS);
+            {
+                LayoutGuard guard(LayoutLock());
+                ziel.Menu.OnPopup();
+            }
+            ASSERT_TRUE(ziel.miOptionen->Visible);
+            ziel.miOptF->Click();
+        } else {
+            program_.Click(SymSignale.At(route.ZielS));
+        }
         ASSERT_EQ(main_->lbEin->text().toStdString(), name);
         main_->btnVerarb->click();
-        ASSERT_TRUE(program_.PumpUntil([&route] {
-            if (route.Aktiv == 0 || SignalTab[route.StartS].Wert != 1) {
+        if (mitF) {
+            ASSERT_TRUE(main_->btnKF1->isEnabled()) << main_->lbVQ->text().toStdString();
+            main_->btnKF1->click();
+            main_->btnKF2->click();
+        }
+        const int fahrt = route.RS == 0 ? 1 : 3; // Hp1, or Sh1
+        ASSERT_TRUE(program_.PumpUntil([&route, fahrt, r] {
+            if (route.Aktiv == 0 || SignalTab[route.StartS].Wert != fahrt) {
                 return false;
             }
             for (int w = 1; w <= AnzWeichen; ++w) {
-                if (WeichenTab[w].Liegt == 0) {
+                if (WeichenTab[w].Fst == r && WeichenTab[w].Liegt == 0) {
                     return false;
                 }
             }
@@ -273,18 +293,20 @@ TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
 
         LayoutGuard guard(LayoutLock());
         std::vector<QRect> bars;
-        for (int b = kBlockA1; b <= kBlockB2; ++b) {
+        for (int b = 1; b <= kBlocks; ++b) {
             bars.push_back(Bar(b));
         }
-        const LitTrack lit(picture, ToQColor(FarbeGruen), bars);
+        const LitTrack lit(picture, ToQColor(route.RS == 0 ? FarbeGruen : FarbeBlau), bars);
 
-        // Exactly the route's blocks are lit, as their records say.
+        // Exactly the route's blocks are lit, as their records say (the reservation of a train
+        // route 2, of a shunting route 4).
         const std::set<int> routeBlocks = RouteBlocks(route);
-        for (int b = kBlockA1; b <= kBlockB2; ++b) {
+        const int reserved = (route.RS + 1) * 2;
+        for (int b = 1; b <= kBlocks; ++b) {
             const QRect bar = Bar(b);
             const bool inRoute = routeBlocks.count(b) != 0;
             EXPECT_EQ(lit.Lit({bar.left() + 10, BlockTab[b].Ypos}), inRoute) << "block " << b;
-            EXPECT_EQ((BlockTab[b].Stat & 2) != 0, inRoute) << "block " << b;
+            EXPECT_EQ((BlockTab[b].Stat & reserved) != 0, inRoute) << "block " << b;
         }
 
         // One lit track from the target block back over every block of the route...
@@ -297,7 +319,7 @@ TEST_F(SampleRoutes, EveryRouteLightsTheTracksItRunsOver) {
         // track.
         EXPECT_TRUE(lit.Touches(piece, Bar(route.Von)) || lit.Touches(piece, Mast(route.StartS)))
             << "the lit track does not reach the start block " << route.Von;
-        for (int b = kBlockA1; b <= kBlockB2; ++b) {
+        for (int b = 1; b <= kBlocks; ++b) {
             if (routeBlocks.count(b) == 0 && b != route.Von) {
                 EXPECT_FALSE(lit.Touches(piece, Bar(b))) << "the lit track reaches block " << b;
             }
@@ -554,7 +576,7 @@ TEST_F(SampleRoutes, TimetableWindowsBuiltByTheLoadAreAsIfBuiltAtStart) {
 // The timetable on the sample: "Init Start Fpl" in the train-run editor, confirmed with "Ja",
 // gives train 1 in Adorf track 1 its timetable run and sets the model clock to 05:57; with
 // operation on (the clock at rate 5:1, the general stop released) the train waits for its
-// departure at 06:04, its route 1N1.2N1 is set then, and the train-movement simulation takes
+// departure at 06:04, its route 10N1.20N1 is set then, and the train-movement simulation takes
 // it along the route to Bstadt track 1, where the run ends once its arrival time has come:
 // the train gets its own number back and stands before the exit signal.
 TEST_F(SampleRoutes, TrainOneRunsByTheTimetable) {

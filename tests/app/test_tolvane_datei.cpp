@@ -1,7 +1,9 @@
 // The main window's file menu, headless: loading a layout creates its symbols on the views,
 // saving all and loading all again gives the same tables, "Betrieb l&aden" puts the trains into
 // their blocks, "Alles schliessen" returns to the state at start and is refused while operation
-// runs.
+// runs; on the whole program with the sample: "&Alles sichern" under a new name makes it the
+// layout (also after a new start) and writes its companions beside it, and "A&lles laden" names
+// the companions it did not find.
 #include "app/program_windows.h"
 #include "data/autoroute_tab.h"
 #include "data/betriebsdaten.h"
@@ -11,6 +13,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
+#include "editor/tools_menu.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
@@ -19,6 +22,7 @@
 #include "panel/tolvane.h"
 #include "platform/filereplace.h"
 #include "support/app/operation_off.h"
+#include "support/app/sample_program.h"
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
@@ -40,6 +44,7 @@
 #include "timetable/zuglauf.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -250,6 +255,9 @@ TEST_F(FileMenu, DatenLadenCreatesEverySymbolOnTheViews) {
     EXPECT_EQ(&SymHGleise.At(1), SymHGleise[BlockTab[7].Index - 1]);
 
     EXPECT_EQ(MenuState(), kLoadedMenu);
+    // The editor's "Daten laden" and "Daten &speichern" follow.
+    EXPECT_FALSE(editor_->ToolsMenu().mLoadData->isEnabled());
+    EXPECT_TRUE(editor_->ToolsMenu().mSaveData->isEnabled());
     EXPECT_EQ(W().windowTitle(), "Varex-Rudova - anlage.dat");
     EXPECT_EQ(DatenDatei, path);
     // The run-time fields were reset: block 7 holds no train any more.
@@ -582,6 +590,8 @@ TEST_F(FileMenu, AllesSchliessenReturnsToTheStateAtStart) {
     // Every byte as at start, string tails of the closed layout included.
     EXPECT_EQ(LayoutDifference(BuildLayoutFile(), atStart), "same");
     EXPECT_EQ(MenuState(), kStartMenu);
+    EXPECT_TRUE(editor_->ToolsMenu().mLoadData->isEnabled());
+    EXPECT_FALSE(editor_->ToolsMenu().mSaveData->isEnabled());
     EXPECT_EQ(W().windowTitle(), caption);
     EXPECT_EQ(EditGeaendert, 0);
     EXPECT_EQ(TrainList(), (std::vector<std::string>{"Zug|Block", "|"}));
@@ -683,6 +693,162 @@ TEST_F(FileMenu, AllesSchliessenIsRefusedWhileOperationRuns) {
     W().mnuAllClose->trigger();
     EXPECT_EQ(AnzHGleise, 0);
     EXPECT_EQ(MenuState(), kStartMenu);
+}
+
+// ---- The whole program on the sample
+
+// The bytes of the three companions as their windows hold them, each written by the window's
+// own "Sichern" / "Speichern" into the folder given.
+std::vector<std::string> CompanionsByTheirWindows(test::SampleProgram& p, const fs::path& folder) {
+    p.prompter.files = {(folder / "eigen.zlf").string(), (folder / "eigen.fpl").string(),
+                        (folder / "eigen.aur").string()};
+    fZugLauf->btnSaveClick();
+    fBildfpl->btnSaveClick();
+    fAutoRoute->btnSaveClick();
+    std::vector<std::string> bytes;
+    for (const char* ext : {".zlf", ".fpl", ".aur"}) {
+        bytes.push_back(ReadWholeFile((folder / ("eigen" + std::string(ext))).string()));
+    }
+    return bytes;
+}
+
+std::vector<std::string> Companions(const std::string& layoutFile) {
+    std::vector<std::string> bytes;
+    for (const char* ext : {".zlf", ".fpl", ".aur"}) {
+        bytes.push_back(ReadWholeFile(ChangeFileExt(layoutFile, ext)));
+    }
+    return bytes;
+}
+
+// "&Alles sichern" as Meine.dat: Meine.dat is the layout from then on, in the caption, for
+// "&Sichern direkt" and, after the window closed, for "Laden &direkt" of a new start, which
+// brings back its train runs, graphical timetable and automatic routes: those were written
+// beside it by their windows' writers, byte for byte as the windows' own "Sichern" writes them.
+TEST(SaveAs, TheSavedFileIsTheLayoutWithItsCompanionsAlsoAfterANewStart) {
+    test::SampleProgram p("saveas");
+    const fs::path daten = p.Folder() / "daten";
+    const std::string beispiel = p.LayoutFile();
+    const std::string meine = (daten / "Meine.dat").string();
+    p.Start();
+    p.LoadAll();
+    p.prompter.messages.clear(); // the start's notice that it runs without ports
+    ASSERT_GT(AnzZugLaeufe, 1);
+    ASSERT_GT(AnzBildfplZeilen, 1);
+    ASSERT_FALSE(AutoRouteZeilen().empty());
+    EXPECT_EQ(p.Main().lbInfo->text(), "") << "the sample has every companion";
+    const std::string runs = BuildZlf(ZugLaeufe, AnzZugLaeufe);
+    const TZeilen fplRows = fBfpl->Zeilen();
+    const std::vector<TAutoRouteZeile> autoRows = AutoRouteZeilen();
+    const std::vector<std::string> sample = Companions(beispiel);
+    const std::string beispielDat = ReadWholeFile(beispiel);
+
+    p.prompter.files = {meine};
+    p.Main().mnuSaveAll->trigger();
+    ASSERT_TRUE(p.prompter.messages.empty()) << p.prompter.messages.back();
+    EXPECT_EQ(DatenDatei, meine);
+    EXPECT_EQ(p.Main().windowTitle(), "Varex-Rudova - Meine.dat");
+    for (const char* ext : {".dat", ".bda", ".zlf", ".fpl", ".aur"}) {
+        EXPECT_TRUE(FileExists(ChangeFileExt(meine, ext))) << ext;
+    }
+    const std::vector<std::string> written = Companions(meine);
+    EXPECT_EQ(written, CompanionsByTheirWindows(p, p.Folder()));
+    EXPECT_EQ(written, sample) << "the sample's companions are the windows' own bytes";
+
+    // "&Sichern direkt" writes Meine.dat again, not the sample.
+    p.Main().mnuDSave->trigger();
+    EXPECT_TRUE(FileExists((p.Folder() / "Meine.BAK").string()));
+    EXPECT_EQ(ReadWholeFile(beispiel), beispielDat);
+
+    // The window closes (the ini file keeps the current file); a new start and "Laden &direkt".
+    p.Main().ProgramEnd = [] {};
+    ASSERT_TRUE(p.Main().close());
+    p.Stop();
+    DatenDatei.clear();
+    p.Start();
+    p.prompter.messages.clear(); // the start's notice that it runs without ports
+    EXPECT_EQ(DatenDatei, meine);
+    ASSERT_EQ(AnzHGleise, 0);
+    p.Main().mnuDLoad->trigger();
+    EXPECT_TRUE(p.prompter.messages.empty()) << p.prompter.messages.back();
+    EXPECT_GT(AnzHGleise, 0);
+    EXPECT_EQ(p.Main().windowTitle(), "Varex-Rudova - Meine.dat");
+    EXPECT_EQ(BuildZlf(ZugLaeufe, AnzZugLaeufe), runs);
+    ASSERT_NE(fBfpl, nullptr);
+    EXPECT_EQ(fBfpl->Zeilen(), fplRows);
+    EXPECT_EQ(AutoRouteZeilen(), autoRows);
+    EXPECT_EQ(p.Main().lbInfo->text(), "");
+}
+
+// A window that holds nothing of its own writes nothing: after "Alles schliessen" and the
+// layout loaded alone, "&Sichern direkt" leaves the train runs and the graphical timetable
+// beside the layout as they were (no backup made, no file emptied). The automatic route table
+// stays in its window through "Alles schliessen" and is written as the window holds it.
+TEST(SaveAs, NoCompanionIsEmptiedWhereNothingWasLoaded) {
+    test::SampleProgram p("savenothing");
+    const std::string beispiel = p.LayoutFile();
+    p.Start();
+    p.LoadAll();
+    const std::vector<std::string> sample = Companions(beispiel);
+    p.prompter.answers = {MsgResult::Yes};
+    p.Main().mnuAllClose->trigger();
+    ASSERT_EQ(AnzHGleise, 0);
+    p.prompter.files = {beispiel};
+    p.Main().mnuLoad->trigger();
+    ASSERT_GT(AnzHGleise, 0);
+    p.prompter.messages.clear();
+
+    p.Main().mnuDSave->trigger();
+    EXPECT_TRUE(p.prompter.messages.empty()) << p.prompter.messages.back();
+    EXPECT_EQ(Companions(beispiel), sample);
+    EXPECT_FALSE(FileExists((p.Folder() / "Beispiel.zlb").string()));
+    EXPECT_FALSE(FileExists((p.Folder() / "Beispiel.fpb").string()));
+    EXPECT_TRUE(FileExists((p.Folder() / "Beispiel.aub").string()));
+}
+
+// "A&lles laden" names in the info line each companion file it did not find, the base name
+// once; a text wider than the line keeps its end.
+TEST(SaveAs, AllesLadenNamesTheMissingCompanions) {
+    test::SampleProgram p("missing");
+    const fs::path daten = p.Folder() / "daten";
+    const struct {
+        const char* name;
+        std::vector<const char*> companions;
+        const char* info;
+    } cases[] = {
+        {"Ohne", {}, "Fehlen: Ohne.zlf, .fpl, .aur"},
+        {"Halb", {".zlf", ".fpl"}, "Fehlt: Halb.aur"},
+    };
+    p.Start();
+    p.prompter.messages.clear(); // the start's notice that it runs without ports
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (daten / (std::string(c.name) + ".dat")).string();
+        for (const char* ext : {".dat", ".bda"}) {
+            fs::copy_file(ChangeFileExt(p.LayoutFile(), ext), ChangeFileExt(file, ext));
+        }
+        for (const char* ext : c.companions) {
+            fs::copy_file(ChangeFileExt(p.LayoutFile(), ext), ChangeFileExt(file, ext));
+        }
+        p.prompter.files = {file};
+        p.Main().mnuLoadAll->trigger();
+        EXPECT_TRUE(p.prompter.messages.empty());
+        EXPECT_GT(AnzHGleise, 0);
+        EXPECT_EQ(p.Main().lbInfo->text().toStdString(), c.info);
+        p.prompter.answers = {MsgResult::Yes};
+        p.Main().mnuAllClose->trigger();
+        p.prompter.messages.clear();
+    }
+
+    const std::string lang = (daten / "Eine_sehr_lange_Anlagenbezeichnung.dat").string();
+    for (const char* ext : {".dat", ".bda"}) {
+        fs::copy_file(ChangeFileExt(p.LayoutFile(), ext), ChangeFileExt(lang, ext));
+    }
+    p.prompter.files = {lang};
+    p.Main().mnuLoadAll->trigger();
+    const QString info = p.Main().lbInfo->text();
+    EXPECT_TRUE(info.startsWith("Fehlen: ")) << info.toStdString();
+    EXPECT_TRUE(info.endsWith(".zlf, .fpl, .aur")) << info.toStdString();
+    EXPECT_LE(p.Main().lbInfo->fontMetrics().horizontalAdvance(info), p.Main().lbInfo->width());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// Every one of the program's fourteen windows, shown on a small and on a wide screen, lies
-// inside the screen's available area; the timetable windows keep clear of the main window's
-// command strip wherever the screen leaves room for that.
+// Every one of the program's fourteen windows, shown on a small and on a wide screen with a
+// window system's frame round it, lies inside the screen's available area, title bar included;
+// the editor and the timetable windows keep clear of the main window's command strip wherever
+// the screen leaves room for that, and the editor never covers "Stop", "Varex ein/aus" or the
+// cab.
 #include "app/program_windows.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
@@ -15,6 +17,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -40,12 +43,14 @@ protected:
     void TearDown() override {
         Close();
         SetScreenAreaSource({});
+        SetFrameMarginsSource({});
         ProgrammPfadVorgabe.clear();
         SetVarex(nullptr);
         std::filesystem::remove_all(dir_);
     }
     void Start(const QRect& screen) {
         SetScreenAreaSource([screen](const QWidget&) { return screen; });
+        SetFrameMarginsSource([](const QWidget&) { return kFrame; });
         windows_ = CreateProgramWindows();
         main_ = qobject_cast<TfTolvane*>(&windows_->Main());
         ASSERT_NE(main_, nullptr);
@@ -56,7 +61,8 @@ protected:
         windows_.reset();
         main_ = nullptr;
     }
-    QRect Strip() const { return {main_->pAll->mapToGlobal(QPoint(0, 0)), main_->pAll->size()}; }
+    static QRect Global(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
+    QRect Strip() const { return Global(main_->pAll); }
     // Whether a window of the given frame size fits on the screen clear of the strip.
     static bool RoomBesideTheStrip(const QSize& size, const QRect& screen, const QRect& strip) {
         return strip.top() - screen.top() >= size.height() ||
@@ -75,8 +81,9 @@ protected:
         image.fill(QColor(0, 96, 128));
         QPainter p(&image);
         for (QWidget* shown : {static_cast<QWidget*>(main_), w}) {
-            const QRect frame = shown->frameGeometry().translated(-screen.topLeft());
+            const QRect frame = FrameRect(*shown).translated(-screen.topLeft());
             p.fillRect(frame, QColor(200, 200, 200));
+            p.fillRect(frame.adjusted(0, 0, 0, kFrame.top() - frame.height()), QColor(40, 60, 140));
             p.drawPixmap(shown->geometry().translated(-screen.topLeft()).topLeft(), shown->grab());
             p.setPen(QPen(Qt::red, 2));
             p.drawRect(frame.adjusted(0, 0, -1, -1));
@@ -88,6 +95,8 @@ protected:
         image.save(QString::fromStdString((std::filesystem::path(out) / name).string()));
     }
 
+    // A window system's frame: a title bar of 28 pixels, borders of 4.
+    static constexpr QMargins kFrame{4, 28, 4, 4};
     std::filesystem::path dir_;
     test::ManualClock clock_;
     test::ScopedClock scoped_{clock_};
@@ -100,14 +109,14 @@ protected:
 };
 
 TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheCommandStrip) {
-    const std::set<std::string> timetable{"fZugLauf", "fBildfpl", "fBfpl", "fFplZuege",
-                                          "fAutoRoute"};
+    const std::set<std::string> clear{"fVedit", "fZugLauf",  "fBildfpl",
+                                      "fBfpl",  "fFplZuege", "fAutoRoute"};
     for (const QRect screen : {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         Start(screen);
         const std::vector<QWidget*> windows = windows_->All();
         ASSERT_EQ(windows.size(), 14u);
-        EXPECT_TRUE(screen.contains(main_->frameGeometry()));
+        EXPECT_TRUE(screen.contains(FrameRect(*main_)));
         if (screen.width() >= 1600) {
             EXPECT_GE(main_->width(), 1024) << "room for the designed size: kept";
             EXPECT_GE(main_->height(), 711);
@@ -121,11 +130,22 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheComm
                 w->show();
                 QCoreApplication::processEvents();
             }
-            const QRect frame = w->frameGeometry();
+            const QRect frame = FrameRect(*w);
             EXPECT_TRUE(screen.contains(frame))
                 << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-            if (timetable.count(name) != 0 && RoomBesideTheStrip(frame.size(), screen, strip)) {
+            if (clear.count(name) != 0 && RoomBesideTheStrip(frame.size(), screen, strip)) {
                 EXPECT_FALSE(frame.intersects(strip)) << "covers the command strip";
+            }
+            if (name == "fVedit") {
+                // What the drive without hardware needs beside the editor's hardware page.
+                for (const QWidget* control : {static_cast<const QWidget*>(main_->btnNotHalt),
+                                               static_cast<const QWidget*>(main_->btnHardwareOn),
+                                               static_cast<const QWidget*>(main_->btnHardwareOff),
+                                               static_cast<const QWidget*>(main_->Panel2)}) {
+                    EXPECT_FALSE(frame.intersects(Global(control)))
+                        << "covers " << control->objectName().toStdString();
+                }
+                EXPECT_GE(w->height(), 560) << "lower, but still an editor";
             }
             Render(screen, w);
             if (w != main_) {
@@ -136,7 +156,7 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheComm
         // both screens.
         QWidget* zugLauf = windows[7];
         zugLauf->show();
-        EXPECT_FALSE(zugLauf->frameGeometry().intersects(strip));
+        EXPECT_FALSE(FrameRect(*zugLauf).intersects(strip));
         zugLauf->hide();
         Close();
     }

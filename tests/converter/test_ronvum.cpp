@@ -4,8 +4,10 @@
 #include "platform/prompter.h"
 
 #include "support/qt/qt_app.h"
+#include "support/qt/widget_census.h"
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -94,6 +96,14 @@ TEST_F(FensterTest, AufbauDesFensters) {
     EXPECT_EQ(f.dlgOpen.filter, "*.dat|*.dat");
     EXPECT_EQ(f.dlgOpen.defaultExt, "dat");
     EXPECT_EQ(f.dlgOpen.initialDir, QCoreApplication::applicationDirPath().toStdString());
+}
+
+// The census of the converter's window: no menu, one button, "Daten umsetzen" (the program
+// windows' census: tests/app/test_window_census.cpp).
+TEST_F(FensterTest, ZensusDesFensters) {
+    TForm1 f;
+    EXPECT_EQ(f.findChild<QMenuBar*>(), nullptr);
+    EXPECT_EQ(ButtonCaptions(f), std::vector<std::string>{"Daten umsetzen"});
 }
 
 TEST_F(FensterTest, BeschriftungenWerdenNichtAbgeschnitten) {

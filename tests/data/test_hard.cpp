@@ -136,9 +136,11 @@ TEST(HardSimulation, FailedGrantGivesSimulationOnceAndNoPortIsTouched) {
     TvarexHard hard(&port);
     hard.InitHardware();
     EXPECT_EQ(hard.PortSimulation(), 1);
-    EXPECT_EQ(notices.notices,
-              std::vector<std::string>{"Kein Porttreiber installiert, Programm läuft als "
-                                       "Simulation!"});
+    // The message's first line as it always was; the second tells the cause
+    // (test_simulation_cause.cpp).
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].substr(0, notices.notices[0].find('\n')),
+              "Kein Porttreiber installiert, Programm läuft als Simulation!");
     const std::size_t refusedByInit = port.Refused();
     EXPECT_EQ(refusedByInit, 1u); // the first mode word fails, the second is not tried
 

@@ -67,7 +67,7 @@ TEST(SampleFiles, EveryBlockShowsItsTrackOrItsTrain) {
             EXPECT_EQ(block.ZugNr.view(), block.Gleis.view());
         }
     }
-    EXPECT_EQ(blocks, 8);
+    EXPECT_EQ(blocks, test::sample::kBlocks);
     test::EmptyLayout();
 }
 

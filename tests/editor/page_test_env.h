@@ -69,7 +69,9 @@ public:
         storeMoves.push_back({lupe, x, y, height});
         ZugSpeicherPos = {lupe, x, y, height};
     }
+    void OpenOperatingHoursList() override { ++operatingHoursOpened; }
     int shownView = 1; // the view the main window shows
+    int operatingHoursOpened = 0;
     std::vector<std::vector<int>> storeMoves;
     int storeShownOn = -1;
 

@@ -309,14 +309,18 @@ TEST_F(TrainPageTest, RenumberingMovesTheTrainAndItsBlock) {
     EXPECT_EQ(ZugTab[9].Betr, 0);
     EXPECT_EQ(Rows(List()), (Strings{"005  ICE", "012  X"}));
 
-    // Not while operation runs, nor from another tab.
+    // Not while operation runs, nor from another tab: nothing is asked, the operator is told why.
     RunCount = 1;
     const std::size_t asked = prompter_.queries.size();
+    prompter_.messages.clear();
     Page().nmuZNr->trigger();
     RunCount = 0;
     ShowTab("Block");
     Page().nmuZNr->trigger();
     EXPECT_EQ(prompter_.queries.size(), asked);
+    EXPECT_EQ(prompter_.messages,
+              (Strings{"Nicht möglich, solange der Zugbetrieb aktiv ist!",
+                       "Zugnummer wechseln: zuerst die Seite \"Zug\" mit dem Zug öffnen."}));
 }
 
 TEST_F(TrainPageTest, TheCounterIsSetInMinutesAndKeptOnCancel) {

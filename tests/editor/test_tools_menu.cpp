@@ -59,12 +59,46 @@ TEST_F(ToolsMenuTest, MenusInTheirOrder) {
                   "Tastertabelle erstellen", "-", "&Zugnummer wechseln", "-", "Varex-Transfer"}));
     EXPECT_EQ(Captions(Menu().mFrei), (std::vector<std::string>{"Led", "Taster", "Melder"}));
     EXPECT_EQ(Menu().mSonst->title().toStdString(), "&Sonstiges");
-    EXPECT_EQ(Captions(Menu().mDaten), (std::vector<std::string>{"Varex-Daten exportieren"}));
-    // The panel locks the tools menu while operation runs.
+    EXPECT_EQ(Captions(Menu().mDaten),
+              (std::vector<std::string>{"Daten laden", "Daten &speichern", "&Betriebsstd. (Liste)",
+                                        "Varex-Daten exportieren", "-", "&Beenden"}));
+    // The panel locks the tools menu and the operating-hours list while operation runs.
     Editor().SetOperationLocked(true);
     EXPECT_FALSE(Menu().mSonst->menuAction()->isEnabled());
+    EXPECT_FALSE(Menu().mBStd->isEnabled());
     Editor().SetOperationLocked(false);
     EXPECT_TRUE(Menu().mSonst->menuAction()->isEnabled());
+    EXPECT_TRUE(Menu().mBStd->isEnabled());
+}
+
+// "&Daten": the operating-hours list opens (the main window shows it), "Daten laden" waits
+// while a layout is loaded, "Daten &speichern" writes the layout where the dialog says,
+// "&Beenden" closes the editor; "Varex-Transfer", which is not built, says so.
+TEST_F(ToolsMenuTest, DatenMenuItemsAct) {
+    Menu().mBStd->trigger();
+    EXPECT_EQ(main_.operatingHoursOpened, 1);
+
+    Menu().mLoadData->trigger();
+    EXPECT_TRUE(prompter_.dialogs.empty()) << "a layout is loaded";
+
+    // Disabled until a layout is loaded (the fixture's tables are not loaded from a file).
+    EXPECT_FALSE(Menu().mSaveData->isEnabled());
+    Editor().SetDatenLadenEnabled(false);
+    Editor().SetDatenSpeichernEnabled(true);
+    EXPECT_FALSE(Menu().mLoadData->isEnabled());
+    EXPECT_TRUE(Menu().mSaveData->isEnabled());
+    prompter_.files = {(dir_ / "kopie.dat").string()};
+    Menu().mSaveData->trigger();
+    ASSERT_EQ(prompter_.dialogs.size(), 1u);
+    EXPECT_EQ(prompter_.dialogs[0].filter, "Varex-ESTW-Daten (*.dat)|*.dat");
+    EXPECT_TRUE(FileExists((dir_ / "kopie.dat").string()));
+
+    Menu().mVarex->trigger();
+    EXPECT_EQ(prompter_.messages, std::vector<std::string>{"Noch nicht implementiert ..."});
+
+    ASSERT_TRUE(Editor().isVisible());
+    Menu().mBeenden->trigger();
+    EXPECT_FALSE(Editor().isVisible());
 }
 
 TEST_F(ToolsMenuTest, DetectorsAreNotDeleted) {
@@ -149,7 +183,10 @@ TEST_F(ToolsMenuTest, LineDeletedByItsNumber) {
 TEST_F(ToolsMenuTest, ListOfThePageShown) {
     ShowTab("Block");
     Menu().mListeSave->trigger();
-    EXPECT_EQ(prompter_.messages.back(), "Liste wurde als Datei Bloecke.txt ausgegeben");
+    // No layout file: the current folder, named in full.
+    EXPECT_EQ(prompter_.messages.back(),
+              "Liste wurde als Datei " +
+                  (std::filesystem::current_path() / "Bloecke.txt").string() + " ausgegeben");
     EXPECT_TRUE(FileExists("Bloecke.txt"));
     ShowTab(QString::fromUtf8("Bahnübg."));
     Menu().mListeSave->trigger();
@@ -161,9 +198,41 @@ TEST_F(ToolsMenuTest, ListOfThePageShown) {
     EXPECT_EQ(prompter_.messages.size(), shown);
 }
 
-TEST_F(ToolsMenuTest, ExportWritesTheFile) {
+TEST_F(ToolsMenuTest, ExportWritesTheFileAndSaysWhere) {
     Menu().mExportVarex->trigger();
     EXPECT_EQ(ReadWholeFile("Varexdaten.txt").substr(0, 2), "5\t");
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>{
+                  "Varex-Daten wurden als Datei " +
+                  (std::filesystem::current_path() / "Varexdaten.txt").string() + " ausgegeben"});
+}
+
+// With a layout loaded from a file, the lists and the export lie beside it, whatever the
+// current folder; after "Alles schliessen" they go to the current folder again.
+TEST_F(ToolsMenuTest, ExportsGoIntoTheLayoutsFolder) {
+    const std::filesystem::path daten = (dir_ / "daten").lexically_normal();
+    std::filesystem::create_directories(daten);
+    DatenDatei = (daten / "anlage.dat").string();
+    struct Back {
+        ~Back() { DatenDatei.clear(); }
+    } back;
+    ShowTab("Melder");
+    Menu().mListeSave->trigger();
+    Menu().mExportVarex->trigger();
+    EXPECT_EQ(prompter_.messages,
+              (std::vector<std::string>{"Liste wurde als Datei " + (daten / "Melder.txt").string() +
+                                            " ausgegeben",
+                                        "Varex-Daten wurden als Datei " +
+                                            (daten / "Varexdaten.txt").string() + " ausgegeben"}));
+    for (const char* name : {"Melder.txt", "Trenn.txt", "Varexdaten.txt"}) {
+        EXPECT_TRUE(std::filesystem::exists(daten / name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+
+    CloseAll();
+    prompter_.messages.clear();
+    Menu().mExportVarex->trigger();
+    EXPECT_TRUE(std::filesystem::exists("Varexdaten.txt"));
 }
 
 TEST_F(ToolsMenuTest, SearchesAskForAWholeNumber) {

@@ -1,6 +1,9 @@
 #include "engine/cab_display.h"
 
+#include "engine/cab_show.h"
+#include "engine/cab_switches.h"
 #include "engine/route_labels.h"
+#include "platform/convert.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +325,42 @@ TEST_F(CabDisplayTest, CabSpeedDisplayWritesWhatChanged) {
     other.Max = other.Min;
     CabSpeedDisplay(8, true, true);
     EXPECT_EQ(sink.State("ZugTempoIst position"), "100");
+}
+
+// Whatever puts a train into the cab shows its speed whole, figure and bar: the figure does not
+// go on showing the speed of the train shown before. A standing train shows its "u" value
+// (Min div 10) beside an empty bar; both show standstill.
+TEST_F(CabDisplayTest, FigureAndBarShowTheSpeedOfTheSameTrain) {
+    zug.Vist = 930; // train 7 runs: 93 and 73 %
+    CabSpeedDisplay(7, false, false);
+    ASSERT_EQ(sink.Text(PanelControl::lbTempo), "93");
+    ASSERT_EQ(sink.State("ZugTempoIst position"), "73");
+    TvarexZug& standing = layout.Train(8);
+    standing.Vist = standing.Min;
+    layout.Block(6);
+    standing.Ort = 6;
+    BlockTab[6].Zug = 8;
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"train list", [] { CabShowTrain(8, "008"); }},
+        {"desk selection", [] { ReglerShow(8); }},
+        {"route out of a storage block", [] { ShowTrainInCab(6); }},
+    };
+    for (const auto& [name, show] : ways) {
+        SCOPED_TRACE(name);
+        CabTrain = 7;
+        CabSpeedDisplay(7, false, false);
+        show();
+        EXPECT_EQ(CabTrain.load(), 8);
+        EXPECT_EQ(sink.Text(PanelControl::lbTempo), IntToStr(standing.Min / 10));
+        EXPECT_EQ(sink.Text(PanelControl::lTempoU), IntToStr(standing.Min / 10));
+        EXPECT_EQ(sink.State("ZugTempoIst position"), "0");
+    }
+    // Braking to a stop: the last pass shows the train at its Min, figure and bar alike.
+    zug.Vist = zug.Min;
+    CabTrain = 7;
+    CabSpeedDisplay(7, true, true);
+    EXPECT_EQ(sink.Text(PanelControl::lbTempo), IntToStr(zug.Min / 10));
+    EXPECT_EQ(sink.State("ZugTempoIst position"), "0");
 }
 
 } // namespace

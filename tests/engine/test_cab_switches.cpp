@@ -6,6 +6,7 @@
 
 #include "data/autoroute_tab.h"
 #include "data/config.h"
+#include "engine/route_labels.h"
 #include "engine/segment.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
@@ -138,7 +139,7 @@ TEST_F(CabSwitchesTest, ShowingATrainFillsTheCab) {
     EXPECT_EQ(sink.Text(PanelControl::lTempoO), "25");
 }
 
-TEST_F(CabSwitchesTest, ReglerShowKeepsNumberTextAndRunSwitchesAndDrivesTheDesk) {
+TEST_F(CabSwitchesTest, ReglerShowShowsTheWholeTrainAndDrivesTheDesk) {
     TvarexPult& p = Stellpult;
     for (int i = 0; i <= 15; ++i) {
         p.L[i] = static_cast<std::int16_t>(100 + i);
@@ -151,7 +152,9 @@ TEST_F(CabSwitchesTest, ReglerShowKeepsNumberTextAndRunSwitchesAndDrivesTheDesk)
     zug.NrFpl = "00123";
     zug.Str[3] = 4;
     zug.bFpl = 0;
-    hard.SetLed(p.lFpl, 1); // left as it is, though the train runs by no timetable
+    zug.bRoute = 1;
+    // what the train shown before left
+    hard.SetLed(p.lFpl, 1);
     sink.SetText(PanelControl::ZugFpl, "alt");
     SetCabLabel(PanelControl::ZugF3, "9");
     // standing, target half the range (50 .. 250): LED 0 and LED of step 8
@@ -160,10 +163,12 @@ TEST_F(CabSwitchesTest, ReglerShowKeepsNumberTextAndRunSwitchesAndDrivesTheDesk)
     ReglerShow(7);
     EXPECT_EQ(CabTrain.load(), 7);
     EXPECT_EQ(sink.Text(PanelControl::ZugNr), "7");
-    EXPECT_EQ(sink.Text(PanelControl::ZugFpl), "alt");
-    EXPECT_EQ(CabLabel(PanelControl::ZugF3), "9");
-    EXPECT_EQ(sink.State("lbFpl font"), "");
-    EXPECT_TRUE(Lit(18));
+    EXPECT_EQ(sink.Text(PanelControl::ZugFpl), "00123");
+    EXPECT_EQ(CabLabel(PanelControl::ZugF3), RouteLabelText(4));
+    EXPECT_EQ(sink.State("lbFpl font"), "silver");
+    EXPECT_EQ(sink.State("lbRoute font"), "navy");
+    EXPECT_FALSE(Lit(18));
+    EXPECT_TRUE(Lit(19));
     EXPECT_EQ(TraceText, "Sub - ReglerShow - Ende");
     EXPECT_EQ(sink.State("ZugTempoSoll position"), "50");
     for (int i = 0; i <= 15; ++i) {

@@ -1,5 +1,5 @@
 // A train run and the operator setting the same route, on the sample layout (samples/): the
-// second train's run 90002 asks for route 1N2.2N2 from the Adorf track it stands on, leaves at
+// second train's run 90002 asks for route 10N2.20N2 from the Adorf track it stands on, leaves at
 // speed step 8 and ends in Bstadt. Whichever of the two asks first, the run goes on: a route
 // that is already set with the train in its start block is the run's own.
 //

@@ -1007,11 +1007,9 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
     StrassenTab.SetLength(4);
     StrassenTab[2].VR = 1;
     std::atomic<int> dispatched{0};
-    std::atomic<int> probes{0};
     std::atomic<bool> done{false};
     auto t = std::make_unique<trdAction>(hard);
     t->Probe = [&](const std::string& e) {
-        if (e == "Start Thread-Schleife") probes += 1;
         if (e == "ProcessCommands") {
             int a, z, n;
             PopCommand(a, z, n);
@@ -1054,7 +1052,6 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
     }
     OperationSwitch = false;
     t->Join();
-    fprintf(stderr, "dispatched %d probes %d\n", dispatched.load(), probes.load());
     EXPECT_TRUE(done.load());
     EXPECT_TRUE(t->Finished());
     EXPECT_GT(dispatched.load(), 0);

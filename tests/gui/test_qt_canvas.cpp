@@ -1,5 +1,6 @@
 // The class library's pixel rules on the Qt canvas.
 #include "gui/qt_canvas.h"
+#include "support/qt/qt_app.h"
 #include "support/qt/render_symbol.h"
 
 #include <QFontMetrics>
@@ -309,6 +310,40 @@ TEST(QtCanvasTest, FontsAndTextWidthsAreKept) {
     }
     EXPECT_EQ(bold.Height(), metrics.height());
     EXPECT_EQ(&bold.Layout("30B1"), &bold.Layout("30B1")); // laid out once
+}
+
+// The width a text covers when drawn reaches the last column the drawing inks, in a face with
+// a bold of its own and, where the system has one, in a face whose bold is made from its
+// regular face (where the drawn text runs furthest past its advance).
+TEST(QtCanvasTest, DrawnWidthCoversTheInkOfTheText) {
+    test::EnsureQApplication();
+    for (const char* family : {"Arial", "DejaVu Math TeX Gyre"}) {
+        for (const int style : {0, static_cast<int>(fsBold), fsBold | fsItalic}) {
+            TFont font;
+            font.Name = family;
+            font.Size = 14;
+            font.Style = style;
+            QtFont& f = QtFontFor(font);
+            for (const char* text : {"Adorf", "Bstadt", "Hauptbahnhof Nord", "ff"}) {
+                SCOPED_TRACE(std::string(family) + " " + std::to_string(style) + " " + text);
+                QImage img(400, 40, QImage::Format_RGB32);
+                img.fill(Qt::black);
+                {
+                    QPainter painter(&img);
+                    QtCanvas canvas(painter);
+                    canvas.Font.Name = font.Name;
+                    canvas.Font.Size = font.Size;
+                    canvas.Font.Style = font.Style;
+                    canvas.Font.Color = clWhite;
+                    canvas.Brush.Color = clBlack;
+                    canvas.TextOut(0, 0, text);
+                }
+                const int ink = test::LastInkedColumn(img, clBlack);
+                EXPECT_GT(f.DrawnWidth(text), ink);
+                EXPECT_GE(f.DrawnWidth(text), f.TextWidth(text));
+            }
+        }
+    }
 }
 
 int fixedPictureDraws = 0;

@@ -70,12 +70,44 @@ TEST(ScreenPlace, PlacedOnScreenKeepsClearOfTheStripWhereTheScreenLeavesRoom) {
         {"to the right", {900, 500, 300, 400}, kWide, strip, {1024, 500, 300, 400}},
         // Below the main window on a tall screen.
         {"below", {0, 700, 600, 200}, kWide, strip, {0, 735, 600, 200}},
-        // Too tall for any place clear of the strip: only kept on the screen.
+        // Too tall for any place clear of the strip and not to be made lower: only kept on
+        // the screen.
         {"no room", {0, 0, 900, 700}, kSmall, strip, {0, 0, 900, 700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect r = PlacedOnScreen(c.window, c.screen, c.avoid);
+        const QRect r = PlacedOnScreen(c.window, c.screen, c.avoid, c.window.height());
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(c.screen.contains(r));
+    }
+}
+
+TEST(ScreenPlace, AWindowThatMayBeLowerIsMadeLowerToKeepClearOfTheStrip) {
+    // The editor (790 x 640 with a frame of 30 pixels) over a main window whose strip begins
+    // 605 pixels down.
+    const QRect strip(0, 605, 1024, 163);
+    struct Case {
+        const char* name;
+        QRect window;
+        QRect screen;
+        QRect avoid;
+        int least;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"above the strip", {234, 200, 790, 670}, kSmall, strip, 300, {234, 0, 790, 605}},
+        {"more room below",
+         {0, 100, 500, 600},
+         kSmall,
+         QRect(0, 100, 1024, 130),
+         300,
+         {0, 230, 500, 538}},
+        {"not that low", {234, 200, 790, 670}, kSmall, strip, 620, {234, 98, 790, 670}},
+        {"nothing to avoid", {234, 0, 790, 670}, kSmall, QRect(), 300, {234, 0, 790, 670}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = PlacedOnScreen(c.window, c.screen, c.avoid, c.least);
         EXPECT_EQ(r, c.expected);
         EXPECT_TRUE(c.screen.contains(r));
     }
@@ -84,7 +116,10 @@ TEST(ScreenPlace, PlacedOnScreenKeepsClearOfTheStripWhereTheScreenLeavesRoom) {
 class ScreenPlaceWindow : public ::testing::Test {
 protected:
     void SetUp() override { test::EnsureQApplication(); }
-    void TearDown() override { SetScreenAreaSource({}); }
+    void TearDown() override {
+        SetScreenAreaSource({});
+        SetFrameMarginsSource({});
+    }
     static void Screen(const QRect& area) {
         SetScreenAreaSource([area](const QWidget&) { return area; });
     }
@@ -139,6 +174,27 @@ TEST_F(ScreenPlaceWindow, AWindowIsPlacedEachTimeItIsShown) {
     big.setWindowState(Qt::WindowMaximized);
     PlaceOnScreen(big);
     EXPECT_EQ(big.pos(), QPoint(2000, 2000));
+}
+
+TEST_F(ScreenPlaceWindow, PlacedByItsFrameWithTheTitleBarOnTheScreen) {
+    // A window system's frame: a title bar of 28 pixels and borders of 4.
+    const QMargins frame(4, 28, 4, 4);
+    SetFrameMarginsSource([frame](const QWidget&) { return frame; });
+    Screen(kWide);
+    QWidget w;
+    // placed at 0, 0 by its client area: its title bar would lie above the screen
+    w.setGeometry(0, 0, 1040, 772);
+    KeepOnScreen({&w}, {}, {});
+    w.show();
+    EXPECT_EQ(FrameRect(w), QRect(0, 0, 1048, 804));
+    EXPECT_EQ(w.geometry(), QRect(4, 28, 1040, 772));
+
+    // On the small screen the frame, title bar and lower border included, fits it.
+    w.hide();
+    Screen(kSmall);
+    w.show();
+    EXPECT_EQ(FrameRect(w), kSmall);
+    EXPECT_EQ(w.geometry(), QRect(4, 28, 1016, 736));
 }
 
 } // namespace

@@ -75,10 +75,31 @@ int QtWidth(const TFont& font, const std::string& text) {
     return QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(text));
 }
 
+// The width the text covers when the canvas draws it: what the symbols fit themselves to.
+int DrawnWidth(const TFont& font, const std::string& text) {
+    return QtFontFor(font).DrawnWidth(text);
+}
+
+// The rightmost column in which the canvas, drawing the text at x = 0 with room to spare, puts
+// ink; -1 for none.
+int LastInkedColumn(const TFont& font, const std::string& text) {
+    test::DrawingControl c;
+    c.SetBounds(0, 0, 400, 40);
+    c.draw = [&](TCanvas& canvas) {
+        canvas.Font.Name = font.Name;
+        canvas.Font.Size = font.Size;
+        canvas.Font.Style = font.Style;
+        canvas.Font.Color = clWhite;
+        canvas.Brush.Color = clBlack;
+        canvas.TextOut(0, 0, text);
+    };
+    return test::LastInkedColumn(RenderSymbol(c, clBlack), clBlack);
+}
+
 TEST_F(SonstPixels, StationTextFitsItsTextAndShowsTheSecondPartOnRed) {
     TSonst& d = Place(0, 50, 30, "Bf ", "N");
     const TFont font = SonstStationFont(false);
-    EXPECT_EQ(d.Width(), QtWidth(font, "Bf Nord  (N) 10") + 5);
+    EXPECT_EQ(d.Width(), DrawnWidth(font, "Bf Nord  (N) 10") + 5);
     EXPECT_EQ(d.Height(), QFontMetrics(ToQFont(font)).height());
     const QImage img = RenderSymbol(d, kImage);
     const int redFrom = QtWidth(font, "Bf Nord  ");
@@ -98,24 +119,44 @@ TEST_F(SonstPixels, StationTextFitsItsTextAndShowsTheSecondPartOnRed) {
     const TRect bounds = d.BoundsRect();
     RenderSymbol(d, kImage);
     EXPECT_EQ(d.BoundsRect(), bounds);
-    EXPECT_EQ(SymSonstigeB.At(0).Width(), QtWidth(SonstStationFont(true), "Bf Nord  (N) 10") + 5);
+    EXPECT_EQ(SymSonstigeB.At(0).Width(),
+              DrawnWidth(SonstStationFont(true), "Bf Nord  (N) 10") + 5);
 }
 
 TEST_F(SonstPixels, PlainTextOfHeight5IsWrittenIn8Points) {
     TSonst& d = Place(1, 0, 5, "Abc", "def");
     EXPECT_EQ(d.Hoe, 8);
     const TFont font = SonstTextFont(8, 0, 8);
-    EXPECT_EQ(d.Width(), QtWidth(font, "Abcdef") + 5);
+    EXPECT_EQ(d.Width(), DrawnWidth(font, "Abcdef") + 5);
     EXPECT_EQ(d.Height(), QFontMetrics(ToQFont(font)).height());
     const QImage img = RenderSymbol(d, kImage);
     EXPECT_GT(CountColour(img, Rect(0, 0, d.Width(), d.Height()), FarbeText), 10);
     EXPECT_EQ(PixelAt(img, d.Width() - 1, 0), kImage); // the 5 spare pixels
 }
 
+// The sample's station names, bold plain texts of 14 points: placed again and again (as every
+// start and every load places them), each symbol is as wide as what the canvas draws of its
+// name, so that its paint, clipped to the symbol, shows the last letter.
+TEST_F(SonstPixels, NamesArePaintedWholeEveryTimeTheyArePlaced) {
+    for (int round = 0; round < 3; ++round) {
+        for (const char* name : {"Adorf", "Bstadt", "Hauptbahnhof Ost"}) {
+            SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+            TSonst& d = Place(1, 1, 14, name, "");
+            const TFont font = SonstTextFont(14, 1, 8);
+            const int ink = LastInkedColumn(font, name);
+            ASSERT_GT(ink, 0);
+            EXPECT_GT(d.Width(), ink);
+            // the symbol's own paint reaches the last letter's ink
+            const QImage img = RenderSymbol(d, kImage);
+            EXPECT_GT(CountColour(img, Rect(ink - 2, 0, ink + 1, d.Height()), FarbeText), 0);
+        }
+    }
+}
+
 TEST_F(SonstPixels, ArrowWithNumberRightOfItsText) {
     TSonst& d = Place(4, 80, 2, "12", "");
     const int w = QtWidth(SonstArrowFont(), "12") + 3;
-    EXPECT_EQ(d.Width(), w + 26);
+    EXPECT_EQ(d.Width(), DrawnWidth(SonstArrowFont(), "12") + 3 + 26);
     EXPECT_EQ(d.Height(), 16);
     const QImage img = RenderSymbol(d, kImage);
     EXPECT_EQ(PixelAt(img, w + 8, 7), FarbeText);  // the shaft

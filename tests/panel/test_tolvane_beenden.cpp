@@ -159,7 +159,9 @@ TEST_F(Beenden, SectionAktuell) {
         SCOPED_TRACE(c.datei);
         DatenDatei = c.datei;
         w->showNormal();
-        w->setGeometry(30, 40, 1000, 700);
+        // the frame's place (as the next start places the window) and the window's size
+        w->move(30, 40);
+        w->resize(1000, 700);
         EXPECT_TRUE(w->close());
         EXPECT_EQ(Ini("Datei"), c.stored);
         EXPECT_EQ(Ini("State"), "0");

@@ -14,6 +14,7 @@
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 #include "symbols/framework.h"
+#include "verarb_procedures.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -33,20 +34,15 @@ namespace {
 
 using test::RecordingPlayer;
 
-// What the procedures put into the tables by the tests did.
-std::vector<std::string> ran;
+using test::CheckPasses;
+using test::ExecOk;
+using test::Flags;
+using test::FromControlThread;
+using test::ran;
 
-void CheckPasses(TBefehl& b) {
-    ran.push_back("check " + b.Text);
-    b.CheckOk = true;
-}
 void CheckStateThere(TBefehl& b) {
     ran.push_back("check " + b.Text);
     b.StateThere = true;
-}
-void ExecOk(TBefehl& b) {
-    ran.push_back("exec " + b.Text);
-    b.CmdOk = true;
 }
 void ExecStateThere(TBefehl& b) {
     ran.push_back("exec " + b.Text);
@@ -66,46 +62,7 @@ void ExecIndexes(TBefehl& b) {
     b.CmdOk = true;
 }
 
-// Puts procedures into table rows for one test and restores the rows afterwards.
-class Procedures {
-public:
-    Procedures() {
-        for (auto table : {Pruefungen(), Ausfuehrungen()}) {
-            for (TBefehlsWort& row : table) {
-                saved_.push_back({&row, row.Proc});
-            }
-        }
-    }
-    ~Procedures() {
-        for (auto& [row, proc] : saved_) {
-            row->Proc = proc;
-        }
-    }
-    void Check(std::string_view wort, TBefehlProc proc) { Set(Pruefungen(), wort, proc); }
-    void Exec(std::string_view wort, TBefehlProc proc) { Set(Ausfuehrungen(), wort, proc); }
-    void AllChecks(TBefehlProc proc) {
-        for (TBefehlsWort& row : Pruefungen()) {
-            row.Proc = proc;
-        }
-    }
-    void AllExecs(TBefehlProc proc) {
-        for (TBefehlsWort& row : Ausfuehrungen()) {
-            row.Proc = proc;
-        }
-    }
-
-private:
-    static void Set(std::span<TBefehlsWort> table, std::string_view wort, TBefehlProc proc) {
-        for (TBefehlsWort& row : table) {
-            if (row.Wort == wort) {
-                row.Proc = proc;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << wort;
-    }
-    std::vector<std::pair<TBefehlsWort*, TBefehlProc>> saved_;
-};
+using test::Procedures;
 
 class Verarb : public ::testing::Test {
 protected:
@@ -132,25 +89,7 @@ protected:
     std::string VQ() const { return w_->lbVQ->text().toStdString(); }
     std::string ZW() const { return w_->lbZW->text().toStdString(); }
     QColor VQColour() const { return w_->lbVQ->palette().color(QPalette::WindowText); }
-    // Enabled state of Verarbeiten, KF1, KF2, Abbrechen as "1001".
-    std::string Buttons() const {
-        std::string s;
-        for (QPushButton* b : {w_->btnVerarb, w_->btnKF1, w_->btnKF2, w_->btnCancel}) {
-            s += b->isEnabled() ? '1' : '0';
-        }
-        return s;
-    }
-    std::string Flags() const {
-        return std::to_string(KfClassified) + std::to_string(KfRequired) +
-               std::to_string(KfCounting);
-    }
-    // Runs the control thread's calls on a thread of their own, then lets the GUI thread apply
-    // what they posted.
-    template <typename F> void FromControlThread(F f) {
-        std::thread t(f);
-        t.join();
-        QCoreApplication::processEvents();
-    }
+    std::string Buttons() const { return test::Buttons(*w_); }
 
     test::ManualClock clock_;
     test::ScopedClock scopedClock_{clock_};

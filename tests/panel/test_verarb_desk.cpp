@@ -1,6 +1,7 @@
 // The desk's and the block words through the main window: "#F," selects the parked train's row
-// and shows it in the cab, "ZN," reports a block without a train in the reply line, and "EK,"
-// starts the window's uncoupler timer, whose handler switches the uncoupler off on the clock.
+// and shows it in the cab with its own train number, "ZN," reports a block without a train in the
+// reply line, and "EK," starts the window's uncoupler timer, whose handler switches the uncoupler
+// off on the clock.
 #include "cab_window_test.h"
 #include "commands/timer_ek.h"
 #include "data/name_tables.h"
@@ -40,16 +41,18 @@ protected:
 };
 
 TEST_F(VerarbDesk, FBlockSelectsTheParkedTrainsRowAndShowsItInTheCab) {
-    Placed(3, 4);
-    Placed(12, 5);
+    Placed(3, 4).NrFpl = "815";
+    Placed(12, 5).NrFpl = "4711";
     // train 12 is parked in block 5
     BlockTab[5].Zug = 0;
     BlockTab[5].ZugParken = 12;
     w->grdZug->setCurrentCell(1, 0);
     ASSERT_EQ(w->ZugNr->text(), "003");
+    ASSERT_EQ(w->ZugFpl->text(), "815");
     EXPECT_EQ(Run("#F,5"), "");
     EXPECT_EQ(w->grdZug->currentRow(), 2);
     EXPECT_EQ(w->ZugNr->text(), "12"); // the desk's selection shows it without zeros
+    EXPECT_EQ(w->ZugFpl->text(), "4711") << "its own train number, not that of train 3";
     EXPECT_EQ(CabTrain.load(), 12);
     EXPECT_EQ(Run("#F,601"), "#F,601  abgewiesen");
 }

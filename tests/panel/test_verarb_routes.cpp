@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,25 @@ protected:
         if (w_->btnKF1->isEnabled()) {
             w_->btnKF1->click();
             w_->btnKF2->click();
+        }
+    }
+    // Types the text on the keyboard (letters, digits, ",", "." and "-").
+    void Type(const std::string& text) {
+        for (char c : text) {
+            Qt::Key key = Qt::Key_unknown;
+            if (c >= 'A' && c <= 'Z') {
+                key = static_cast<Qt::Key>(Qt::Key_A + (c - 'A'));
+            } else if (c >= '0' && c <= '9') {
+                key = static_cast<Qt::Key>(Qt::Key_0 + (c - '0'));
+            } else if (c == ',') {
+                key = Qt::Key_Comma;
+            } else if (c == '.') {
+                key = Qt::Key_Period;
+            } else if (c == '-') {
+                key = Qt::Key_Minus;
+            }
+            ASSERT_NE(key, Qt::Key_unknown) << c;
+            QTest::keyClick(w_.get(), key);
         }
     }
     std::string Ein() const { return w_->lbEin->text().toStdString(); }
@@ -265,6 +285,47 @@ TEST_F(VerarbRoutes, ElementWiseReleaseWithCounting) {
     EXPECT_EQ(WeichenTab[13].VrMa, 0);
     EXPECT_EQ(FaeStrasse, -1);
     EXPECT_EQ(ZW(), "0005");
+}
+
+// While "SBE," awaits "KF1", the line is erased and a word with a counted release typed: it is
+// a new command, checked, counted and released on its own, never released by the "KF1"/"KF2"
+// of the one before.
+TEST_F(VerarbRoutes, ATypedCommandDoesNotTakeOverThePendingRelease) {
+    SetRoute0();
+    SignalTab[0].Wert = 0; // the start signal shows stop: "FHA," is carried out
+    layout_.Turnout(14);
+    struct Case {
+        const char* typed;
+        Texts queued;
+    };
+    const Case cases[] = {
+        {"FHA,10S2", Texts{Text(CmdCancelRoute, 0)}},
+        {"WHU,20W14", Texts{CommandText(CmdTurnout, 2, 14)}},
+    };
+    int counter = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenCommandLists();
+        Write("SBE,10S1");
+        w_->btnVerarb->click();
+        ASSERT_EQ(VQ(), "SBE,10S1 KF ohne Zählung - \"KF1\" BEDIENEN");
+        QTest::keyClick(w_.get(), Qt::Key_Backspace);
+        EXPECT_EQ(Ein(), "");
+        EXPECT_EQ(VQ(), "");
+        Type(c.typed);
+        ASSERT_EQ(Ein(), c.typed);
+        w_->btnVerarb->click();
+        EXPECT_EQ(VQ(), c.typed + std::string(" KF mit Zählung - \"KF1\" BEDIENEN"));
+        EXPECT_EQ(ZW(), IntToStrZero(++counter, 4));
+        EXPECT_TRUE(Queued().empty());
+        w_->btnKF1->click();
+        EXPECT_EQ(VQ(), "\"KF2\" BEDIENEN");
+        w_->btnKF2->click();
+        EXPECT_EQ(VQ(), "");
+        EXPECT_EQ(Queued(), c.queued);
+        EXPECT_EQ(SignalTab[1].Auto, 0) << "SBE, was never carried out";
+        EXPECT_EQ(ZW(), IntToStrZero(counter, 4));
+    }
 }
 
 } // namespace

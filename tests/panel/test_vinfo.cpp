@@ -1,5 +1,8 @@
-// The info dialog: its version text and "OK".
+// The info dialog: its version text, what it names of the port access, and "OK".
 #include "panel/vinfo.h"
+
+#include "data/varexhard.h"
+#include "support/emulated_board.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +36,27 @@ TEST(TfInfo, ShowsTheCompiledInVersionAndClosesWithOk) {
     info.OKBtn->click();
     EXPECT_FALSE(info.isVisible());
     EXPECT_EQ(info.result(), QDialog::Accepted);
+}
+
+// The dialog names what the program uses now, each time it is shown: the ports refused (the
+// simulation's cause), then the interface chosen again with the ports answering.
+TEST(TfInfo, NamesThePortAccessOfTheMomentWhenShown) {
+    test::EmulatedHardware emulated; // installed as the program's component
+    emulated.port.SetRefuse(true);
+    emulated.hard.InitHardware();
+    emulated.port.SetRefuse(false);
+    TfInfo info;
+    const std::string simulation = info.lbPorts->text().toStdString();
+    EXPECT_EQ(simulation.rfind("Kein Portzugriff: Programm läuft als Simulation.\nUrsache: ", 0),
+              0u)
+        << simulation;
+    emulated.hard.InitHardware();
+    ASSERT_TRUE(emulated.hard.TestCard());
+    info.show();
+    EXPECT_EQ(info.lbPorts->text().toStdString(),
+              "Portzugriff, ISA-Karte an $300:\nHardware gefunden.");
+    EXPECT_TRUE(info.lbPorts->wordWrap());
+    info.close();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@ struct FakeSystem {
     std::vector<FakeCall> calls;
     bool denyAll = false;
     std::thread::id denyThread;
+    int error = EPERM; // errno of a refused grant
+    int right = 0;     // the thread's right to port I/O: 0 none, 1 permitted, 2 effective
 
     static FakeSystem& Get() {
         static FakeSystem s;
@@ -35,6 +39,8 @@ struct FakeSystem {
         calls.clear();
         denyAll = false;
         denyThread = std::thread::id();
+        error = EPERM;
+        right = 0;
     }
     std::vector<FakeCall> Calls() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -47,9 +53,23 @@ int FakeIoperm(unsigned long from, unsigned long num, int on) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back({'p', std::this_thread::get_id(), from, num, on});
     if (s.denyAll || s.denyThread == std::this_thread::get_id()) {
+        errno = s.error;
         return -1;
     }
     return 0;
+}
+// The right as the fake thread holds it; raising and dropping it are recorded ('r' with value
+// 1 raised, 0 dropped).
+int FakeRawIoRight() {
+    FakeSystem& s = FakeSystem::Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.right;
+}
+bool FakeSetRawIoEffective(bool on) {
+    FakeSystem& s = FakeSystem::Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back({'r', std::this_thread::get_id(), 0, 0, on ? 1 : 0});
+    return true;
 }
 std::uint8_t FakeInb(std::uint16_t port) {
     FakeSystem& s = FakeSystem::Get();
@@ -81,6 +101,29 @@ TEST(SimulatedPortIo, GrantsFailAndEveryAccessRaises) {
     EXPECT_FALSE(io.EnablePorts(0x300, 0x300));
     EXPECT_THROW(io.In(0x302), PortError);
     EXPECT_THROW(io.Out(0x303, 0x89), PortError);
+    // The system offers no port access.
+    try {
+        io.Out(0x303, 0x89);
+    } catch (const PortError& e) {
+        EXPECT_EQ(e.Denial(), PortDenial::NotOffered);
+        EXPECT_EQ(e.SystemError(), ENOSYS);
+    }
+    EXPECT_EQ(io.Kind(), "kein Portzugriff");
+}
+
+TEST(PortDenial, WhatTheSystemsErrorMeans) {
+    struct Case {
+        int error;
+        bool rightHeld;
+        PortDenial denial;
+    };
+    for (const Case& c :
+         {Case{EPERM, false, PortDenial::NoRight}, Case{EACCES, false, PortDenial::NoRight},
+          Case{EPERM, true, PortDenial::Locked}, Case{ENOSYS, false, PortDenial::NotOffered},
+          Case{ENODEV, true, PortDenial::NotOffered}, Case{EINVAL, false, PortDenial::NotOffered},
+          Case{0, false, PortDenial::Unknown}}) {
+        EXPECT_EQ(DenialOf(c.error, c.rightHeld), c.denial) << c.error << " " << c.rightHeld;
+    }
 }
 
 TEST(PortError, NamesThePortInGerman) {
@@ -121,6 +164,53 @@ TEST_F(DirectPortIoTest, RefusedGrantMakesEveryAccessAnError) {
     EXPECT_EQ(Count(calls, 'i') + Count(calls, 'o'), 0u);
     // The refused grant is not asked for again on every access.
     EXPECT_EQ(Count(calls, 'p'), 1u);
+}
+
+// The reason of a refused grant comes with every access that has no grant.
+TEST_F(DirectPortIoTest, RefusedAccessTellsTheSystemsReason) {
+    struct Case {
+        int error;
+        int right;
+        PortDenial denial;
+    };
+    for (const Case& c :
+         {Case{EPERM, 0, PortDenial::NoRight}, Case{EPERM, 1, PortDenial::Locked},
+          Case{ENOSYS, 2, PortDenial::NotOffered}, Case{EINVAL, 0, PortDenial::NotOffered}}) {
+        SCOPED_TRACE(c.error);
+        FakeSystem::Get().Reset();
+        FakeSystem::Get().denyAll = true;
+        FakeSystem::Get().error = c.error;
+        FakeSystem::Get().right = c.right;
+        DirectPortIo direct{DirectPortIo::System{&FakeIoperm, &FakeInb, &FakeOutb, &FakeRawIoRight,
+                                                 &FakeSetRawIoEffective}};
+        EXPECT_FALSE(direct.EnablePorts(0x300, 0x303));
+        try {
+            direct.Out(0x303, 0x89);
+            ADD_FAILURE() << "no error";
+        } catch (const PortError& e) {
+            EXPECT_EQ(e.Denial(), c.denial);
+            EXPECT_EQ(e.SystemError(), c.error);
+        }
+    }
+}
+
+// The right to port I/O is effective only while the grant is asked for; a thread that holds it
+// effective already (root) is left as it is, and a thread without it is not given it.
+TEST_F(DirectPortIoTest, RightIsRaisedOnlyForTheGrant) {
+    for (const int right : {0, 1, 2}) {
+        SCOPED_TRACE(right);
+        FakeSystem::Get().Reset();
+        FakeSystem::Get().right = right;
+        DirectPortIo direct{DirectPortIo::System{&FakeIoperm, &FakeInb, &FakeOutb, &FakeRawIoRight,
+                                                 &FakeSetRawIoEffective}};
+        ASSERT_TRUE(direct.EnablePorts(0x278, 0x27A));
+        direct.Out(0x278, 1);
+        std::string order;
+        for (const FakeCall& c : FakeSystem::Get().Calls()) {
+            order += c.what == 'r' ? (c.value != 0 ? "+" : "-") : std::string(1, c.what);
+        }
+        EXPECT_EQ(order, right == 1 ? "+p-o" : "po");
+    }
 }
 
 TEST_F(DirectPortIoTest, AnotherThreadGetsTheGrantOnItsFirstAccess) {
@@ -199,6 +289,10 @@ TEST_F(DirectPortIoTest, ThreadWithoutGrantGetsErrorNotFault) {
         FakeSystem::Get().denyThread = std::thread::id();
     }
     EXPECT_NO_THROW(io.Out(0x303, 0x89));
+}
+
+TEST_F(DirectPortIoTest, NamesItsKind) {
+    EXPECT_EQ(io.Kind(), "Direkter Portzugriff (ioperm)");
 }
 
 TEST_F(DirectPortIoTest, BackwardRangeIsRefused) {

@@ -76,8 +76,46 @@ bool EmulatedBoard::EnablePorts(std::uint16_t, std::uint16_t) {
     return true;
 }
 
+void EmulatedBoard::SetAccessCost(std::chrono::nanoseconds cost, ManualClock* clock) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    costNs_ = std::max<std::int64_t>(cost.count(), 0);
+    costClock_ = clock;
+    owedNs_ = 0;
+}
+
+std::int64_t EmulatedBoard::PortAccesses() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return accesses_;
+}
+
+std::chrono::nanoseconds EmulatedBoard::PortTime() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::chrono::nanoseconds(paidNs_);
+}
+
+void EmulatedBoard::PayLocked() {
+    ++accesses_;
+    if (costNs_ == 0) {
+        return;
+    }
+    paidNs_ += costNs_;
+    if (costClock_ != nullptr) {
+        owedNs_ += costNs_;
+        if (owedNs_ >= 1000000) {
+            costClock_->Advance(owedNs_ / 1000000);
+            owedNs_ %= 1000000;
+        }
+        return;
+    }
+    // The bus is busy for the access: the board is held meanwhile, as a real bus is.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(costNs_);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
 std::uint8_t EmulatedBoard::In(std::uint16_t port) {
     std::lock_guard<std::mutex> lock(mutex_);
+    PayLocked();
     if (!adapter_) {
         if (port >= 0x300 && port <= 0x307) {
             return ReadRegisterLocked(port - 0x300);
@@ -109,6 +147,7 @@ std::uint8_t EmulatedBoard::In(std::uint16_t port) {
 
 void EmulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
     std::lock_guard<std::mutex> lock(mutex_);
+    PayLocked();
     if (!adapter_) {
         if (port >= 0x300 && port <= 0x307) {
             WriteRegisterLocked(port - 0x300, value);
@@ -266,6 +305,7 @@ void EmulatedBoard::PortWrite(int reg, std::uint8_t old, std::uint8_t value) {
     case 6: // 0x306
         if (rising & 0x01) {
             ++watchdogRises_;
+            watchdogTimes_.push_back(GetClock().TimeOfDayMs());
         }
         if (rising & 0x04) {
             extra_.Shift(false);
@@ -302,9 +342,23 @@ void EmulatedBoard::CheckCoils() {
         collect(turnout_, CoilEvent::Turnout);
         collect(signal_, CoilEvent::Signal);
     }
+    const bool changed = now != powered_;
+    const std::int64_t at = changed ? GetClock().TimeOfDayMs() : 0;
     for (const CoilEvent& e : now) {
         if (std::find(powered_.begin(), powered_.end(), e) == powered_.end()) {
             history_.push_back(e);
+            spans_.push_back({e, at, -1});
+        }
+    }
+    for (const CoilEvent& e : powered_) {
+        if (std::find(now.begin(), now.end(), e) != now.end()) {
+            continue;
+        }
+        for (auto it = spans_.rbegin(); it != spans_.rend(); ++it) {
+            if (it->coil == e && it->off < 0) {
+                it->off = at;
+                break;
+            }
         }
     }
     if (now.size() > 1) {
@@ -429,6 +483,16 @@ bool EmulatedBoard::Watchdog() const {
 int EmulatedBoard::WatchdogRises() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return watchdogRises_;
+}
+
+std::vector<EmulatedBoard::CoilSpan> EmulatedBoard::CoilSpans() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return spans_;
+}
+
+std::vector<std::int64_t> EmulatedBoard::WatchdogRiseTimes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return watchdogTimes_;
 }
 
 // ---- inputs -------------------------------------------------------------------------------

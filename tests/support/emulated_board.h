@@ -11,10 +11,17 @@
 // - the input chains, loaded in parallel and shifted in, one bit per chain on 0x302;
 // - the watchdog bit.
 // Stage 1 of a chain is the one next to the interface.
+//
+// A port access can be given the time it takes on a real port (SetAccessCost): about 1 us on
+// the ISA bus and on the parallel port, so that a transfer through the adapter (five or six
+// accesses) costs five or six times a direct one. Coil power and watchdog rises are stamped
+// with the program's clock (GetClock()).
 #include "data/varexhard.h"
 #include "platform/portio.h"
+#include "support/manual_clock.h"
 #include "support/recording_port.h"
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <ostream>
@@ -83,6 +90,17 @@ public:
     // Control register of the parallel port as last written.
     std::uint8_t AdapterControl() const;
 
+    // ---- the time of a port access (none until set)
+    // Each access of the PC side (In, Out; through the adapter each of its accesses, counted
+    // as it is made) takes `cost`. With a manual clock that clock is advanced by the accesses'
+    // time as it adds up to whole milliseconds, so that tests stay deterministic and fast;
+    // without one, each access waits for its cost on the real clock (benchmarks). A cost of
+    // 0 switches it off.
+    void SetAccessCost(std::chrono::nanoseconds cost = std::chrono::microseconds(1),
+                       ManualClock* clock = nullptr);
+    // The accesses of the PC side so far (with or without a cost), and the time they took.
+    std::int64_t PortAccesses() const;
+    std::chrono::nanoseconds PortTime() const;
     // ---- outputs
     bool TurnoutStage(int stage) const;
     bool SignalStage(int stage) const;
@@ -103,6 +121,16 @@ public:
     bool TwoCoilsEverPowered() const;
     bool Watchdog() const;
     int WatchdogRises() const;
+    // Each coil's power as the program's clock saw it (ms of the day): when it got power and
+    // when it lost it (-1 while it has it), in the order the coils got power.
+    struct CoilSpan {
+        CoilEvent coil;
+        std::int64_t on;
+        std::int64_t off;
+    };
+    std::vector<CoilSpan> CoilSpans() const;
+    // The program's clock (ms of the day) at each rise of the watchdog bit.
+    std::vector<std::int64_t> WatchdogRiseTimes() const;
 
     // ---- inputs (position 1 is the first read after the load)
     void SetInput(InputChain chain, int position, bool on = true);
@@ -141,6 +169,8 @@ private:
     bool IsOutput(int reg) const;
     void Fault(const std::string& text);
     void SetInputLocked(int position, std::uint8_t bit, bool on);
+    // One access of the PC side: counted, and its cost paid.
+    void PayLocked();
 
     mutable std::mutex mutex_;
     BoardShape shape_;
@@ -163,6 +193,13 @@ private:
     bool twoCoils_ = false;
     int watchdogRises_ = 0;
     int extraLatches_ = 0;
+    std::vector<CoilSpan> spans_;
+    std::vector<std::int64_t> watchdogTimes_;
+    std::int64_t accesses_ = 0;
+    std::int64_t costNs_ = 0;
+    std::int64_t paidNs_ = 0;
+    std::int64_t owedNs_ = 0; // paid, not yet on the manual clock
+    ManualClock* costClock_ = nullptr;
 };
 
 // A hardware component on a recording port in front of an emulated board, installed as the

@@ -31,15 +31,20 @@ std::int16_t I16(int v) {
 //
 // Along each track, left to right: the block, then (at the forward end of a station track)
 // the exit signal, whose mast is a 30-pixel piece of the track with the signal head below it
-// and its name below the block's end; the turnouts join the tracks without a gap.
+// and its name below the block's end; the turnouts join the tracks without a gap. Adorf's
+// track 4 lies above track 1 (80 pixels, turnout spacing 2), Adorf's and Bstadt's track 2
+// below it.
 constexpr int kUp = 270;        // detail view: y of the upper track
 constexpr int kDown = kUp + 80; // the lower track (turnout spacing 2)
+constexpr int kTop = kUp - 80;  // Adorf's track 4
 constexpr int kUpB = 290;       // area overview: y of the upper track
 constexpr int kDownB = kUpB + 30;
+constexpr int kTopB = kUpB - 30;
 constexpr int kLeft = 27;  // x where the station tracks of Adorf begin
 constexpr int kMast = 30;  // a signal's mast on the detail view
 constexpr int kMastB = 21; // a signal on the overview
-constexpr int kLenA1 = 115, kLenA3 = 100, kLenL1 = 120, kLenL2 = 120, kLenB3 = 100, kLenB1 = 105;
+constexpr int kLenA1 = 100, kLenA4 = 100, kLenA3 = 80, kLenL1 = 100, kLenL2 = 100, kLenB3 = 90,
+              kLenB1 = 105;
 // Turnouts: point leg 20, branches 60 (turnout 2's diverging branch 40: drawn with spacing 2
 // it then ends where the straight one does).
 constexpr int kLenM = 20, kLenG = 60;
@@ -50,24 +55,30 @@ constexpr int kAutoRouteSpalten = 4;
 
 // x of the pieces along the tracks, detail view and overview.
 struct Strip {
-    int a1;   // 1B1 and 1B2
-    int sigA; // 1N1 and 1N2
+    int a1;   // 10B1 and 10B2
+    int sigA; // 10N1 and 10N2
     int w1;   // turnout 1 (point on the right): x of its point piece
+    int w3;   // turnout 3 (point on the right, branching off upwards to track 4)
+    int a4;   // 10B4
+    int sig4; // 10N4
     int a3, l1, l2, b3;
     int w2;   // turnout 2 (point on the left): x of its point piece
-    int b1;   // 2B1 and 2B2
-    int sigB; // 2N1 and 2N2
+    int b1;   // 20B1 and 20B2
+    int sigB; // 20N1 and 20N2
 };
 
-// Detail view: turnout 1's straight branch begins kLenG before its point piece, its point leg
-// ends 8 + kLenM after it; turnout 2's point leg begins kLenM before its point piece, its
-// branches end 8 + kLenG after it.
+// Detail view: turnouts 1 and 3 have their straight branch (and turnout 3 its diverging
+// branch) begin kLenG before the point piece, their point leg end 8 + kLenM after it; turnout
+// 2's point leg begins kLenM before its point piece, its branches end 8 + kLenG after it.
 constexpr Strip Detail() {
     Strip s{};
     s.a1 = kLeft;
     s.sigA = s.a1 + kLenA1;
     s.w1 = s.sigA + kMast + kLenG;
-    s.a3 = s.w1 + 9 + kLenM;
+    s.w3 = s.w1 + 9 + kLenM + kLenG;
+    s.sig4 = s.w3 - kLenG - kMast;
+    s.a4 = s.sig4 - kLenA4;
+    s.a3 = s.w3 + 9 + kLenM;
     s.l1 = s.a3 + kLenA3;
     s.l2 = s.l1 + kLenL1;
     s.b3 = s.l2 + kLenL2;
@@ -77,14 +88,17 @@ constexpr Strip Detail() {
     return s;
 }
 
-// Overview: the lines of turnout 1 run kLenG + 1 left of its point and kLenM right of it,
-// those of turnout 2 kLenM + 1 left and kLenG right.
+// Overview: the lines of turnouts 1 and 3 run kLenG + 1 left of their point and kLenM right of
+// it, those of turnout 2 kLenM + 1 left and kLenG right.
 constexpr Strip Overview() {
     Strip s{};
     s.a1 = kLeft + 12;
     s.sigA = s.a1 + kLenA1;
     s.w1 = s.sigA + kMastB + kLenG + 1;
-    s.a3 = s.w1 + kLenM + 1;
+    s.w3 = s.w1 + kLenM + 1 + kLenG + 1;
+    s.sig4 = s.w3 - kLenG - 1 - kMastB;
+    s.a4 = s.sig4 - kLenA4;
+    s.a3 = s.w3 + kLenM + 1;
     s.l1 = s.a3 + kLenA3;
     s.l2 = s.l1 + kLenL1;
     s.b3 = s.l2 + kLenL2;
@@ -131,6 +145,7 @@ struct TurnoutSpec {
     int typ;
     int x, xB;
     int lenA;
+    int links; // the position it lies in: 1 left
 };
 
 void PutTurnout(const TurnoutSpec& s, int index) {
@@ -154,6 +169,7 @@ void PutTurnout(const TurnoutSpec& s, int index) {
     w.LenAB = I16(kLenG);
     w.Bereich = s.bereich;
     w.Weiche = std::to_string(s.num);
+    w.Links = static_cast<std::uint8_t>(s.links);
 }
 
 TvarexSignal& PutSignal(const char* bereich, const char* bez, int typ, int block, int x, int y,
@@ -195,7 +211,8 @@ void PutText(const char* text, int x, int y, int xB, int yB) {
     t.Text1 = text;
 }
 
-void PutRoute(const char* kennung, int von, int nach, int start, int ziel,
+// A route; rs 0 a train route, 1 a shunting route.
+void PutRoute(const char* kennung, int rs, int von, int nach, int start, int ziel,
               std::initializer_list<std::pair<int, const char*>> elements,
               std::initializer_list<const char*> turnouts) {
     TvarexStrasse& r = StrassenTab.Append();
@@ -206,7 +223,7 @@ void PutRoute(const char* kennung, int von, int nach, int start, int ziel,
     r.Nach = I16(nach);
     r.Hp = 1;
     r.VR = 1;
-    r.RS = 0;
+    r.RS = I16(rs);
     r.StartS = I16(start);
     r.ZielS = I16(ziel);
     r.VrStart = -1;
@@ -262,7 +279,7 @@ void RunHeader(const char* kz, const char* von, const char* nach, const std::str
 } // namespace
 
 ChannelCounts SampleChannelCounts() {
-    return ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+    return ChannelCountsFromCards({5, 1, 1, 2, 1, 0, 0, 1, 0, 0});
 }
 
 void SampleLayout() {
@@ -270,28 +287,32 @@ void SampleLayout() {
     constexpr Strip d = Detail();
     constexpr Strip o = Overview();
 
-    // Blocks, left to right; the signal at each forward end.
+    // Blocks, left to right; the signal at each forward end. Adorf's track 4 came last.
     const BlockSpec blocks[] = {
-        {kBlockA1, "1", "1", d.a1, kUp, kLenA1, o.a1, kUpB, kSignalA1},
-        {kBlockA2, "1", "2", d.a1, kDown, kLenA1, o.a1, kDownB, kSignalA2},
-        {kBlockA3, "1", "3", d.a3, kUp, kLenA3, o.a3, kUpB, -1},
-        {kBlockL1, "3", "1", d.l1, kUp, kLenL1, o.l1, kUpB, -1},
-        {kBlockL2, "3", "2", d.l2, kUp, kLenL2, o.l2, kUpB, -1},
-        {kBlockB3, "2", "3", d.b3, kUp, kLenB3, o.b3, kUpB, -1},
-        {kBlockB1, "2", "1", d.b1, kUp, kLenB1, o.b1, kUpB, kSignalB1},
-        {kBlockB2, "2", "2", d.b1, kDown, kLenB1, o.b1, kDownB, kSignalB2},
+        {kBlockA1, "10", "1", d.a1, kUp, kLenA1, o.a1, kUpB, kSignalA1},
+        {kBlockA2, "10", "2", d.a1, kDown, kLenA1, o.a1, kDownB, kSignalA2},
+        {kBlockA3, "10", "3", d.a3, kUp, kLenA3, o.a3, kUpB, -1},
+        {kBlockL1, "30", "1", d.l1, kUp, kLenL1, o.l1, kUpB, -1},
+        {kBlockL2, "30", "2", d.l2, kUp, kLenL2, o.l2, kUpB, -1},
+        {kBlockB3, "20", "3", d.b3, kUp, kLenB3, o.b3, kUpB, -1},
+        {kBlockB1, "20", "1", d.b1, kUp, kLenB1, o.b1, kUpB, kSignalB1},
+        {kBlockB2, "20", "2", d.b1, kDown, kLenB1, o.b1, kDownB, kSignalB2},
+        {kBlockA4, "10", "4", d.a4, kTop, kLenA4, o.a4, kTopB, kSignalA4},
     };
     int index = 1;
     for (const BlockSpec& s : blocks) {
         PutBlock(s, index++);
     }
 
-    // Turnout 1 with its point on the right (kind 2), turnout 2 with its point on the left
-    // (kind 0), each branching off downwards to the lower track. Thrown left, turnout 1 takes
-    // its diverging branch and turnout 2 its straight one (which branch the left position
-    // connects is given by the kind).
-    PutTurnout({kTurnoutA, "1", kBlockA3, 2, d.w1, o.w1, kLenG}, 1);
-    PutTurnout({kTurnoutB, "2", kBlockB3, 0, d.w2, o.w2, 40}, 2);
+    // Turnout 1 with its point on the right (kind 2), branching off downwards to track 2;
+    // turnout 3 right of it, its point on the right too (kind 3), branching off upwards to
+    // track 4; turnout 2 with its point on the left (kind 0), branching off downwards to
+    // Bstadt's track 2. Thrown left, turnout 1 takes its diverging branch, turnouts 3 and 2
+    // their straight ones (which branch the left position connects is given by the kind).
+    // Turnout 3 lies left, on the way of the routes from tracks 1 and 2.
+    PutTurnout({kTurnoutA, "10", kBlockA3, 2, d.w1, o.w1, kLenG, 0}, 1);
+    PutTurnout({kTurnoutB, "20", kBlockB3, 0, d.w2, o.w2, 40, 0}, 2);
+    PutTurnout({kTurnoutC, "10", kBlockA3, 3, d.w3, o.w3, kLenG, 1}, 3);
 
     // Exit signals (light signals, lamps Hp0 and Hp1 on the LED chain) and the distant signal,
     // a small mark below the line's second block.
@@ -303,11 +324,12 @@ void SampleLayout() {
         int x, y, xB, yB;
     };
     const SignalSpec signals[] = {
-        {"1", "N1", 1, kBlockA1, d.sigA, kUp, o.sigA, kUpB},
-        {"1", "N2", 1, kBlockA2, d.sigA, kDown, o.sigA, kDownB},
-        {"2", "N1", 1, kBlockB1, d.sigB, kUp, o.sigB, kUpB},
-        {"2", "N2", 1, kBlockB2, d.sigB, kDown, o.sigB, kDownB},
-        {"3", "V2", 9, kBlockL2, d.b3 - 50, kUp, o.b3 - 50, kUpB},
+        {"10", "N1", 1, kBlockA1, d.sigA, kUp, o.sigA, kUpB},
+        {"10", "N2", 1, kBlockA2, d.sigA, kDown, o.sigA, kDownB},
+        {"20", "N1", 1, kBlockB1, d.sigB, kUp, o.sigB, kUpB},
+        {"20", "N2", 1, kBlockB2, d.sigB, kDown, o.sigB, kDownB},
+        {"30", "V2", 9, kBlockL2, d.b3 - 50, kUp, o.b3 - 50, kUpB},
+        {"10", "N4", 1, kBlockA4, d.sig4, kTop, o.sig4, kTopB},
     };
     for (const SignalSpec& s : signals) {
         TvarexSignal& sig = PutSignal(s.bereich, s.bez, s.typ, s.block, s.x, s.y, s.xB, s.yB);
@@ -328,7 +350,7 @@ void SampleLayout() {
     line.PosYB = I16(kUpB - 25);
     line.Block[1] = I16(kBlockL1);
     line.Block[2] = I16(kBlockL2);
-    line.Bereich = "3";
+    line.Bereich = "30";
     line.Bez = "A-B";
 
     // The level crossing in the line's first block, the road crossing the track right of the
@@ -336,7 +358,7 @@ void SampleLayout() {
     TvarexBahnUG& u = BahnUGTab.Append();
     InitBahnUGNew(u, I16(BahnUGTab.Length() - 1));
     AnzBahnUG = I16(BahnUGTab.Length());
-    u.Bereich = "3";
+    u.Bereich = "30";
     u.Bez = "1";
     u.km = "2,40";
     u.Block = I16(kBlockL1);
@@ -355,19 +377,45 @@ void SampleLayout() {
     u.Lauf = I16(kLedBarrierOpen);
 
     // The stations' names above their tracks.
-    PutText("Adorf", d.a1, kUp - 75, o.a1, kUpB - 45);
-    PutText("Bstadt", d.b1, kUp - 75, o.b1, kUpB - 45);
+    PutText("Adorf", d.a1, kTop - 70, o.a1, kTopB - 40);
+    PutText("Bstadt", d.b1, kTop - 70, o.b1, kTopB - 40);
+
+    // The uncoupler in the middle of Adorf's track 4, found by its area and key text ("EK,"
+    // 10EK1); while on it switches its output, the LED kLedUncoupler, for its time.
+    TvarexSonst& ek = SonstTab.Append();
+    InitSonstNew(ek, I16(SonstTab.Length() - 1));
+    AnzSonstige = I16(SonstTab.Length());
+    ek.Typ = 6;
+    ek.Lupe = 1;
+    ek.Beru = 0; // an uncoupler has no symbol on an overview
+    ek.PosX = I16(d.a4 + kLenA4 / 2);
+    ek.PosY = I16(kTop - 2);
+    ek.LenB = I16(kLedUncoupler);
+    ek.HoeB = 2000;
+    ek.Bereich = "10";
+    ek.KeyText = "EK1";
+
+    // A switch of the desk, with its LED.
+    TvarexSchalter& schalter = SchalterTab[kSwitch];
+    schalter.InUse = 1;
+    schalter.Toggle = 1; // its key toggles it
+    schalter.Led = I16(kLedSwitch);
 
     // Routes from each Adorf track to the Bstadt track of the same number: the upper tracks
-    // over the straight branches (turnout 1 right, turnout 2 left), the lower ones over the
-    // diverging branches (turnout 1 left, turnout 2 right).
+    // over the straight branches (turnout 1 right, turnout 3 left, turnout 2 left), the lower
+    // ones over the diverging branches of turnouts 1 and 2 (turnout 1 left, turnout 3 left,
+    // turnout 2 right). From track 4 over turnout 3's diverging branch (right): the train route
+    // to Bstadt track 1, and the shunting route to Bstadt track 2, which asks for the release
+    // "KF1"/"KF2" (its name begins with "F,").
     const std::initializer_list<std::pair<int, const char*>> path = {
         {kBlockA3, "B"}, {kBlockL1, "B"}, {kCrossing, "U"}, {kBlockL2, "B"}, {kBlockB3, "B"}};
-    PutRoute("1N1.2N1", kBlockA1, kBlockB1, kSignalA1, kSignalB1, path, {"1R", "2L"});
-    PutRoute("1N2.2N2", kBlockA2, kBlockB2, kSignalA2, kSignalB2, path, {"1L", "2R"});
+    PutRoute("10N1.20N1", 0, kBlockA1, kBlockB1, kSignalA1, kSignalB1, path, {"1R", "3L", "2L"});
+    PutRoute("10N2.20N2", 0, kBlockA2, kBlockB2, kSignalA2, kSignalB2, path, {"1L", "3L", "2R"});
+    PutRoute("10N4.20N1", 0, kBlockA4, kBlockB1, kSignalA4, kSignalB1, path, {"3R", "2L"});
+    PutRoute("F,10N4.20N2", 1, kBlockA4, kBlockB2, kSignalA4, kSignalB2, path, {"3R", "2R"});
 
     // The trains and their runs. The steps also carry what the graphical timetable draws and
-    // the station view lists: station code (the area), station name, track and time.
+    // the station view lists: station code, station name, track and time.
     PutTrain(kTrain1, "Nahverkehrszug", "1001", kBlockA1);
     PutTrain(kTrain2, "Güterzug", "90002", kBlockA2);
     // The timetable run of the first train, numbered as the train: it leaves Adorf track 1 at
@@ -383,7 +431,7 @@ void SampleLayout() {
                                .zeit = "06:04",
                                .bez = "Adorf",
                                .gleis = "1"},
-                              {.typ = "Fst", .code = kRoute1, .zeit = "06:04", .bez = "1N1.2N1"},
+                              {.typ = "Fst", .code = kRoute1, .zeit = "06:04", .bez = "10N1.20N1"},
                               {.typ = "Bhf",
                                .block = kBlockB1,
                                .code = 2,
@@ -399,7 +447,7 @@ void SampleLayout() {
     AddRun(
         kRun,
         {
-            {.typ = "Fst", .code = kRoute2, .zeit = "06:10", .bez = "1N2.2N2", .gleis = "2"},
+            {.typ = "Fst", .code = kRoute2, .zeit = "06:10", .bez = "10N2.20N2", .gleis = "2"},
             {.typ = "Bhf", .block = kBlockA2, .code = 1, .tempo = 8, .zeit = "06:10", .gleis = "2"},
             {.typ = "Bhf", .block = kBlockB2, .code = 2, .halt = 1, .zeit = "06:16", .gleis = "2"},
             {.typ = "End", .zeit = "06:20"},

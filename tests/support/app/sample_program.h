@@ -56,7 +56,7 @@ public:
     // The program's start: a new hardware component (on the installed port backend), the
     // windows in their order, the main window shown.
     void Start();
-    // The card counts of the sample's interface (four block cards, two turnout cards, one card
+    // The card counts of the sample's interface (five block cards, two turnout cards, one card
     // of each other kind but the buttons) in the hardware component, which then sets up its
     // ports.
     void SampleCards();

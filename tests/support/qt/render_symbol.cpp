@@ -43,4 +43,15 @@ int CountColour(const QImage& image, const TRect& area, TColor colour) {
     return n;
 }
 
+int LastInkedColumn(const QImage& image, TColor background) {
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (PixelAt(image, x, y) != background) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
 } // namespace varex::test

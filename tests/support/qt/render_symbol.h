@@ -15,6 +15,8 @@ QImage RenderSymbol(TGraphicControl& symbol, TColor background = clBlack, int wi
 TColor PixelAt(const QImage& image, int x, int y);
 // Number of pixels of this colour inside the rectangle (right and bottom excluded).
 int CountColour(const QImage& image, const TRect& area, TColor colour);
+// The rightmost column holding a pixel of another colour than `background`; -1 for none.
+int LastInkedColumn(const QImage& image, TColor background);
 
 } // namespace varex::test
 

@@ -1,0 +1,132 @@
+// The program's start on a system whose ports fail, or answer without a card, or reach the
+// card: the message (its fixed first line and the cause on the second), "Simu", the editor's
+// hardware switch, and what the info dialog names.
+#include "app/program_windows.h"
+#include "data/simulation_cause.h"
+#include "data/varexhard.h"
+#include "editor/vedit.h"
+#include "gui/first_use.h"
+#include "panel/tolvane.h"
+#include "panel/vinfo.h"
+#include "platform/portio.h"
+#include "support/emulated_board.h"
+#include "support/manual_clock.h"
+#include "support/recording_port.h"
+#include "support/scripted_prompter.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varex {
+namespace {
+
+constexpr const char* kFirstLine = "Kein Porttreiber installiert, Programm läuft als Simulation!";
+
+// Ports that the system refuses for want of the right.
+class NoRightPort : public PortIo {
+public:
+    bool EnablePorts(std::uint16_t, std::uint16_t) override { return false; }
+    std::uint8_t In(std::uint16_t port) override {
+        throw PortError(port, PortDenial::NoRight, EPERM);
+    }
+    void Out(std::uint16_t port, std::uint8_t) override {
+        throw PortError(port, PortDenial::NoRight, EPERM);
+    }
+};
+
+class PortStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("varex_port_start_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ProgrammPfadVorgabe = dir_.string() + "/";
+    }
+    void TearDown() override {
+        windows_.reset();
+        hard_.reset();
+        ProgrammPfadVorgabe.clear();
+        SetVarex(nullptr);
+        SetPortIo(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+    // The program's start on the port backend io, as the program starts it.
+    void Start(PortIo& io) {
+        SetPortIo(&io);
+        hard_ = std::make_unique<TvarexHard>(&io);
+        SetVarex(hard_.get());
+        windows_ = CreateProgramWindows();
+        fTolvane->show();
+    }
+    std::string InfoText() { return FirstUse(fInfo)->lbPorts->text().toStdString(); }
+
+    std::filesystem::path dir_;
+    test::ManualClock clock_;
+    test::ScopedClock scoped_{clock_};
+    test::ScriptedPrompter prompter_;
+    std::unique_ptr<TvarexHard> hard_;
+    std::unique_ptr<ProgramWindows> windows_;
+};
+
+TEST_F(PortStart, RefusedPortsAreToldWithTheirCause) {
+    NoRightPort refused;
+    Start(refused);
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>{std::string(kFirstLine) +
+                                       "\nUrsache: keine Rechte für die Ports (EPERM). Abhilfe: "
+                                       "dem Programm das Recht cap_sys_rawio geben (setcap), "
+                                       "siehe README, Abschnitt „Portzugriff ohne root“."});
+    EXPECT_FALSE(fTolvane->lbSimu->isHidden());
+    // Without ports the operator cannot switch to the card.
+    EXPECT_TRUE(fVedit->btnHard->isChecked());
+    EXPECT_FALSE(fVedit->btnHard->isEnabled());
+    EXPECT_EQ(InfoText().rfind("Kein Portzugriff: Programm läuft als Simulation.\nUrsache: keine "
+                               "Rechte für die Ports (EPERM).",
+                               0),
+              0u)
+        << InfoText();
+}
+
+// Every input byte reads 255: nothing drives the lines, no card is there.
+TEST_F(PortStart, PortsThatAnswerWithoutACardAreToldToo) {
+    test::EmulatedBoard board;
+    for (int i = 1; i <= 1024; ++i) {
+        board.SetRawInput(i, 0xFF);
+    }
+    Start(board);
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>{std::string(kFirstLine) +
+                                       "\nUrsache: die Ports antworten, aber keine Karte wurde "
+                                       "gefunden. Abhilfe: Karte, Kabel und Adresse (Seite "
+                                       "„Config“, „Interface“) prüfen."});
+    EXPECT_EQ(fVedit->lbHardware->text(), "keine Hardware gefunden");
+    EXPECT_FALSE(fTolvane->lbSimu->isHidden());
+    // The ports are there: the operator may still switch to the card.
+    EXPECT_TRUE(fVedit->btnHard->isChecked());
+    EXPECT_TRUE(fVedit->btnHard->isEnabled());
+    EXPECT_EQ(InfoText(),
+              "Portzugriff, ISA-Karte an $300:\nkeine Hardware gefunden, Programm läuft als "
+              "Simulation.");
+}
+
+TEST_F(PortStart, CardThatAnswersStartsWithoutAMessage) {
+    test::EmulatedBoard board;
+    Start(board);
+    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_EQ(fVedit->lbHardware->text(), "Hardware gefunden");
+    EXPECT_TRUE(fTolvane->lbSimu->isHidden());
+    EXPECT_EQ(InfoText(), "Portzugriff, ISA-Karte an $300:\nHardware gefunden.");
+}
+
+} // namespace
+} // namespace varex

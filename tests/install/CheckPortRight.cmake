@@ -1,0 +1,46 @@
+cmake_minimum_required(VERSION 3.25)
+# The right to the interface card's ports after the install (Install.cmake): the installed
+# control program holds cap_sys_rawio as a permitted right, nothing else; no installed program
+# is setuid or setgid. Skipped (with the reason) where file capabilities cannot be set: no
+# setcap (libcap2-bin), or no right to set them (not root, a file system without them).
+#   cmake -DPREFIX=<prefix> -DBINDIR=bin -DSCRATCH=<folder> -P CheckPortRight.cmake
+find_program(SETCAP setcap PATHS /usr/sbin /sbin NO_CACHE)
+find_program(GETCAP getcap PATHS /usr/sbin /sbin NO_CACHE)
+if(NOT SETCAP OR NOT GETCAP)
+    message("SKIPPED: setcap/getcap are not there (Debian: libcap2-bin)")
+    return()
+endif()
+# May file capabilities be set here at all? (A file of its own beside the installed tree.)
+file(MAKE_DIRECTORY "${SCRATCH}")
+set(probe "${SCRATCH}/probe")
+file(WRITE "${probe}" "probe\n")
+execute_process(COMMAND "${SETCAP}" cap_sys_rawio+p "${probe}" RESULT_VARIABLE refused
+                ERROR_VARIABLE why OUTPUT_QUIET)
+file(REMOVE "${probe}")
+if(refused)
+    string(STRIP "${why}" why)
+    message("SKIPPED: file capabilities cannot be set here (${why})")
+    return()
+endif()
+
+set(failures "")
+execute_process(COMMAND "${GETCAP}" "${PREFIX}/${BINDIR}/Tolvane0" OUTPUT_VARIABLE caps)
+string(STRIP "${caps}" caps)
+if(NOT caps MATCHES " cap_sys_rawio=p$")
+    string(APPEND failures "Tolvane0 holds \"${caps}\", not cap_sys_rawio=p\n")
+endif()
+execute_process(COMMAND "${GETCAP}" "${PREFIX}/${BINDIR}/Ronvesk" OUTPUT_VARIABLE caps)
+string(STRIP "${caps}" caps)
+if(NOT caps STREQUAL "")
+    string(APPEND failures "Ronvesk holds \"${caps}\"; it needs no right\n")
+endif()
+foreach(program Tolvane0 Ronvesk)
+    execute_process(COMMAND find "${PREFIX}/${BINDIR}/${program}" -perm /6000
+                    OUTPUT_VARIABLE setid)
+    if(NOT setid STREQUAL "")
+        string(APPEND failures "${program} is setuid or setgid\n")
+    endif()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
