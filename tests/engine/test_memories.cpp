@@ -6,7 +6,9 @@
 // memory the full pass, which must change nothing. The operation runs long enough for the
 // memories to settle into their quiet states (blocks, turnouts, crossings and trains passed over,
 // routes watched with unchanged states) and goes on while an editor writes between the cycles:
-// records one by one, a table as a whole, the settings the stages read.
+// records one by one, a table as a whole, the settings the stages read, and the operating state
+// loaded.
+#include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -21,6 +23,7 @@
 #include "support/operation_layout.h"
 #include "support/recording_layout_windows.h"
 #include "symbols/create.h"
+#include "symbols/hauptgleis.h"
 
 #include <gtest/gtest.h>
 
@@ -138,16 +141,26 @@ TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
         }
     };
     const std::uint64_t handledBefore = thread_->BlocksHandled();
+    const int fullTrackScans = thread_->TrackScan().FullScans();
+    const int fullRouteWatches = thread_->RouteWatch().FullPasses();
     for (int i = 0; i < 1200 && failures_.empty(); ++i) {
         Step();
         look();
     }
-    // Settled: most blocks passed over, routes in use watched from what they kept.
+    // Settled: most blocks passed over, routes in use watched from what they kept; the routes
+    // set and released meanwhile (their tracks and records written as noted writes) are taken
+    // in one by one, the whole track table and route table never again.
     const std::uint64_t handled = thread_->BlocksHandled() - handledBefore;
     EXPECT_LT(handled, 1200U * 100U);
     EXPECT_GT(watchedUnchanged, 0);
+    EXPECT_GT(released, 10);
+    EXPECT_EQ(thread_->TrackScan().FullScans(), fullTrackScans);
+    EXPECT_EQ(thread_->RouteWatch().FullPasses(), fullRouteWatches);
 
-    // An editor's writes between the cycles, each followed by operation under the check.
+    // The block of a standing train.
+    const int standingBlock = std::as_const(ZugTab)[test::kMovingTrains + 1].Ort;
+    // An editor's writes between the cycles, each followed by operation under the check; last
+    // the operating state loaded.
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
         {"a block's speed limit", [] { BlockTab[test::StationBlock(3)].VmaxV = 40; }},
         {"the block table as a whole", [] { (void)BlockTab.data(); }},
@@ -159,6 +172,17 @@ TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
         {"a crossing's block",
          [] { BahnUGTab[2].Block = static_cast<std::int16_t>(test::StationBlock(9)); }},
         {"the auxiliary block count", [this] { hard.HBlockAnzahl = hard.HBlockAnzahl - 1; }},
+        {"a standing train's block's speed limit (the train starts)",
+         [&] { BlockTab[standingBlock].VmaxV = 40; }},
+        {"the operating state loaded: a standing train placed in a station",
+         [] {
+             TBetriebsdaten daten = ReadBetriebsdaten(BuildBetriebsdaten(0));
+             daten.zuege[test::kMovingTrains].Ort =
+                 static_cast<std::int16_t>(test::StationBlock(5));
+             for (int b : ApplyBetriebsdaten(daten, false).bloecke) {
+                 ArToBlock(b);
+             }
+         }},
     };
     for (const auto& [what, write] : writes) {
         SCOPED_TRACE(what);
@@ -172,7 +196,6 @@ TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
         }
     }
     EXPECT_TRUE(failures_.empty());
-    EXPECT_GT(released, 10);
     EXPECT_GT(crossingJobs, 0);
 }
 
