@@ -35,6 +35,20 @@
 namespace varex {
 namespace {
 
+// The test runs the cycle on this thread only: the ThreadSanitizer build, which is there for the
+// two threads, passes over it (the other test build runs it).
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 class MemoriesTest : public test::EngineTest {
 protected:
     MemoriesTest() {
@@ -103,6 +117,9 @@ protected:
 };
 
 TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
+    if (kThreadSanitizer) {
+        GTEST_SKIP() << "one thread only: run in the build without ThreadSanitizer";
+    }
     // The routes ahead of the moving trains are set with the trains held (without the check, to
     // spare the test's time: the operator sets routes again under it), then the trains go.
     constexpr int kAhead = 3;
