@@ -1,7 +1,7 @@
-// The control cycle in operation, on the largest layout (bench/operation_layout.h): 400 routes
-// of 20 elements each, set as far as the trains leave them free, 16 trains running round a ring
-// of 383 stations under automatic operation (four by a train run, four by the timetable), moved
-// by the train-movement simulation (one simulation step of one train every cycle, so that the
+// The control cycle in operation, on the largest layout (tests/support/operation_layout.h): 400
+// routes of 20 elements each, set as far as the trains leave them free, 16 trains running round a
+// ring of 383 stations under automatic operation (four by a train run, four by the timetable),
+// moved by the train-movement simulation (one simulation step of one train every cycle, so that the
 // input picture changes every few cycles), routes released behind the trains and set again by
 // an operator, crossings closed and opened, tracks following their detectors, 80 trains
 // standing in the train list, every card count at its maximum. A second thread stands in for
@@ -43,16 +43,18 @@
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
+#include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
+#include "engine/route_passage.h"
 #include "engine/vaction.h"
 #include "gui_stand_in.h"
-#include "operation_layout.h"
 #include "platform/layout_lock.h"
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "support/operation_layout.h"
 #include "symbols/create.h"
 
 #include <algorithm>
@@ -148,7 +150,7 @@ private:
 class PictureMaker {
 public:
     PictureMaker() {
-        const ChannelCounts c = bench::OperationCounts();
+        const ChannelCounts c = test::OperationCounts();
         SetChannelCounts(reader_, c);
         reader_.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
         PortIo* previous = &GetPortIo();
@@ -218,16 +220,16 @@ struct OperationFixture {
     PictureMaker pictures;
     bench::GuiStandIn gui;
     std::unique_ptr<trdAction> thread;
-    bench::TrainMovers movers{simulation ? &hard : &images};
-    bench::Operator op;
+    test::TrainMovers movers{simulation ? &hard : &images};
+    test::Operator op;
     std::int64_t step = 0;
     int pace = 0; // real milliseconds between two measured cycles; kCold: caches emptied
-    std::array<std::uint8_t, bench::kRoutes> wasSet{};
-    std::array<std::int16_t, bench::kRunTrains + bench::kTimetableTrains + 1> pos{};
+    std::array<std::uint8_t, test::kRoutes> wasSet{};
+    std::array<std::int16_t, test::kRunTrains + test::kTimetableTrains + 1> pos{};
 
     explicit OperationFixture(bool simulated) : simulation(simulated) {
         SetVarex(&hard);
-        const ChannelCounts c = bench::OperationCounts();
+        const ChannelCounts c = test::OperationCounts();
         SetChannelCounts(hard, c);
         SetChannelCounts(images, c);
         hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
@@ -237,9 +239,9 @@ struct OperationFixture {
         SetPortIo(&port);
         {
             LayoutGuard guard(LayoutLock());
-            bench::OperationLayout();
+            test::OperationLayout();
             CreateAllSymbols(gui.Windows());
-            bench::MarkTrainPlaces(simulation ? hard : images);
+            test::MarkTrainPlaces(simulation ? hard : images);
         }
         port.inputs = pictures.From(images);
         MelderIntervall = 20;
@@ -254,16 +256,16 @@ struct OperationFixture {
         thread->Begin();
         {
             LayoutGuard guard(LayoutLock());
-            SetTrainList(bench::OperationTrains());
+            SetTrainList(test::OperationTrains());
             CabTrain = 1;
-            bench::QueueFreeRoutes();
+            test::QueueFreeRoutes();
         }
-        const int wanted = bench::kStations - bench::kMovingTrains;
-        for (int i = 0; i < 40000 && bench::RoutesSet() < wanted; ++i) {
+        const int wanted = test::kStations - test::kMovingTrains;
+        for (int i = 0; i < 40000 && test::RoutesSet() < wanted; ++i) {
             clock.Advance(simulation ? 1 : 21);
             thread->Cycle();
         }
-        std::printf("set up: %d routes set, %d commands waiting, %d deferred\n", bench::RoutesSet(),
+        std::printf("set up: %d routes set, %d commands waiting, %d deferred\n", test::RoutesSet(),
                     CommandList.Count(), DeferredList.Count());
         GeneralStop = false;
         movers.Start();
@@ -304,7 +306,7 @@ struct OperationFixture {
         }
         const double cpu = ThreadCpuSeconds() - start;
         ++step;
-        const int changed = movers.StepOne(static_cast<int>(step % bench::kMovingTrains));
+        const int changed = movers.StepOne(static_cast<int>(step % test::kMovingTrains));
         if (changed > 0 && !simulation) {
             port.inputs = pictures.From(images);
         }
@@ -321,7 +323,7 @@ struct OperationFixture {
         f->pictureChanges += changed > 0 ? 1 : 0;
         f->setAgain += second ? 1 : 0;
         int set = 0;
-        for (int k = 0; k < bench::kRoutes; ++k) {
+        for (int k = 0; k < test::kRoutes; ++k) {
             const std::uint8_t now = std::as_const(StrassenTab)[k].Aktiv;
             f->released += wasSet[static_cast<std::size_t>(k)] != 0 && now == 0 ? 1 : 0;
             wasSet[static_cast<std::size_t>(k)] = now;
@@ -330,10 +332,10 @@ struct OperationFixture {
         f->routesSet += set;
         f->routesWatched += thread->RouteWatch().Watched();
         f->routesUnchanged += thread->RouteWatch().WatchedUnchanged();
-        for (int z = 1; z <= bench::kMovingTrains; ++z) {
+        for (int z = 1; z <= test::kMovingTrains; ++z) {
             f->trainsMoving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
         }
-        for (int z = 1; z <= bench::kRunTrains + bench::kTimetableTrains; ++z) {
+        for (int z = 1; z <= test::kRunTrains + test::kTimetableTrains; ++z) {
             f->runSteps += ZugTab[z].Pos != pos[static_cast<std::size_t>(z)] ? 1 : 0;
             pos[static_cast<std::size_t>(z)] = ZugTab[z].Pos;
         }

@@ -1,7 +1,7 @@
 // The control thread inside the running program, as a user runs it: the program's windows
 // (app/program_windows.h) start offscreen without an interface card (simulation), the largest
-// layout (bench/operation_layout.h) is loaded through "Laden &direkt" with its operating state
-// (its routes set as far as the trains leave them free, 367 of 400, by a run of the control
+// layout (tests/support/operation_layout.h) is loaded through "Laden &direkt" with its operating
+// state (its routes set as far as the trains leave them free, 367 of 400, by a run of the control
 // cycle before), "Varex ein" switches operation on and the general stop is released; then the 16
 // trains run round the ring under automatic operation, moved by the train-movement simulation
 // (four trains' steps every 20 ms on the GUI thread under one hold of the layout lock, so each
@@ -37,11 +37,11 @@
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"
-#include "operation_layout.h"
 #include "panel/tolvane.h"
 #include "platform/clock.h"
 #include "platform/layout_lock.h"
 #include "support/manual_clock.h"
+#include "support/operation_layout.h"
 #include "symbols/create.h"
 
 #include <QAction>
@@ -200,15 +200,15 @@ void WriteOperatingLayout(const std::string& base) {
     test::ScopedClock scoped(clock);
     TvarexHard hard{nullptr};
     SetVarex(&hard);
-    const ChannelCounts c = bench::OperationCounts();
+    const ChannelCounts c = test::OperationCounts();
     SetChannelCounts(hard, c);
     hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
     SymbolsOnly windows;
     {
         LayoutGuard guard(LayoutLock());
-        bench::OperationLayout();
+        test::OperationLayout();
         CreateAllSymbols(windows);
-        bench::MarkTrainPlaces(hard);
+        test::MarkTrainPlaces(hard);
     }
     HardwareAktiv = 0;
     GeneralStop = true;
@@ -218,16 +218,16 @@ void WriteOperatingLayout(const std::string& base) {
         thread.Begin();
         {
             LayoutGuard guard(LayoutLock());
-            SetTrainList(bench::OperationTrains());
-            bench::QueueFreeRoutes();
+            SetTrainList(test::OperationTrains());
+            test::QueueFreeRoutes();
         }
-        const int wanted = bench::kStations - bench::kMovingTrains;
-        for (int i = 0; i < 40000 && bench::RoutesSet() < wanted; ++i) {
+        const int wanted = test::kStations - test::kMovingTrains;
+        for (int i = 0; i < 40000 && test::RoutesSet() < wanted; ++i) {
             thread.Cycle();
             clock.Sleep(1); // as the thread body does between two cycles
         }
         LayoutGuard guard(LayoutLock());
-        std::printf("layout: %d routes set\n", bench::RoutesSet());
+        std::printf("layout: %d routes set\n", test::RoutesSet());
         SaveData(base + ".dat");
         BSave(base + ".bda", 0);
         SaveZlf(base + ".zlf");
@@ -282,7 +282,7 @@ int main(int argc, char* argv[]) {
     auto* main = static_cast<TfTolvane*>(&windows->Main());
     main->resize(1600, 1000);
     main->show();
-    const ChannelCounts c = bench::OperationCounts();
+    const ChannelCounts c = test::OperationCounts();
     SetChannelCounts(hard, c);
     hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
     hard.InitHardware();
@@ -291,7 +291,7 @@ int main(int argc, char* argv[]) {
     DatenDatei = base + ".dat";
     main->mnuDLoad->trigger();
     Pump(500);
-    std::printf("loaded: %d routes set, %d trains listed, simulation %s\n", bench::RoutesSet(),
+    std::printf("loaded: %d routes set, %d trains listed, simulation %s\n", test::RoutesSet(),
                 main->grdZug->rowCount() - 1, HardwareAktiv.load() == 0 ? "on" : "off");
 
     const auto threads = Threads();
@@ -309,7 +309,7 @@ int main(int argc, char* argv[]) {
     clockid_t guiClock{};
     pthread_getcpuclockid(pthread_self(), &guiClock);
 
-    bench::TrainMovers movers(&hard);
+    test::TrainMovers movers(&hard);
     movers.Start();
     int nextTrain = 0;
     QTimer simulation;
@@ -317,27 +317,27 @@ int main(int argc, char* argv[]) {
         LayoutGuard guard(LayoutLock());
         for (int i = 0; i < 4; ++i) {
             movers.StepOne(nextTrain);
-            nextTrain = (nextTrain + 1) % bench::kMovingTrains;
+            nextTrain = (nextTrain + 1) % test::kMovingTrains;
         }
     });
     simulation.start(20);
-    bench::Operator op;
+    test::Operator op;
     long cyclesShown = 0;
-    std::vector<std::uint8_t> wasSet(bench::kRoutes, 0);
+    std::vector<std::uint8_t> wasSet(test::kRoutes, 0);
     int released = 0;
-    std::vector<int> wasAt(bench::kMovingTrains + 1, 0);
+    std::vector<int> wasAt(test::kMovingTrains + 1, 0);
     int arrivals = 0;
     QTimer second;
     QObject::connect(&second, &QTimer::timeout, [&] {
         op.SetAgain(4);
         cyclesShown += main->lUmlauf->text().toLong();
         LayoutGuard guard(LayoutLock());
-        for (int k = 0; k < bench::kRoutes; ++k) {
+        for (int k = 0; k < test::kRoutes; ++k) {
             const std::uint8_t now = std::as_const(StrassenTab)[k].Aktiv;
             released += wasSet[static_cast<std::size_t>(k)] != 0 && now == 0 ? 1 : 0;
             wasSet[static_cast<std::size_t>(k)] = now;
         }
-        for (int z = 1; z <= bench::kMovingTrains; ++z) {
+        for (int z = 1; z <= test::kMovingTrains; ++z) {
             const int at = ZugTab[z].Ort;
             int& was = wasAt[static_cast<std::size_t>(z)];
             arrivals += was != 0 && at != was ? 1 : 0;
@@ -375,8 +375,8 @@ int main(int argc, char* argv[]) {
         round.arrivals = arrivals - arrivals0;
         {
             LayoutGuard guard(LayoutLock());
-            round.routesSet = bench::RoutesSet();
-            for (int z = 1; z <= bench::kMovingTrains; ++z) {
+            round.routesSet = test::RoutesSet();
+            for (int z = 1; z <= test::kMovingTrains; ++z) {
                 round.moving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
             }
         }

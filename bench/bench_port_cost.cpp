@@ -10,7 +10,7 @@
 //   2 turnout cards, one of each other kind but the buttons), its route 1N1.2N1 set;
 // - a medium installation: the sample layout with 16 block, 8 auxiliary-block, 16 detector,
 //   8 turnout, 4 signal cards, 4 cards on each button chain and 8 on LED chains 1 and 2;
-// - the largest card counts with the largest layout (bench/operation_layout.h: 400 routes,
+// - the largest card counts with the largest layout (tests/support/operation_layout.h: 400 routes,
 //   367 of them set, the trains standing).
 //
 // Reported, per interface: the port accesses and the port time per cycle (and per scan, a
@@ -34,7 +34,6 @@
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/vaction.h"
-#include "operation_layout.h"
 #include "platform/clock.h"
 #include "platform/layout_lock.h"
 #include "platform/portio.h"
@@ -42,6 +41,7 @@
 #include "support/emulated_board.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
+#include "support/operation_layout.h"
 #include "support/recording_sink.h"
 #include "symbols/create.h"
 
@@ -150,19 +150,18 @@ public:
     }
     // The largest layout at the largest card counts, its free routes set.
     void LargestLayout() {
-        Counts(bench::OperationCounts());
+        Counts(test::OperationCounts());
         test::EmptyLayout();
         {
             LayoutGuard guard(LayoutLock());
-            bench::OperationLayout();
+            test::OperationLayout();
             SymbolsOnly windows;
             CreateAllSymbols(windows);
-            bench::MarkTrainPlaces(hard_);
-            SetTrainList(bench::OperationTrains());
+            test::MarkTrainPlaces(hard_);
+            SetTrainList(test::OperationTrains());
         }
-        const int wanted = bench::kStations - bench::kMovingTrains;
-        Prepare([] { bench::QueueFreeRoutes(); },
-                [wanted] { return bench::RoutesSet() >= wanted; });
+        const int wanted = test::kStations - test::kMovingTrains;
+        Prepare([] { test::QueueFreeRoutes(); }, [wanted] { return test::RoutesSet() >= wanted; });
         for (int b = 1; b <= hard_.BlockAnzahl; ++b) {
             board_.SetBlockOccupied(b, hard_.BlockMel[b] != 0);
         }

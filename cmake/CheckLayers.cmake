@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source under src/ includes a layer it may not use, or when a Qt-free layer
 # includes Qt. Each layer may use only the layers listed for it (its own folder included).
+# Within the engine, only the cycle itself (vaction.cpp) includes the cycle's header: a stage
+# takes what it shares with the cycle through thread_state.h and never reaches back into it.
 set(allowed_platform platform)
 set(allowed_data data platform)
 set(allowed_symbols symbols data platform)
@@ -35,6 +37,9 @@ foreach(dir IN LISTS layer_dirs)
                 set(target ${CMAKE_MATCH_1})
                 if(NOT target IN_LIST allowed_${layer})
                     string(APPEND failures "${rel}: ${layer} includes ${target}: ${line}\n")
+                elseif(line MATCHES "\"engine/vaction.h\"" AND layer STREQUAL "engine"
+                       AND NOT rel STREQUAL "src/engine/vaction.cpp")
+                    string(APPEND failures "${rel}: a stage includes the cycle: ${line}\n")
                 endif()
             elseif(line MATCHES "#[ \t]*include[ \t]*<Q" AND layer IN_LIST qt_free)
                 string(APPEND failures "${rel}: the Qt-free layer ${layer} includes Qt: ${line}\n")

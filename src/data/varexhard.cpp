@@ -1,6 +1,7 @@
 #include "data/varexhard.h"
 
 #include "platform/prompter.h"
+#include "platform/write_journal.h"
 
 #include <algorithm>
 #include <exception>
@@ -222,14 +223,29 @@ void TvarexHard::ClearImages() {
     }
 }
 
+namespace {
+
+// An image byte about to be set, for the write journal (self-check builds).
+void Noted([[maybe_unused]] const ImageByte& image, [[maybe_unused]] int value) {
+#if VAREX_SELF_CHECK
+    if (TWriteJournal* journal = TWriteJournal::Open(); journal != nullptr && image != value) {
+        journal->Image(&image);
+    }
+#endif
+}
+
+} // namespace
+
 void TvarexHard::SetBlockDrive(int block, bool ein, int richtung, int fahrstufe) {
     if (!BlockDat.InRange(block) || !BlockEin.InRange(block) || fahrstufe < 0 || fahrstufe > 15) {
         throw RangeError();
     }
+    Noted(BlockEin[block], ein ? 1 : 0);
     BlockEin[block] = ein ? 1 : 0;
     int v = (BlockDat[block] & 3) | (fahrstufe << 4);
     v = ein ? (v | 0x08) : (v & ~0x08);
     v = richtung == 0 ? (v & ~0x04) : (v | 0x04);
+    Noted(BlockDat[block], v);
     BlockDat[block] = static_cast<std::uint8_t>(v);
 }
 
@@ -238,9 +254,11 @@ void TvarexHard::SetBlockSection(int hblock, bool ein) {
     if (!HBlockEin.InRange(hblock) || !BlockDat.InRange(block)) {
         throw RangeError();
     }
+    Noted(HBlockEin[hblock], ein ? 1 : 0);
     HBlockEin[hblock] = ein ? 1 : 0;
     const int bit = hblock % 2 == 1 ? 0x01 : 0x02;
     const int v = BlockDat[block];
+    Noted(BlockDat[block], ein ? (v | bit) : (v & ~bit));
     BlockDat[block] = static_cast<std::uint8_t>(ein ? (v | bit) : (v & ~bit));
 }
 
@@ -277,6 +295,7 @@ ImageByte* TvarexHard::LedImage(int nummer) {
 
 void TvarexHard::SetLed(int nummer, std::uint8_t wert) {
     if (ImageByte* image = LedImage(nummer)) {
+        Noted(*image, wert);
         *image = wert;
     }
 }

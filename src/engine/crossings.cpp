@@ -137,7 +137,7 @@ void EndJob(TCrossingJob& job) {
 
 // A barrier output: the turnout is taken as not lying, so that it is always pulsed, with the
 // coil asked for (exchanged for a turnout whose connections are swapped).
-void ThrowBarrier(trdAction& thread, int weiche, bool coil1) {
+void ThrowBarrier(TThreadState& thread, int weiche, bool coil1) {
     TvarexWeiche& w = WeichenTab[weiche];
     w.Liegt = 0;
     if (coil1 != (w.Invert != 0)) {
@@ -147,7 +147,7 @@ void ThrowBarrier(trdAction& thread, int weiche, bool coil1) {
     }
 }
 
-void CloseRequested(trdAction& thread, TCrossingJob& job) {
+void CloseRequested(TThreadState& thread, TCrossingJob& job) {
     const int c = job.BahnUG;
     TvarexBahnUG& u = BahnUGTab[c];
     const int m = u.Master;
@@ -200,7 +200,7 @@ void LoweringOver(TCrossingJob& job) {
     EndJob(job);
 }
 
-void OpenRequested(trdAction& thread, TCrossingJob& job) {
+void OpenRequested(TThreadState& thread, TCrossingJob& job) {
     const int c = job.BahnUG;
     const TvarexBahnUG& u = std::as_const(BahnUGTab)[c];
     const int m = u.Master;
@@ -288,22 +288,28 @@ void TestCrossings() {
     }
 }
 
-bool TCrossingTables::Held() {
-    const bool held =
-        AnzBahnUG == count_ && BahnUGTab.Generation() == crossings_ && BlockTab.AllWrites() == all_;
-    count_ = AnzBahnUG;
-    all_ = BlockTab.AllWrites();
-    return held;
-}
+namespace {
 
-void TCrossingTables::Done() {
-    crossings_ = BahnUGTab.Generation();
-}
+constexpr TMemoryInput kCrossingTestInputs[] = {
+    Whole("AnzBahnUG", [] { return static_cast<std::uint64_t>(AnzBahnUG); }),
+    Whole("BahnUGTab", [] { return BahnUGTab.Generation(); }),
+    Whole("BlockTab as a whole", [] { return std::uint64_t{BlockTab.AllWrites()}; }),
+    PerElement("BlockTab", "the write counts of the crossing's block and trigger blocks"),
+    PerElement("MelderTab", "whether each trigger detector reports occupied (Belegt), compared "
+                            "in every scan"),
+    PerElement("CrossingJobs", "read only for a crossing with a trigger that could start a job, "
+                               "which is never passed over"),
+};
+constexpr TMemoryDeclaration kCrossingTest{"BahnUG-Test", kCrossingTestInputs, TestCrossings};
+
+} // namespace
+
+TCrossingTest::TCrossingTest() : memory_(kCrossingTest) {}
 
 void TCrossingTest::Run() {
     handled_ = 0;
     const int count = AnzBahnUG;
-    if (!tables_.Held()) {
+    if (!memory_.Hold()) {
         seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
     }
     std::exception_ptr first;
@@ -326,14 +332,15 @@ void TCrossingTest::Run() {
         }
     }
     // The test's own writes (approach marks) are in what it has seen.
-    tables_.Done();
+    memory_.Keep();
     if (first) {
         TraceNummer = firstNummer;
         std::rethrow_exception(first);
     }
+    memory_.Check();
 }
 
-void CrossingStep(trdAction& thread, TCrossingJob& job) {
+void CrossingStep(TThreadState& thread, TCrossingJob& job) {
     switch (job.State) {
     case 15:
         CloseRequested(thread, job);

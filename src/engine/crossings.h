@@ -12,6 +12,7 @@
 //
 // Control thread, layout lock held.
 #include "engine/engine_state.h"
+#include "engine/memory.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,7 @@
 
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
 // Whether a slot holds a job for the crossing.
 bool CrossingHasJob(int BahnUG);
@@ -37,22 +38,6 @@ bool StartCrossingJob(int BahnUG, int State);
 // naming its crossing.
 void TestCrossings();
 
-// What a crossing stage run scan after scan remembers per crossing holds while the crossing
-// count, the crossing table (BahnUGTab's write generation, as the stage's last run left it) and
-// the block table as a whole (BlockTab's whole-table count) stay as they were.
-class TCrossingTables {
-public:
-    // Whether they stayed so since the last Done(); if not, they are taken as they are now.
-    bool Held();
-    // The run is over: its own writes to the crossing table are in what it remembers.
-    void Done();
-
-private:
-    std::uint64_t crossings_ = 0;
-    std::uint32_t all_ = 0;
-    int count_ = -1;
-};
-
 // The stage "BahnUG-Test" of one control thread, run scan after scan: the same effects as
 // TestCrossings, but a crossing is passed over while nothing its test reads has changed: its
 // record (BahnUGTab's write generation), its block and trigger blocks (BlockTab's write counts)
@@ -62,6 +47,7 @@ private:
 // either table as a whole and after a change of the crossing count.
 class TCrossingTest {
 public:
+    TCrossingTest();
     void Run();
     // Crossings tested in the last scan (for tests and measurements).
     int Handled() const { return handled_; }
@@ -76,8 +62,8 @@ public:
     };
 
 private:
+    TMemory memory_;
     std::vector<Seen> seen_; // per crossing
-    TCrossingTables tables_;
     int handled_ = 0;
 };
 
@@ -87,6 +73,6 @@ private:
 // group holds the crossing closed) and opening over. The barrier outputs are turnout coils
 // (`Wzu`, `Wauf`), thrown with the turnout switching, so a barrier pulse is recorded in the
 // thread's pulse state like a turnout pulse.
-void CrossingStep(trdAction& thread, TCrossingJob& job);
+void CrossingStep(TThreadState& thread, TCrossingJob& job);
 
 } // namespace varex

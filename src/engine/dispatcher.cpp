@@ -6,8 +6,8 @@
 #include "engine/route_release.h"
 #include "engine/route_setting.h"
 #include "engine/signals.h"
+#include "engine/thread_state.h"
 #include "engine/turnouts.h"
-#include "engine/vaction.h"
 #include "platform/convert.h"
 
 namespace varex {
@@ -15,13 +15,13 @@ namespace varex {
 namespace {
 
 // Tells the thread's observer about a routine of another unit that the pass calls.
-void Announce(trdAction& thread, const std::string& call) {
+void Announce(TThreadState& thread, const std::string& call) {
     if (thread.Probe) {
         thread.Probe(call);
     }
 }
 
-void Execute(trdAction& thread, int art, int zustand, int nummer) {
+void Execute(TThreadState& thread, int art, int zustand, int nummer) {
     switch (art) {
     case CmdTurnout:
         if (zustand == 1) {
@@ -57,7 +57,7 @@ void Execute(trdAction& thread, int art, int zustand, int nummer) {
     }
 }
 
-void Pass(trdAction& thread) {
+void Pass(TThreadState& thread) {
     for (TCrossingJob& job : CrossingJobs) {
         if (job.BahnUG < 0) {
             continue;
@@ -96,7 +96,7 @@ void Pass(trdAction& thread) {
 
 } // namespace
 
-void ProcessCommands(trdAction& thread) {
+void ProcessCommands(TThreadState& thread) {
     Pass(thread);
     TraceNummer = 0;
 }

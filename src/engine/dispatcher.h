@@ -19,8 +19,8 @@
 // Control thread, layout lock held.
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
-void ProcessCommands(trdAction& thread);
+void ProcessCommands(TThreadState& thread);
 
 } // namespace varex

@@ -11,8 +11,9 @@
 #include "engine/route_choice.h"
 #include "engine/route_labels.h"
 #include "engine/run_step.h"
+#include "engine/self_check.h"
+#include "engine/thread_state.h"
 #include "engine/timetable_step.h"
-#include "engine/vaction.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -108,10 +109,22 @@ int Opposite(int direction) {
     return direction == 1 ? 2 : direction == 2 ? 1 : direction;
 }
 
+// The block's symbols show its train-number colour (ZugStat).
+void ShowTrainNumberColour(const TvarexBlock& block) {
+    THauptgleis& detail = SymHGleise.At(block.Index - 1);
+    if (detail.ZugNrFarbe != block.ZugStat) {
+        THauptgleisB& overview = SymHGleiseB.At(block.Index - 1);
+        detail.ZugNrFarbe = block.ZugStat;
+        overview.ZugNrFarbe = block.ZugStat;
+        detail.Refresh();
+        overview.Refresh();
+    }
+}
+
 // One train's pass of the stage.
 class TrainPass {
 public:
-    TrainPass(trdAction& thread, int z, std::int64_t elapsed, TShownColours* colours)
+    TrainPass(TThreadState& thread, int z, std::int64_t elapsed, TShownColours* colours)
         : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed), hard_(Varex()),
           colours_(colours) {}
 
@@ -139,7 +152,7 @@ private:
     void Head();
     void Reverse(int route);
 
-    trdAction& thread_;
+    TThreadState& thread_;
     int z_;
     TvarexZug& zug_;
     std::int64_t elapsed_;
@@ -574,16 +587,12 @@ void TrainPass::BlockOutput(int b, bool reversed) {
     }
     // (The symbols lie spread over the memory: looked up only when they may need it.)
     if (colours_ != nullptr && colours_->Shown(b)) {
+        if (SelfChecking()) {
+            SelfCheckElement("Fahren", "Block", b, [&block] { ShowTrainNumberColour(block); });
+        }
         return;
     }
-    THauptgleis& detail = SymHGleise.At(block.Index - 1);
-    if (detail.ZugNrFarbe != block.ZugStat) {
-        THauptgleisB& overview = SymHGleiseB.At(block.Index - 1);
-        detail.ZugNrFarbe = block.ZugStat;
-        overview.ZugNrFarbe = block.ZugStat;
-        detail.Refresh();
-        overview.Refresh();
-    }
+    ShowTrainNumberColour(block);
     if (colours_ != nullptr) {
         colours_->Note(b);
     }
@@ -696,6 +705,27 @@ void SwitchTrainOff(int z) {
     }
 }
 
+// With the self-check, for a train the stage passed over: its pass must change nothing, and
+// whether it runs a train run or the timetable is what the memory told.
+void CheckPassedOver(TThreadState& thread, int z, std::int64_t elapsed, bool route,
+                     bool timetable) {
+    SelfCheckElement("Fahren", "Zug", z, [&] {
+        const std::int32_t hold = HoldMs(z);
+        bool ownRoute = false;
+        bool ownTimetable = false;
+        const TvarexZug& zug = std::as_const(ZugTab)[z];
+        if (zug.Ort != 0 && zug.InAkt == 0) {
+            TrainPass(thread, z, elapsed, nullptr).Run(ownRoute, ownTimetable);
+        }
+        if (HoldMs(z) != hold) {
+            throw ESelfCheckDifference("changes the train's hold");
+        }
+        if (ownRoute != route || ownTimetable != timetable) {
+            throw ESelfCheckDifference("finds bRoute or bFpl other than the memory kept");
+        }
+    });
+}
+
 } // namespace
 
 TSpeedStep SpeedStepOf(std::int64_t sp) {
@@ -715,7 +745,7 @@ int RampFactor200() {
     return factor200;
 }
 
-void DriveStart(trdAction&) {
+void DriveStart(TThreadState&) {
     const int interval = std::max(FahrIntervall.load(), 1);
     factor100 = std::max(100 / interval, 1);
     factor200 = std::max(200 / interval, 1);
@@ -724,13 +754,38 @@ void DriveStart(trdAction&) {
     ResetCabDisplay();
 }
 
+namespace {
+
+constexpr TMemoryInput kRestingTrainsInputs[] = {
+    Whole("ZugTab as a whole", [] { return std::uint64_t{ZugTab.AllWrites()}; }),
+    Whole("BlockTab as a whole", [] { return std::uint64_t{BlockTab.AllWrites()}; }),
+    PerElement("ZugTab", "the train's write count: its record"),
+    PerElement("BlockTab", "the write count of the block it stands in (its speed limits)"),
+    PerElement("CabTrain", "the cab's train is never passed over"),
+    PerElement("SekundeVorbei", "a train with a train run or timetable is not passed over in the "
+                                "cycle of a new second"),
+};
+constexpr TMemoryDeclaration kRestingTrains{"Fahren", kRestingTrainsInputs};
+
+constexpr TMemoryInput kShownColoursInputs[] = {
+    Whole("SymHGleise", [] { return SymHGleise.Generation(); }),
+    Whole("SymHGleiseB", [] { return SymHGleiseB.Generation(); }),
+    PerElement("BlockTab", "the block's write count, all taken as changed after a write to the "
+                           "table as a whole (KeptElementWrites)"),
+    PerElement("SymHGleise's ZugNrFarbe", "what the stage left, while the block's record is "
+                                          "unchanged (every other writer of the colour writes "
+                                          "the record or puts in a new symbol)"),
+};
+constexpr TMemoryDeclaration kShownColours{"Fahren", kShownColoursInputs};
+
+} // namespace
+
+TRestingTrains::TRestingTrains() : memory_(kRestingTrains) {}
+
 void TRestingTrains::Begin() {
     passed_ = 0;
-    if (seen_.size() != TZugTab::length + 1 || zugAll_ != ZugTab.AllWrites() ||
-        blockAll_ != BlockTab.AllWrites()) {
+    if (!memory_.Hold() || seen_.size() != TZugTab::length + 1) {
         seen_.assign(TZugTab::length + 1, Seen{});
-        zugAll_ = ZugTab.AllWrites();
-        blockAll_ = BlockTab.AllWrites();
     }
 }
 
@@ -744,8 +799,8 @@ bool TRestingTrains::PassOver(int z, bool& route, bool& timetable) {
         (SekundeVorbei != 0 && (seen.route || seen.timetable))) {
         return false;
     }
-    route = route || seen.route;
-    timetable = timetable || seen.timetable;
+    route = seen.route;
+    timetable = seen.timetable;
     passed_ += 1;
     return true;
 }
@@ -768,15 +823,14 @@ void TRestingTrains::Forget(int z) {
     }
 }
 
+TShownColours::TShownColours() : memory_(kShownColours) {}
+
 void TShownColours::Begin() {
     // Nothing else in the stage writes the table as a whole or puts in symbols.
-    const bool symbols =
-        symbols_ == SymHGleise.Generation() && symbolsB_ == SymHGleiseB.Generation();
-    if (!writes_.Hold(BlockTab) || !symbols) {
+    if (!memory_.Hold()) {
         writes_.Forget(BlockTab);
-        symbols_ = SymHGleise.Generation();
-        symbolsB_ = SymHGleiseB.Generation();
     }
+    writes_.Hold(BlockTab);
 }
 
 bool TShownColours::Shown(int b) const {
@@ -789,7 +843,7 @@ void TShownColours::Note(int b) {
     }
 }
 
-void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting,
+void DriveStage(TThreadState& thread, std::int64_t elapsed, TRestingTrains* resting,
                 TShownColours* colours) {
     if (shownGeneration != TrainListGeneration) {
         // The window has rebuilt its list: its cells are written again.
@@ -810,7 +864,14 @@ void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting
         const int z = TrainList[r];
         TraceNummer = z;
         try {
-            if (resting != nullptr && resting->PassOver(z, route, timetable)) {
+            bool ownRoute = false;
+            bool ownTimetable = false;
+            if (resting != nullptr && resting->PassOver(z, ownRoute, ownTimetable)) {
+                route = route || ownRoute;
+                timetable = timetable || ownTimetable;
+                if (SelfChecking()) {
+                    CheckPassedOver(thread, z, elapsed, ownRoute, ownTimetable);
+                }
                 continue;
             }
             const TvarexZug& zug = std::as_const(ZugTab)[z];

@@ -14,6 +14,7 @@
 //
 // Control thread with the layout lock held.
 #include "data/varexallg.h"
+#include "engine/memory.h"
 #include "platform/checked.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@
 
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
 // The speed step of drive value sp: y := (sp + 400)^2 div 2140, step := y div 80 + 1 (at most
 // 15), fine := (y mod 80) div 10. A moving train's block gets `step` while the drive step is
@@ -39,7 +40,7 @@ int RampFactor100();
 int RampFactor200();
 
 // The start of a run: the ramp factors, and the displays and list cells shown again whole.
-void DriveStart(trdAction& thread);
+void DriveStart(TThreadState& thread);
 // What the drive stage of one control thread knows of the listed trains, stage after stage: a
 // train whose pass had nothing to do (standing nowhere, inactive, or at rest: its speed and
 // target at the minimum, held) is passed over while its record and the record of its block are
@@ -48,10 +49,12 @@ void DriveStart(trdAction& thread);
 // anew after a write to either table as a whole.
 class TRestingTrains {
 public:
+    TRestingTrains();
     // Trains passed over in the last stage (for tests and measurements).
     int Passed() const { return passed_; }
 
-    // The stage's use (drive.cpp).
+    // The stage's use (drive.cpp). PassOver tells a train passed over whether it runs a train
+    // run (route) or the timetable.
     void Begin();
     bool PassOver(int z, bool& route, bool& timetable);
     void Rest(int z, const TvarexZug& zug);
@@ -66,9 +69,8 @@ private:
         bool route = false;     // bRoute set
         bool timetable = false; // bFpl set
     };
+    TMemory memory_;
     std::vector<Seen> seen_; // per train 0 .. 400
-    std::uint32_t zugAll_ = 0;
-    std::uint32_t blockAll_ = 0;
     int passed_ = 0;
 };
 
@@ -80,6 +82,7 @@ private:
 // looked up anew after a write to the block table as a whole.
 class TShownColours {
 public:
+    TShownColours();
     // The stage's use (drive.cpp): Begin once per stage, before the trains' passes.
     void Begin();
     // Whether block b's detail symbol is known to show its record's colour.
@@ -88,9 +91,8 @@ public:
     void Note(int b);
 
 private:
+    TMemory memory_;
     KeptElementWrites<TBlockTab> writes_; // per block: its write count then
-    std::uint64_t symbols_ = 0;
-    std::uint64_t symbolsB_ = 0;
 };
 
 // One run of the stage; elapsed is the time in ms since the stage last ran (since the start
@@ -98,7 +100,7 @@ private:
 // given, trains with nothing to do are passed over (see TRestingTrains); without, every listed
 // train has its pass. With colours given, a block's symbol is looked up only when it may not
 // show the record's train-number colour (see TShownColours).
-void DriveStage(trdAction& thread, std::int64_t elapsed, TRestingTrains* resting = nullptr,
+void DriveStage(TThreadState& thread, std::int64_t elapsed, TRestingTrains* resting = nullptr,
                 TShownColours* colours = nullptr);
 // A block whose short-circuit input is set (`BlockKZ` 1) stays off: its drive is switched off
 // in the output image until the short circuit is gone. Run before the block outputs are

@@ -4,6 +4,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
+#include "engine/self_check.h"
 #include "engine/table_writes.h"
 #include "platform/checked.h"
 #include "symbols/bahnug.h"
@@ -12,6 +13,7 @@
 #include "symbols/weichen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace varex {
@@ -139,43 +141,56 @@ void TrackSymbolsStatus(int i, int status) {
     SymbolsStatus(SymGleise, SymGleiseB, i, status);
 }
 
-// One track of the scan (its index i for its symbols).
-void ScanTrack(TvarexHard& hard, TvarexGleis& g, int i, bool detectorsShown) {
+// One track of the scan (its index i for its symbols), read through g; its record is opened for
+// writing by open() only to change it. symbolShowsRecord: its detail symbol is known to show
+// the status the record holds now (else the symbol is read).
+template <typename Open>
+void ScanTrack(const TvarexHard& hard, const TvarexGleis& g, int i, bool detectorsShown,
+               bool symbolShowsRecord, Open open) {
+    auto setVsM = [&](std::uint8_t vsm) {
+        if (g.VsM != vsm) {
+            open().VsM = vsm;
+        }
+    };
+    auto setStatus = [&](std::int16_t status) {
+        if (g.Status != status) {
+            open().Status = status;
+        }
+    };
     const int b = g.Block;
     if (g.Melder == -1) {
         // The track follows its block once a route has marked it.
         if (g.Status > 0) {
             const TvarexBlock& block = std::as_const(BlockTab)[b];
-            g.VsM = block.VsM;
+            setVsM(block.VsM);
             if (g.Status != block.Stat) {
-                g.Status = block.Stat;
+                setStatus(block.Stat);
                 TrackSymbolsStatus(i, g.Status);
             }
         }
         return;
     }
-    // The symbols show the status the record holds (every writer of a track's status refreshes
-    // its symbols): only a change of it is shown.
-    const std::int16_t shown = g.Status;
+    const std::int16_t before = g.Status;
     if (b < 1) {
         if (hard.MelderBelegt[g.Melder] != 0) {
-            g.Status = ToInt16(g.Status | 1);
+            setStatus(ToInt16(g.Status | 1));
         } else if ((g.Status & 1) != 0) {
-            g.Status = 0;
+            setStatus(0);
         }
     } else {
         const TvarexBlock& block = std::as_const(BlockTab)[b];
-        g.VsM = block.VsM;
+        setVsM(block.VsM);
         if (g.Melder > 0 && detectorsShown) {
-            g.Status = hard.MelderBelegt[g.Melder] != 0 ? block.Stat : ToInt16(block.Stat & 6);
+            setStatus(hard.MelderBelegt[g.Melder] != 0 ? block.Stat : ToInt16(block.Stat & 6));
         } else {
-            g.Status = block.Stat;
+            setStatus(block.Stat);
         }
     }
+    // A track without symbols is an error all the same.
+    const TGleis& detail = SymGleise.At(i);
+    const int shown = symbolShowsRecord ? before : detail.Status;
     if (g.Status != shown) {
         TrackSymbolsStatus(i, g.Status);
-    } else {
-        (void)SymGleise.At(i); // a track without symbols is an error all the same
     }
 }
 } // namespace
@@ -207,26 +222,44 @@ void ScanTurnouts() {
     }
 }
 
+namespace {
+
+constexpr TMemoryInput kTurnoutScanInputs[] = {
+    Whole("WeichenTab as a whole", [] { return std::uint64_t{WeichenTab.AllWrites()}; }),
+    Whole("SymWeichen", [] { return SymWeichen.Generation(); }),
+    Whole("SymWeichenB", [] { return SymWeichenB.Generation(); }),
+    Whole("HBlockAnzahl", [] { return std::uint64_t{Varex().HBlockAnzahl.load()}; }),
+    Whole("STEin", [] { return std::uint64_t{STEin}; }),
+    Whole("hardware component", [] { return AddressStamp(&Varex()); }),
+    PerElement("WeichenTab", "the turnout's write count: its record (Melder, Block, MelderD, "
+                             "BlockD, Typ, Mittel, Fst, Stat, Liegt, Index)"),
+    PerElement("MelderBelegt, BlockMel, HBlockMel",
+               "the entries its inputs read and what they showed, compared in every scan"),
+    PerElement("symbols' Verriegelt", "read only for a middle turnout, which is never passed over"),
+};
+// (Checked turnout by turnout: a freed turnout shows its position on the desk only in the scan
+// after, so a second full pass may still change something.)
+constexpr TMemoryDeclaration kTurnoutScan{"Weiche", kTurnoutScanInputs};
+
+} // namespace
+
+TTurnoutScan::TTurnoutScan() : memory_(kTurnoutScan) {}
+
 void TTurnoutScan::Run() {
     TvarexHard& hard = Varex();
-    const int auxiliary = hard.HBlockAnzahl.load();
-    if (seen_.size() != MaxWeichen + 1 || all_ != WeichenTab.AllWrites() ||
-        symbols_ != SymWeichen.Generation() || symbolsB_ != SymWeichenB.Generation() ||
-        auxiliary_ != auxiliary || desk_ != STEin || hard_ != &hard) {
+    if (!memory_.Hold() || seen_.size() != MaxWeichen + 1) {
         seen_.assign(MaxWeichen + 1, Seen{});
-        all_ = WeichenTab.AllWrites();
-        symbols_ = SymWeichen.Generation();
-        symbolsB_ = SymWeichenB.Generation();
-        auxiliary_ = auxiliary;
-        desk_ = STEin;
-        hard_ = &hard;
     }
     handled_ = 0;
+    passedOver_.clear();
     for (int n = 1; n <= MaxWeichen; ++n) {
         TraceNummer = n;
         Seen& seen = seen_[static_cast<std::size_t>(n)];
         if (seen.quiet && seen.writes == WeichenTab.Writes(n) &&
             seen.inputs.Occupied(hard) == seen.occupied) {
+            if (SelfChecking()) {
+                passedOver_.push_back(n);
+            }
             continue;
         }
         seen.quiet = false;
@@ -243,12 +276,22 @@ void TTurnoutScan::Run() {
         seen.quiet = !shown && (w.Stat & 1) == 0 && !(symbol && w.Mittel != 0 && w.Fst < 0) &&
                      !(symbol && STEin != 0 && w.Liegt != 0);
     }
+    memory_.Keep();
+    // (A turnout's handling reads nothing another one's writes: they are checked together.)
+    SelfCheckElements("Weiche", "Weiche", passedOver_, [&hard](int n) {
+        const TvarexWeiche& w = std::as_const(WeichenTab)[n];
+        ScanTurnout(hard, n, w, InputsOf(hard, w).Occupied(hard));
+    });
 }
 
 void ScanTracks() {
-    // A scan with nothing remembered handles every track.
-    TTrackScan scan;
-    scan.Run();
+    TvarexHard& hard = Varex();
+    const bool detectorsShown = GleisBM.load() != 0;
+    for (int i = 0; i < AnzGleise; ++i) {
+        TraceNummer = i;
+        ScanTrack(hard, std::as_const(GleisTab)[i], i, detectorsShown, false,
+                  [i]() -> TvarexGleis& { return GleisTab[i]; });
+    }
 }
 
 namespace {
@@ -261,15 +304,36 @@ std::int32_t BlockInputs(const TvarexBlock& b) {
 constexpr int kDetectorSlots = decltype(TvarexHard::MelderBelegt)::high + 1;
 constexpr int kBlockSlots = MaxBloecke + 1;
 
+constexpr TMemoryInput kTrackScanInputs[] = {
+    Whole("hardware component", [] { return AddressStamp(&Varex()); }),
+    Whole("GleisBM", [] { return std::uint64_t{GleisBM.load() != 0}; }),
+    Whole("AnzGleise", [] { return static_cast<std::uint64_t>(AnzGleise); }),
+    Whole("SymGleise", [] { return SymGleise.Generation(); }),
+    Whole("SymGleiseB", [] { return SymGleiseB.Generation(); }),
+    PerElement("GleisTab", "its write generation; the engine's noted writes of single tracks are "
+                           "taken track by track (a written track is handled, unless it now reads "
+                           "another block or detector)"),
+    PerElement("BlockTab", "the Stat and VsM of every block a track reads, read anew when the "
+                           "block's write count differs (KeptElementWrites)"),
+    PerElement("MelderBelegt", "every entry a track reads, compared in every scan"),
+    PerElement("SymGleise's Status", "the status the scan left, while the record still holds it "
+                                     "(every writer of a track symbol's status writes the record)"),
+};
+constexpr TMemoryDeclaration kTrackScan{"Gleise", kTrackScanInputs, ScanTracks};
+
 } // namespace
+
+TTrackScan::TTrackScan() : memory_(kTrackScan) {}
 
 void TTrackScan::Run() {
     TvarexHard& hard = Varex();
     runs_ += 1;
-    if (!valid_ || &hard != hard_ || (GleisBM.load() != 0) != detectorsShown_ ||
-        AnzGleise != count_ || SymGleise.Generation() != symbols_ ||
-        SymGleiseB.Generation() != symbolsB_ || !TakeWrites()) {
+    const bool holds = memory_.Hold();
+    if (!valid_ || !holds || !TakeWrites()) {
         Full();
+        memory_.Keep();
+        memory_.Check();
+        CheckCopy();
         return;
     }
     // The inputs are taken before the tracks are handled: an input that changes meanwhile is
@@ -308,6 +372,9 @@ void TTrackScan::Run() {
         TraceNummer = count_ - 1; // as the full scan leaves it
     }
     complete_ = true;
+    memory_.Keep();
+    memory_.Check();
+    CheckCopy();
 }
 
 // The whole table in one pass: each track's inputs are learnt, the track is handled as
@@ -353,13 +420,17 @@ void TTrackScan::Full() {
         if (detectorRead && d >= 0 && d < kDetectorSlots && detectors_.Add(d, i)) {
             detectorSeen_[static_cast<std::size_t>(d)] = hard.MelderBelegt[d];
         }
+        std::int16_t& copy = status_[static_cast<std::size_t>(i)];
+        const std::int16_t before = g.Status;
         try {
-            ScanTrack(hard, g, i, detectorsShown_);
+            // (What the scan left it showed, while the record still holds it.)
+            ScanTrack(hard, g, i, detectorsShown_, comparable && before == copy,
+                      [&g]() -> TvarexGleis& { return g; });
         } catch (...) {
             TraceNummer = i;
+            memory_.Forget();
             throw;
         }
-        std::int16_t& copy = status_[static_cast<std::size_t>(i)];
         if (comparable && copy != g.Status) {
             changed_.push_back(i);
         }
@@ -372,8 +443,7 @@ void TTrackScan::Full() {
         TraceNummer = held;
         (void)std::as_const(GleisTab)[held];
     }
-    Remember();
-    hard_ = &hard;
+    tracks_ = GleisTab.Generation();
     count_ = count;
     valid_ = true;
     complete_ = true;
@@ -403,22 +473,35 @@ void TTrackScan::Handle(const std::vector<int>& tracks) {
     TvarexHard& hard = Varex();
     TvarexGleis* const table = GleisTab.data();
     for (int i : tracks) {
+        std::int16_t& copy = status_[static_cast<std::size_t>(i)];
         try {
-            ScanTrack(hard, table[i], i, detectorsShown_);
+            TvarexGleis& g = table[i];
+            ScanTrack(hard, g, i, detectorsShown_, g.Status == copy,
+                      [&g]() -> TvarexGleis& { return g; });
         } catch (...) {
             valid_ = false;
             TraceNummer = i;
             throw;
         }
-        status_[static_cast<std::size_t>(i)] = table[i].Status;
+        copy = table[i].Status;
     }
-    Remember();
+    tracks_ = GleisTab.Generation();
 }
 
-void TTrackScan::Remember() {
-    tracks_ = GleisTab.Generation();
-    symbols_ = SymGleise.Generation();
-    symbolsB_ = SymGleiseB.Generation();
+void TTrackScan::CheckCopy() const {
+    if (!SelfChecking()) {
+        return;
+    }
+    for (int i = 0; i < count_ && static_cast<std::size_t>(i) < status_.size(); ++i) {
+        const int record = std::as_const(GleisTab)[i].Status;
+        if (status_[static_cast<std::size_t>(i)] != record) {
+            SelfCheckFailed("Gleise", "the scan's copy of GleisTab[" + std::to_string(i) +
+                                          "].Status is " +
+                                          std::to_string(status_[static_cast<std::size_t>(i)]) +
+                                          ", the record holds " + std::to_string(record));
+            return;
+        }
+    }
 }
 
 const std::vector<int>* TTrackScan::StatusChanges() const {
@@ -460,10 +543,24 @@ void ScanCrossings() {
     }
 }
 
+namespace {
+
+constexpr TMemoryInput kCrossingScanInputs[] = {
+    Whole("AnzBahnUG", [] { return static_cast<std::uint64_t>(AnzBahnUG); }),
+    Whole("BahnUGTab", [] { return BahnUGTab.Generation(); }),
+    Whole("BlockTab as a whole", [] { return std::uint64_t{BlockTab.AllWrites()}; }),
+    PerElement("BlockTab", "the write count of the crossing's block (its Stat)"),
+};
+constexpr TMemoryDeclaration kCrossingScan{"BahnUG", kCrossingScanInputs, ScanCrossings};
+
+} // namespace
+
+TCrossingScan::TCrossingScan() : memory_(kCrossingScan) {}
+
 void TCrossingScan::Run() {
     handled_ = 0;
     const int count = AnzBahnUG;
-    if (!tables_.Held()) {
+    if (!memory_.Hold()) {
         seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
     }
     for (int i = 0; i < count; ++i) {
@@ -481,9 +578,10 @@ void TCrossingScan::Run() {
         seen.block = u.Block;
         seen.quiet = true;
     }
-    // The scan's own writes are in what it has seen. (A scan that fails leaves the generation
-    // ahead when it wrote anything: the next one handles every crossing.)
-    tables_.Done();
+    // The scan's own writes are in what it has seen. (A scan that fails keeps nothing: when it
+    // wrote anything, the next one handles every crossing.)
+    memory_.Keep();
+    memory_.Check();
 }
 
 } // namespace varex

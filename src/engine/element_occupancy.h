@@ -8,7 +8,7 @@
 // raises RangeError, which the cycle reports with the element.
 #include "data/varexallg.h"
 #include "data/varexhard.h"
-#include "engine/crossings.h"
+#include "engine/memory.h"
 #include "engine/reader_index.h"
 #include "platform/checked.h"
 
@@ -47,9 +47,10 @@ struct TTurnoutInputs {
 // its handling to do: no middle turnout without a route that has a symbol to unlock, no
 // position to show on the desk. Every turnout is handled after a write to the table as a whole,
 // a change of the symbols' slots, of the auxiliary block count, of the desk switch (STEin) or of
-// the hardware component, and in the first scan.
+// the hardware component, and in the first scan (its inputs: element_occupancy.cpp).
 class TTurnoutScan {
 public:
+    TTurnoutScan();
     void Run();
     // Turnouts handled in the last scan (for tests and measurements).
     int Handled() const { return handled_; }
@@ -57,23 +58,19 @@ public:
 private:
     struct Seen {
         std::uint32_t writes = 0; // WeichenTab's count of the turnout's writes then
-        TTurnoutInputs inputs;    // (of the hardware component hard_)
-        bool occupied = false;    // what the inputs showed
+        TTurnoutInputs inputs;
+        bool occupied = false; // what the inputs showed
         bool quiet = false;
     };
     static_assert(sizeof(Seen) <= 16);
-    std::vector<Seen> seen_; // per turnout 0 .. 256
-    std::uint32_t all_ = 0;
-    std::uint64_t symbols_ = 0;
-    std::uint64_t symbolsB_ = 0;
-    int auxiliary_ = -1;
-    int desk_ = -1;
-    const void* hard_ = nullptr;
+    TMemory memory_;
+    std::vector<Seen> seen_;      // per turnout 0 .. 256
+    std::vector<int> passedOver_; // in the last scan (for the self-check)
     int handled_ = 0;
 };
-// Stage "Gleise": plain tracks from their block, or from their detector. A track's symbols show
-// the status its record holds (every writer of a track's status refreshes its symbols), so they
-// are refreshed when the scan changes that status.
+// Stage "Gleise": plain tracks from their block, or from their detector; a track that follows
+// its detector or its block and detector gets its symbols refreshed when its status differs from
+// what its detail symbol shows (so that a writer that forgot to refresh them is mended).
 void ScanTracks();
 
 // The stage "Gleise" of one control thread, run scan after scan: the same effects as
@@ -87,8 +84,14 @@ void ScanTracks();
 // after a change of the track count, of the hardware component or of GleisBM, and after a scan that
 // raised an error. A track whose inputs are unchanged is left as it is by the full scan too: its
 // status is what the scan made of the same inputs.
+//
+// What a track's detail symbol shows the scan knows while nothing but itself has written the
+// track's status since the scan before (every writer of a track symbol's status writes the
+// track's record): the status it left, which is then still the record's. Only the symbol of a
+// track whose status someone else wrote is read. (Its inputs: element_occupancy.cpp.)
 class TTrackScan {
 public:
+    TTrackScan();
     void Run();
     // Scans that handled every track (for tests).
     int FullScans() const { return fullScans_; }
@@ -113,19 +116,18 @@ private:
     // inputs changed.
     bool TakeWrites();
     void Handle(const std::vector<int>& tracks);
-    void Remember();
+    // The copy of the statuses against the records (self-check).
+    void CheckCopy() const;
 
+    TMemory memory_;
     bool valid_ = false;
     bool complete_ = false; // the last scan ended: status_ holds every track as it left them
     bool allChanged_ = true;
     std::uint64_t runs_ = 0;
     int fullScans_ = 0;
-    const void* hard_ = nullptr;
     int count_ = -1;
     bool detectorsShown_ = false;
-    std::uint64_t tracks_ = 0;  // the table's write generation after the last scan
-    std::uint64_t symbols_ = 0; // the symbol arrays' (detail and overview)
-    std::uint64_t symbolsB_ = 0;
+    std::uint64_t tracks_ = 0;               // the table's write generation after the last scan
     std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
     std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
     // Per block: BlockTab's write count when blockSeen_ was read. The records of the others are
@@ -149,6 +151,7 @@ void ScanCrossings();
 // whole, a change of the crossing count, an error, and in the first scan.
 class TCrossingScan {
 public:
+    TCrossingScan();
     void Run();
     // Crossings handled in the last scan (for tests and measurements).
     int Handled() const { return handled_; }
@@ -159,8 +162,8 @@ private:
         std::int16_t block = 0;   // the crossing's block (0 or less: none)
         bool quiet = false;
     };
+    TMemory memory_;
     std::vector<Seen> seen_; // per crossing
-    TCrossingTables tables_;
     int handled_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/panel_sink.h"
 #include "engine/segment.h"
-#include "engine/vaction.h"
+#include "engine/thread_state.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
 
@@ -41,7 +41,7 @@ Letter LetterOf(KeypadKey key) {
 
 } // namespace
 
-void KeypadLetter(trdAction& thread, KeypadKey key) {
+void KeypadLetter(TThreadState& thread, KeypadKey key) {
     const Letter letter = LetterOf(key);
     thread.KeypadText = letter.text;
     thread.KeypadPos = 1;
@@ -50,7 +50,7 @@ void KeypadLetter(trdAction& thread, KeypadKey key) {
     ShowSegmentSymbol(3, kSegmentBlank);
 }
 
-void KeypadDigit(trdAction& thread, int k) {
+void KeypadDigit(TThreadState& thread, int k) {
     if (k < 0 || k > 11) {
         throw RangeError();
     }

@@ -8,7 +8,7 @@
 // `KeypadText`. Control thread with the layout lock held.
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
 // The eight letter keys, in the order of the desk's key fields `Va`, `Vb`, `Vc`, `Vs`, `Vhp2`,
 // `Vhp3`, `Vmin`, `Vmax`.
@@ -16,12 +16,12 @@ enum class KeypadKey { A, B, C, S, H2, H3, U, O };
 
 // A letter key starts a new entry ("#A", "#B", "#C", "#S", "#H2", "#H3", "#U", "#O"), whatever
 // was typed before, and shows its letter on digit 1 with the other digits blank.
-void KeypadLetter(trdAction& thread, KeypadKey key);
+void KeypadLetter(TThreadState& thread, KeypadKey key);
 // Key k of the twelve-key block (0 .. 9, 10 "*", 11 "#"; the entry gets the character 48 + k:
 // "0" .. "9", ":", ";"). The first key of an entry without a letter starts "#" and a digit; the
 // third key finishes the entry: "#O10", "#O11", "#O12" become "#O100", "#O110", "#O120", an
 // entry started with a digit becomes "#F" and its three keys, and the entry goes to the
 // command line with "ping.wav" and the command processor runs on it.
-void KeypadDigit(trdAction& thread, int k);
+void KeypadDigit(TThreadState& thread, int k);
 
 } // namespace varex

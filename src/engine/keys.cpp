@@ -8,7 +8,7 @@
 #include "engine/engine_state.h"
 #include "engine/keypad.h"
 #include "engine/panel_sink.h"
-#include "engine/vaction.h"
+#include "engine/thread_state.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"
 
@@ -51,7 +51,7 @@ void RunIfCab(PanelHandler handler) {
 
 // Every desk key field equal to button b, in the desk's order; several fields may hold the
 // same button, and each runs.
-void DeskKeys(trdAction& thread, int b) {
+void DeskKeys(TThreadState& thread, int b) {
     const TvarexPult& p = Stellpult;
     const struct {
         std::int16_t field;
@@ -160,11 +160,11 @@ int FindButtonPair(const std::string& key) {
     return TastenBefehlZeile(key);
 }
 
-void EncoderReset(trdAction&) {
+void EncoderReset(TThreadState&) {
     keys = KeyState{};
 }
 
-void EncoderPoll(trdAction&) {
+void EncoderPoll(TThreadState&) {
     const TvarexPult& p = Stellpult;
     ScanButtons();
     if (ButtonPressed(p.DrehTast)) {
@@ -186,7 +186,7 @@ void EncoderPoll(trdAction&) {
     keys.encoderChange = change;
 }
 
-void KeyStage(trdAction& thread) {
+void KeyStage(TThreadState& thread) {
     PanelSink& sink = GetPanelSink();
     if (ArmedRounds != 0) {
         ArmedRounds = static_cast<std::int16_t>(ArmedRounds + 1);

@@ -16,7 +16,7 @@
 
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
 // Button numbers and image indexes: 1 .. 512 (block and auxiliary cards) the same, chain 1
 // buttons 1001 .. 1512 at 513 .. 1024, chain 2 buttons 2001 .. 2512 at 1025 .. 1536.
@@ -39,14 +39,14 @@ int FindButtonPair(const std::string& key);
 
 // The start of a run: the encoder's remembered input state set to none (so its first change
 // never acts) and the key stage's state cleared.
-void EncoderReset(trdAction& thread);
+void EncoderReset(TThreadState& thread);
 // The encoder poll: reads the buttons; the held push button gives speed key 0; an input that
 // changes twice in a row steps the cab train's target speed by one fine step (input A up,
 // input B down).
-void EncoderPoll(trdAction& thread);
+void EncoderPoll(TThreadState& thread);
 // The key stage. It reads the buttons only while the hardware is active; in simulation
 // (HardwareAktiv 0) the button image is taken as it is set, so a simulated press acts as a
 // real one.
-void KeyStage(trdAction& thread);
+void KeyStage(TThreadState& thread);
 
 } // namespace varex

@@ -274,4 +274,20 @@ void BlockFree(int n) {
     }
 }
 
+void ScanDetectors(TvarexHard& hard) {
+    const int detectors = hard.MelderAnzahl.load();
+    for (int i = 1; i <= detectors; ++i) {
+        TraceNummer = i;
+        TvarexMelder& m = MelderTab[i];
+        if (hard.MelderBelegt[i] == 1) {
+            hard.SetLed(m.Ledan, 1);
+            hard.SetLed(m.Ledaus, 0);
+            m.Belegt = 1;
+        } else if (m.Belegt != 0) {
+            hard.SetLed(m.Ledan, 0);
+            m.Belegt = 0;
+        }
+    }
+}
+
 } // namespace varex

@@ -1,6 +1,6 @@
 #pragma once
 // Input scan and block occupancy: at the start of a scan the occupancy inputs are read and
-// every LED that shows an input is switched off; then the scan's block passes (vaction.cpp)
+// every LED that shows an input is switched off; then the scan's block passes (block_scan.h)
 // hand every block, auxiliary block and pseudo block to BlockOccupied or BlockFree, which keep
 // the block record, its symbols, the signals at its ends and its LEDs, request the block's
 // automatic exit route and put the train number on the block.
@@ -9,6 +9,8 @@
 // switches, trains, alternative blocks) is range-checked: a number outside its table raises
 // RangeError, which the cycle reports with the block being processed.
 namespace varex {
+
+class TvarexHard;
 
 // With real inputs (HardwareAktiv): reads the occupancy inputs into the images and switches off
 // the occupied LEDs of the blocks, auxiliary blocks and detectors and the occupancy LEDs of
@@ -24,5 +26,10 @@ void BlockOccupied(int Block);
 // keeps a booked train, block 600 takes an inactive train off the layout) with its end signals;
 // its LED goes off and a train number left by a train that has moved on is taken back.
 void BlockFree(int Block);
+
+// The detector pass of the scan ("Melder"): detectors 1 to MelderAnzahl of hard, each one that
+// reports occupied with its LED `Ledan` on, `Ledaus` off and `Belegt` set; one that no longer
+// does with `Ledan` off and `Belegt` cleared (`Ledaus` keeps its state).
+void ScanDetectors(TvarexHard& hard);
 
 } // namespace varex

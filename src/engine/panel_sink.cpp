@@ -1,5 +1,7 @@
 #include "engine/panel_sink.h"
 
+#include "platform/write_journal.h"
+
 #include "platform/errors.h"
 
 #include <atomic>
@@ -241,6 +243,12 @@ const char* ColorName(PanelColor color) {
 
 PanelSink& GetPanelSink() {
     static NullSink none;
+#if VAREX_SELF_CHECK
+    // The full handling the self-check runs beside a memory shows nothing.
+    if (TWriteJournal::Open() != nullptr) {
+        return none;
+    }
+#endif
     PanelSink* sink = installed.load();
     return sink != nullptr ? *sink : none;
 }

@@ -6,6 +6,7 @@
 #include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
 #include "engine/route_release_after.h"
+#include "engine/self_check.h"
 #include "engine/table_writes.h"
 #include "platform/checked.h"
 #include "symbols/signal.h"
@@ -74,9 +75,22 @@ struct TrackStates {
     }
     std::int16_t operator()(int n) const {
         if (copy != nullptr && n >= 0 && n < count && !Written(n)) {
+            if (SelfChecking()) {
+                Check(n);
+            }
             return copy[n];
         }
         return std::as_const(GleisTab)[n].Status;
+    }
+    // With the self-check: the copy holds what the table holds.
+    void Check(int n) const {
+        const std::int16_t record = std::as_const(GleisTab)[n].Status;
+        if (copy[n] != record) {
+            SelfCheckFailed("Fahrstrassen", "the track scan's copy of GleisTab[" +
+                                                std::to_string(n) + "].Status is " +
+                                                std::to_string(copy[n]) + ", the record holds " +
+                                                std::to_string(record));
+        }
     }
 };
 
@@ -362,9 +376,38 @@ int NextMarked(const std::uint8_t* marks, int from, int count) {
 // whether it is in use (a route watched with unchanged states stays in use unless its watch
 // released it); reached (when given) keeps what each route's watch does again while its states
 // stay (a route is watched with unchanged states only with it).
+// With the self-check (check): a route passed over, or watched from what its last watch learnt,
+// at its turn; its full watch, reading the tracks from the table, must then change nothing.
+void CheckRoute(int r) {
+    if (std::as_const(StrassenTab)[r].Aktiv == 0) {
+        return; // (its watch reads nothing else)
+    }
+    SelfCheckElement("Fahrstrassen", "Fahrstrasse", r, [r] {
+        const TrackStates table;
+        bool releasing = false;
+        WatchRoute(r, table, false, nullptr, releasing);
+    });
+}
+
+// With the self-check: the steps a route's last watch learnt are those its record gives now.
+void CheckReachedSteps(int r, const TReachedSteps& steps) {
+    TReachedSteps now;
+    LearnReachedSteps(std::as_const(StrassenTab)[r], now);
+    bool same = now.count == steps.count && now.allPassed == steps.allPassed;
+    for (int i = 0; same && i < now.count; ++i) {
+        const TReachedSteps::Step& a = now.steps[static_cast<std::size_t>(i)];
+        const TReachedSteps::Step& b = steps.steps[static_cast<std::size_t>(i)];
+        same = a.behind == b.behind && a.block == b.block && a.hasBehind == b.hasBehind;
+    }
+    if (!same) {
+        SelfCheckFailed("Fahrstrassen", "Fahrstrasse " + std::to_string(r) +
+                                            ": the steps its watch kept differ from its record");
+    }
+}
+
 void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visit,
-                 std::vector<std::uint8_t>* inUse, std::vector<TReachedSteps>* reached,
-                 Pass& pass) {
+                 std::vector<std::uint8_t>* inUse, std::vector<TReachedSteps>* reached, Pass& pass,
+                 bool check = false) {
     std::exception_ptr error;
     std::int32_t errorRoute = 0;
     TrackStates states;
@@ -375,11 +418,21 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
     std::uint64_t generation = GleisTab.Generation();
     std::vector<int> noted;
     int last = -1;
+    int checked = 0; // the routes before it are checked
+    auto checkUpTo = [&](int end) {
+        for (; check && checked < end; ++checked) {
+            CheckRoute(checked);
+        }
+    };
     auto watch = [&](int r, bool engaged) {
+        checkUpTo(r);
         const auto slot = static_cast<std::size_t>(r);
         TReachedSteps* steps =
             reached != nullptr && slot < reached->size() ? &(*reached)[slot] : nullptr;
         const bool unchanged = engaged && steps != nullptr;
+        if (unchanged && check) {
+            CheckReachedSteps(r, *steps);
+        }
         TraceNummer = r;
         last = r;
         pass.watched += 1;
@@ -399,7 +452,14 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
                 }
             }
             WatchRoute(r, states, unchanged, steps, pass.released);
+            // A route watched from what it kept: the full watch must do nothing more. (After a
+            // full watch it may: an element just reached is acted on in the next watch.)
+            if (unchanged) {
+                checkUpTo(r + 1);
+            }
+            checked = r + 1;
         } catch (...) {
+            checked = r + 1; // its full watch raises the same error
             if (!error) {
                 error = std::current_exception();
                 errorRoute = r;
@@ -434,6 +494,7 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
     for (int r = next; r < StrassenTab.Length(); ++r) {
         watch(r, false);
     }
+    checkUpTo(StrassenTab.Length());
     // The last route left out: the watch of every route ends with it.
     if (StrassenTab.Length() > 0 && last != StrassenTab.Length() - 1) {
         TraceNummer = StrassenTab.Length() - 1;
@@ -451,15 +512,41 @@ void ScanRoutes(const TTrackScan* tracks) {
     WatchRoutes(tracks, nullptr, nullptr, nullptr, pass);
 }
 
+namespace {
+
+constexpr TMemoryInput kRouteWatchInputs[] = {
+    Whole("StrassenTab's length", [] { return static_cast<std::uint64_t>(StrassenTab.Length()); }),
+    Whole("GleisTab's length", [] { return static_cast<std::uint64_t>(GleisTab.Length()); }),
+    Whole("AnzGleise", [] { return static_cast<std::uint64_t>(AnzGleise); }),
+    Whole("BahnUGTab's length", [] { return static_cast<std::uint64_t>(BahnUGTab.Length()); }),
+    PerElement("StrassenTab", "its write generation; the engine's noted writes of single routes "
+                              "are taken route by route (a written route is learnt anew)"),
+    PerElement("BlockTab", "the Stat of every block a set route reads, read anew when the block's "
+                           "write count differs (KeptElementWrites)"),
+    PerElement("BahnUGTab", "the Status of every crossing a set route reads, compared in every "
+                            "scan"),
+    PerElement("GleisTab", "the statuses the track scan of the same cycle reports changed (it "
+                           "must have run exactly once since, and hold)"),
+    PerElement("element kinds", "a set route with a number its indexes do not follow is watched "
+                                "in every scan"),
+    PerElement("signals, trains, detectors", "read only for a route in use, which is watched in "
+                                             "every scan"),
+};
+constexpr TMemoryDeclaration kRouteWatch{"Fahrstrassen", kRouteWatchInputs};
+
+} // namespace
+
+TRouteWatch::TRouteWatch() : memory_(kRouteWatch) {}
+
 void TRouteWatch::Run(const TTrackScan* tracks) {
     const std::vector<int>* trackChanges = tracks != nullptr ? tracks->StatusChanges() : nullptr;
     const bool holds = tracks != nullptr && tracks->Holds();
     // At most this many routes are learnt one by one before the whole table is learnt again.
     constexpr int kLearntAlone = 1024;
-    const bool partial = valid_ && holds && trackChanges != nullptr && tracks == trackScan_ &&
-                         tracks->Runs() == trackRuns_ + 1 && StrassenTab.Length() == routeCount_ &&
-                         GleisTab.Length() == trackLength_ && AnzGleise == trackCount_ &&
-                         BahnUGTab.Length() == crossingLength_ && learntSince_ < kLearntAlone &&
+    const bool kept = memory_.Hold();
+    const bool partial = kept && valid_ && holds && trackChanges != nullptr &&
+                         tracks == trackScan_ && tracks->Runs() == trackRuns_ + 1 &&
+                         learntSince_ < kLearntAlone &&
                          RouteWrites().Since(routes_, StrassenTab.Generation(), written_);
     valid_ = false;
     watched_ = 0;
@@ -483,8 +570,8 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
     }
     const std::uint64_t before = StrassenTab.Generation();
     Pass pass;
-    WatchRoutes(tracks, partial ? &visit_ : nullptr, &engaged_, &reached_,
-                pass); // an error: learnt anew
+    WatchRoutes(tracks, partial ? &visit_ : nullptr, &engaged_, &reached_, pass,
+                SelfChecking()); // an error: learnt anew
     watched_ = pass.watched;
     opened_ = pass.opened;
     // The next scan can know what changed only when this one read the track scan's copy and
@@ -501,6 +588,7 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
     }
     routes_ = after;
     valid_ = true;
+    memory_.Keep();
 }
 
 // The routes in use, and those whose states have changed since the scan before: the states of
@@ -575,7 +663,6 @@ void TRouteWatch::Learn() {
     always_.assign(static_cast<std::size_t>(count), 0);
     engaged_.assign(static_cast<std::size_t>(count), 1); // each learns it in the pass to come
     reached_.assign(static_cast<std::size_t>(count), TReachedSteps{});
-    routeCount_ = count;
     trackLength_ = trackLength;
     trackCount_ = AnzGleise;
     crossingLength_ = crossingLength;

@@ -11,6 +11,7 @@
 //
 // Control thread, layout lock held.
 #include "data/varexallg.h"
+#include "engine/memory.h"
 #include "engine/reader_index.h"
 #include "platform/checked.h"
 
@@ -68,6 +69,7 @@ void ScanRoutes(const TTrackScan* tracks = nullptr);
 // route released by the watch is one of the routes written.)
 class TRouteWatch {
 public:
+    TRouteWatch();
     void Run(const TTrackScan* tracks);
     // Scans that watched every route (for tests).
     int FullPasses() const { return fullPasses_; }
@@ -83,12 +85,13 @@ private:
     void LearnRoute(int r);
     void Visit(const std::vector<int>& trackChanges);
 
+    TMemory memory_;
     bool valid_ = false;
     int fullPasses_ = 0;
     int watched_ = 0;
     int opened_ = 0;
     std::uint64_t routes_ = 0; // the route table's write generation after the last scan
-    int routeCount_ = -1;
+    // The lengths and count the indexes were learnt with.
     int trackLength_ = -1;
     int trackCount_ = -1;
     int crossingLength_ = -1;

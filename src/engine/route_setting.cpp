@@ -11,9 +11,9 @@
 #include "engine/route_unlock.h"
 #include "engine/signals.h"
 #include "engine/table_writes.h"
+#include "engine/thread_state.h"
 #include "engine/turnout_entry.h"
 #include "engine/turnouts.h"
-#include "engine/vaction.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -271,7 +271,7 @@ void Accept(int Art, int Zustand, int R) {
 
 // ---- Turnout phase
 
-void SwitchNextTurnout(trdAction& thread) {
+void SwitchNextTurnout(TThreadState& thread) {
     const int k = TurnoutStep;
     const TvarexStrasse& route = std::as_const(StrassenTab)[CurrentRoute];
     thread.ShowTurnoutSwitching(true);
@@ -335,7 +335,7 @@ void WalkStep(const TvarexStrasse& route, int change, int after, Action&& action
 
 // The distant rule: a distant signal that shows "Vr" already (Wert 1) or is of type 9 is set to
 // "Vr2" for an Hp2 route, else "Vr1".
-void DistantRule(trdAction& thread, const TvarexStrasse& route, int d) {
+void DistantRule(TThreadState& thread, const TvarexStrasse& route, int d) {
     const TvarexSignal& s = std::as_const(SignalTab)[d];
     if (s.Wert == 1 || s.Typ == 9) {
         SetSignalAspect(thread, route.Hp == 2 ? 12 : 11, d);
@@ -364,7 +364,7 @@ bool CrossingsClosed(const TvarexStrasse& route) {
     return ready;
 }
 
-void RunStep(trdAction& thread, const TvarexStrasse& route, int change) {
+void RunStep(TThreadState& thread, const TvarexStrasse& route, int change) {
     const int w = RouteReservation(route);
     PanelSink& sink = GetPanelSink();
     switch (RouteStep) {
@@ -517,7 +517,7 @@ void AbandonRouteSetting() {
     ShowCurrentRoute();
 }
 
-void RouteAcceptance(trdAction& /*thread*/, int Art, int Zustand, int Strasse) {
+void RouteAcceptance(TThreadState& /*thread*/, int Art, int Zustand, int Strasse) {
     if (std::as_const(StrassenTab)[Strasse].Aktiv != 0) {
         return;
     }
@@ -526,11 +526,11 @@ void RouteAcceptance(trdAction& /*thread*/, int Art, int Zustand, int Strasse) {
     Guarded([&] { Accept(Art, Zustand, Strasse); });
 }
 
-void RouteTurnoutStep(trdAction& thread) {
+void RouteTurnoutStep(TThreadState& thread) {
     Guarded([&] { SwitchNextTurnout(thread); });
 }
 
-void RouteSignalStep(trdAction& thread) {
+void RouteSignalStep(TThreadState& thread) {
     Guarded([&] {
         PanelSink& sink = GetPanelSink();
         thread.ShowTurnoutSwitching(false);

@@ -21,7 +21,7 @@
 
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
 // The text shown in lbVQ when the signal sequence has lost its place.
 inline constexpr const char* kEndlosschleifeText = "ACHTUNG - Endlosschleife \"StrSig\"";
@@ -32,11 +32,11 @@ int RouteReservation(const TvarexStrasse& route);
 
 // Acceptance of a CmdSetRoute command for route Strasse (kind and sub-code as taken off the
 // CommandList, to park a refused request). A route already set is left alone.
-void RouteAcceptance(trdAction& thread, int Art, int Zustand, int Strasse);
+void RouteAcceptance(TThreadState& thread, int Art, int Zustand, int Strasse);
 // One pass of the turnout phase: the turnout of entry TurnoutStep of CurrentRoute.
-void RouteTurnoutStep(trdAction& thread);
+void RouteTurnoutStep(TThreadState& thread);
 // One pass of the signal sequence: the step that RouteStep names.
-void RouteSignalStep(trdAction& thread);
+void RouteSignalStep(TThreadState& thread);
 
 // Back to idle: CurrentRoute -1, TurnoutStep, RouteStep, RouteElement, RouteReversed 0, and
 // panel 1 of the editor's status bar "-1".

@@ -5,7 +5,7 @@
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
-#include "engine/vaction.h"
+#include "engine/thread_state.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
 #include "symbols/signal.h"
@@ -98,7 +98,7 @@ void Leds(const TvarexSignal& s, const LedList& leds, std::uint8_t value) {
     }
 }
 
-void PulsePart(trdAction& thread, const TvarexSignal& s, const AspectRow& row) {
+void PulsePart(TThreadState& thread, const TvarexSignal& s, const AspectRow& row) {
     const int coil = s.*row.coil;
     if (coil <= 0) {
         return;
@@ -150,7 +150,7 @@ void LinkedDistantPart(const TvarexSignal& s, int bild) {
 
 } // namespace
 
-void SetSignalAspect(trdAction& thread, int Bild, int Signal) {
+void SetSignalAspect(TThreadState& thread, int Bild, int Signal) {
     if (Bild < 0 || Bild > 12) {
         throw RangeError();
     }

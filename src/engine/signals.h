@@ -14,8 +14,8 @@
 // or a sub-code outside 0..12 raises RangeError before anything changes.
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
-void SetSignalAspect(trdAction& thread, int Bild, int Signal);
+void SetSignalAspect(TThreadState& thread, int Bild, int Signal);
 
 } // namespace varex

@@ -22,6 +22,7 @@ void TWriteNotes::Note(std::uint64_t generation, int n) {
         notes_.erase(notes_.begin(), notes_.begin() + static_cast<std::ptrdiff_t>(kKept / 2));
     }
     notes_.push_back({generation, n});
+    ++noted_;
 }
 
 std::vector<TWriteNotes::Entry>::const_iterator TWriteNotes::After(std::uint64_t since) const {

@@ -25,6 +25,8 @@ public:
     // The records of the noted accesses after generation `since` up to `now` (accesses in
     // between that were not noted left out); returns how many.
     std::uint64_t Within(std::uint64_t since, std::uint64_t now, std::vector<int>& written) const;
+    // Notes taken so far (for the self-check: a full pass that notes a write has written).
+    std::uint64_t Noted() const { return noted_; }
 
 private:
     struct Entry {
@@ -34,6 +36,7 @@ private:
     // The first note of an access after generation `since`.
     std::vector<Entry>::const_iterator After(std::uint64_t since) const;
     std::vector<Entry> notes_; // in the order of the accesses
+    std::uint64_t noted_ = 0;
 };
 
 TWriteNotes& TrackWrites();

@@ -34,6 +34,24 @@ public:
         view_ = owned_;
     }
     void clear() { view_ = {}; }
+
+    // The text as it is now, to be put back with Restore (a literal is kept without a copy).
+    struct Kept {
+        std::string_view literal;
+        std::string owned;
+        bool isOwned = false;
+    };
+    Kept Keep() const {
+        const bool isOwned = !view_.empty() && view_.data() == owned_.data();
+        return {isOwned ? std::string_view() : view_, isOwned ? owned_ : std::string(), isOwned};
+    }
+    void Restore(const Kept& kept) {
+        if (kept.isOwned) {
+            Set(kept.owned);
+        } else {
+            view_ = kept.literal;
+        }
+    }
     bool empty() const { return view_.empty(); }
     std::string_view view() const { return view_; }
     std::string str() const { return std::string(view_); }

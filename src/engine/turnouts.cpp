@@ -5,7 +5,7 @@
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
-#include "engine/vaction.h"
+#include "engine/thread_state.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "symbols/symbol_arrays.h"
@@ -23,12 +23,12 @@ void Announce(const std::string& text) {
     }
 }
 
-void PulseStarted(trdAction& thread) {
+void PulseStarted(TThreadState& thread) {
     thread.PulseStart = ReadTimeStamp();
     thread.PulseOn = 1;
 }
 
-void SwitchTurnout(trdAction& thread, int n, int coil, std::string_view letter, bool lock) {
+void SwitchTurnout(TThreadState& thread, int n, int coil, std::string_view letter, bool lock) {
     TvarexWeiche& w = WeichenTab[n];
     TvarexHard& hard = thread.Hard;
     thread.PulseIsSignal = 0;
@@ -103,11 +103,11 @@ void SwitchTurnout(trdAction& thread, int n, int coil, std::string_view letter, 
 
 } // namespace
 
-void SwitchTurnoutCoil1(trdAction& thread, int Weiche, std::string_view Letter, bool Lock) {
+void SwitchTurnoutCoil1(TThreadState& thread, int Weiche, std::string_view Letter, bool Lock) {
     SwitchTurnout(thread, Weiche, 1, Letter, Lock);
 }
 
-void SwitchTurnoutCoil2(trdAction& thread, int Weiche, std::string_view Letter, bool Lock) {
+void SwitchTurnoutCoil2(TThreadState& thread, int Weiche, std::string_view Letter, bool Lock) {
     SwitchTurnout(thread, Weiche, 2, Letter, Lock);
 }
 

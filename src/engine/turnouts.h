@@ -19,10 +19,10 @@
 
 namespace varex {
 
-class trdAction;
+class TThreadState;
 
-void SwitchTurnoutCoil1(trdAction& thread, int Weiche, std::string_view Letter, bool Lock);
-void SwitchTurnoutCoil2(trdAction& thread, int Weiche, std::string_view Letter, bool Lock);
+void SwitchTurnoutCoil1(TThreadState& thread, int Weiche, std::string_view Letter, bool Lock);
+void SwitchTurnoutCoil2(TThreadState& thread, int Weiche, std::string_view Letter, bool Lock);
 
 // A turnout switched by a route: its lock LED on, its lock count up by one, its detail symbol
 // locked (repainted by the caller).

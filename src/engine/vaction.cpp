@@ -2,6 +2,7 @@
 
 #include "data/config.h"
 #include "data/varexallg.h"
+#include "engine/block_scan.h"
 #include "engine/command_list.h"
 #include "engine/crossings.h"
 #include "engine/dispatcher.h"
@@ -20,17 +21,25 @@
 #include "platform/layout_lock.h"
 #include "platform/thread_name.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 #include <utility>
 
 namespace varex {
 
-namespace {
+// The memories of the stages that pass over what has not changed (memory.h), one cycle to the
+// next.
+struct trdAction::Memories {
+    TBlockScan blocks;            // "Block", "Hilfsblock", "Pseudoblock"
+    TTurnoutScan turnouts;        // "Weiche"
+    TTrackScan tracks;            // "Gleise"
+    TCrossingScan crossings;      // "BahnUG"
+    TRouteWatch routes;           // "Fahrstrassen"
+    TCrossingTest crossingTest;   // "BahnUG-Test"
+    TRestingTrains restingTrains; // the drive stage's trains
+    TShownColours shownColours;   // the drive stage's train-number colours
+};
 
-// Days from 0001-01-01 to 1899-12-30, the origin of the day numbers of a time stamp.
-constexpr std::int32_t kDateDelta = 693594;
+namespace {
 
 // Seconds field of a time of day.
 int SecondOf(std::int64_t ms) {
@@ -38,14 +47,6 @@ int SecondOf(std::int64_t ms) {
 }
 
 } // namespace
-
-TTimeStamp ReadTimeStamp() {
-    Clock& clock = GetClock();
-    TTimeStamp stamp;
-    stamp.Time = static_cast<std::int32_t>(clock.TimeOfDayMs());
-    stamp.Date = static_cast<std::int32_t>(std::floor(clock.Now())) + kDateDelta + 1;
-    return stamp;
-}
 
 double ModelClockStep(int zeitfaktor) {
     switch (zeitfaktor) {
@@ -127,7 +128,8 @@ int CrossingCountdown(int state) {
     }
 }
 
-trdAction::trdAction(TvarexHard& varex) : Hard(varex) {
+trdAction::trdAction(TvarexHard& varex)
+    : TThreadState(varex), memories_(std::make_unique<Memories>()) {
     LayoutGuard layout(LayoutLock());
     PulseStart = ReadTimeStamp();
     PulseEnd = PulseStart;
@@ -192,26 +194,6 @@ void trdAction::Execute() {
     finished_.store(true);
 }
 
-void trdAction::Trace(TTraceText::Literal text) {
-    TraceText = text;
-    if (Probe) {
-        Probe(std::string(text.view));
-    }
-}
-
-void trdAction::TraceSub(TTraceText::Literal text) {
-    TraceSubText = text;
-    if (Probe) {
-        Probe("/" + std::string(text.view));
-    }
-}
-
-void trdAction::Call(const char* name) {
-    if (Probe) {
-        Probe(name);
-    }
-}
-
 void trdAction::Begin() {
     CycleLock lock(LayoutLock());
     PanelSink& sink = GetPanelSink();
@@ -271,29 +253,6 @@ void trdAction::Cycle() {
     Mark(CyclePart::Release);
     lock.Unlock();
     Mark(CyclePart::End);
-}
-
-void trdAction::ReportStageError() {
-    try {
-        throw;
-    } catch (const EInvalidOperation&) {
-        GetPanelSink().ShowError("Threadfehler: " + TraceText.str());
-    } catch (...) {
-        ReportError();
-    }
-}
-
-void trdAction::ReportError() {
-    PanelSink& sink = GetPanelSink();
-    sink.SetFontColor(PanelControl::lbVQ, PanelColor::Red);
-    sink.SetText(PanelControl::lbVQ, "Fehler: " + TraceText.str() + TraceSubText.str() +
-                                         " Nummer " + IntToStr(TraceNummer));
-    sink.PlaySound("abgw.wav");
-    sink.SetEnabled(PanelControl::btnQuit, true);
-    sink.RunHandler(PanelHandler::btnNotHaltClick);
-    // The report is made; a later error must not carry this one's sub-stage and element.
-    TraceSubText.clear();
-    TraceNummer = 0;
 }
 
 void trdAction::RunCycle(CycleLock& lock) {
@@ -461,25 +420,29 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
             Call("ReadAllInputs");
             ReadAllInputs();
         }
-        ScanBlocksAndDetectors();
+        Mark(CyclePart::Blocks);
+        memories_->blocks.Run(*this);
+        Mark(CyclePart::Detectors);
+        TraceSub("Melder");
+        ScanDetectors(Hard);
         Mark(CyclePart::Turnouts);
         TraceSub("Weiche");
         Call("ScanTurnouts");
-        turnoutScan_.Run();
+        memories_->turnouts.Run();
         Mark(CyclePart::Tracks);
         TraceSub("Gleise");
         Call("ScanTracks");
-        trackScan_.Run();
+        memories_->tracks.Run();
         Mark(CyclePart::Crossings);
         TraceSub("BahnUG");
         Call("ScanCrossings");
-        crossingScan_.Run();
+        memories_->crossings.Run();
         Mark(CyclePart::Leds);
         Hard.WriteLeds();
         Mark(CyclePart::Routes);
         TraceSub("Fahrstrassen");
         Call("ScanRoutes");
-        routeWatch_.Run(&trackScan_);
+        memories_->routes.Run(&memories_->tracks);
     } catch (...) {
         keep();
     }
@@ -487,7 +450,7 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
     TraceSub("BahnUG-Test");
     try {
         Call("TestCrossings");
-        crossingTest_.Run();
+        memories_->crossingTest.Run();
     } catch (...) {
         keep();
     }
@@ -502,151 +465,6 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
         TraceSubText.Set(errorSub);
         TraceNummer = errorNummer;
         std::rethrow_exception(error);
-    }
-}
-
-namespace {
-
-// The eight detector fields of a block, in the order AnyDetector reads them.
-std::array<std::int16_t, 8> DetectorFields(const TvarexBlock& b) {
-    return {b.HPv, b.HPr, b.BPv, b.BPr, b.HPvK, b.HPrK, b.BPvK, b.BPrK};
-}
-
-} // namespace
-
-// A field that is 0 reads entry 0 (most blocks have no detectors: eight times entry 0).
-bool trdAction::AnyDetector(int block) {
-    for (int d : DetectorFields(std::as_const(BlockTab)[block])) {
-        if (Hard.MelderBelegt[d] != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A free block whose record and LED are as the last handling left them, whose inputs still
-// show it free, stays free: its handling (BlockFree) would only switch off an LED that is off.
-// It is passed over (with the observer told, as for any block); every other block is handled.
-// Whether a record may have changed, BlockTab's write counts tell.
-// Kept inline in the loops over the blocks, as most blocks are passed over.
-[[gnu::always_inline]] inline void trdAction::ScanBlock(int i, bool input, TvarexHard& leds) {
-    TraceNummer = i;
-    const BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
-    if (seen.quiet && seen.writes == BlockTab.Writes(i)) {
-        bool occupied = input || Hard.MelderBelegt[seen.detector] != 0;
-        for (int k = 1; k < seen.detectorCount && !occupied; ++k) {
-            occupied = Hard.MelderBelegt[moreDetectors_[static_cast<std::size_t>(i)]
-                                                       [static_cast<std::size_t>(k - 1)]] != 0;
-        }
-        if (!occupied && (seen.led == nullptr || *seen.led == 0)) {
-            if (Probe) {
-                Probe("BlockFree " + IntToStr(i));
-            }
-            return;
-        }
-    }
-    HandleBlock(i, input, leds);
-}
-
-void trdAction::HandleBlock(int i, bool input, TvarexHard& leds) {
-    BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
-    seen.quiet = false;
-    ++blocksHandled_;
-    const bool occupied = input || AnyDetector(i);
-    if (Probe) {
-        Probe(std::string(occupied ? "BlockOccupied " : "BlockFree ") + IntToStr(i));
-    }
-    if (occupied) {
-        BlockOccupied(i);
-    } else {
-        BlockFree(i);
-    }
-    const TvarexBlock& b = std::as_const(BlockTab)[i];
-    seen.writes = BlockTab.Writes(i);
-    seen.auxiliary = b.HBlock != 0;
-    seen.known = true;
-    // The detectors it reads: the non-zero ones of its eight fields, then 0 when one of them is
-    // 0 (entry 0 is read for a field that is 0).
-    std::array<std::int16_t, 8> read{};
-    std::size_t count = 0;
-    bool zero = false;
-    for (int d : DetectorFields(b)) {
-        if (d == 0) {
-            zero = true;
-        } else {
-            read[count++] = static_cast<std::int16_t>(d);
-        }
-    }
-    if (zero) {
-        read[count++] = 0;
-    }
-    seen.detector = read[0];
-    seen.detectorCount = static_cast<std::uint8_t>(count);
-    std::copy(read.begin() + 1, read.end(), moreDetectors_[static_cast<std::size_t>(i)].begin());
-    // A free block's handling has just switched its LED, so the number names one (or none).
-    const bool free = !occupied && (b.Stat & 1) == 0 && (b.Zug <= 0 || b.NoZNr != 0);
-    seen.led = free ? leds.LedImage(b.BLed) : nullptr;
-    seen.quiet = free && (seen.led == nullptr || *seen.led == 0);
-}
-
-void trdAction::ScanBlocksAndDetectors() {
-    Mark(CyclePart::Blocks);
-    // What was seen of the blocks holds while the table was not replaced or written as a whole
-    // and the LEDs are those of the same component.
-    TvarexHard& leds = Varex();
-    if (blockSeen_.size() != TBlockTab::length + 1 || blockTable_ != BlockTab.AllWrites() ||
-        blockLeds_ != &leds) {
-        blockSeen_.assign(TBlockTab::length + 1, BlockSeen{});
-        moreDetectors_.assign(TBlockTab::length + 1, {});
-        blockTable_ = BlockTab.AllWrites();
-        blockLeds_ = &leds;
-    }
-    TraceSub("Block");
-    const int blocks = Hard.BlockAnzahl.load();
-    for (int i = 1; i <= blocks; ++i) {
-        ScanBlock(i, Hard.BlockMel[i] != 0, leds);
-    }
-    TraceSub("Hilfsblock");
-    const int hblocks = Hard.HBlockAnzahl.load();
-    for (int i = 201; i <= 200 + hblocks; ++i) {
-        ScanBlock(i, Hard.HBlockMel[i - 200] != 0, leds);
-    }
-    TraceSub("Pseudoblock");
-    for (int i = 201 + hblocks; i <= MaxBloecke; ++i) {
-        BlockSeen& seen = blockSeen_[static_cast<std::size_t>(i)];
-        const std::uint32_t writes = BlockTab.Writes(i);
-        if (!seen.known || seen.writes != writes) {
-            // Read anew; the block is handled when it is scanned.
-            seen.auxiliary = std::as_const(BlockTab)[i].HBlock != 0;
-            seen.writes = writes;
-            seen.known = true;
-            seen.quiet = false;
-        }
-        if (seen.auxiliary) {
-            ScanBlock(i, false, leds);
-        }
-    }
-    Mark(CyclePart::Detectors);
-    TraceSub("Melder");
-    const int detectors = Hard.MelderAnzahl.load();
-    for (int i = 1; i <= detectors; ++i) {
-        TraceNummer = i;
-        TvarexMelder& m = MelderTab[i];
-        if (Hard.MelderBelegt[i] == 1) {
-            Hard.SetLed(m.Ledan, 1);
-            Hard.SetLed(m.Ledaus, 0);
-            m.Belegt = 1;
-        } else if (m.Belegt != 0) {
-            Hard.SetLed(m.Ledan, 0);
-            m.Belegt = 0;
-        }
-    }
-}
-
-void trdAction::ShowTurnoutSwitching(bool visible) {
-    if (wlVisible_ != static_cast<int>(visible)) {
-        wlVisible_ = visible ? 1 : 0;
-        GetPanelSink().SetVisible(PanelControl::lbWL, visible);
     }
 }
 
@@ -692,7 +510,7 @@ void trdAction::DriveFrame(std::int64_t elapsed) {
     std::exception_ptr error;
     try {
         Call("DriveStage");
-        DriveStage(*this, elapsed, &restingTrains_, &shownColours_);
+        DriveStage(*this, elapsed, &memories_->restingTrains, &memories_->shownColours);
     } catch (...) {
         error = std::current_exception();
     }
@@ -704,6 +522,22 @@ void trdAction::DriveFrame(std::int64_t elapsed) {
         std::rethrow_exception(error);
     }
     Trace("Fahren - Ende");
+}
+
+const TTrackScan& trdAction::TrackScan() const {
+    return memories_->tracks;
+}
+
+const TTurnoutScan& trdAction::TurnoutScan() const {
+    return memories_->turnouts;
+}
+
+const TRouteWatch& trdAction::RouteWatch() const {
+    return memories_->routes;
+}
+
+std::uint64_t trdAction::BlocksHandled() const {
+    return memories_->blocks.Handled();
 }
 
 void trdAction::End() {

@@ -2,6 +2,7 @@
 // Range-checked tables and narrowing. Every access by index is checked before anything is
 // read or written; a violation throws RangeError.
 #include "platform/errors.h"
+#include "platform/write_journal.h"
 
 #include <array>
 #include <atomic>
@@ -73,6 +74,7 @@ public:
     MarkedArray() = default;
     MarkedArray(const MarkedArray& other) : items_(other.items_) {}
     MarkedArray& operator=(const MarkedArray& other) {
+        NoteWhole();
         items_ = other.items_;
         ++all_;
         return *this;
@@ -80,36 +82,69 @@ public:
 
     T& operator[](long long i) {
         T& item = items_[i]; // checked first: a refused index counts nothing
-        ++writes_[static_cast<std::size_t>(i - Lo)];
+        std::uint32_t& count = writes_[static_cast<std::size_t>(i - Lo)];
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            journal->Element(this, i, &item, sizeof(T), &count);
+        }
+#endif
+        ++count;
         return item;
     }
-    const T& operator[](long long i) const { return std::as_const(items_)[i]; }
-    static bool InRange(long long i) { return CheckedArray<T, Lo, Hi>::InRange(i); }
+    const T& operator[](long long i) const {
+        return std::as_const(items_)[i];
+    }
+    static bool InRange(long long i) {
+        return CheckedArray<T, Lo, Hi>::InRange(i);
+    }
 
     T* data() {
+        NoteWhole();
         ++all_;
         return items_.data();
     }
-    const T* data() const { return std::as_const(items_).data(); }
+    const T* data() const {
+        return std::as_const(items_).data();
+    }
     auto begin() {
+        NoteWhole();
         ++all_;
         return items_.begin();
     }
     auto end() {
+        NoteWhole();
         ++all_;
         return items_.end();
     }
-    auto begin() const { return std::as_const(items_).begin(); }
-    auto end() const { return std::as_const(items_).end(); }
+    auto begin() const {
+        return std::as_const(items_).begin();
+    }
+    auto end() const {
+        return std::as_const(items_).end();
+    }
 
     // The counts: element i's (Lo .. Hi; RangeError outside), and the whole table's.
     std::uint32_t Writes(long long i) const {
         (void)std::as_const(items_)[i];
         return writes_[static_cast<std::size_t>(i - Lo)];
     }
-    std::uint32_t AllWrites() const { return all_; }
+    std::uint32_t AllWrites() const {
+        return all_;
+    }
 
 private:
+    // Every element and the whole-table count, for the write journal (self-check builds).
+    void NoteWhole() {
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            journal->Count(&all_);
+            for (long long i = Lo; i <= Hi; ++i) {
+                journal->Element(this, i, &std::as_const(items_)[i], sizeof(T), nullptr);
+            }
+        }
+#endif
+    }
+
     CheckedArray<T, Lo, Hi> items_;
     std::array<std::uint32_t, length> writes_{};
     std::uint32_t all_ = 0;
@@ -189,9 +224,16 @@ public:
         return *this;
     }
     void Bump() {
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            journal->Generation(&count_);
+        }
+#endif
         count_.store(count_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
-    std::uint64_t Value() const { return count_.load(std::memory_order_relaxed); }
+    std::uint64_t Value() const {
+        return count_.load(std::memory_order_relaxed);
+    }
 
 private:
     std::atomic<std::uint64_t> count_{0};
@@ -206,7 +248,9 @@ public:
 
     T& operator[](long long i) {
         generation_.Bump();
-        return items_[Slot(i)];
+        T& item = items_[Slot(i)];
+        NoteElement(i);
+        return item;
     }
     const T& operator[](long long i) const { return items_[Slot(i)]; }
     bool InRange(long long i) const { return i >= 0 && i < static_cast<long long>(items_.size()); }
@@ -218,10 +262,12 @@ public:
             throw RangeError();
         }
         generation_.Bump();
+        NoteStructure();
         items_.resize(static_cast<std::size_t>(n), T{});
     }
     void Clear() {
         generation_.Bump();
+        NoteStructure();
         items_.clear();
     }
     T& Append(const T& item = T{}) {
@@ -229,22 +275,26 @@ public:
             throw RangeError();
         }
         generation_.Bump();
+        NoteStructure();
         items_.push_back(item);
         return items_.back();
     }
     // Removes element i and moves the later ones down.
     void Remove(long long i) {
         generation_.Bump();
+        NoteStructure();
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Slot(i)));
     }
 
     T* data() {
         generation_.Bump();
+        NoteWhole();
         return items_.data();
     }
     const T* data() const { return items_.data(); }
     auto begin() {
         generation_.Bump();
+        NoteWhole();
         return items_.begin();
     }
     auto end() { return items_.end(); }
@@ -259,6 +309,35 @@ private:
             throw RangeError();
         }
         return static_cast<std::size_t>(i);
+    }
+    // For the write journal (self-check builds): element i, every element, a change of length.
+    // Elements that cannot be compared byte by byte count as a change of structure.
+    void NoteElement([[maybe_unused]] long long i) {
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            if constexpr (std::is_trivially_copyable_v<T>) {
+                journal->Element(this, i, &items_[static_cast<std::size_t>(i)], sizeof(T), nullptr);
+            } else {
+                journal->Structure(this);
+            }
+        }
+#endif
+    }
+    void NoteWhole() {
+#if VAREX_SELF_CHECK
+        if (TWriteJournal::Open() != nullptr) {
+            for (long long i = 0; i < Length(); ++i) {
+                NoteElement(i);
+            }
+        }
+#endif
+    }
+    void NoteStructure() {
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            journal->Structure(this);
+        }
+#endif
     }
     std::vector<T> items_;
     WriteGeneration generation_;

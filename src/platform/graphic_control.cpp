@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "platform/wake_hold.h"
+#include "platform/write_journal.h"
 
 #include <mutex>
 #include <utility>
@@ -170,6 +171,11 @@ void TGraphicControl::SetVisible(bool visible) {
 }
 
 void TGraphicControl::Refresh() {
+#if VAREX_SELF_CHECK
+    if (TWriteJournal* journal = TWriteJournal::Open()) {
+        journal->Repaint(this);
+    }
+#endif
     refreshMark_.store(true);
     Wake();
 }

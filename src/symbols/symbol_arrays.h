@@ -49,7 +49,7 @@ public:
         if (n < 0 || n > maxLength) {
             throw RangeError();
         }
-        generation_.Bump();
+        Changing();
         items_.resize(static_cast<std::size_t>(n));
     }
     // The symbol in slot i, or null when the slot is empty.
@@ -65,7 +65,7 @@ public:
     // Puts a symbol into slot i, freeing the one that was there.
     T& Set(long long i, std::unique_ptr<T> symbol) {
         auto& slot = items_[Slot(i)];
-        generation_.Bump();
+        Changing();
         slot = std::move(symbol);
         return static_cast<T&>(*slot);
     }
@@ -80,16 +80,16 @@ public:
     }
     // Frees the symbol of slot i; the slot stays, empty.
     void Free(long long i) {
-        generation_.Bump();
+        Changing();
         items_[Slot(i)].reset();
     }
     // Frees the symbol of slot i and moves the later slots down.
     void Remove(long long i) {
-        generation_.Bump();
+        Changing();
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Slot(i)));
     }
     void Clear() {
-        generation_.Bump();
+        Changing();
         items_.clear();
     }
     // Counts every change of the slots (a symbol put in, freed, the length changed); the
@@ -102,6 +102,15 @@ private:
             throw RangeError();
         }
         return static_cast<std::size_t>(i);
+    }
+    // The slots are about to change (noted in the write journal of a self-check build).
+    void Changing() {
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            journal->Structure(this);
+        }
+#endif
+        generation_.Bump();
     }
     std::vector<std::unique_ptr<TGraphicControl>> items_;
     WriteGeneration generation_;

@@ -250,6 +250,53 @@ TEST_F(ElementOccupancyTest, Tracks) {
     }
 }
 
+// A writer of a track's status that forgot to refresh its symbols (here: a route setting that
+// marks the track and its block) leaves the diagram right after the next scan, the cycle's scan
+// that follows what changed as the full scan. A track whose record and symbol agree is not
+// repainted.
+TEST_F(ElementOccupancyTest, TrackScanMendsASymbolAWriterForgot) {
+    layout.Block(3);
+    const int forgotten = layout.Track();
+    const int shown = layout.Track();
+    for (int g : {forgotten, shown}) {
+        GleisTab[g].Melder = 0;
+        GleisTab[g].Block = 3;
+    }
+    for (bool memory : {false, true}) {
+        SCOPED_TRACE(memory ? "the cycle's track scan" : "ScanTracks");
+        BlockTab[3].Stat = 0;
+        TTrackScan scan;
+        auto run = [&] {
+            if (memory) {
+                scan.Run();
+            } else {
+                ScanTracks();
+            }
+        };
+        run();
+        run();
+        // The route setting marks block and tracks; it forgets the symbols of one track.
+        BlockTab[3].Stat = 2;
+        for (int g : {forgotten, shown}) {
+            WriteTrack(g).Status = 2;
+        }
+        SymGleise.At(shown).Status = 2;
+        SymGleiseB.At(shown).Status = 2;
+        Repainted(SymGleise.At(forgotten));
+        Repainted(SymGleise.At(shown));
+        run();
+        EXPECT_EQ(SymGleise.At(forgotten).Status, 2);
+        EXPECT_EQ(SymGleiseB.At(forgotten).Status, 2);
+        EXPECT_TRUE(Repainted(SymGleise.At(forgotten)));
+        EXPECT_FALSE(Repainted(SymGleise.At(shown)));
+        for (int g : {forgotten, shown}) {
+            GleisTab[g].Status = 0;
+            SymGleise.At(g).Status = 0;
+            SymGleiseB.At(g).Status = 0;
+        }
+    }
+}
+
 TEST_F(ElementOccupancyTest, TrackFollowingNoBlockIsARangeError) {
     const int g = layout.Track();
     GleisTab[g].Melder = -1;

@@ -99,6 +99,9 @@ protected:
         HardwareAktiv = 1;
         test::EmptyLayout();
         std::error_code ignored;
+        if (!cwd_.empty()) {
+            fs::current_path(cwd_, ignored);
+        }
         fs::remove_all(dir_, ignored);
     }
 
@@ -136,6 +139,7 @@ protected:
     std::unique_ptr<trdAction> action_;
     fs::path dir_ = fs::temp_directory_path() /
                     ("varex_read_counts_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::path cwd_; // the working folder before the test went into dir_
 };
 
 // Cycles with nothing to do: the trains stand, the inputs stay as they are (and the route set,
@@ -176,6 +180,9 @@ TEST_F(ReadCounts, CyclesInWhichNothingChangesWriteNothing) {
 // layout file, the operating state and the train runs.
 TEST_F(ReadCounts, SymbolCreationAndTheWritersOnlyRead) {
     fs::create_directories(dir_);
+    // (The saves put their backups into the working folder: the test's own.)
+    cwd_ = fs::current_path();
+    fs::current_path(dir_);
     test::WriteSampleFiles(dir_.string());
     test::EmptyLayout();
     ASSERT_TRUE(LoadData(Path("Beispiel.dat"), true, windows_));

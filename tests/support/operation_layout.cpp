@@ -1,4 +1,4 @@
-#include "operation_layout.h"
+#include "support/operation_layout.h"
 
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace varex::bench {
+namespace varex::test {
 
 namespace {
 
@@ -230,7 +230,7 @@ ChannelCounts OperationCounts() {
 }
 
 void OperationLayout() {
-    test::DenseLayout();
+    DenseLayout();
     Stations();
     Routes();
     Crossings();
@@ -257,7 +257,7 @@ std::vector<int> OperationTrains() {
 
 void MarkTrainPlaces(TvarexHard& hard) {
     for (int z : OperationTrains()) {
-        const int b = ZugTab[z].Ort;
+        const int b = std::as_const(ZugTab)[z].Ort;
         if (b <= hard.BlockAnzahl) {
             hard.BlockMel[b] = 1;
         } else if (b > 200 && b - 200 <= hard.HBlockAnzahl) {
@@ -270,7 +270,7 @@ int QueueFreeRoutes() {
     int queued = 0;
     for (int k = 0; k < kStations; ++k) {
         const TvarexStrasse& r = std::as_const(StrassenTab)[k];
-        if (r.Aktiv == 0 && BlockTab[r.Nach].Zug == 0) {
+        if (r.Aktiv == 0 && std::as_const(BlockTab)[r.Nach].Zug == 0) {
             QueueRoute(CmdSetRoute, k);
             ++queued;
         }
@@ -292,8 +292,9 @@ void Operator::SetAgain(int count) {
         const int k = next_;
         next_ = (next_ + 1) % kRoutes;
         const TvarexStrasse& r = std::as_const(StrassenTab)[k];
-        if (r.Aktiv == 0 && BlockTab[r.Nach].Stat == 0 && BlockTab[r.Von].Stat == 0 &&
-            BlockTab[r.Von].FstStart < 0) {
+        const TBlockTab& blocks = BlockTab;
+        if (r.Aktiv == 0 && blocks[r.Nach].Stat == 0 && blocks[r.Von].Stat == 0 &&
+            blocks[r.Von].FstStart < 0) {
             QueueRoute(CmdSetRoute, k);
             --count;
         }
@@ -325,4 +326,4 @@ int TrainMovers::StepOne(int m) {
     return r == SimStepResult::Idle ? 0 : 1;
 }
 
-} // namespace varex::bench
+} // namespace varex::test

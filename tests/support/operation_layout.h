@@ -1,5 +1,6 @@
 #pragma once
-// The largest layout in operation, for the cycle benchmarks (bench_cycle, bench_operation).
+// The largest layout in operation, for the cycle benchmarks (bench_cycle, bench_operation) and
+// the test of the control thread's memories (tests/engine/test_memories.cpp).
 //
 // On top of the densest layout of the tests (tests/support/dense_layout.h: 600 blocks, 256
 // turnouts, 1,000 signals, 50 level crossings, every symbol on detail view 1 and overview 1)
@@ -29,7 +30,7 @@
 #include <memory>
 #include <vector>
 
-namespace varex::bench {
+namespace varex::test {
 
 constexpr int kStations = 383;
 constexpr int kRoutes = 400;
@@ -98,4 +99,4 @@ private:
     int stopped_ = 0;
 };
 
-} // namespace varex::bench
+} // namespace varex::test

@@ -1,0 +1,48 @@
+#include "engine/memory.h"
+
+#include "engine/self_check.h"
+
+namespace varex {
+
+void TMemory::Take() {
+    stamps_.resize(declaration_.inputs.size());
+    for (std::size_t i = 0; i < stamps_.size(); ++i) {
+        const TMemoryInput& input = declaration_.inputs[i];
+        stamps_[i] = input.stamp != nullptr ? input.stamp() : 0;
+    }
+}
+
+bool TMemory::Hold() {
+    if (SelfChecking() && declaration_.fullPass != nullptr) {
+        SelfCheckInputs(inputs_);
+    }
+    changed_ = nullptr;
+    if (kept_) {
+        for (std::size_t i = 0; i < stamps_.size(); ++i) {
+            const TMemoryInput& input = declaration_.inputs[i];
+            if (input.stamp != nullptr && input.stamp() != stamps_[i]) {
+                changed_ = input.name;
+                break;
+            }
+        }
+        if (changed_ == nullptr) {
+            return true;
+        }
+    }
+    Take();
+    kept_ = true;
+    return false;
+}
+
+void TMemory::Keep() {
+    Take();
+    kept_ = true;
+}
+
+void TMemory::Check() const {
+    if (declaration_.fullPass != nullptr) {
+        SelfCheckPass(declaration_.stage, declaration_.fullPass, inputs_);
+    }
+}
+
+} // namespace varex
