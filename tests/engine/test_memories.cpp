@@ -35,20 +35,6 @@
 namespace varex {
 namespace {
 
-// The test runs the cycle on this thread only: the ThreadSanitizer build, which is there for the
-// two threads, passes over it (the other test build runs it).
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kThreadSanitizer = true;
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
-
 class MemoriesTest : public test::EngineTest {
 protected:
     MemoriesTest() {
@@ -117,7 +103,9 @@ protected:
 };
 
 TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
-    if (kThreadSanitizer) {
+    // The test runs the cycle on this thread only: the ThreadSanitizer build, which is there for
+    // the two threads, passes over it (the other test build runs it).
+    if (test::kThreadSanitizer) {
         GTEST_SKIP() << "one thread only: run in the build without ThreadSanitizer";
     }
     // The routes ahead of the moving trains are set with the trains held (without the check, to

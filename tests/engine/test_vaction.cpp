@@ -4,6 +4,7 @@
 #include "engine/command_list.h"
 #include "engine/drive.h"
 #include "engine/engine_state.h"
+#include "engine/self_check.h"
 #include "engine/short_circuits.h"
 #include "engine/vaction.h"
 #include "platform/convert.h"
@@ -1006,6 +1007,13 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
     ImpulsAktuell = 0;
     StrassenTab.SetLength(4);
     StrassenTab[2].VR = 1;
+    // Under ThreadSanitizer the self-check's full passes beside each cycle slow the thread so far
+    // that taking the commands takes a minute; the memories are held to their full passes by
+    // the other tests, this one is about the two threads.
+    const bool checking = SelfCheckOn.load();
+    if (test::kThreadSanitizer) {
+        SelfCheckOn = false;
+    }
     std::atomic<int> dispatched{0};
     std::atomic<bool> done{false};
     auto t = std::make_unique<trdAction>(hard);
@@ -1059,6 +1067,7 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
     EXPECT_EQ(CommandList.Count(), 0);
     StrassenTab.SetLength(0);
     WeichenTab[3].VrMa = 0;
+    SelfCheckOn = checking;
 }
 
 } // namespace

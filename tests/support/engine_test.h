@@ -21,6 +21,20 @@
 
 namespace varex::test {
 
+// Whether this is the ThreadSanitizer build (there for the two threads; it runs the other tests
+// many times slower).
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool kThreadSanitizer = true;
+#else
+inline constexpr bool kThreadSanitizer = false;
+#endif
+#else
+inline constexpr bool kThreadSanitizer = false;
+#endif
+
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() {
