@@ -12,6 +12,7 @@
 #include "platform/layout_lock.h"
 #include "support/emulated_board.h"
 #include "support/engine_layout.h"
+#include "support/engine_test.h"
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "support/recording_sink.h"
