@@ -12,22 +12,22 @@ void TMemory::Take() {
     }
 }
 
+bool TMemory::Unchanged() const {
+    for (std::size_t i = 0; i < stamps_.size(); ++i) {
+        const TMemoryInput& input = declaration_.inputs[i];
+        if (input.stamp != nullptr && input.stamp() != stamps_[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TMemory::Hold() {
     if (SelfChecking() && declaration_.fullPass != nullptr) {
         SelfCheckInputs(inputs_);
     }
-    changed_ = nullptr;
-    if (kept_) {
-        for (std::size_t i = 0; i < stamps_.size(); ++i) {
-            const TMemoryInput& input = declaration_.inputs[i];
-            if (input.stamp != nullptr && input.stamp() != stamps_[i]) {
-                changed_ = input.name;
-                break;
-            }
-        }
-        if (changed_ == nullptr) {
-            return true;
-        }
+    if (kept_ && Unchanged()) {
+        return true;
     }
     Take();
     kept_ = true;

@@ -79,18 +79,15 @@ public:
     // must change nothing. Nothing without the self-check.
     void Check() const;
 
-    const TMemoryDeclaration& Declaration() const { return declaration_; }
-    // The whole input the last Hold() found changed (null: none, or nothing kept yet).
-    const char* Changed() const { return changed_; }
-
 private:
     void Take();
+    // Whether every whole input reads as kept.
+    bool Unchanged() const;
 
     const TMemoryDeclaration& declaration_;
     std::vector<std::uint64_t> stamps_; // per input (0 for one followed per element)
     std::vector<std::uint8_t> inputs_;  // the input images as the run began (self-check)
     bool kept_ = false;
-    const char* changed_ = nullptr;
 };
 
 // A stamp of a pointer (the hardware component by its address).
