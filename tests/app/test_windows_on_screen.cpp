@@ -12,6 +12,7 @@
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -38,7 +39,7 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         ProgrammPfadVorgabe = dir_.string() + "/";
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
     }
     void TearDown() override {
         Close();
@@ -98,12 +99,7 @@ protected:
     // A window system's frame: a title bar of 28 pixels, borders of 4.
     static constexpr QMargins kFrame{4, 28, 4, 4};
     std::filesystem::path dir_;
-    test::ManualClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     std::unique_ptr<ProgramWindows> windows_;
     TfTolvane* main_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 #include "symbols/framework.h"
 
 #include <QCheckBox>
@@ -56,17 +57,17 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         ProgrammPfadVorgabe = dir_.string() + "/";
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         editor_ = std::make_unique<TfVedit>();
         editor_->show();
-        hard_.BlockAnzahl = 10;
-        hard_.HBlockAnzahl = 120;
-        hard_.MelderAnzahl = 24;
+        program_.hard.BlockAnzahl = 10;
+        program_.hard.HBlockAnzahl = 120;
+        program_.hard.MelderAnzahl = 24;
     }
     void TearDown() override {
         editor_.reset();
         ClearLayoutData();
-        hard_.ClearImages();
+        program_.hard.ClearImages();
         ShowBlock = ShowGleis = ShowWeiche = ShowSignal = ShowSonst = false;
         SetVarex(nullptr);
         ProgrammPfadVorgabe.clear();
@@ -104,27 +105,22 @@ protected:
     }
 
     std::filesystem::path dir_;
-    test::ManualClock clock_;
-    test::ScopedClock scopedClock_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     std::unique_ptr<TfVedit> editor_;
 };
 
 TEST_F(MonitorTest, Varex1ListsTheOutputImagesWhenShown) {
-    hard_.BlockDat[7] = 154;
-    hard_.BlockEin[2] = 1;
-    hard_.HBlockEin[15] = 1;
-    hard_.WeichenAnzahl = 3;
-    hard_.WeichenLage[3] = 2;
-    hard_.SignalAnzahl = 2;
-    hard_.Led1Anzahl = 12;
-    hard_.Led1Dat[12] = 1;
-    hard_.Led2Anzahl = 1;
-    hard_.Led3Anzahl = 20;
-    hard_.Led3Dat[12] = 1;
+    program_.hard.BlockDat[7] = 154;
+    program_.hard.BlockEin[2] = 1;
+    program_.hard.HBlockEin[15] = 1;
+    program_.hard.WeichenAnzahl = 3;
+    program_.hard.WeichenLage[3] = 2;
+    program_.hard.SignalAnzahl = 2;
+    program_.hard.Led1Anzahl = 12;
+    program_.hard.Led1Dat[12] = 1;
+    program_.hard.Led2Anzahl = 1;
+    program_.hard.Led3Anzahl = 20;
+    program_.hard.Led3Dat[12] = 1;
     ShowPage("shVarex1");
     EXPECT_EQ(M().LBox1->count(), 10);
     EXPECT_EQ(Entry(M().LBox1, 6), "007/ 154");
@@ -141,14 +137,14 @@ TEST_F(MonitorTest, Varex1ListsTheOutputImagesWhenShown) {
     EXPECT_EQ(Entry(M().Lled3, 10), "2011o");
 
     // A snapshot: it changes on "Refresh".
-    hard_.BlockDat[7] = 0;
+    program_.hard.BlockDat[7] = 0;
     EXPECT_EQ(Entry(M().LBox1, 6), "007/ 154");
     QTest::mouseClick(M().btnRefresh1, Qt::LeftButton);
     EXPECT_EQ(Entry(M().LBox1, 6), "007/ -");
 }
 
 TEST_F(MonitorTest, Varex2ClickOccupiesAndDoubleClickFrees) {
-    hard_.BlockMel[4] = 1;
+    program_.hard.BlockMel[4] = 1;
     ShowPage("shVarex2");
     ASSERT_EQ(M().LBox7->count(), 10);
     EXPECT_EQ(Entry(M().LBox7, 0), "001/ -");
@@ -164,9 +160,9 @@ TEST_F(MonitorTest, Varex2ClickOccupiesAndDoubleClickFrees) {
         const char* occupied;
         const char* free;
     } cases[] = {
-        {M().LBox7, 2, hard_.BlockMel[3], "003/ X", "003/ -"},
-        {M().LBox8, 14, hard_.HBlockMel[15], "215/ X", "215/ -"},
-        {M().LBox9, 23, hard_.MelderBelegt[24], "024/ X", "024/ -"},
+        {M().LBox7, 2, program_.hard.BlockMel[3], "003/ X", "003/ -"},
+        {M().LBox8, 14, program_.hard.HBlockMel[15], "215/ X", "215/ -"},
+        {M().LBox9, 23, program_.hard.MelderBelegt[24], "024/ X", "024/ -"},
     };
     for (const Case& c : cases) {
         Click(c.list, c.k);
@@ -177,8 +173,8 @@ TEST_F(MonitorTest, Varex2ClickOccupiesAndDoubleClickFrees) {
         EXPECT_EQ(Entry(c.list, c.k), c.free);
     }
     // Only the entry clicked changed.
-    EXPECT_EQ(hard_.BlockMel[4].load(), 1);
-    EXPECT_EQ(hard_.HBlockMel[14].load(), 0);
+    EXPECT_EQ(program_.hard.BlockMel[4].load(), 1);
+    EXPECT_EQ(program_.hard.HBlockMel[14].load(), 0);
 }
 
 TEST_F(MonitorTest, AlleMelderAusFreesEveryInputWithTheHardwareSwitchedOff) {
@@ -186,20 +182,20 @@ TEST_F(MonitorTest, AlleMelderAusFreesEveryInputWithTheHardwareSwitchedOff) {
     // Without a port driver the start-up found no hardware: simulation.
     ASSERT_EQ(editor_->btnHard->text(), "Hardware = False");
     ASSERT_TRUE(editor_->btnAlleMelderAus->isEnabled());
-    hard_.BlockMel[200] = 1;
-    hard_.HBlockMel[256] = 1;
-    hard_.MelderBelegt[512] = 1;
-    hard_.MelderBelegt[5] = 1;
-    hard_.MelderBelegt[0] = 1;
-    hard_.TasterEin[1536] = 1;
+    program_.hard.BlockMel[200] = 1;
+    program_.hard.HBlockMel[256] = 1;
+    program_.hard.MelderBelegt[512] = 1;
+    program_.hard.MelderBelegt[5] = 1;
+    program_.hard.MelderBelegt[0] = 1;
+    program_.hard.TasterEin[1536] = 1;
     QTest::mouseClick(M().LBox9->viewport(), Qt::LeftButton, {}, At(M().LBox9, 5));
     QTest::mouseClick(editor_->btnAlleMelderAus, Qt::LeftButton);
-    EXPECT_EQ(hard_.BlockMel[200].load(), 0);
-    EXPECT_EQ(hard_.HBlockMel[256].load(), 0);
-    EXPECT_EQ(hard_.MelderBelegt[512].load(), 0);
-    EXPECT_EQ(hard_.MelderBelegt[5].load(), 0);
-    EXPECT_EQ(hard_.TasterEin[1536].load(), 0);
-    EXPECT_EQ(hard_.MelderBelegt[0].load(), 1); // entry 0 is no detector
+    EXPECT_EQ(program_.hard.BlockMel[200].load(), 0);
+    EXPECT_EQ(program_.hard.HBlockMel[256].load(), 0);
+    EXPECT_EQ(program_.hard.MelderBelegt[512].load(), 0);
+    EXPECT_EQ(program_.hard.MelderBelegt[5].load(), 0);
+    EXPECT_EQ(program_.hard.TasterEin[1536].load(), 0);
+    EXPECT_EQ(program_.hard.MelderBelegt[0].load(), 1); // entry 0 is no detector
     EXPECT_EQ(Entry(M().LBox9, 4), "005/ -");
     EXPECT_EQ(Entry(M().LBox9, 5), "006/ -");
 
@@ -259,21 +255,21 @@ TEST_F(SimulationControls, StepAndAutoOnTheProgramsClock) {
     EXPECT_EQ(M().Simulation().SimZug, 7);
 
     QTest::mouseClick(M().btnZugStep, Qt::LeftButton);
-    EXPECT_EQ(hard_.MelderBelegt[12].load(), 1);
+    EXPECT_EQ(program_.hard.MelderBelegt[12].load(), 1);
     EXPECT_EQ(M().Simulation().SimPhase, 1);
 
     QTest::mouseClick(M().btnZugSimu, Qt::LeftButton);
     EXPECT_TRUE(M().ZugSimuRunning());
     EXPECT_TRUE(M().btnZugSimu->isChecked());
-    clock_.Advance(499);
+    program_.clock.Advance(499);
     M().ZugSimuTick();
     EXPECT_TRUE(M().Simulation().SimGesetzt); // no step yet
-    clock_.Advance(1);
+    program_.clock.Advance(1);
     M().ZugSimuTick(); // the freeing step
     EXPECT_FALSE(M().Simulation().SimGesetzt);
-    clock_.Advance(500);
+    program_.clock.Advance(500);
     M().ZugSimuTick();
-    EXPECT_EQ(hard_.MelderBelegt[14].load(), 1);
+    EXPECT_EQ(program_.hard.MelderBelegt[14].load(), 1);
     M().ZugSimuTick(); // the same moment: nothing
     EXPECT_EQ(M().Simulation().SimPhase, 2);
 
@@ -284,7 +280,7 @@ TEST_F(SimulationControls, StepAndAutoOnTheProgramsClock) {
     EXPECT_FALSE(M().btnZugStep->isEnabled());
     EXPECT_EQ(M().NrZugSimu->Text(), "0");
     EXPECT_EQ(M().Simulation().SimZug, 0);
-    clock_.Advance(500);
+    program_.clock.Advance(500);
     M().ZugSimuTick();
     EXPECT_EQ(M().Simulation().SimPhase, 2);
 }
@@ -293,7 +289,7 @@ TEST_F(SimulationControls, StepAndAutoOnTheProgramsClock) {
 // shows it) is refused when the field is left and by "Setzen", with the field's hint in the
 // message; nothing is set, "Auto" and "Step" stay off.
 TEST_F(SimulationControls, AValueBeyondTheTrainsIsRefusedAndSetsNothing) {
-    prompter_.messages.clear(); // the start's notice of the simulation
+    program_.prompter.messages.clear(); // the start's notice of the simulation
     TNumEdit* field = M().NrZugSimu;
     EXPECT_EQ(field->toolTip().toStdString(), THardwareMonitor::kZugSimuHint);
     editor_->activateWindow();
@@ -303,10 +299,11 @@ TEST_F(SimulationControls, AValueBeyondTheTrainsIsRefusedAndSetsNothing) {
     QTest::keyClicks(field, "1001");
     QTest::mouseClick(M().btnZugSimuSet, Qt::LeftButton);
     const std::string hint = THardwareMonitor::kZugSimuHint;
-    EXPECT_EQ(prompter_.messages, (std::vector<std::string>{
-                                      "'1001' liegt nicht im zulässigen Bereich von 0 bis 400.",
-                                      "'1001' ist kein Zug. Einzugeben ist der " + hint + ".",
-                                  }));
+    EXPECT_EQ(program_.prompter.messages,
+              (std::vector<std::string>{
+                  "'1001' liegt nicht im zulässigen Bereich von 0 bis 400.",
+                  "'1001' ist kein Zug. Einzugeben ist der " + hint + ".",
+              }));
     EXPECT_EQ(field->Text(), "1001") << "the typed text stays to be put right";
     EXPECT_EQ(M().Simulation().SimZug, 0);
     EXPECT_FALSE(M().btnZugSimu->isEnabled());
@@ -316,21 +313,21 @@ TEST_F(SimulationControls, AValueBeyondTheTrainsIsRefusedAndSetsNothing) {
 
     // No train at all: refused the same way.
     for (const char* none : {"0", "-3", ""}) {
-        prompter_.messages.clear();
+        program_.prompter.messages.clear();
         Setzen(none);
-        EXPECT_EQ(prompter_.messages,
+        EXPECT_EQ(program_.prompter.messages,
                   std::vector<std::string>{std::string("'") + none +
                                            "' ist kein Zug. Einzugeben ist der " + hint + "."});
         EXPECT_FALSE(M().btnZugStep->isEnabled());
     }
 
     // Put right, the train is set.
-    prompter_.messages.clear();
+    program_.prompter.messages.clear();
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "7");
     QTest::mouseClick(M().btnZugSimuSet, Qt::LeftButton);
-    EXPECT_TRUE(prompter_.messages.empty());
+    EXPECT_TRUE(program_.prompter.messages.empty());
     EXPECT_EQ(M().Simulation().SimZug, 7);
     EXPECT_TRUE(M().btnZugStep->isEnabled());
 }
@@ -339,7 +336,7 @@ TEST_F(SimulationControls, ATrainInNoBlockStopsTheSimulation) {
     ZugTab[7].Block[1] = 0;
     Setzen("7");
     QTest::mouseClick(M().btnZugSimu, Qt::LeftButton);
-    clock_.Advance(500);
+    program_.clock.Advance(500);
     M().ZugSimuTick();
     EXPECT_FALSE(M().ZugSimuRunning());
     EXPECT_FALSE(M().btnZugSimu->isEnabled());
@@ -356,13 +353,13 @@ TEST_F(SimulationControls, PagesRendered) {
     }
     const std::filesystem::path folder(out);
     Setzen("7");
-    hard_.BlockMel[3] = 1;
-    hard_.MelderBelegt[2] = 1;
+    program_.hard.BlockMel[3] = 1;
+    program_.hard.MelderBelegt[2] = 1;
     QTest::mouseClick(M().btnRefresh2, Qt::LeftButton);
     EXPECT_TRUE(editor_->grab().save(QString::fromStdString((folder / "varex2.png").string())));
-    hard_.BlockDat[7] = 154;
-    hard_.Led1Anzahl = 40;
-    hard_.Led1Dat[3] = 1;
+    program_.hard.BlockDat[7] = 154;
+    program_.hard.Led1Anzahl = 40;
+    program_.hard.Led1Dat[3] = 1;
     ShowPage("shVarex1");
     EXPECT_TRUE(editor_->grab().save(QString::fromStdString((folder / "varex1.png").string())));
 }

@@ -8,6 +8,7 @@
 #include "support/qt/render_symbol.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -23,7 +24,7 @@ namespace {
 class ReplyLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         w_ = std::make_unique<TfTolvane>();
         line_ = dynamic_cast<TReplyLine*>(w_->lbVQ);
         ASSERT_NE(line_, nullptr);
@@ -38,12 +39,7 @@ protected:
         return test::LastInkedColumn(image, test::PixelAt(image, 0, 0));
     }
 
-    test::ManualClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     std::unique_ptr<TfTolvane> w_;
     TReplyLine* line_ = nullptr;
 };

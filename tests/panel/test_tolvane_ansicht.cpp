@@ -10,6 +10,7 @@
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,7 +30,7 @@ namespace {
 class Ansicht : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         w_ = std::make_unique<TfTolvane>();
         // as the configuration sets them after the main window's creation
         AnzLupen = 8;
@@ -70,12 +71,7 @@ protected:
     }
     std::string Zeile() { return W().lbEin->text().toStdString(); }
 
-    test::ManualClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     std::unique_ptr<TfTolvane> w_;
     std::unique_ptr<TfMonitor2> mon2_;
 };

@@ -13,6 +13,7 @@
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 #include "symbols/bahnug.h"
 #include "symbols/symbol_arrays.h"
 
@@ -35,11 +36,11 @@ using Queue = std::vector<std::string>;
 class ResetMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         w_ = std::make_unique<TfTolvane>();
         OpenCommandLists(); // operation on
         // block 1's drive on
-        hard_.SetBlockDrive(1, true, 1, 5);
+        program_.hard.SetBlockDrive(1, true, 1, 5);
         sig_ = layout_.Signal();
         SignalTab[sig_].Wert = 1;
         SignalTab[sig_].FHp0 = 4;
@@ -56,23 +57,18 @@ protected:
     TfTolvane& W() { return *w_; }
     QColor SsColour() { return W().lbSS->palette().color(QPalette::WindowText); }
 
-    test::ManualClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     test::EngineLayout layout_;
     std::unique_ptr<TfTolvane> w_;
     int sig_ = -1;
 };
 
 TEST_F(ResetMenu, GrundstellenAnsweredNoOnlySwitchesTheBlocksOff) {
-    prompter_.answers.push_back(MsgResult::No);
+    program_.prompter.answers.push_back(MsgResult::No);
     W().mnuGrundstellen->trigger();
-    EXPECT_EQ(prompter_.messages, std::vector<std::string>{kGrundstellenFrage});
-    EXPECT_EQ(hard_.BlockEin[1].load(), 0);
-    EXPECT_EQ(hard_.BlockDat[1].load() & 0x08, 0);
+    EXPECT_EQ(program_.prompter.messages, std::vector<std::string>{kGrundstellenFrage});
+    EXPECT_EQ(program_.hard.BlockEin[1].load(), 0);
+    EXPECT_EQ(program_.hard.BlockDat[1].load() & 0x08, 0);
     EXPECT_EQ(SignalTab[sig_].Wert, 1);
     EXPECT_TRUE(CommandList.Items().empty());
     EXPECT_TRUE(W().lbSS->isHidden());
@@ -80,14 +76,14 @@ TEST_F(ResetMenu, GrundstellenAnsweredNoOnlySwitchesTheBlocksOff) {
 }
 
 TEST_F(ResetMenu, GrundstellenAnsweredYesResetsTheLayoutAndShowsSS) {
-    prompter_.answers.push_back(MsgResult::Yes);
+    program_.prompter.answers.push_back(MsgResult::Yes);
     W().mnuGrundstellen->trigger();
-    EXPECT_EQ(hard_.BlockEin[1].load(), 0);
+    EXPECT_EQ(program_.hard.BlockEin[1].load(), 0);
     EXPECT_EQ(SignalTab[sig_].Wert, 0);
     EXPECT_EQ(CommandList.Items(), Queue{"3000"});
     EXPECT_FALSE(W().lbSS->isHidden());
     EXPECT_EQ(BetriebGeaendert, 1);
-    EXPECT_TRUE(prompter_.messages.size() == 1);
+    EXPECT_TRUE(program_.prompter.messages.size() == 1);
 }
 
 TEST_F(ResetMenu, FormsignaleHaltShowsSSAndQueuesTheStops) {
@@ -147,22 +143,22 @@ TEST_F(ResetMenu, BlinkTimerBlinksTheCrossings) {
 }
 
 TEST_F(ResetMenu, LedMenuItems) {
-    hard_.Led1Anzahl = 20;
+    program_.hard.Led1Anzahl = 20;
     Stellpult.LGHalt = 3;
     SignalTab[sig_].LHp0 = 7;
-    hard_.SetLed(12, 1);
+    program_.hard.SetLed(12, 1);
     W().mnuLedaus->trigger();
-    EXPECT_EQ(hard_.Led1Dat[12].load(), 0);
+    EXPECT_EQ(program_.hard.Led1Dat[12].load(), 0);
     W().mnuLedRefresh->trigger();
-    EXPECT_EQ(hard_.Led1Dat[3].load(), 1);
-    EXPECT_EQ(hard_.Led1Dat[7].load(), 1);
-    EXPECT_EQ(hard_.Led1Dat[12].load(), 0);
+    EXPECT_EQ(program_.hard.Led1Dat[3].load(), 1);
+    EXPECT_EQ(program_.hard.Led1Dat[7].load(), 1);
+    EXPECT_EQ(program_.hard.Led1Dat[12].load(), 0);
 }
 
 TEST_F(ResetMenu, ZuegeStopAndQuittieren) {
     const bool stop = W().btnNotHalt->isChecked();
     W().mnuZugstop->trigger();
-    EXPECT_EQ(hard_.BlockEin[1].load(), 0);
+    EXPECT_EQ(program_.hard.BlockEin[1].load(), 0);
     EXPECT_EQ(W().btnNotHalt->isChecked(), stop);
 
     W().btnQuit->setEnabled(true);

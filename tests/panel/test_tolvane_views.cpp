@@ -17,6 +17,7 @@
 #include "support/recording_layout_windows.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 #include "symbols/create.h"
 #include "symbols/framework.h"
 #include "symbols/raster.h"
@@ -40,7 +41,7 @@ namespace {
 class MainWindowViews : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         SetDefaultColours();
         window_ = std::make_unique<TfTolvane>();
     }
@@ -72,12 +73,7 @@ protected:
         return views;
     }
 
-    test::ManualClock clock_;
-    test::ScopedClock scoped_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     std::unique_ptr<TfTolvane> window_;
 };
 

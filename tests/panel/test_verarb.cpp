@@ -13,6 +13,7 @@
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 #include "symbols/framework.h"
 #include "verarb_procedures.h"
 
@@ -67,7 +68,7 @@ using test::Procedures;
 class Verarb : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         SetSoundPlayer(&player_);
         ran.clear();
         w_ = std::make_unique<TfTolvane>();
@@ -91,12 +92,7 @@ protected:
     QColor VQColour() const { return w_->lbVQ->palette().color(QPalette::WindowText); }
     std::string Buttons() const { return test::Buttons(*w_); }
 
-    test::ManualClock clock_;
-    test::ScopedClock scopedClock_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     RecordingPlayer player_;
     Procedures procs_;
     std::unique_ptr<TfTolvane> w_;

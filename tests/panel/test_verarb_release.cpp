@@ -19,6 +19,7 @@
 #include "support/recording_player.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 #include "symbols/framework.h"
 #include "symbols/signal.h"
 #include "symbols/strecke.h"
@@ -50,7 +51,7 @@ using test::ran;
 class VerarbRelease : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         SetSoundPlayer(&player_);
         SetDefaultColours();
         ran.clear();
@@ -116,12 +117,7 @@ protected:
         return std::find(ran.begin(), ran.end(), what) != ran.end();
     }
 
-    test::ManualClock clock_;
-    test::ScopedClock scopedClock_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     test::RecordingPlayer player_;
     test::Procedures procs_;
     std::unique_ptr<TfTolvane> w_;

@@ -14,6 +14,7 @@
 #include "support/recording_player.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 #include "symbols/create.h"
 #include "symbols/framework.h"
 #include "symbols/signal.h"
@@ -41,7 +42,7 @@ using Texts = std::vector<std::string>;
 class VerarbRoutes : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         SetSoundPlayer(&player_);
         w_ = std::make_unique<TfTolvane>();
         OpenCommandLists(); // operation on
@@ -152,12 +153,7 @@ protected:
     static Texts Queued() { return CommandList.Items(); }
     static std::string Text(int art, int r) { return CommandText(art, StrassenTab[r].VR, r); }
 
-    test::ManualClock clock_;
-    test::ScopedClock scopedClock_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     test::RecordingPlayer player_;
     test::EngineLayout layout_;
     std::unique_ptr<TfTolvane> w_;

@@ -13,6 +13,7 @@
 #include "support/recording_player.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
+#include "support/simulated_program.h"
 #include "symbols/framework.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ using Queue = std::vector<std::string>;
 class VerarbWords : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVarex(&hard_);
+        SetVarex(&program_.hard);
         SetSoundPlayer(&player_);
         w_ = std::make_unique<TfTolvane>();
         OpenCommandLists(); // operation on
@@ -85,12 +86,7 @@ protected:
     std::string ZW() const { return w_->lbZW->text().toStdString(); }
     static Queue Queued() { return CommandList.Items(); }
 
-    test::ManualClock clock_;
-    test::ScopedClock scopedClock_{clock_};
-    test::ScriptedPrompter prompter_;
-    SimulatedPortIo sim_;
-    test::ScopedPortIo scopedIo_{sim_};
-    TvarexHard hard_{&sim_};
+    test::SimulatedProgram program_;
     test::RecordingPlayer player_;
     test::EngineLayout layout_;
     std::unique_ptr<TfTolvane> w_;
