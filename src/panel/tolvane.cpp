@@ -7,6 +7,7 @@
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "gui/first_use.h"
+#include "gui/in_front.h"
 #include "gui/view_panel.h"
 #include "panel/betrstd.h"
 #include "panel/farbdef.h"
@@ -793,15 +794,13 @@ void TfTolvane::mnuConfClick() {
 
 void TfTolvane::OpenColourDialog() {
     if (FirstUse(fFarbDef) != nullptr) {
-        fFarbDef->exec();
+        ExecInFront(*fFarbDef);
     }
 }
 
 void TfTolvane::OpenOperatingHoursList() {
     if (FirstUse(fBetrStd) != nullptr) {
-        fBetrStd->show();
-        fBetrStd->raise();
-        fBetrStd->activateWindow();
+        ShowInFront(*fBetrStd);
     }
 }
 
