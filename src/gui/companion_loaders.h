@@ -1,9 +1,9 @@
 #pragma once
 // The companion files of a layout that windows own (the train runs' ".zlf", the graphical
 // timetable's ".fpl", the automatic route table's ".aur"): their readers, writers and emptiers.
-// Each window installs them when it is created and removes them when it goes;
-// the main window's load and save commands call what is installed for an extension, so that
-// the windows need not know each other. GUI thread only.
+// Each window installs them when it is created and removes them when it goes; the main window's
+// load and save commands call what is installed for an extension, so that the windows need not
+// know each other. GUI thread only.
 //
 // The layout file's dialogs and the commands that load and save the layout alone; the save
 // dialogs of the layout and its companions, which

@@ -43,9 +43,8 @@ namespace {
 
 // The companion files of a layout, in this order: read by the windows that own them after
 // "A&lles laden" and "Laden &direkt" (a window whose file is not there or is refused is left
-// empty), written by
-// them after "&Alles sichern" and "&Sichern direkt". Each window plugs its reader, writer and
-// emptier in here; a file without one is skipped.
+// empty), written by them after "&Alles sichern" and "&Sichern direkt". Each window plugs its
+// reader, writer and emptier in here; a file without one is skipped.
 struct CompanionFile {
     const char* ext;
     std::function<void(const std::string& path)> load;
