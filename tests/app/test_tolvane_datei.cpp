@@ -280,6 +280,13 @@ TEST_F(FileMenu, DatenLadenCancelledOrRefusedLeavesTheLoadItems) {
     EXPECT_EQ(MenuState(), kStartMenu);
     ASSERT_EQ(prompter_.messages.size(), 1u);
     EXPECT_EQ(prompter_.messages[0], "Datendatei: Falsche Dateiversion");
+    // An empty file is told as empty.
+    ReplaceFile(Path("leer.dat"), "");
+    prompter_.files = {Path("leer.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(MenuState(), kStartMenu);
+    ASSERT_EQ(prompter_.messages.size(), 2u);
+    EXPECT_EQ(prompter_.messages[1], "Datendatei: Die Datei ist leer und wird nicht geladen.");
 }
 
 TEST_F(FileMenu, SaveAllAndLoadAllAgainGiveTheSameTables) {
