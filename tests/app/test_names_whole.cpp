@@ -158,18 +158,32 @@ void ExpectEditorListsWhole(TfVedit& editor, const std::string& face) {
     int entries = 0;
     for (int page = 0; page < editor.cPage->count(); ++page) {
         editor.cPage->setCurrentIndex(page);
+        QCoreApplication::processEvents(); // the page shown and laid out
         QWidget* sheet = editor.cPage->widget(page);
         for (QListWidget* list : sheet->findChildren<QListWidget*>()) {
             SCOPED_TRACE(list->objectName().toStdString());
             // The style's margin either side of an entry's text.
             const int margin =
                 list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            const QImage shot = list->viewport()->grab().toImage();
             for (int i = 0; i < list->count(); ++i) {
+                const QString text = list->item(i)->text();
                 const QRect shown = list->visualItemRect(list->item(i));
-                const int needed =
-                    list->fontMetrics().horizontalAdvance(list->item(i)->text()) + 2 * margin;
-                EXPECT_LE(shown.left() + needed, list->viewport()->width())
-                    << list->item(i)->text().toStdString();
+                const int advance = list->fontMetrics().horizontalAdvance(text);
+                EXPECT_LE(shown.left() + advance + 2 * margin, list->viewport()->width())
+                    << text.toStdString();
+                // The last letter's pixels: the entry's ink reaches as far as its text does
+                // (neither cut at the list's edge nor shortened with "…").
+                const QRgb back = shot.pixel(shown.left() + 1, shown.center().y());
+                int lastInk = -1;
+                for (int y = shown.top(); y <= shown.bottom() && y < shot.height(); ++y) {
+                    for (int x = shown.left(); x < shot.width(); ++x) {
+                        if (shot.pixel(x, y) != back) {
+                            lastInk = std::max(lastInk, x);
+                        }
+                    }
+                }
+                EXPECT_GE(lastInk, shown.left() + margin + advance - 4) << text.toStdString();
                 ++entries;
             }
             Keep(list->grab().toImage(), face + "_" + list->objectName().toStdString() + ".png");
