@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, everything the build, the tests and the programs need on Debian 12
 # (setcap for the right to the interface card's ports, desktop-file-validate for the install's
-# test).
+# test, and the three faces a system may give for "Arial", which the tests draw the names in:
+# DejaVu Sans, Nimbus Sans, Liberation Sans).
 # Does nothing when all packages are there already.
 set -euo pipefail
 packages=(
@@ -9,7 +10,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libfontconfig-dev
     libjpeg62-turbo-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format xvfb xauth fonts-dejavu-core
+    clang-format xvfb xauth fonts-dejavu-core fonts-urw-base35 fonts-liberation
     libcap2-bin desktop-file-utils
 )
 missing=()

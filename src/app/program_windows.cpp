@@ -8,6 +8,7 @@
 #include "editor/vedit.h"
 #include "gui/companion_loaders.h"
 #include "gui/first_use.h"
+#include "gui/in_front.h"
 #include "gui/screen_place.h"
 #include "gui/window_links.h"
 #include "panel/betrstd.h"
@@ -96,21 +97,26 @@ void ProgramLayoutWindows::LayoutClosed() {
     if (MainLink != nullptr) {
         MainLink->FreeTrainStore();
     }
-    // The train-run editor starts again from its reset table; its changes went with the
-    // layout, so closing it asks nothing. Not built yet, it has only its table to reset.
+    // Every companion window is emptied and unchanged: nothing of the closed layout reaches
+    // the files of the next one. The train-run editor starts again from its reset table. Their
+    // changes went with the layout, so closing the windows asks nothing. A window not built yet
+    // holds nothing but the train-run table, which is reset.
     if (fZugLauf != nullptr) {
         fZugLauf->FormCreate();
     } else {
         ZugLaufZuruecksetzen();
+    }
+    if (fBildfpl != nullptr) {
+        fBildfpl->AllesSchliessen();
+    }
+    if (fAutoRoute != nullptr) {
+        fAutoRoute->AllesSchliessen();
     }
     for (QWidget* w : {static_cast<QWidget*>(fZugLauf), static_cast<QWidget*>(fBfpl),
                        static_cast<QWidget*>(fBildfpl)}) {
         if (w != nullptr) {
             w->close();
         }
-    }
-    if (fBildfpl != nullptr) {
-        fBildfpl->AllesSchliessen();
     }
 }
 
@@ -119,9 +125,7 @@ namespace {
 // A window of the timetable menu ("&Zuglauf", "&Bildfahrplan", "&Autoroute"), not modal.
 void ShowTimetableWindow(QWidget* window) {
     if (window != nullptr) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+        ShowInFront(*window);
     }
 }
 
@@ -174,15 +178,20 @@ ProgramWindows::~ProgramWindows() {
 
 void ProgramWindows::Keep(Window place, QWidget* window) {
     windows_[place] = window;
-    // Every window inside the screen when shown; the editor and the timetable windows, which
-    // are used while the trains run, clear of the main window's command strip ("Stop",
-    // "Varex ein/aus" and the cab).
-    const bool clear = place == kVedit || place == kZugLauf || place == kBildfpl ||
-                       place == kBfpl || place == kFplZuege || place == kAutoRoute;
+    // Every window inside the screen when shown; every window the operator opens, which he
+    // may use while the trains run, clear of the main window's command strip (the command
+    // line, "Stop", "Varex ein/aus" and the cab) and, where the screen leaves room for that too,
+    // of its train list. (The second monitor's window is the main window's on the other screen.)
+    const bool clear = place != kTolvane && place != kMonitor2;
     auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
     KeepOnScreen({window}, clear ? std::vector<QWidget*>{window} : std::vector<QWidget*>{}, [main] {
-        return main->isVisible() ? QRect(main->pAll->mapToGlobal(QPoint(0, 0)), main->pAll->size())
-                                 : QRect();
+        if (!main->isVisible()) {
+            return std::vector<QRect>{};
+        }
+        const auto global = [](const QWidget* w) {
+            return w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
+        };
+        return std::vector<QRect>{global(main->pAll), global(main->Panel3)};
     });
 }
 
@@ -229,6 +238,13 @@ void ProgramWindows::InstallBuilders() {
             fZugLauf->ZugLaufGeladen();
         }
     });
+    // The train-run table of a layout loaded without train runs, while its editor is not built:
+    // reset as the editor resets it.
+    SetCompanionEmptier(".zlf", [] {
+        if (ZugLaufGeaendert == 0) {
+            ZugLaufZuruecksetzen();
+        }
+    });
 }
 
 void ProgramWindows::RemoveBuilders() {
@@ -243,6 +259,7 @@ void ProgramWindows::RemoveBuilders() {
     }
     if (fZugLauf == nullptr) {
         SetZugLaufLoadedHandler(nullptr);
+        SetCompanionEmptier(".zlf", {});
     }
 }
 

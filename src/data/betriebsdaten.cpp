@@ -119,6 +119,9 @@ std::string BuildBetriebsdaten(std::uint16_t zaehler) {
 }
 
 TBetriebsdaten ReadBetriebsdaten(std::string_view bytes) {
+    if (bytes.empty()) {
+        throw DataFileError("Betriebsdaten: Die Datei ist leer und wird nicht geladen.");
+    }
     if (bytes.size() != kBetriebsdatenBytes) {
         throw DataFileError("Betriebsdaten: Die Datei ist " +
                             IntToStr(static_cast<long long>(bytes.size())) + " Bytes lang statt " +

@@ -24,6 +24,7 @@ namespace varex {
 namespace {
 
 const std::string kWrongVersion = "Datendatei: Falsche Dateiversion";
+const std::string kEmptyFile = "Datendatei: Die Datei ist leer und wird nicht geladen.";
 
 // Record size of each section; for fixed sections the number of records.
 struct SectionShape {
@@ -134,6 +135,9 @@ void LoadTable(GrowTable<T>& t, std::int16_t& count, std::string_view bytes,
 }
 
 LayoutFileSections CheckLayoutStructure(std::string_view bytes) {
+    if (bytes.empty()) {
+        throw DataFileError(kEmptyFile);
+    }
     if (bytes.size() < kHeaderBytes || bytes.substr(0, kHeaderBytes) != HeaderBytes()) {
         throw DataFileError(kWrongVersion);
     }

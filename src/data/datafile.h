@@ -48,8 +48,9 @@ struct LayoutFileSections {
     std::string sharedSlots;
 };
 
-// Checks a whole file image before anything is loaded from it: the header ("Datendatei:
-// Falsche Dateiversion"), every count within 0..32767, the length equal to what the counts
+// Checks a whole file image before anything is loaded from it: that it is not empty
+// ("Datendatei: Die Datei ist leer und wird nicht geladen."), the header ("Datendatei: Falsche
+// Dateiversion"), every count within 0..32767, the length equal to what the counts
 // need, and every number of the file's records that the symbol creation uses: the Index of
 // every block, turnout and line in use within 1..the number in use, the detail view (Lupe,
 // 0..8) and area overview (Beru, 0..5) of every element with symbols, the detail view of every

@@ -62,6 +62,9 @@ std::int16_t Int16At(std::string_view bytes, std::size_t at) {
 
 // The whole image checked: counts not negative, every run complete, nothing behind the last.
 void CheckZlf(std::string_view bytes) {
+    if (bytes.empty()) {
+        throw DataFileError("Zuglauf-Daten: Die Datei ist leer und wird nicht geladen.");
+    }
     if (bytes.size() < 2) {
         Damaged("Sie ist kürzer als die Anzahl der Zugläufe.");
     }

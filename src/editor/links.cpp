@@ -10,6 +10,7 @@
 #include "editor/page_signal.h"
 #include "editor/page_track.h"
 #include "editor/vedit.h"
+#include "gui/in_front.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
 
@@ -146,7 +147,7 @@ void TfLinks::ShowModal() {
     if (isVisible()) {
         hide();
     }
-    exec();
+    ExecInFront(*this);
 }
 
 void TfLinks::closeEvent(QCloseEvent* event) {
@@ -228,9 +229,7 @@ void TfLinks::Browse(const char* kind, int n) {
         TasterEintraege(n);
     }
     Panel1->show();
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
 }
 
 void TfLinks::ZeigeLed(int n) {

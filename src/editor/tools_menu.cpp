@@ -24,6 +24,7 @@
 #include "editor/vedit_widgets.h"
 #include "gui/companion_loaders.h"
 #include "gui/first_use.h"
+#include "gui/in_front.h"
 #include "gui/window_links.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -147,8 +148,7 @@ void TToolsMenu::mBStdClick() {
 
 void TToolsMenu::mFindErrClick() {
     if (FirstUse(fErrFinder) != nullptr) {
-        fErrFinder->show();
-        fErrFinder->raise();
+        ShowInFront(*fErrFinder);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "editor/page_turnout.h"
 #include "editor/tools_menu.h"
 #include "editor/vedit_widgets.h"
+#include "gui/in_front.h"
 #include "gui/window_links.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -380,8 +381,7 @@ void TfVedit::hideEvent(QHideEvent* event) {
 // ---- The main window's link
 
 void TfVedit::ShowEditor() {
-    show();
-    raise();
+    ShowInFront(*this);
 }
 
 void TfVedit::CloseEditor() {

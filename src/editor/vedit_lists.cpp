@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -41,6 +42,46 @@ constexpr std::array<ElementPlace, 9> kElementPlaces{{
     {"Gleise", -1, 3, 7, "btnGleisEdit"},
     {"Tasten", 5, -1, 8, "btnSchEdit"},
 }};
+
+// Widens a list to its widest entry as the list's font measures it (never narrower than it was
+// built), and moves the widgets of its page that stand right of it over by as much, the editor
+// growing where its page would no longer hold them: no entry is cut, whatever face the system
+// gives for the list's font.
+void FitToEntries(QListWidget& list) {
+    if (list.count() == 0) {
+        return;
+    }
+    const int rowHeight = std::max(list.sizeHintForRow(0), 1);
+    const bool scrolls = list.count() * rowHeight > list.height() - 2 * list.frameWidth();
+    const int needed =
+        list.sizeHintForColumn(0) + 2 * list.frameWidth() +
+        (scrolls ? list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) : 0);
+    const int delta = needed - list.width();
+    QWidget* page = list.parentWidget();
+    if (delta <= 0 || page == nullptr) {
+        return;
+    }
+    const int oldRight = list.geometry().right();
+    list.resize(list.width() + delta, list.height());
+    int rightmost = 0;
+    for (QObject* child : page->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w == nullptr || w == &list || w->isWindow()) {
+            continue;
+        }
+        if (w->geometry().left() > oldRight) {
+            w->move(w->x() + delta, w->y());
+        }
+        rightmost = std::max(rightmost, w->geometry().right());
+    }
+    // The page lies inside the editor's tab frame, a few pixels in from its edges (the page's
+    // own width is known only once the editor has been shown).
+    QWidget* editor = list.window();
+    const int missing = editor != nullptr ? rightmost + 16 - editor->width() : 0;
+    if (missing > 0) {
+        editor->resize(editor->width() + missing, editor->height());
+    }
+}
 
 } // namespace
 
@@ -189,6 +230,7 @@ void TfVedit::ShowNameList(EditorList list) {
     for (const std::string& item : NameList(list).Items()) {
         widget->addItem(Q(item));
     }
+    FitToEntries(*widget);
 }
 
 void TfVedit::ShowNameGrid(EditorGrid grid) {

@@ -22,6 +22,10 @@ std::map<std::string, CompanionSaver>& Savers() {
     static std::map<std::string, CompanionSaver> savers;
     return savers;
 }
+std::map<std::string, CompanionEmptier>& Emptiers() {
+    static std::map<std::string, CompanionEmptier> emptiers;
+    return emptiers;
+}
 
 template <class F> void Install(std::map<std::string, F>& table, const std::string& ext, F f) {
     if (f) {
@@ -51,6 +55,14 @@ void SetCompanionSaver(const std::string& ext, CompanionSaver saver) {
 
 CompanionSaver GetCompanionSaver(const std::string& ext) {
     return Installed(Savers(), ext);
+}
+
+void SetCompanionEmptier(const std::string& ext, CompanionEmptier emptier) {
+    Install(Emptiers(), ext, std::move(emptier));
+}
+
+CompanionEmptier GetCompanionEmptier(const std::string& ext) {
+    return Installed(Emptiers(), ext);
 }
 
 FileDialogOptions LayoutOpenDialog() {

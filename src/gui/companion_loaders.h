@@ -1,9 +1,9 @@
 #pragma once
 // The companion files of a layout that windows own (the train runs' ".zlf", the graphical
-// timetable's ".fpl", the automatic route table's ".aur"): their readers and writers. Each
-// window installs its reader and its writer when it is created and removes them when it goes;
-// the main window's load and save commands call what is installed for an extension, so that
-// the windows need not know each other. GUI thread only.
+// timetable's ".fpl", the automatic route table's ".aur"): their readers, writers and emptiers.
+// Each window installs them when it is created and removes them when it goes; the main window's
+// load and save commands call what is installed for an extension, so that the windows need not
+// know each other. GUI thread only.
 //
 // The layout file's dialogs and the commands that load and save the layout alone; the save
 // dialogs of the layout and its companions, which
@@ -33,6 +33,17 @@ using CompanionSaver = std::function<bool(const std::string& path)>;
 void SetCompanionSaver(const std::string& ext, CompanionSaver saver);
 // The writer installed for the extension; empty when none is.
 CompanionSaver GetCompanionSaver(const std::string& ext);
+
+// A companion's emptier, for a layout loaded without that companion file: the window drops
+// what it holds, as "Alles schliessen" empties it, and holds nothing of its own (its writer
+// then writes nothing); what the operator changed there and has not saved stays. So nothing
+// another layout left in the window reaches the files of the one loaded.
+using CompanionEmptier = std::function<void()>;
+
+// Installs the emptier for an extension with its dot; an empty one removes it.
+void SetCompanionEmptier(const std::string& ext, CompanionEmptier emptier);
+// The emptier installed for the extension; empty when none is.
+CompanionEmptier GetCompanionEmptier(const std::string& ext);
 
 // The layout file's dialogs (the editor's dlgOpen and dlgSave).
 FileDialogOptions LayoutOpenDialog();

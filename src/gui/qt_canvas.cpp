@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -21,13 +22,20 @@ TColor FromQColor(const QColor& c) {
 }
 
 QFont ToQFont(const TFont& font) {
-    QFont f(QString::fromStdString(font.Name));
+    QFont f;
+    f.setFamilies({QString::fromStdString(font.Name)});
     f.setPixelSize(std::max(1, font.PixelHeight()));
     f.setBold((font.Style & fsBold) != 0);
     f.setItalic((font.Style & fsItalic) != 0);
     f.setUnderline((font.Style & fsUnderline) != 0);
     f.setStrikeOut((font.Style & fsStrikeOut) != 0);
     f.setStyleStrategy(QFont::NoAntialias);
+    // Every property counts as set. A painter resolves its font against the font of the widget
+    // it paints on and takes the widget's value for each property the font leaves unset: with
+    // the widget's style hint ("sans serif") a family the system lacks ("Arial") comes out as
+    // another face (DejaVu Sans where the font metrics found Nimbus Sans), and the text, fitted
+    // to the width measured in the one, was drawn in the other and cut.
+    f.setResolveMask(QFont::AllPropertiesResolved);
     return f;
 }
 
@@ -39,9 +47,21 @@ namespace {
 constexpr std::size_t kTextsPerFont = 8192;
 } // namespace
 
+namespace {
+std::atomic<unsigned> fontGeneration{0};
+} // namespace
+
+unsigned QtFont::FontGeneration() {
+    return fontGeneration.load(std::memory_order_relaxed);
+}
+
+void ForgetFonts() {
+    fontGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 QtFont::QtFont(const TFont& font)
-    : name_(font.Name), size_(font.Size), style_(font.Style), font_(ToQFont(font)), metrics_(font_),
-      height_(metrics_.height()) {}
+    : name_(font.Name), size_(font.Size), style_(font.Style), generation_(FontGeneration()),
+      font_(ToQFont(font)), metrics_(font_), height_(metrics_.height()) {}
 
 QtFont::Text& QtFont::Find(const std::string& text) {
     auto it = texts_.find(text);

@@ -45,8 +45,11 @@ public:
     QtFont& operator=(const QtFont&) = delete;
 
     bool Matches(const TFont& font) const {
-        return font.Size == size_ && font.Style == style_ && font.Name == name_;
+        return font.Size == size_ && font.Style == style_ && font.Name == name_ &&
+               generation_ == FontGeneration();
     }
+    // Counts ForgetFonts.
+    static unsigned FontGeneration();
     const QFont& Font() const { return font_; }
     // Cell height in pixels.
     int Height() const { return height_; }
@@ -73,6 +76,7 @@ private:
     std::string name_;
     int size_;
     int style_;
+    unsigned generation_;
     QFont font_;
     QFontMetrics metrics_;
     int height_;
@@ -81,6 +85,12 @@ private:
 
 // This thread's resolved font for a canvas font; it lives as long as the thread.
 QtFont& QtFontFor(const TFont& font);
+
+// The fonts the system gives have changed (a font installed, a family substituted): every
+// thread resolves its fonts anew at their next use, so that texts are measured and drawn with
+// the font the system gives now. (The fonts resolved before stay alive for what still refers to
+// them.) Any thread.
+void ForgetFonts();
 
 // This thread's kept image of a fixed picture (drawn once on a transparent image); it lives as
 // long as the thread.

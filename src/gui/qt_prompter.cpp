@@ -1,5 +1,7 @@
 #include "gui/qt_prompter.h"
 
+#include "gui/in_front.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -71,8 +73,10 @@ bool RunFileDialog(QWidget* parent, const FileDialogOptions& options, QFileDialo
                    std::string& path) {
     bool ok = false;
     RunOnGuiThread([&] {
-        QFileDialog dlg(parent, Q(options.title), Q(options.initialDir),
+        QFileDialog dlg(QuestionOwner(parent), Q(options.title), Q(options.initialDir),
                         QtPrompter::QtFilter(options.filter));
+        // The program's own dialog: one of the system's would not stay in front.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(mode);
         if (mode == QFileDialog::AcceptOpen) {
             dlg.setFileMode(QFileDialog::ExistingFile);
@@ -81,7 +85,7 @@ bool RunFileDialog(QWidget* parent, const FileDialogOptions& options, QFileDialo
         if (!options.fileName.empty()) {
             dlg.selectFile(Q(options.fileName));
         }
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+        if (ExecInFront(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             path = S(dlg.selectedFiles().front());
             ok = true;
         }
@@ -92,8 +96,11 @@ bool RunFileDialog(QWidget* parent, const FileDialogOptions& options, QFileDialo
 } // namespace
 
 void QtPrompter::ShowMessage(const std::string& text) {
-    RunOnGuiThread(
-        [&] { QMessageBox::information(parent_, QApplication::applicationName(), Q(text)); });
+    RunOnGuiThread([&] {
+        QMessageBox box(QMessageBox::Information, QApplication::applicationName(), Q(text),
+                        QMessageBox::Ok, QuestionOwner(parent_));
+        ExecInFront(box);
+    });
 }
 
 MsgResult QtPrompter::MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons) {
@@ -137,7 +144,7 @@ MsgResult QtPrompter::MessageDlgDefault(const std::string& text, MsgKind kind, M
             b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             break;
         }
-        QMessageBox box(icon, title, Q(text), b, parent_);
+        QMessageBox box(icon, title, Q(text), b, QuestionOwner(parent_));
         if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
             yes->setText("&Ja");
         }
@@ -156,7 +163,7 @@ MsgResult QtPrompter::MessageDlgDefault(const std::string& text, MsgKind kind, M
         if (named != QMessageBox::NoButton && box.button(named) != nullptr) {
             box.setDefaultButton(named);
         }
-        switch (box.exec()) {
+        switch (ExecInFront(box)) {
         case QMessageBox::Ok:
             result = MsgResult::Ok;
             break;
@@ -178,10 +185,14 @@ bool QtPrompter::InputQuery(const std::string& caption, const std::string& promp
                             std::string& value) {
     bool ok = false;
     RunOnGuiThread([&] {
-        QString answer =
-            QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+        QInputDialog box(QuestionOwner(parent_));
+        box.setWindowTitle(Q(caption));
+        box.setLabelText(Q(prompt));
+        box.setTextEchoMode(QLineEdit::Normal);
+        box.setTextValue(Q(value));
+        ok = ExecInFront(box) == QDialog::Accepted;
         if (ok) {
-            value = S(answer);
+            value = S(box.textValue());
         }
     });
     return ok;

@@ -1,6 +1,8 @@
 #pragma once
-// The Qt side of Prompter: message boxes, input boxes and file dialogs. Calls from another
-// thread are carried over to the GUI thread and wait for the answer there.
+// The Qt side of Prompter: message boxes, input boxes and file dialogs. Each comes up in front
+// of the program's other windows, owned by the window the operator works in, and takes the input
+// until it is answered (gui/in_front.h). Calls from another thread are carried over to the GUI
+// thread and wait for the answer there.
 #include "platform/prompter.h"
 
 #include <QObject>
@@ -14,7 +16,8 @@ namespace varex {
 
 class QtPrompter : public Prompter {
 public:
-    // parentWindow: the window the dialogs belong to (may be null).
+    // parentWindow: the window the dialogs belong to while no window of the program is active
+    // (may be null).
     explicit QtPrompter(QWidget* parentWindow = nullptr) : parent_(parentWindow) {}
     void SetParentWindow(QWidget* w) { parent_ = w; }
 

@@ -56,8 +56,8 @@ int Distance(const QRect& a, const QRect& b) {
 // system has drawn its frame, if it was placed before its frame was known.
 class ScreenKeeper : public QObject {
 public:
-    ScreenKeeper(QWidget& window, std::function<QRect()> strip)
-        : QObject(&window), window_(window), strip_(std::move(strip)) {
+    ScreenKeeper(QWidget& window, std::function<std::vector<QRect>()> keepClear)
+        : QObject(&window), window_(window), keepClear_(std::move(keepClear)) {
         window.installEventFilter(this);
     }
 
@@ -87,10 +87,10 @@ protected:
     }
 
 private:
-    void Place() { PlaceOnScreen(window_, strip_ ? strip_() : QRect()); }
+    void Place() { PlaceOnScreen(window_, keepClear_ ? keepClear_() : std::vector<QRect>{}); }
 
     QWidget& window_;
-    std::function<QRect()> strip_;
+    std::function<std::vector<QRect>()> keepClear_;
     bool frameAwaited_ = false;
 };
 
@@ -113,39 +113,115 @@ QRect KeptOnScreen(const QRect& window, const QRect& screen) {
     return r;
 }
 
-QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid,
-                     int leastHeight) {
-    const QRect kept = KeptOnScreen(window, screen);
-    if (avoid.isEmpty() || !kept.intersects(avoid)) {
-        return kept;
+namespace {
+
+bool Clear(const QRect& r, const std::vector<QRect>& avoid) {
+    return std::none_of(avoid.begin(), avoid.end(),
+                        [&r](const QRect& a) { return !a.isEmpty() && r.intersects(a); });
+}
+
+// The places across and down to try: where the rectangle started, the screen's edges, and just
+// beside each rectangle to avoid.
+std::vector<int> Lefts(const QRect& kept, const QRect& screen, const std::vector<QRect>& avoid) {
+    std::vector<int> xs{kept.left(), screen.left(), screen.right() + 1 - kept.width()};
+    for (const QRect& a : avoid) {
+        xs.push_back(a.left() - kept.width());
+        xs.push_back(a.right() + 1);
     }
-    QRect above = kept;
-    above.moveBottom(avoid.top() - 1);
-    QRect below = kept;
-    below.moveTop(avoid.bottom() + 1);
-    QRect left = kept;
-    left.moveRight(avoid.left() - 1);
-    QRect right = kept;
-    right.moveLeft(avoid.right() + 1);
+    return xs;
+}
+std::vector<int> Tops(const QRect& kept, const QRect& screen, const std::vector<QRect>& avoid) {
+    std::vector<int> ys{kept.top(), screen.top(), screen.bottom() + 1 - kept.height()};
+    for (const QRect& a : avoid) {
+        ys.push_back(a.top() - kept.height());
+        ys.push_back(a.bottom() + 1);
+    }
+    return ys;
+}
+
+// The nearest place of `kept`'s size inside the screen clear of every rectangle to avoid.
+std::optional<QRect> Moved(const QRect& kept, const QRect& screen,
+                           const std::vector<QRect>& avoid) {
     std::optional<QRect> best;
-    for (const QRect& r : {above, below, left, right}) {
-        if (screen.contains(r) && (!best || Distance(r, kept) < Distance(*best, kept))) {
-            best = r;
+    for (int x : Lefts(kept, screen, avoid)) {
+        for (int y : Tops(kept, screen, avoid)) {
+            const QRect r(QPoint(x, y), kept.size());
+            if (screen.contains(r) && Clear(r, avoid) &&
+                (!best || Distance(r, kept) < Distance(*best, kept))) {
+                best = r;
+            }
         }
     }
-    if (best) {
-        return *best;
+    return best;
+}
+
+// The highest place, not lower than leastHeight, that `kept` made lower finds inside the
+// screen clear of every rectangle to avoid, starting at the screen's top or just below one of
+// them; the nearest of equally high ones.
+std::optional<QRect> Lowered(const QRect& kept, const QRect& screen,
+                             const std::vector<QRect>& avoid, int leastHeight) {
+    std::vector<int> tops{screen.top()};
+    for (const QRect& a : avoid) {
+        tops.push_back(a.bottom() + 1);
     }
-    // No room for the whole window: lower, above or below the rectangle.
-    const int roomAbove = avoid.top() - screen.top();
-    const int roomBelow = screen.bottom() - avoid.bottom();
-    const int room = std::max(roomAbove, roomBelow);
-    if (room < std::max(leastHeight, 1)) {
-        return kept;
+    std::optional<QRect> best;
+    for (int x : Lefts(kept, screen, avoid)) {
+        if (x < screen.left() || x + kept.width() - 1 > screen.right()) {
+            continue;
+        }
+        for (int top : tops) {
+            if (top < screen.top() || top > screen.bottom()) {
+                continue;
+            }
+            int height = std::min(kept.height(), screen.bottom() + 1 - top);
+            for (const QRect& a : avoid) {
+                if (a.isEmpty() || a.right() < x || a.left() > x + kept.width() - 1) {
+                    continue;
+                }
+                if (a.top() <= top && top <= a.bottom()) {
+                    height = 0;
+                } else if (a.top() > top) {
+                    height = std::min(height, a.top() - top);
+                }
+            }
+            if (height < std::max(leastHeight, 1)) {
+                continue;
+            }
+            const QRect r(x, top, kept.width(), height);
+            if (!best || r.height() > best->height() ||
+                (r.height() == best->height() && Distance(r, kept) < Distance(*best, kept))) {
+                best = r;
+            }
+        }
     }
-    QRect lower(kept.left(), roomAbove >= roomBelow ? screen.top() : avoid.bottom() + 1,
-                kept.width(), room);
-    return lower;
+    return best;
+}
+
+} // namespace
+
+QRect PlacedOnScreen(const QRect& window, const QRect& screen, const std::vector<QRect>& avoid,
+                     int leastHeight) {
+    const QRect kept = KeptOnScreen(window, screen);
+    // The rectangles in their order of weight: where no place keeps clear of all of them, the
+    // last is given up, and so on.
+    for (std::size_t n = avoid.size(); n > 0; --n) {
+        const std::vector<QRect> first(avoid.begin(), avoid.begin() + static_cast<long>(n));
+        if (Clear(kept, first)) {
+            return kept;
+        }
+        if (const std::optional<QRect> moved = Moved(kept, screen, first)) {
+            return *moved;
+        }
+        if (const std::optional<QRect> lower = Lowered(kept, screen, first, leastHeight)) {
+            return *lower;
+        }
+    }
+    return kept;
+}
+
+QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid,
+                     int leastHeight) {
+    return PlacedOnScreen(window, screen, std::vector<QRect>{avoid}, leastHeight);
 }
 
 void SetScreenAreaSource(ScreenAreaSource source) {
@@ -189,7 +265,7 @@ QRect FrameRect(const QWidget& window) {
     return window.geometry().marginsAdded(FrameMargins(window));
 }
 
-void PlaceOnScreen(QWidget& window, const QRect& avoid) {
+void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid) {
     if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
                                                        Qt::WindowFullScreen)) != 0) {
         return;
@@ -227,15 +303,15 @@ void PlaceOnScreen(QWidget& window, const QRect& avoid) {
     }
 }
 
-void KeepOnScreen(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& clearOfStrip,
-                  std::function<QRect()> strip) {
+void KeepOnScreen(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& keepingClear,
+                  std::function<std::vector<QRect>()> areas) {
     for (QWidget* w : windows) {
         if (w == nullptr) {
             continue;
         }
         const bool clear =
-            std::find(clearOfStrip.begin(), clearOfStrip.end(), w) != clearOfStrip.end();
-        new ScreenKeeper(*w, clear ? strip : std::function<QRect()>());
+            std::find(keepingClear.begin(), keepingClear.end(), w) != keepingClear.end();
+        new ScreenKeeper(*w, clear ? areas : std::function<std::vector<QRect>()>());
     }
 }
 

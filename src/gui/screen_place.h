@@ -2,8 +2,9 @@
 // Every window on the screen. When one of the program's windows is shown it is placed so that
 // its frame, title bar included, lies wholly inside the available area of its screen: moved in
 // where its place lies (partly) outside, its size kept unless the screen is smaller. Windows
-// named for it also keep clear of the main window's command strip (the command line, "Stop",
-// "Varex ein/aus" and the cab) where the screen leaves room, made lower for it when they may.
+// named for it also keep clear of areas of the main window (its command strip with the command
+// line, "Stop", "Varex ein/aus" and the cab; its train list) where the screen leaves room, made
+// lower for it when they may.
 //
 // A window's place is that of its frame. The window system draws the frame round the window
 // once it shows it; until then its size is not known, so a window is placed by the frame that
@@ -27,11 +28,15 @@ namespace varex {
 // only where the screen is smaller.
 QRect KeptOnScreen(const QRect& window, const QRect& screen);
 
-// KeptOnScreen; when that overlaps `avoid` (an empty rectangle avoids nothing), the rectangle
-// is moved the least distance to above, below, left or right of it where it lies wholly inside
-// the screen. Where no such place exists, a window that may be as low as `leastHeight` is made
-// lower to fit above or below `avoid` (where there is more room) at its place across; else it
-// stays as KeptOnScreen put it.
+// KeptOnScreen; when that overlaps a rectangle of `avoid` (empty ones avoid nothing), the
+// rectangle is moved the least distance (across plus down) to a place wholly inside the screen
+// clear of all of them. Where no such place exists, a window that may be as low as
+// `leastHeight` is made lower: as high as it can be clear of them, at the screen's top or just
+// below one of them (the nearest such place). Where that fails too, the last rectangle of
+// `avoid` is given up (they come in their order of weight), and so on; with none left, it stays
+// as KeptOnScreen put it.
+QRect PlacedOnScreen(const QRect& window, const QRect& screen, const std::vector<QRect>& avoid,
+                     int leastHeight = 0);
 QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid,
                      int leastHeight = 0);
 
@@ -53,16 +58,16 @@ QMargins FrameMargins(const QWidget& window);
 QRect FrameRect(const QWidget& window);
 
 // Places a top-level window by the rule now: moved, and made smaller only where the screen is
-// smaller than its frame or, with an `avoid` rectangle, lower to keep clear of it (a window that
-// cannot shrink keeps its size and is put at the screen's left or top edge). Maximised,
+// smaller than its frame or, with rectangles to avoid, lower to keep clear of them (a window
+// that cannot shrink keeps its size and is put at the screen's left or top edge). Maximised,
 // minimised and full-screen windows stay as they are.
-void PlaceOnScreen(QWidget& window, const QRect& avoid = QRect());
+void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid = {});
 
 // From now on every window of `windows` is placed by the rule each time it is shown, and once
-// more when its frame first becomes known; the windows of `clearOfStrip` also keep clear of
-// the rectangle that `strip` gives at that moment (screen coordinates; an empty one avoids
-// nothing).
-void KeepOnScreen(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& clearOfStrip,
-                  std::function<QRect()> strip);
+// more when its frame first becomes known; the windows of `keepingClear` also keep clear of the
+// rectangles that `areas` gives at that moment (screen coordinates, in their order of weight;
+// empty ones avoid nothing).
+void KeepOnScreen(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& keepingClear,
+                  std::function<std::vector<QRect>()> areas);
 
 } // namespace varex

@@ -10,6 +10,7 @@
 #include "symbols/sonst.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -113,6 +114,10 @@ void InstallSymbolHooks() {
     InstallQtPopupHook();
     static QtTextMetrics metrics;
     SetTextMetrics(&metrics);
+    // Fonts added to the program (or taken away) may change the face a font comes out as.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { ForgetFonts(); });
+    }
 }
 
 void ProcessSymbolRefreshes() {

@@ -1,5 +1,6 @@
 #include "panel/farbdef.h"
 
+#include "gui/in_front.h"
 #include "panel/tolvane.h"
 
 #include <QColorDialog>
@@ -93,11 +94,14 @@ TfFarbDef::TfFarbDef(QWidget* parent) : QDialog(parent) {
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     colDlg = [this](QColor& colour) {
-        const QColor chosen = QColorDialog::getColor(colour, this, "Farbe");
-        if (!chosen.isValid()) {
+        QColorDialog dialog(colour, this);
+        dialog.setWindowTitle("Farbe");
+        // The program's own dialog: one of the system's would not stay in front.
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        if (ExecInFront(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid()) {
             return false;
         }
-        colour = chosen;
+        colour = dialog.selectedColor();
         return true;
     };
 }

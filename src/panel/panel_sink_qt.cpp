@@ -1,6 +1,7 @@
 #include "panel/panel_sink_qt.h"
 
 #include "gui/gui_posts.h"
+#include "gui/in_front.h"
 #include "platform/convert.h"
 #include "platform/post_queue.h"
 #include "platform/prompter.h"
@@ -312,11 +313,13 @@ void QtPanelSink::RunHandler(PanelHandler handler) {
 void QtPanelSink::ShowError(const std::string& text) {
     const QString value = QString::fromStdString(text);
     OnGui([this, value] {
-        // Opened without a local event loop: neither thread waits for it.
+        // Opened without a local event loop: neither thread waits for it. In front of the
+        // program's windows; it takes the main window's input until it is answered.
         auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Fehler"), value,
                                     QMessageBox::Ok, qobject_cast<QWidget*>(context_.data()));
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        PrepareInFront(*box, Qt::WindowModal);
+        box->show();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "gui/first_use.h"
+#include "gui/in_front.h"
 #include "gui/view_panel.h"
 #include "panel/betrstd.h"
 #include "panel/farbdef.h"
@@ -60,9 +61,12 @@ const QColor kGray(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 const QColor kTeal(0, 128, 128);
 const QColor kInfoBk(255, 255, 225);
-// The system's button colours: clBtnFace and clGrayText (the caption of a disabled button).
+// The system's button colours: clBtnFace and clGrayText (the caption of a disabled button),
+// the gray a shade darker than Windows' 109, so that a disabled caption stays readable (a
+// contrast of at least 4.5 to the face) also in the thin faces a system may give for the
+// caption's font, whose smoothed strokes never reach the full gray.
 const QColor kBtnFace(240, 240, 240);
-const QColor kGrayText(109, 109, 109);
+const QColor kGrayText(96, 96, 96);
 
 enum Face { Arial, MSSans };
 
@@ -793,15 +797,13 @@ void TfTolvane::mnuConfClick() {
 
 void TfTolvane::OpenColourDialog() {
     if (FirstUse(fFarbDef) != nullptr) {
-        fFarbDef->exec();
+        ExecInFront(*fFarbDef);
     }
 }
 
 void TfTolvane::OpenOperatingHoursList() {
     if (FirstUse(fBetrStd) != nullptr) {
-        fBetrStd->show();
-        fBetrStd->raise();
-        fBetrStd->activateWindow();
+        ShowInFront(*fBetrStd);
     }
 }
 

@@ -42,22 +42,27 @@ namespace varex {
 namespace {
 
 // The companion files of a layout, in this order: read by the windows that own them after
-// "A&lles laden" and "Laden &direkt", written by them after "&Alles sichern" and "&Sichern
-// direkt". Each window plugs its reader and writer in here; a file without one is skipped.
+// "A&lles laden" and "Laden &direkt" (a window whose file is not there or is refused is left
+// empty), written by them after "&Alles sichern" and "&Sichern direkt". Each window plugs its
+// reader, writer and emptier in here; a file without one is skipped.
 struct CompanionFile {
     const char* ext;
     std::function<void(const std::string& path)> load;
     CompanionSaver save;
+    CompanionEmptier empty;
 };
 
 std::vector<CompanionFile> CompanionFiles() {
     return {
         // train runs
-        {".zlf", [](const std::string& path) { LoadZlf(path); }, GetCompanionSaver(".zlf")},
+        {".zlf", [](const std::string& path) { LoadZlf(path); }, GetCompanionSaver(".zlf"),
+         GetCompanionEmptier(".zlf")},
         // graphical timetable: LoadFpl
-        {".fpl", GetCompanionLoader(".fpl"), GetCompanionSaver(".fpl")},
+        {".fpl", GetCompanionLoader(".fpl"), GetCompanionSaver(".fpl"),
+         GetCompanionEmptier(".fpl")},
         // automatic route table: LoadARouten
-        {".aur", GetCompanionLoader(".aur"), GetCompanionSaver(".aur")},
+        {".aur", GetCompanionLoader(".aur"), GetCompanionSaver(".aur"),
+         GetCompanionEmptier(".aur")},
     };
 }
 
@@ -171,6 +176,11 @@ void TfTolvane::LoadAll(const std::string& path) {
             break;
         }
         const std::string companion = ChangeFileExt(path, c.ext);
+        // Nothing that another layout left in the window stays for this one: the window is
+        // emptied first, so that a file that is not there or is refused leaves it empty.
+        if (c.empty) {
+            c.empty();
+        }
         if (!FileExists(companion)) {
             fehlen.push_back(ExtractFileName(companion));
         } else if (c.load) {

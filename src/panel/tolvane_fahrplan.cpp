@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "gui/first_use.h"
+#include "gui/in_front.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
@@ -215,7 +216,7 @@ void TfTolvane::mnuHilfeClick() {
 
 void TfTolvane::mnuInfoClick() {
     if (RunCount.load() < 1 && FirstUse(fInfo) != nullptr) {
-        fInfo->exec();
+        ExecInFront(*fInfo);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"
 #include "gui/first_use.h"
+#include "gui/in_front.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -734,7 +735,7 @@ void TfTolvane::btnZugClick() {
         return;
     }
     fZug->Prepare();
-    fZug->exec();
+    ExecInFront(*fZug);
 }
 
 void TfTolvane::CabLeeren() {

@@ -82,6 +82,13 @@ TfAutoRoute::TfAutoRoute(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Win
         SaveARouten(path);
         return true;
     });
+    // A layout loaded without its table: what another layout left here goes, changes not saved
+    // stay.
+    SetCompanionEmptier(".aur", [this] {
+        if (ARouteGeaendert == 0) {
+            AllesSchliessen();
+        }
+    });
     ARouteGeaendert = 0;
     TabelleNachziehen();
 }
@@ -90,6 +97,7 @@ TfAutoRoute::~TfAutoRoute() {
     if (fAutoRoute == this) {
         SetCompanionLoader(".aur", {});
         SetCompanionSaver(".aur", {});
+        SetCompanionEmptier(".aur", {});
         SetAutoRouteZeilen({});
         fAutoRoute = nullptr;
     }
@@ -185,6 +193,20 @@ bool TfAutoRoute::FormCloseQuery() {
     }
     return GetPrompter().MessageDlg(kARouteNichtGesichert, MsgKind::Warning, MsgButtons::YesNo) ==
            MsgResult::Yes;
+}
+
+void TfAutoRoute::AllesSchliessen() {
+    filling_ = true;
+    const int first = grdAuto->FixedRows();
+    grdAuto->SetRowCount(first + 1);
+    for (int c = 0; c < kSpalten; ++c) {
+        grdAuto->SetCell(c, first, "");
+    }
+    filling_ = false;
+    TabelleNachziehen();
+    ARouteGeaendert = 0;
+    btnSave->setEnabled(false);
+    eigeneDaten_ = false;
 }
 
 void TfAutoRoute::closeEvent(QCloseEvent* event) {

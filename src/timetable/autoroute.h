@@ -42,6 +42,9 @@ public:
     // Asks "Geänderte AutoRoutedaten wurden noch nicht gesichert!\rTrotzdem beenden ?" while
     // the modified flag is set; true: the window may close.
     bool FormCloseQuery();
+    // The main window's "Alles schliessen": the grid back to its one empty row, the lookup
+    // table empty, unmodified, "Sichern" disabled; the window holds nothing of its own.
+    void AllesSchliessen();
 
     TFinalGrid* grdAuto = nullptr;
     QPushButton* btnSave = nullptr;

@@ -124,6 +124,13 @@ TfBildfpl::TfBildfpl(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowS
         SaveFpl(path);
         return true;
     });
+    // A layout loaded without its timetable: what another layout left here goes, changes not
+    // saved stay.
+    SetCompanionEmptier(".fpl", [this] {
+        if (BfplGeaendert == 0) {
+            AllesSchliessen();
+        }
+    });
     FormCreate();
 }
 
@@ -136,6 +143,7 @@ TfBildfpl::~TfBildfpl() {
     if (fBildfpl == this) {
         SetCompanionLoader(".fpl", {});
         SetCompanionSaver(".fpl", {});
+        SetCompanionEmptier(".fpl", {});
         fBildfpl = nullptr;
     }
 }
@@ -272,6 +280,7 @@ void TfBildfpl::AllesSchliessen() {
     if (fBfpl != nullptr) {
         fBfpl->SetZeilen({});
     }
+    BfplGeaendert = 0;
     eigeneDaten_ = false;
     {
         LayoutGuard guard(LayoutLock());

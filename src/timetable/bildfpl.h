@@ -65,8 +65,8 @@ public:
     void btnInsClick();
     void btnDelClick();
     void btnSortClick();
-    // Empties the layout grid and the row table and disables the tool buttons (the main
-    // window's "Alles schliessen").
+    // Empties the layout grid and the row table, marks them unchanged and disables the tool
+    // buttons (the main window's "Alles schliessen"); the window holds nothing of its own.
     void AllesSchliessen();
 
     void boxTopPaint(QPainter& painter);

@@ -252,8 +252,11 @@ void PaintZeitraster(TCanvas& c, int width, int height, TFplStunden stunden) {
 void PaintBeschriftung(TCanvas& c, TFplGeometrie& g, const TvarexZNummer& lauf, int n) {
     const TvarexZLauf& erster = lauf.ZLauf[0];
     const int x0 = g.Punkt(erster, TFplModus::Gleis).x;
-    const int y = g.NaechsteZeit(lauf, 0) - 12;
     const std::string text = Utf8Of(lauf.Kz.view()) + IntToStr(lauf.Num);
+    // The label stands 12 pixels above the point where the run leaves its first station, or
+    // higher, so that the whole of its text cell (whatever height the font gives it) stays clear
+    // of the run's line, which sets off from there with its pen's width.
+    const int y = g.NaechsteZeit(lauf, 0) - std::max(12, c.TextHeight(text) + kFplLinienBreite);
     int richtung = x0;
     if (n > 2) {
         for (int i = 2; i < n; ++i) {
@@ -280,7 +283,7 @@ void PaintBeschriftung(TCanvas& c, TFplGeometrie& g, const TvarexZNummer& lauf, 
 }
 
 void PaintLauf(TCanvas& c, TFplGeometrie& g, const TvarexZNummer& lauf, int n) {
-    c.Pen.Width = 2;
+    c.Pen.Width = kFplLinienBreite;
     c.Pen.Color = FplFarbe(lauf.Kz.view());
     int letztesY = 0;
     bool uebertrag = false;

@@ -22,10 +22,11 @@ enum TFplSpalte { spGruppe = 0, spCode = 1, spTyp = 2, spText = 3, spPosition = 
 inline constexpr int kFplSpalten = 5;
 
 inline constexpr int kFplPixelProStunde = 300;
-inline constexpr int kFplRand = 50;      // added to every position
-inline constexpr int kFplOben = 20;      // y of the first hour
-inline constexpr int kFplKopfHoehe = 60; // the heading box
-inline constexpr int kFplHoehePlus = 40; // below the last hour
+inline constexpr int kFplRand = 50;        // added to every position
+inline constexpr int kFplOben = 20;        // y of the first hour
+inline constexpr int kFplLinienBreite = 2; // pen width of the runs' lines
+inline constexpr int kFplKopfHoehe = 60;   // the heading box
+inline constexpr int kFplHoehePlus = 40;   // below the last hour
 inline constexpr int kFplLeerePosition = 10;
 
 // The hours shown, each within 0..24 and the end not before the start.

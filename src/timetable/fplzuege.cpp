@@ -2,6 +2,7 @@
 
 #include "controls/finalgrid.h"
 #include "data/varexallg.h"
+#include "gui/in_front.h"
 #include "platform/layout_lock.h"
 #include "timetable/zuglauf_fahrplan.h"
 
@@ -132,7 +133,7 @@ void TfFplZuege::FormShow() {
 }
 
 bool TfFplZuege::Bestaetigt() {
-    return exec() == QDialog::Accepted;
+    return ExecInFront(*this) == QDialog::Accepted;
 }
 
 void TfFplZuege::showEvent(QShowEvent* event) {

@@ -263,8 +263,10 @@ TfZugLauf::TfZugLauf(QWidget* parent)
         SaveZugLauf(path);
         return true;
     });
+    SetCompanionEmptier(".zlf", [this] { Leeren(); });
     setMinimumHeight(kMindestHoehe);
     resize(kBreite, kHoehe);
+    move(5, 330);
     FensterZuruecksetzen();
 }
 
@@ -272,6 +274,7 @@ TfZugLauf::~TfZugLauf() {
     if (fZugLauf == this) {
         SetZugLaufLoadedHandler(nullptr);
         SetCompanionSaver(".zlf", {});
+        SetCompanionEmptier(".zlf", {});
         fZugLauf = nullptr;
     }
 }
@@ -283,7 +286,9 @@ void ZugLaufZuruecksetzen() {
     AktZeile = 0;
     ZugLaufEingabe = 0;
     ZugLaufGeaendert = 0;
+    // One empty run, whatever the table held: no run of another layout lives on in it.
     ChangeZugLaeufe([](GrowTable<TvarexZNummer>& runs) {
+        runs.Clear();
         runs.SetLength(1);
         runs[0].ZLauf.SetLength(1);
         runs[0].ZLaufAnzahl = 1;
@@ -294,11 +299,20 @@ void ZugLaufZuruecksetzen() {
 void TfZugLauf::FormCreate() {
     ZugLaufZuruecksetzen();
     eigeneDaten_ = false;
+    move(5, 330);
+    FensterZuruecksetzen();
+}
+
+void TfZugLauf::Leeren() {
+    if (ZugLaufGeaendert != 0) {
+        return;
+    }
+    ZugLaufZuruecksetzen();
+    eigeneDaten_ = false;
     FensterZuruecksetzen();
 }
 
 void TfZugLauf::FensterZuruecksetzen() {
-    move(5, 330);
     NgrdZNumPopup = mnuZNum;
     NgrdZLaufPopup = mnuZLauf;
     pFpl->hide();

@@ -34,6 +34,9 @@ public:
     // Reset, after "Alles schliessen": the table and the editor's state reset
     // (ZugLaufZuruecksetzen), then the window as at its creation.
     void FormCreate();
+    // A layout loaded without train runs: the table and the window reset as FormCreate resets
+    // them, where the window stands; changes not saved stay.
+    void Leeren();
     // The window became active: while operation runs no cell can be edited, otherwise editing
     // is on.
     void FormActivate();
@@ -133,8 +136,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The window as at its creation: the grids show the table, the buttons and popup menus
-    // are as at the reset, the station view is closed and the window placed at left 5, top 330.
+    // The window as at its creation, where it stands: the grids show the table, the buttons and
+    // popup menus are as at the reset, the station view is closed.
     void FensterZuruecksetzen();
     void PlaceControls();
     // The window's width: 972 with the station view, 584 without.
@@ -169,9 +172,9 @@ inline std::uint8_t ZugLaufEingabe = 0;
 // The table has changes not saved to a file.
 inline std::uint8_t ZugLaufGeaendert = 0;
 
-// The reset of the train-run table and the editor's state, at start and after "Alles
-// schliessen": the table becomes one run with one step, the selection and both flags are
-// cleared, the sorting is as at start.
+// The reset of the train-run table and the editor's state, at start, after "Alles schliessen"
+// and for a layout loaded without train runs: the table becomes one empty run with one empty
+// step, the selection and both flags are cleared, the sorting is as at start.
 void ZugLaufZuruecksetzen();
 
 inline constexpr const char* kZugLaufNichtGesichert =

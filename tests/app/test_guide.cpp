@@ -5,7 +5,8 @@
 // and the reply under the command line compared with the guide's. So the guide cannot say what
 // the program does not do.
 //
-// The examples are the tables of the guide whose header reads "| Eingabe | Taste | Antwort |".
+// The examples are the tables of the guide whose header reads "| Eingabe | Taste | Antwort |";
+// a command its text writes as an example is one of theirs.
 // Each row presses one button ("Verarbeiten", "KF1", "KF2" or "Abbrechen"), or clicks an entry
 // of an occupancy list on the editor's page "Varex 2" (the column "Taste" reads "Seite
 // „Varex 2“: Klick auf „004/ -“ unter „BlockMel“"); a row with a text in the column "Eingabe"
@@ -430,6 +431,42 @@ TEST_F(Guide, EveryCommandExampleGetsTheReplyTheGuideShows) {
             Beispielen(b);
         }
     }
+}
+
+// Every command the guide writes as an example in its text (a route such as `10N2.20N2`, a word
+// with its element such as `FAE,20W2` or `#S,1.1`) is typed by one of its example tables above;
+// forms such as `FAE,` or `ZN 1234,…` are no examples.
+TEST(GuideText, EveryCommandExampleInTheTextIsInATable) {
+    std::set<std::string> getippt;
+    for (const Beispiel& b : BeispieleAus(kGuide)) {
+        for (const Zeile& z : b.zeilen) {
+            getippt.insert(z.eingabe);
+        }
+    }
+    ASSERT_GE(getippt.size(), 50u);
+    static const std::regex befehl("#?[A-Z]+,[^ …]*[0-9]|[0-9]+[A-Z]+[0-9]+[.-][0-9]+[A-Z]+[0-9]+");
+    static const std::regex code("`([^`]+)`");
+    std::ifstream in(kGuide);
+    std::string line;
+    int nr = 0;
+    int beispiele = 0;
+    while (std::getline(in, line)) {
+        ++nr;
+        if (!Zellen(line).empty()) {
+            continue; // a table row
+        }
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), code);
+             it != std::sregex_iterator(); ++it) {
+            const std::string text = (*it)[1];
+            if (!std::regex_match(text, befehl)) {
+                continue;
+            }
+            ++beispiele;
+            EXPECT_EQ(getippt.count(text), 1u)
+                << "Bedienung.md:" << nr << ": `" << text << "` is typed by no example table";
+        }
+    }
+    EXPECT_GE(beispiele, 10) << "the examples of the text are not found";
 }
 
 // The drive of the guide's section "Betrieb ohne Hardware", through the windows: the route

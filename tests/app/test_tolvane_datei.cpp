@@ -5,6 +5,7 @@
 // layout (also after a new start) and writes its companions beside it, and "A&lles laden" names
 // the companions it did not find.
 #include "app/program_windows.h"
+#include "controls/finalgrid.h"
 #include "data/autoroute_tab.h"
 #include "data/betriebsdaten.h"
 #include "data/config.h"
@@ -279,6 +280,13 @@ TEST_F(FileMenu, DatenLadenCancelledOrRefusedLeavesTheLoadItems) {
     EXPECT_EQ(MenuState(), kStartMenu);
     ASSERT_EQ(prompter_.messages.size(), 1u);
     EXPECT_EQ(prompter_.messages[0], "Datendatei: Falsche Dateiversion");
+    // An empty file is told as empty.
+    ReplaceFile(Path("leer.dat"), "");
+    prompter_.files = {Path("leer.dat")};
+    W().mnuLoad->trigger();
+    EXPECT_EQ(MenuState(), kStartMenu);
+    ASSERT_EQ(prompter_.messages.size(), 2u);
+    EXPECT_EQ(prompter_.messages[1], "Datendatei: Die Datei ist leer und wird nicht geladen.");
 }
 
 TEST_F(FileMenu, SaveAllAndLoadAllAgainGiveTheSameTables) {
@@ -780,9 +788,8 @@ TEST(SaveAs, TheSavedFileIsTheLayoutWithItsCompanionsAlsoAfterANewStart) {
 }
 
 // A window that holds nothing of its own writes nothing: after "Alles schliessen" and the
-// layout loaded alone, "&Sichern direkt" leaves the train runs and the graphical timetable
-// beside the layout as they were (no backup made, no file emptied). The automatic route table
-// stays in its window through "Alles schliessen" and is written as the window holds it.
+// layout loaded alone, "&Sichern direkt" leaves the train runs, the graphical timetable and the
+// automatic route table beside the layout as they were (no backup made, no file emptied).
 TEST(SaveAs, NoCompanionIsEmptiedWhereNothingWasLoaded) {
     test::SampleProgram p("savenothing");
     const std::string beispiel = p.LayoutFile();
@@ -802,7 +809,140 @@ TEST(SaveAs, NoCompanionIsEmptiedWhereNothingWasLoaded) {
     EXPECT_EQ(Companions(beispiel), sample);
     EXPECT_FALSE(FileExists((p.Folder() / "Beispiel.zlb").string()));
     EXPECT_FALSE(FileExists((p.Folder() / "Beispiel.fpb").string()));
-    EXPECT_TRUE(FileExists((p.Folder() / "Beispiel.aub").string()));
+    EXPECT_FALSE(FileExists((p.Folder() / "Beispiel.aub").string()));
+}
+
+// Whether any cell of the rows holds a text.
+bool HaeltZeilen(const TZeilen& rows) {
+    for (const std::vector<std::string>& row : rows) {
+        for (const std::string& cell : row) {
+            if (!cell.empty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool HaeltAutoRouten() {
+    for (const TAutoRouteZeile& z : AutoRouteZeilen()) {
+        if (!z.Zug.empty() || !z.Block.empty() || !z.RouteV.empty() || !z.RouteR.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The companion windows hold nothing and are unchanged: the train-run table reset to its one
+// empty run, the graphical timetable's layout grid and rows empty, the route table empty.
+void ExpectCompanionWindowsEmpty() {
+    EXPECT_EQ(AnzZugLaeufe, 1);
+    EXPECT_EQ(ZugLaeufe[0].Num, 0);
+    EXPECT_EQ(ZugLaufGeaendert, 0);
+    ASSERT_NE(fBfpl, nullptr);
+    EXPECT_FALSE(HaeltZeilen(fBfpl->Zeilen()));
+    EXPECT_EQ(AnzBildfplZeilen, 0);
+    EXPECT_EQ(BfplGeaendert, 0);
+    ASSERT_NE(fAutoRoute, nullptr);
+    EXPECT_FALSE(HaeltAutoRouten());
+    EXPECT_EQ(ARouteGeaendert, 0);
+    EXPECT_FALSE(fAutoRoute->btnSave->isEnabled());
+}
+
+// Layout A (the sample) with every companion, its three windows open; "Alles schliessen" empties
+// them. Then layout B, which has none: neither from the windows A left nor from those that "A&lles
+// laden" of a layout without operating state filled does B's "&Sichern direkt" write a companion
+// (no file, no backup), and the table the cab's "Rte." looks up holds no row of A. What the
+// operator enters for B is kept and written as B's.
+TEST(SaveAs, NothingOfOneLayoutReachesAnothersFiles) {
+    test::SampleProgram p("nothingofa");
+    const fs::path daten = p.Folder() / "daten";
+    const std::string b = (daten / "Ohne.dat").string();
+    for (const char* ext : {".dat", ".bda"}) {
+        fs::copy_file(ChangeFileExt(p.LayoutFile(), ext), ChangeFileExt(b, ext));
+    }
+    // A layout file whose operating state is missing: "A&lles laden" loads its companions alone.
+    const std::string x = (daten / "Halb.dat").string();
+    for (const char* ext : {".dat", ".zlf", ".fpl", ".aur"}) {
+        fs::copy_file(ChangeFileExt(p.LayoutFile(), ext), ChangeFileExt(x, ext));
+    }
+    const auto companionsOfB = [&] {
+        std::vector<std::string> there;
+        for (const fs::path& f :
+             {fs::path(ChangeFileExt(b, ".zlf")), fs::path(ChangeFileExt(b, ".fpl")),
+              fs::path(ChangeFileExt(b, ".aur")), p.Folder() / "Ohne.zlb", p.Folder() / "Ohne.fpb",
+              p.Folder() / "Ohne.aub"}) {
+            if (fs::exists(f)) {
+                there.push_back(f.filename().string());
+            }
+        }
+        return there;
+    };
+    p.Start();
+    p.LoadAll();
+    for (QAction* a : {p.Main().mnuZugLauf, p.Main().mnuBildFpl, p.Main().mnuAutoRte}) {
+        a->trigger();
+    }
+    ASSERT_GT(AnzZugLaeufe, 1);
+    ASSERT_TRUE(HaeltZeilen(fBfpl->Zeilen()));
+    ASSERT_TRUE(HaeltAutoRouten());
+    p.prompter.messages.clear();
+
+    p.prompter.answers = {MsgResult::Yes};
+    p.Main().mnuAllClose->trigger();
+    ASSERT_EQ(AnzHGleise, 0);
+    EXPECT_EQ(p.prompter.messages,
+              (std::vector<std::string>{"Sollen wirklich alle Daten gelöscht werden?"}))
+        << "what goes with the layout is not asked about again";
+    ExpectCompanionWindowsEmpty();
+
+    struct Weg {
+        const char* name;
+        std::function<void()> vorher; // after "Alles schliessen", before B is loaded
+    };
+    const Weg wege[] = {
+        {"B after A", [] {}},
+        {"B after the companions of a layout without operating state",
+         [&] {
+             p.prompter.files = {x};
+             p.Main().mnuLoadAll->trigger();
+             ASSERT_EQ(AnzHGleise, 0);
+             ASSERT_GT(AnzZugLaeufe, 1);
+             ASSERT_TRUE(HaeltZeilen(fBfpl->Zeilen()));
+             ASSERT_TRUE(HaeltAutoRouten());
+         }},
+    };
+    for (const Weg& w : wege) {
+        SCOPED_TRACE(w.name);
+        p.prompter.messages.clear();
+        ASSERT_NO_FATAL_FAILURE(w.vorher());
+        p.prompter.messages.clear();
+        p.prompter.files = {b};
+        p.Main().mnuLoadAll->trigger();
+        ASSERT_GT(AnzHGleise, 0);
+        EXPECT_TRUE(p.prompter.messages.empty()) << p.prompter.messages.front();
+        EXPECT_EQ(p.Main().lbInfo->text().toStdString(), "Fehlen: Ohne.zlf, .fpl, .aur");
+        ExpectCompanionWindowsEmpty();
+        p.Main().mnuDSave->trigger();
+        EXPECT_TRUE(p.prompter.messages.empty()) << p.prompter.messages.front();
+        EXPECT_TRUE(FileExists((p.Folder() / "Ohne.BAK").string()));
+        EXPECT_EQ(companionsOfB(), std::vector<std::string>{});
+        p.prompter.answers = {MsgResult::Yes};
+        p.Main().mnuAllClose->trigger();
+        ASSERT_EQ(AnzHGleise, 0);
+    }
+
+    // A row the operator enters for B before loading it is his: it stays and is written as B's.
+    fAutoRoute->grdAuto->SetCell(0, 1, "999");
+    fAutoRoute->grdAuto->SetCell(1, 1, "12");
+    fAutoRoute->grdAuto->SetCell(2, 1, "90001");
+    fAutoRoute->grdAutoChange();
+    p.prompter.files = {b};
+    p.Main().mnuLoadAll->trigger();
+    ASSERT_GT(AnzHGleise, 0);
+    ASSERT_TRUE(HaeltAutoRouten());
+    p.Main().mnuDSave->trigger();
+    EXPECT_EQ(ReadWholeFile(ChangeFileExt(b, ".aur")), "999;12;90001;;\r\n");
 }
 
 // "A&lles laden" names in the info line each companion file it did not find, the base name

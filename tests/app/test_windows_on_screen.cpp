@@ -1,8 +1,8 @@
 // Every one of the program's fourteen windows, shown on a small and on a wide screen with a
 // window system's frame round it, lies inside the screen's available area, title bar included;
-// the editor and the timetable windows keep clear of the main window's command strip wherever
-// the screen leaves room for that, and the editor never covers "Stop", "Varex ein/aus" or the
-// cab.
+// every window the operator opens keeps clear of the main window's command strip (the command
+// line, "Stop", "Varex ein/aus", the cab) and of its train list wherever the screen leaves room
+// for that, and the editor never covers "Stop", "Varex ein/aus" or the cab.
 #include "app/program_windows.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -64,12 +65,28 @@ protected:
     }
     static QRect Global(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
     QRect Strip() const { return Global(main_->pAll); }
-    // Whether a window of the given frame size fits on the screen clear of the strip.
-    static bool RoomBesideTheStrip(const QSize& size, const QRect& screen, const QRect& strip) {
-        return strip.top() - screen.top() >= size.height() ||
-               screen.bottom() - strip.bottom() >= size.height() ||
-               strip.left() - screen.left() >= size.width() ||
-               screen.right() - strip.right() >= size.width();
+    QRect TrainList() const { return Global(main_->Panel3); }
+    // Whether a window of the given frame size fits somewhere on the screen clear of all the
+    // areas (tried at every place along their edges and the screen's).
+    static bool RoomBeside(const QSize& size, const QRect& screen,
+                           const std::vector<QRect>& areas) {
+        std::vector<int> xs{screen.left(), screen.right() + 1 - size.width()};
+        std::vector<int> ys{screen.top(), screen.bottom() + 1 - size.height()};
+        for (const QRect& a : areas) {
+            xs.insert(xs.end(), {a.left() - size.width(), a.right() + 1});
+            ys.insert(ys.end(), {a.top() - size.height(), a.bottom() + 1});
+        }
+        for (int x : xs) {
+            for (int y : ys) {
+                const QRect r(QPoint(x, y), size);
+                if (screen.contains(r) &&
+                    std::none_of(areas.begin(), areas.end(),
+                                 [&r](const QRect& a) { return r.intersects(a); })) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
     // The screen as the user sees it with the main window and one more window, for a look at
     // it: written when VAREX_RENDER_DIR names a folder.
@@ -104,9 +121,10 @@ protected:
     TfTolvane* main_ = nullptr;
 };
 
-TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheCommandStrip) {
-    const std::set<std::string> clear{"fVedit", "fZugLauf",  "fBildfpl",
-                                      "fBfpl",  "fFplZuege", "fAutoRoute"};
+TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTheTrainList) {
+    // The windows the operator does not open over the main window: the main window itself and
+    // the second monitor's.
+    const std::set<std::string> notOver{"fTolvane", "fMonitor2"};
     for (const QRect screen : {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         Start(screen);
@@ -119,6 +137,8 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheComm
         }
         const QRect strip = Strip();
         ASSERT_FALSE(strip.isEmpty());
+        const QRect trainList = TrainList();
+        ASSERT_FALSE(trainList.isEmpty());
         for (QWidget* w : windows) {
             const std::string name = w->objectName().toStdString();
             SCOPED_TRACE(name);
@@ -129,8 +149,17 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndTheTimetablesClearOfTheComm
             const QRect frame = FrameRect(*w);
             EXPECT_TRUE(screen.contains(frame))
                 << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-            if (clear.count(name) != 0 && RoomBesideTheStrip(frame.size(), screen, strip)) {
-                EXPECT_FALSE(frame.intersects(strip)) << "covers the command strip";
+            if (notOver.count(name) == 0) {
+                if (RoomBeside(frame.size(), screen, {strip})) {
+                    EXPECT_FALSE(frame.intersects(strip)) << "covers the command strip";
+                } else {
+                    ADD_FAILURE() << "no room beside the command strip";
+                }
+                if (RoomBeside(frame.size(), screen, {strip, trainList})) {
+                    EXPECT_FALSE(frame.intersects(trainList)) << "covers the train list";
+                } else {
+                    ADD_FAILURE() << "no room beside the train list";
+                }
             }
             if (name == "fVedit") {
                 // What the drive without hardware needs beside the editor's hardware page.

@@ -272,9 +272,7 @@ TEST_P(BetriebsdatenDamaged, RefusedBeforeAnythingChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BetriebsdatenDamaged,
     ::testing::Values(
-        DamagedCase{"Empty", 0, 0, 0,
-                    "Betriebsdaten: Die Datei ist 0 Bytes lang statt 6825 und wird nicht "
-                    "geladen."},
+        DamagedCase{"Empty", 0, 0, 0, "Betriebsdaten: Die Datei ist leer und wird nicht geladen."},
         DamagedCase{"Short", 6824, 0, 0,
                     "Betriebsdaten: Die Datei ist 6824 Bytes lang statt 6825 und wird nicht "
                     "geladen."},

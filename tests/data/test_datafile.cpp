@@ -466,7 +466,7 @@ TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
     const std::vector<Case> cases = {
         {"previous version", oldVersion, "Datendatei: Falsche Dateiversion"},
         {"shorter than the header", good.substr(0, 10), "Datendatei: Falsche Dateiversion"},
-        {"empty", "", "Datendatei: Falsche Dateiversion"},
+        {"empty", "", "Datendatei: Die Datei ist leer und wird nicht geladen."},
         {"ends in the block table", good.substr(0, 5000),
          damaged + "Die Datei endet in Abschnitt 2."},
         {"ends inside the routes", good.substr(0, s.offset[8] + 100),

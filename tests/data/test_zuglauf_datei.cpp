@@ -206,7 +206,7 @@ TEST_F(ZlfTest, DamagedAndTruncatedFilesAreRefusedAndTheTableStays) {
         std::string message;
     };
     std::vector<Case> cases = {
-        {"empty", "", damaged + "Sie ist kürzer als die Anzahl der Zugläufe."},
+        {"empty", "", "Zuglauf-Daten: Die Datei ist leer und wird nicht geladen."},
         {"one byte", good.substr(0, 1), damaged + "Sie ist kürzer als die Anzahl der Zugläufe."},
         {"negative run count", withInt16(0, -1),
          damaged + "Die Anzahl der Zugläufe ist negativ (-1)."},

@@ -3,6 +3,7 @@
 #include "support/qt/qt_app.h"
 #include "support/qt/render_symbol.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -171,6 +172,26 @@ TEST(QtCanvasTest, FontSizeAndStyleChangeTheMetrics) {
     });
     EXPECT_GT(large, small);
     EXPECT_GE(bold, regular);
+}
+
+// A painter on a widget resolves its font against the widget's and takes the widget's value of
+// every property the font leaves unset. The canvas's fonts leave none, so a text is drawn on a
+// view in the very face it was measured in, whatever the main window's font says (its families,
+// its style hint "sans serif", which makes a missing "Arial" come out as another face).
+TEST(QtCanvasTest, AViewsFontDoesNotChangeTheFaceATextIsDrawnIn) {
+    QFont window;
+    window.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"});
+    window.setStyleHint(QFont::SansSerif);
+    window.setPixelSize(13);
+    window.setHintingPreference(QFont::PreferFullHinting);
+    window.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    TFont font;
+    font.Name = "Arial";
+    font.Size = 14;
+    font.Style = fsBold;
+    const QFont measured = ToQFont(font);
+    EXPECT_EQ(measured.resolve(window), measured);
+    EXPECT_EQ(measured.resolve(window).toString(), measured.toString());
 }
 
 TEST(QtCanvasTest, PaintIsClippedToTheSymbolsBounds) {

@@ -113,6 +113,53 @@ TEST(ScreenPlace, AWindowThatMayBeLowerIsMadeLowerToKeepClearOfTheStrip) {
     }
 }
 
+// The command strip and, above it at the right, the train list of a main window: a window keeps
+// clear of both where the screen leaves room, of the strip alone where it leaves room for that
+// only (the strip comes first).
+TEST(ScreenPlace, PlacedOnScreenKeepsClearOfEveryAreaWhereThereIsRoom) {
+    // The main window of 1016 x 736 at 4, 28 on the small screen, of 1024 x 711 at 4, 28 on the
+    // wide one.
+    const std::vector<QRect> small = {QRect(4, 631, 1016, 130), QRect(923, 52, 97, 579)};
+    const std::vector<QRect> wide = {QRect(4, 606, 1024, 130), QRect(931, 52, 97, 554)};
+    struct Case {
+        const char* name;
+        QRect window;
+        QRect screen;
+        std::vector<QRect> avoid;
+        int least;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"off the train list to the left",
+         {700, 100, 300, 200},
+         kSmall,
+         small,
+         200,
+         {623, 100, 300, 200}},
+        {"right of the main window", {900, 100, 500, 300}, kWide, wide, 300, {1028, 100, 500, 300}},
+        {"above the strip, left of the list",
+         {100, 400, 790, 640},
+         kSmall,
+         small,
+         500,
+         {100, 0, 790, 631}},
+        // Too wide to pass the train list: the strip alone.
+        {"wider than the room beside the list",
+         {20, 300, 1000, 400},
+         kSmall,
+         small,
+         400,
+         {20, 231, 1000, 400}},
+        {"no room at all", {0, 0, 1024, 768}, kSmall, small, 768, {0, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = PlacedOnScreen(c.window, c.screen, c.avoid, c.least);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(c.screen.contains(r));
+    }
+}
+
 class ScreenPlaceWindow : public ::testing::Test {
 protected:
     void SetUp() override { test::EnsureQApplication(); }
@@ -141,7 +188,7 @@ TEST_F(ScreenPlaceWindow, AWindowIsPlacedEachTimeItIsShown) {
     fixed.setFixedSize(1100, 300);
     fixed.move(50, 50);
     QRect strip(0, 700, 1024, 68);
-    KeepOnScreen({&w, &fixed}, {&w}, [&strip] { return strip; });
+    KeepOnScreen({&w, &fixed}, {&w}, [&strip] { return std::vector<QRect>{strip}; });
 
     w.show();
     EXPECT_TRUE(kSmall.contains(w.frameGeometry()));

@@ -3,6 +3,7 @@
 #include "data/varexallg.h"
 #include "gui/qt_canvas.h"
 #include "gui/view_panel.h"
+#include "support/qt/arial_stand_in.h"
 #include "support/qt/qt_app.h"
 #include "support/qt/render_symbol.h"
 #include "symbols/framework.h"
@@ -136,19 +137,25 @@ TEST_F(SonstPixels, PlainTextOfHeight5IsWrittenIn8Points) {
 
 // The sample's station names, bold plain texts of 14 points: placed again and again (as every
 // start and every load places them), each symbol is as wide as what the canvas draws of its
-// name, so that its paint, clipped to the symbol, shows the last letter.
+// name, so that its paint, clipped to the symbol, shows the last letter; in each face a system
+// may give for "Arial".
 TEST_F(SonstPixels, NamesArePaintedWholeEveryTimeTheyArePlaced) {
-    for (int round = 0; round < 3; ++round) {
-        for (const char* name : {"Adorf", "Bstadt", "Hauptbahnhof Ost"}) {
-            SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
-            TSonst& d = Place(1, 1, 14, name, "");
-            const TFont font = SonstTextFont(14, 1, 8);
-            const int ink = LastInkedColumn(font, name);
-            ASSERT_GT(ink, 0);
-            EXPECT_GT(d.Width(), ink);
-            // the symbol's own paint reaches the last letter's ink
-            const QImage img = RenderSymbol(d, kImage);
-            EXPECT_GT(CountColour(img, Rect(ink - 2, 0, ink + 1, d.Height()), FarbeText), 0);
+    for (const char* face : test::kArialStandIns) {
+        test::ArialStandIn standIn(face);
+        ASSERT_TRUE(standIn.Installed()) << face << " is missing: scripts/deps.sh installs it";
+        ASSERT_TRUE(test::ArialStandIn::ArialFamily().startsWith(face));
+        for (int round = 0; round < 3; ++round) {
+            for (const char* name : {"Adorf", "Bstadt", "Hauptbahnhof Ost"}) {
+                SCOPED_TRACE(std::string(face) + " " + name + " round " + std::to_string(round));
+                TSonst& d = Place(1, 1, 14, name, "");
+                const TFont font = SonstTextFont(14, 1, 8);
+                const int ink = LastInkedColumn(font, name);
+                ASSERT_GT(ink, 0);
+                EXPECT_GT(d.Width(), ink);
+                // the symbol's own paint reaches the last letter's ink
+                const QImage img = RenderSymbol(d, kImage);
+                EXPECT_GT(CountColour(img, Rect(ink - 2, 0, ink + 1, d.Height()), FarbeText), 0);
+            }
         }
     }
 }

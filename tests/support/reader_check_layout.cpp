@@ -210,6 +210,7 @@ bool StartsWith(const std::string& s, std::string_view prefix) {
 // The messages of a refused layout file: the wrong version, or what is damaged.
 bool RefusalText(const std::string& text) {
     return text == "Datendatei: Falsche Dateiversion" ||
+           text == "Datendatei: Die Datei ist leer und wird nicht geladen." ||
            (StartsWith(text, "Datendatei ist beschädigt: ") &&
             text.size() > std::string_view("Datendatei ist beschädigt: ").size());
 }

@@ -131,9 +131,12 @@ public:
             if (TableImage() != before) {
                 v.fault = "abgewiesene Datei hat die Tabelle verändert";
             } else if (prompter.messages.size() != 1 ||
-                       prompter.messages[0].rfind(
-                           "Zuglauf-Daten: Die Datei ist beschädigt und wird nicht geladen. ", 0) !=
-                           0) {
+                       (prompter.messages[0].rfind(
+                            "Zuglauf-Daten: Die Datei ist beschädigt und wird nicht geladen. ",
+                            0) != 0 &&
+                        !(input.empty() &&
+                          prompter.messages[0] ==
+                              "Zuglauf-Daten: Die Datei ist leer und wird nicht geladen."))) {
                 v.fault = "abgewiesen ohne ihre Meldung: " +
                           (prompter.messages.empty() ? std::string("keine") : prompter.messages[0]);
             }

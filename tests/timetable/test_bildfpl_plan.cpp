@@ -1,12 +1,22 @@
 // The graphical timetable's computations without a window: hours, heights, times, keys,
-// points, colours, the rows of "+", and what the two boxes draw.
+// points, colours, the rows of "+", and what the two boxes draw; the sample's diagram drawn.
+#include "data/zeilendatei.h"
+#include "data/zuglauf_datei.h"
+#include "gui/qt_canvas.h"
+#include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/filereplace.h"
+#include "support/qt/arial_stand_in.h"
 #include "support/recording_canvas.h"
 #include "timetable/bildfpl_plan.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,7 +224,7 @@ TEST(BildfplPlan, HeadingAndDiagramDrawTheirRows) {
     EXPECT_TRUE(Has(plan.ops, "Line(150,0-150,1) pen=C0C0C0/1"));
     EXPECT_TRUE(Has(plan.ops, "Line(250,2-250,3) pen=C0C0C0/1"));
     // the label after the first stop, the yellow line from stop to stop
-    EXPECT_TRUE(Has(plan.ops, "TextOut(153,333,\"ICE123\") font=000000 brush=FFFFFF"));
+    EXPECT_TRUE(Has(plan.ops, "TextOut(153,330,\"ICE123\") font=000000 brush=FFFFFF"));
     EXPECT_TRUE(Has(plan.ops, "Line(150,195-150,345) pen=00FFFF/2"));
     // the clock at 09:10
     EXPECT_TRUE(Has(plan.ops, "Line(10,670-790,670) pen=FF0000/1"));
@@ -224,4 +234,92 @@ TEST(BildfplPlan, HeadingAndDiagramDrawTheirRows) {
     PaintFplPlan(spaet, 800, 1540,
                  {t.Zeilen, t.Zeilen.Length(), gruppe, t.Stunden, laeufe, 1, 12, 0});
     EXPECT_EQ(CountPrefix(spaet.ops, "Line(10,"), 0);
+}
+
+namespace {
+
+// A canvas that notes the cell of every text it writes.
+class LabelCanvas : public QtCanvas {
+public:
+    using QtCanvas::QtCanvas;
+    struct Cell {
+        std::string text;
+        QRect rect;
+        TColor font;
+    };
+    std::vector<Cell> cells;
+
+protected:
+    void DoTextOut(int x, int y, const std::string& text, int width) override {
+        cells.push_back({text, QRect(x, y, width, QtFontFor(Font).Height()), Font.Color});
+        QtCanvas::DoTextOut(x, y, text, width);
+    }
+};
+
+std::string SampleFile(const char* name) {
+    return ReadWholeFile((std::filesystem::path(VAREX_SAMPLES_DIR) / name).string());
+}
+
+} // namespace
+
+// The sample's graphical timetable as its window draws it, in each face a system may give for
+// "Arial": the label of every run ("RB1001") stands clear of the run's own line, which sets off
+// just below it (no pixel of the run's colour in the label's cell).
+TEST(BildfplPlan, TheSamplesLabelsStandClearOfTheirLines) {
+    const TZeilen rows = ReadZeilenDatei(SampleFile("Beispiel.fpl"), kFplSpalten, ';', "fpl");
+    const TFplTabelle t = BuildFplTabelle(rows);
+    std::vector<std::string> gruppe{"Gruppe"};
+    for (const std::vector<std::string>& row : rows) {
+        gruppe.push_back(row[spGruppe]);
+    }
+    const GrowTable<TvarexZNummer> laeufe = ReadZlf(SampleFile("Beispiel.zlf"));
+    const int height = FplPlanHoehe(t.Stunden);
+    for (const char* face : test::kArialStandIns) {
+        SCOPED_TRACE(face);
+        test::ArialStandIn standIn(face);
+        ASSERT_TRUE(standIn.Installed()) << face << " is missing: scripts/deps.sh installs it";
+        QImage image(900, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        std::vector<LabelCanvas::Cell> cells;
+        {
+            QPainter painter(&image);
+            LabelCanvas canvas(painter);
+            PaintFplPlan(
+                canvas, image.width(), image.height(),
+                {t.Zeilen, t.Zeilen.Length(), gruppe, t.Stunden, laeufe, laeufe.Length(), 23, 59});
+            cells = canvas.cells;
+        }
+        int labels = 0;
+        for (int r = 0; r < laeufe.Length(); ++r) {
+            const TvarexZNummer& lauf = laeufe[r];
+            const std::string label = lauf.Kz.str() + IntToStr(lauf.Num);
+            const TColor colour = FplFarbe(lauf.Kz.view());
+            const QRgb line = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+            for (const LabelCanvas::Cell& cell : cells) {
+                if (cell.text != label) {
+                    continue;
+                }
+                SCOPED_TRACE(label);
+                ++labels;
+                int crossing = 0;
+                for (int y = cell.rect.top(); y <= cell.rect.bottom(); ++y) {
+                    for (int x = cell.rect.left(); x <= cell.rect.right(); ++x) {
+                        crossing += image.valid(x, y) && image.pixel(x, y) == line ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(crossing, 0) << "its line runs through the label";
+                // and the line sets off right below it
+                const QRect below(cell.rect.left() - 3, cell.rect.bottom() + 1,
+                                  cell.rect.width() + 6, 6);
+                int near = 0;
+                for (int y = below.top(); y <= below.bottom(); ++y) {
+                    for (int x = below.left(); x <= below.right(); ++x) {
+                        near += image.valid(x, y) && image.pixel(x, y) == line ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(near, 0) << "the label stands by its line";
+            }
+        }
+        EXPECT_GE(labels, 2) << "the sample's runs are labelled";
+    }
 }

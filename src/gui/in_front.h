@@ -1,0 +1,34 @@
+#pragma once
+// Questions, messages and windows in front. The timetable windows stay on top of the others, so
+// a box owned by the main window would open behind them: its text and buttons covered, its title
+// of no use. Every question and message of the program therefore comes up in front of the
+// program's other windows, owned by the window the operator works in, and takes the input until
+// it is answered; a window chosen from a menu comes back when it was minimised, and in front.
+// GUI thread only.
+#include <Qt>
+
+class QDialog;
+class QWidget;
+
+namespace varex {
+
+// The window a question belongs to: the dialog that takes the input now (a question asked from
+// within another), else the program's active window, else `fallback`.
+QWidget* QuestionOwner(QWidget* fallback);
+
+// Makes a dialog, before it is shown, a question in front: on top like the windows that stay on
+// top, raised and activated each time it is shown, and modal: by default application-modal (it
+// takes the input of every window until it is answered), or as `modality` says. Its owner is
+// left as it is.
+void PrepareInFront(QDialog& dialog, Qt::WindowModality modality = Qt::ApplicationModal);
+
+// PrepareInFront, then the dialog's own event loop until it is answered; returns its result.
+// Afterwards the dialog's flags and modality are as before, for a dialog that is also shown
+// without a question.
+int ExecInFront(QDialog& dialog);
+
+// Shows a window chosen from a menu: back from minimised (its place and size as before), shown,
+// raised and activated.
+void ShowInFront(QWidget& window);
+
+} // namespace varex

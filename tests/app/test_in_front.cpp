@@ -1,0 +1,110 @@
+// The whole program on the sample: with the train-run editor open (a window that stays on top of
+// the others), the question of "Alles schliessen" comes up in front of it and takes the input
+// until it is answered; every window chosen from a menu comes back when it was minimised, in
+// front.
+#include "data/varexallg.h"
+#include "editor/errfinder.h"
+#include "editor/tools_menu.h"
+#include "editor/vedit.h"
+#include "gui/qt_prompter.h"
+#include "panel/betrstd.h"
+#include "panel/tolvane.h"
+#include "platform/prompter.h"
+#include "support/app/sample_program.h"
+#include "timetable/autoroute.h"
+#include "timetable/bildfpl.h"
+#include "timetable/zuglauf.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace varex {
+namespace {
+
+TEST(InFront, TheQuestionOfAllesSchliessenComesUpInFrontOfTheTrainRuns) {
+    test::SampleProgram p("infront");
+    p.Start();
+    ASSERT_NO_FATAL_FAILURE(p.LoadAll());
+    p.Main().mnuZugLauf->trigger();
+    ASSERT_NE(fZugLauf, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fZugLauf));
+    ASSERT_TRUE((fZugLauf->windowFlags() & Qt::WindowStaysOnTopHint) != 0);
+
+    // The program's own message boxes, as the program's start installs them.
+    QtPrompter boxes(&p.Main());
+    SetPrompter(&boxes);
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        asked = true;
+        EXPECT_EQ(box->parentWidget(), fZugLauf) << "owned by the active window";
+        EXPECT_TRUE((box->windowFlags() & Qt::WindowStaysOnTopHint) != 0)
+            << "in front of the train-run editor, which stays on top";
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(QGuiApplication::modalWindow(), box->windowHandle()) << "takes the input";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+            if (b->text() == "&Nein") {
+                b->click();
+            }
+        }
+    });
+    p.Main().mnuAllClose->trigger();
+    SetPrompter(&p.prompter);
+    EXPECT_TRUE(asked);
+    EXPECT_GT(AnzHGleise, 0) << "\"Nein\" keeps the layout";
+    EXPECT_TRUE(fZugLauf->isVisible());
+}
+
+TEST(InFront, AWindowChosenFromAMenuComesBackFromMinimised) {
+    test::SampleProgram p("minimised");
+    p.Start();
+    ASSERT_NO_FATAL_FAILURE(p.LoadAll());
+    TfTolvane& main = p.Main();
+    struct Item {
+        const char* what;
+        std::function<void()> choose;
+        std::function<QWidget*()> window;
+    };
+    const std::vector<Item> items = {
+        {"Konfiguration", [&] { main.mnuConf->trigger(); }, [] { return fVedit; }},
+        {"Zuglauf", [&] { main.mnuZugLauf->trigger(); }, [] { return fZugLauf; }},
+        {"Bildfahrplan", [&] { main.mnuBildFpl->trigger(); }, [] { return fBildfpl; }},
+        {"Autoroute", [&] { main.mnuAutoRte->trigger(); }, [] { return fAutoRoute; }},
+        {"Betriebsstd. (Liste)", [] { fVedit->ToolsMenu().mBStd->trigger(); },
+         [] { return fBetrStd; }},
+        {"Fehler suchen", [] { fVedit->ToolsMenu().mFindErr->trigger(); },
+         [] { return fErrFinder; }},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.what);
+        item.choose();
+        QWidget* w = item.window();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->isMinimized());
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+        item.choose();
+        EXPECT_FALSE(w->isMinimized());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << "in front";
+    }
+}
+
+} // namespace
+} // namespace varex
