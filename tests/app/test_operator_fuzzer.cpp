@@ -235,17 +235,29 @@ TEST(OperatorFuzz, FixedSeedsHoldEveryRule) {
 namespace varex {
 namespace {
 
-// The seeds that broke a rule: found by this fuzzer on the program as it was before "KF1", "KF2"
-// and "Verarbeiten" had a step each (the train-number box cancelled while a release waited made
-// "Verarbeiten" usable), with the action at which the rule broke. The program holds every rule
+// The seeds that broke a rule: found by this fuzzer (the test's seeds 1 to 80, and the long runs)
+// on the program as it was before "KF1", "KF2" and "Verarbeiten" had a step each (the
+// train-number box cancelled while a release waited made "Verarbeiten" usable), with the action
+// at which the rule broke. The program holds every rule
 // up to that action; with the old hole planted back, each is reported there again.
 struct FoundSeed {
     std::uint64_t seed;
     long action;
 };
 const std::vector<FoundSeed> kFoundSeeds = {
-    {3, 569},  {10, 566}, {14, 72},  {18, 1192}, {21, 1260}, {32, 161},
-    {37, 362}, {56, 860}, {62, 571}, {65, 716},  {80, 849},
+    {3, 569},
+    {10, 566},
+    {14, 72},
+    {18, 1192},
+    {21, 1260},
+    {32, 161},
+    {37, 362},
+    {56, 860},
+    {62, 571},
+    {65, 716},
+    {80, 849},
+    // scripts/fuzz.sh bedienung
+    {17363787036515004828u, 87},
 };
 
 TEST(OperatorFuzz, SeedsThatBrokeARuleHoldNow) {
