@@ -227,6 +227,12 @@ TEST(OperatorFuzz, FixedSeedsHoldEveryRule) {
     EXPECT_GE(s.endedByChange, 60);
     EXPECT_GE(s.keptWhileAwaited, 40);
     EXPECT_GE(s.trainNumberBoxes, 40);
+    // A command item of every kind of symbol the sample shows, among the items chosen.
+    for (const char* item : {"Block: ZN/EIN", "Block: AZG", "Block (Berü): ZN/LÖE",
+                             "Weiche: Andere/WHU", "Signal: HaGT", "Signal (Berü): SB/SBE",
+                             "Strecke: EL", "BÜ: UAS", "BÜ: UDA", "Sonstiges: EK-ein"}) {
+        EXPECT_EQ(s.items.count(item), 1u) << item;
+    }
 }
 
 } // namespace

@@ -30,6 +30,8 @@
 #include <charconv>
 #include <condition_variable>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -210,6 +212,19 @@ std::string SymbolName(const TGraphicControl* c) {
         return n + " bei " + std::to_string(c->Left()) + "," + std::to_string(c->Top());
     }
     return "Symbol bei " + std::to_string(c->Left()) + "," + std::to_string(c->Top());
+}
+
+// " (+x,y)": a point within a symbol.
+std::string Point(const std::optional<std::pair<int, int>>& at) {
+    return at ? " (+" + std::to_string(at->first) + "," + std::to_string(at->second) + ")" : "";
+}
+
+// "Block", "Signal (Berü)", ...
+std::string SymbolKind(const TGraphicControl* c) {
+    const std::string name = SymbolName(c);
+    const auto overview = name.find(" (Berü)");
+    return overview != std::string::npos ? name.substr(0, overview + 8)
+                                         : name.substr(0, name.find(' '));
 }
 
 QPoint Centre(const TGraphicControl& c) {
@@ -404,9 +419,11 @@ std::string OperatorAction::Describe() const {
     case Kind::Button:
         return "Knopf " + text;
     case Kind::Click:
-        return "Klick auf " + SymbolName(symbol) + (text.empty() ? "" : ", Menü " + text);
+        return "Klick auf " + SymbolName(symbol) + Point(at) +
+               (text.empty() ? "" : ", Menü " + text);
     case Kind::Menu: {
-        std::string d = "Menü von " + SymbolName(symbol) + ": " + (text.empty() ? "-" : text);
+        std::string d =
+            "Menü von " + SymbolName(symbol) + Point(at) + ": " + (text.empty() ? "-" : text);
         if (text.find("EIN") != std::string::npos) {
             d += input ? ", Eingabe " + Quoted(*input) : ", Eingabe abgebrochen";
         }
@@ -430,6 +447,7 @@ std::string OperatorAction::Describe() const {
 
 std::string OperatorStats::Summary() const {
     std::ostringstream out;
+    out << items.size() << " verschiedene Menüeinträge, ";
     out << actions << " Aktionen: " << checksPassed << " bestandene Prüfungen (" << counted
         << " mit Zählung), " << releasesRun << " mit KF2 ausgeführt, " << deskRuns
         << " Tastenpaare ausgeführt, " << endedByChange
@@ -583,7 +601,15 @@ OperatorAction OperatorFuzzer::SymbolAction(OperatorAction::Kind kind) {
         return a;
     }
     a.kind = kind;
-    a.symbol = shown[pick(shown.size())];
+    // A kind of symbol first, then one of that kind: the few crossings and lines are met as
+    // often as the many blocks and signals.
+    std::map<std::string, std::vector<TGraphicControl*>> kinds;
+    for (TGraphicControl* c : shown) {
+        kinds[SymbolKind(c)].push_back(c);
+    }
+    auto group = kinds.begin();
+    std::advance(group, static_cast<long>(pick(kinds.size())));
+    a.symbol = group->second[pick(group->second.size())];
     a.input = kInputs[pick(kInputs.size())];
     // A third of them on a block where a train stands, which the operator handles most.
     if (pick(3) == 0) {
@@ -600,6 +626,13 @@ OperatorAction OperatorFuzzer::SymbolAction(OperatorAction::Kind kind) {
             a.symbol = trains[pick(trains.size())];
         }
     }
+    // Half of them anywhere on it, not in its centre (a level crossing has a menu for its
+    // barriers and one for its side).
+    if (pick(2) == 0) {
+        return a;
+    }
+    a.at = std::make_pair(static_cast<int>(pick(static_cast<std::size_t>(a.symbol->Width()))),
+                          static_cast<int>(pick(static_cast<std::size_t>(a.symbol->Height()))));
     return a;
 }
 
@@ -754,7 +787,17 @@ void OperatorFuzzer::Perform(OperatorAction& a) {
         if (view == nullptr) {
             break;
         }
-        const QPoint at = Centre(*a.symbol);
+        const QPoint at =
+            a.at ? QPoint(a.symbol->Left() + a.at->first, a.symbol->Top() + a.at->second)
+                 : Centre(*a.symbol);
+        // The symbol the click meets (another one may lie over that point).
+        {
+            LayoutGuard guard(LayoutLock());
+            if (TGraphicControl* hit = view->ControlAt(at.x(), at.y())) {
+                a.at = std::make_pair(at.x() - hit->Left(), at.y() - hit->Top());
+                a.symbol = hit;
+            }
+        }
         program_->prompter.inputs.clear();
         program_->prompter.inputs.push_back(a.input);
         if (a.kind == Kind::Click) {
@@ -818,6 +861,10 @@ std::optional<OperatorFinding> OperatorFuzzer::Do(const OperatorAction& given) {
     stats_.trainNumberBoxes += static_cast<long>(program_->prompter.queries.size() - queries);
     if (action.kind == OperatorAction::Kind::Time) {
         stats_.timeMs += action.number;
+    }
+    if ((action.kind == OperatorAction::Kind::Menu || action.kind == OperatorAction::Kind::Click) &&
+        !action.text.empty()) {
+        stats_.items.insert(SymbolKind(action.symbol) + ": " + action.text);
     }
     std::string described = std::to_string(actions_) + ": " + action.Describe();
     for (std::size_t i = messages; i < program_->prompter.messages.size(); ++i) {

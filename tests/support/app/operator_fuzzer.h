@@ -41,7 +41,9 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPushButton;
@@ -70,6 +72,8 @@ struct OperatorAction {
     int key = 0;
     std::string text;
     TGraphicControl* symbol = nullptr;
+    // Click and Menu: the point within the symbol (none: its centre).
+    std::optional<std::pair<int, int>> at;
     // Menu: the answer of an input box the item asks (none: cancelled).
     std::optional<std::string> input;
     int number = 0;
@@ -113,6 +117,8 @@ struct OperatorStats {
     long keptWhileAwaited = 0; // an action that left the line alone while a release waited
     long trainNumberBoxes = 0; // the train-number box asked (answered or not)
     long timeMs = 0;           // the layout's time that passed
+    // The menu items chosen, as "Block: ZN/EIN" (the symbol's kind, the item's captions).
+    std::set<std::string> items;
     std::string Summary() const;
 };
 
