@@ -34,6 +34,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -376,6 +377,10 @@ const char* RuleName(OperatorRule rule) {
 class OperatorFuzzer::ProcedureWatch {
 public:
     explicit ProcedureWatch(std::vector<ProcedureCall>& log) {
+        // One fuzzer at a time: a second one would observe the first one's observers.
+        if (calls != nullptr) {
+            throw std::logic_error("an operator fuzzer already observes the procedures");
+        }
         Install(Pruefungen(), checks, kCheckObservers);
         Install(Ausfuehrungen(), execs, kExecObservers);
         calls = &log;
@@ -447,13 +452,13 @@ std::string OperatorAction::Describe() const {
 
 std::string OperatorStats::Summary() const {
     std::ostringstream out;
-    out << items.size() << " verschiedene Menüeinträge, ";
     out << actions << " Aktionen: " << checksPassed << " bestandene Prüfungen (" << counted
         << " mit Zählung), " << releasesRun << " mit KF2 ausgeführt, " << deskRuns
         << " Tastenpaare ausgeführt, " << endedByChange
         << " Freigaben durch eine Änderung beendet, " << keptWhileAwaited
         << " Aktionen ohne Änderung während einer Freigabe, " << trainNumberBoxes
-        << " Zugnummer-Abfragen, " << timeMs << " ms Anlagenzeit";
+        << " Zugnummer-Abfragen, " << items.size() << " verschiedene Menüeinträge, " << timeMs
+        << " ms Anlagenzeit";
     return out.str();
 }
 

@@ -46,8 +46,6 @@
 #include <utility>
 #include <vector>
 
-class QPushButton;
-
 namespace varex {
 
 class TGraphicControl;
@@ -183,7 +181,6 @@ private:
                                          const std::string& zwBefore, const Buttons& buttons,
                                          bool kfCountingBefore, bool symbolWrote);
     std::vector<TGraphicControl*> ShownSymbols() const;
-    void ChooseItem(OperatorAction& action);
 
     std::string name_;
     std::unique_ptr<SampleProgram> program_;
