@@ -285,8 +285,20 @@ public:
     // between FarbeRot and the background until the command list is empty.
     void BlinkerTimer();
 
-    // ---- Command processor (tolvane_verarb.cpp). One press of "Verarbeiten", "KF1" or "KF2".
+    // ---- Command processor (tolvane_verarb.cpp). Each of the three buttons has its own step:
+    // only "KF1" releases the first stage of a release and only "KF2" the second, and
+    // "Verarbeiten" never stands in for either.
+    // "Verarbeiten": classifies the command in lbEin, then checks it (a command with release:
+    // "KF1" awaited) or carries it out. While a release awaits "KF1" or "KF2" it first ends that
+    // release as "Abbrechen" does (a count already made stays made) and then takes the line's
+    // text as a new command.
     void btnVerarbClick();
+    // "KF1": while the command that passed its check awaits "KF1", asks for "KF2"; on a line
+    // changed since the check it acts as "Abbrechen"; otherwise nothing.
+    void btnKF1Click();
+    // "KF2": while the command awaits "KF2", carries it out; on a line changed since the check
+    // it acts as "Abbrechen"; otherwise nothing.
+    void btnKF2Click();
     // "Abbrechen": discards the command line.
     void btnCancelClick();
     // Every change of the command line lbEin but the processor's own: the symbols' clicks and
@@ -295,7 +307,9 @@ public:
     // count already made stays made); then `edit` gets the idle line and gives the new text.
     void ChangeCommandLine(const std::function<std::string(const std::string& line)>& edit);
     // Whether the command in lbEin has passed its check and awaits "KF1" or "KF2".
-    bool ReleasePending() const { return released_.has_value(); }
+    bool ReleasePending() const { return release_.has_value(); }
+    // The button a pending release awaits: 1 for "KF1", 2 for "KF2", 0 when none is pending.
+    int AwaitedKf() const { return release_ ? release_->awaited : 0; }
     // A command that a push-button pair or the desk keypad places in the command line (the
     // control thread's text for lbEin): it replaces the line, and a release asked for before
     // is not its own.
@@ -481,9 +495,15 @@ private:
     // taken down.
     void VerarbCreate();
     void VerarbDestroy();
-    // The command that passed its check and awaits "KF1" or "KF2": the release acts only
-    // while lbEin holds exactly this text.
-    std::optional<std::string> released_;
+    // The command that passed its check and the button it awaits (1: "KF1", 2: "KF2"): the
+    // release acts only while lbEin holds exactly this text.
+    struct PendingRelease {
+        std::string text;
+        int awaited = 1;
+    };
+    std::optional<PendingRelease> release_;
+    // The execution step of a press: carries out the command in lbEin and cleans up.
+    void VerarbExecute();
     // The command a push button or the desk keypad placed, until its run.
     std::optional<std::string> deskPlaced_;
     CommandLine* commandLine_ = nullptr;

@@ -1,6 +1,7 @@
-// The main window's command processor: "Verarbeiten", "KF1", "KF2" and "Abbrechen", the
-// command line that the symbols write, and the calls through the window's PanelSink by which
-// the control thread places push-button and keypad commands and runs the processor on them.
+// The main window's command processor: "Verarbeiten", "KF1", "KF2" and "Abbrechen", each with
+// its own step (a release is completed only by "KF1" then "KF2"), the command line that the
+// symbols write, and the calls through the window's PanelSink by which the control thread
+// places push-button and keypad commands and runs them without release.
 #include "commands/befehle.h"
 #include "commands/command_panel.h"
 #include "commands/timer_ek.h"
@@ -50,8 +51,19 @@ public:
     explicit TolvaneCommandLine(TfTolvane& w) : w_(w) {}
     std::string Text() const override { return TextOf(w_.lbEin); }
     void Change(const Edit& edit) override { w_.ChangeCommandLine(edit); }
-    void SetVerarbEnabled(bool enabled) override { w_.btnVerarb->setEnabled(enabled); }
-    void SetCancelEnabled(bool enabled) override { w_.btnCancel->setEnabled(enabled); }
+    // A writer that changed the line has ended a pending release first. One that did not (the
+    // train-number box cancelled, an item that writes nothing) leaves the buttons of a pending
+    // release as they are: "Verarbeiten" never becomes usable while "KF1" or "KF2" is awaited.
+    void SetVerarbEnabled(bool enabled) override {
+        if (!w_.ReleasePending()) {
+            w_.btnVerarb->setEnabled(enabled);
+        }
+    }
+    void SetCancelEnabled(bool enabled) override {
+        if (!w_.ReleasePending()) {
+            w_.btnCancel->setEnabled(enabled);
+        }
+    }
     std::string Prompt() const override { return TextOf(w_.lbVQ); }
     void SetPrompt(const std::string& text) override { SetTextOf(w_.lbVQ, text); }
     std::string Info() const override { return TextOf(w_.lbInfo); }
@@ -91,8 +103,8 @@ void PlayRefusal() {
 
 void TfTolvane::VerarbCreate() {
     connect(btnVerarb, &QPushButton::clicked, this, [this] { btnVerarbClick(); });
-    connect(btnKF1, &QPushButton::clicked, this, [this] { btnVerarbClick(); });
-    connect(btnKF2, &QPushButton::clicked, this, [this] { btnVerarbClick(); });
+    connect(btnKF1, &QPushButton::clicked, this, [this] { btnKF1Click(); });
+    connect(btnKF2, &QPushButton::clicked, this, [this] { btnKF2Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
     commandLine_ = new TolvaneCommandLine(*this);
@@ -134,21 +146,23 @@ void TfTolvane::btnVerarbClick() {
         return;
     }
     LayoutGuard guard(LayoutLock());
-    // "KF1" and "KF2" release only the command that passed the check. Every writer of the line
-    // ends the release before it changes the line; a line that differs all the same is
-    // released by nothing.
-    if (released_ && TextOf(lbEin) != *released_) {
+    if (release_) {
+        // "Verarbeiten" is no step of a release: the release ends as "Abbrechen" ends it, and
+        // the line's text, kept with "Abbrechen" as it was, is a new command, classified and
+        // checked afresh.
+        const std::string text = TextOf(lbEin);
+        const bool cancel = btnCancel->isEnabled();
         btnCancelClick();
-        return;
+        SetTextOf(lbEin, text);
+        btnCancel->setEnabled(cancel);
     }
     lbVA->show();
     SetFontColour(lbVQ, Qt::white);
-    TBefehl befehl{TextOf(lbEin)};
 
     if (KfClassified == 0) {
         KfClassified = 1;
         // Only sets flags: a release asked for beforehand by a symbol stays in force.
-        const TKfErgebnis klasse = Klassifizieren(befehl.Text);
+        const TKfErgebnis klasse = Klassifizieren(TextOf(lbEin));
         if (klasse.Required) {
             KfRequired = 1;
         }
@@ -156,47 +170,84 @@ void TfTolvane::btnVerarbClick() {
             KfCounting = 1;
         }
     }
+    if (KfRequired == 0) {
+        // A command without release: carried out at its first press.
+        VerarbExecute();
+        return;
+    }
 
-    if (KfRequired != 0) {
-        // Check step.
-        Pruefen(befehl);
-        KfRequired = 0;
-        if (befehl.CheckOk) {
-            if (KfCounting != 0) {
-                SetFontColour(lbVQ, Qt::yellow);
-                SetTextOf(lbVQ, befehl.Text + std::string(kKfMitZaehlung));
-                SetTextOf(lbZW, ZaehlerWeiter(TextOf(lbZW)));
-                lbZW->adjustSize();
-            } else {
-                SetTextOf(lbVQ, befehl.Text + std::string(kKfOhneZaehlung));
-            }
-            btnVerarb->setEnabled(false);
-            btnKF1->setEnabled(true);
-            KfCounting = 1; // now: "KF1" awaited
-            released_ = befehl.Text;
+    // Check step.
+    TBefehl befehl{TextOf(lbEin)};
+    Pruefen(befehl);
+    KfRequired = 0;
+    if (befehl.CheckOk) {
+        if (KfCounting != 0) {
+            SetFontColour(lbVQ, Qt::yellow);
+            SetTextOf(lbVQ, befehl.Text + std::string(kKfMitZaehlung));
+            SetTextOf(lbZW, ZaehlerWeiter(TextOf(lbZW)));
+            lbZW->adjustSize();
         } else {
-            KfCounting = 0;
-            SetTextOf(lbVQ, Abweisung(befehl));
-            PlayRefusal();
-            btnCancelClick();
+            SetTextOf(lbVQ, befehl.Text + std::string(kKfOhneZaehlung));
         }
-        return;
-    }
-
-    if (KfCounting != 0) {
-        // "KF1" step.
+        btnVerarb->setEnabled(false);
+        btnKF1->setEnabled(true);
+        KfCounting = 1; // now: "KF1" awaited
+        release_ = PendingRelease{befehl.Text, 1};
+    } else {
         KfCounting = 0;
-        SetTextOf(lbVQ, std::string(kKf2Bedienen));
-        btnKF1->setEnabled(false);
-        btnKF2->setEnabled(true);
+        SetTextOf(lbVQ, Abweisung(befehl));
+        PlayRefusal();
+        btnCancelClick();
+    }
+}
+
+void TfTolvane::btnKF1Click() {
+    if (RunCount.load() <= 0) {
         return;
     }
+    LayoutGuard guard(LayoutLock());
+    if (!release_ || release_->awaited != 1) {
+        return;
+    }
+    // Only the command that passed the check is released: every writer of the line ends the
+    // release before it changes the line; a line that differs all the same is released by
+    // nothing.
+    if (TextOf(lbEin) != release_->text) {
+        btnCancelClick();
+        return;
+    }
+    lbVA->show();
+    SetFontColour(lbVQ, Qt::white);
+    KfCounting = 0;
+    SetTextOf(lbVQ, std::string(kKf2Bedienen));
+    btnKF1->setEnabled(false);
+    btnKF2->setEnabled(true);
+    release_->awaited = 2;
+}
 
-    // Execution step.
+void TfTolvane::btnKF2Click() {
+    if (RunCount.load() <= 0) {
+        return;
+    }
+    LayoutGuard guard(LayoutLock());
+    if (!release_ || release_->awaited != 2) {
+        return;
+    }
+    if (TextOf(lbEin) != release_->text) {
+        btnCancelClick();
+        return;
+    }
+    lbVA->show();
+    SetFontColour(lbVQ, Qt::white);
+    VerarbExecute();
+}
+
+void TfTolvane::VerarbExecute() {
     btnKF2->setEnabled(false);
     KfCounting = 0;
     KfClassified = 0;
-    released_.reset();
+    release_.reset();
+    TBefehl befehl{TextOf(lbEin)};
     const std::string before = befehl.Text;
     Ausfuehren(befehl);
     if (befehl.Text != before) {
@@ -232,7 +283,7 @@ void TfTolvane::btnCancelClick() {
     KfClassified = 0;
     KfRequired = 0;
     KfCounting = 0;
-    released_.reset();
+    release_.reset();
     deskPlaced_.reset();
 }
 
@@ -266,7 +317,7 @@ void TfTolvane::DeskCommandRun() {
     deskPlaced_.reset();
     // The command runs without "KF1"/"KF2": a release the operator started on it meanwhile ends
     // here (its count stays made).
-    if (ReleasePending() || KfClassified != 0) {
+    if (release_ || KfClassified != 0) {
         btnKF1->setEnabled(false);
         btnKF2->setEnabled(false);
         SetFontColour(lbVQ, Qt::white);
@@ -274,11 +325,11 @@ void TfTolvane::DeskCommandRun() {
             lbVQ->clear();
         }
     }
-    released_.reset();
+    release_.reset();
     KfRequired = 0;
-    KfCounting = 0;
-    KfClassified = 1;
-    btnVerarbClick();
+    lbVA->show();
+    SetFontColour(lbVQ, Qt::white);
+    VerarbExecute();
 }
 
 } // namespace varex

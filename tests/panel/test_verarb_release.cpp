@@ -1,7 +1,9 @@
 // A release with "KF1"/"KF2" cannot be skipped: every change of the command line while a command
 // awaits "KF1" or "KF2" (a typed key, Backspace, a signal click, a symbol's menu item, a push
 // button or the desk keypad) first ends that command as "Abbrechen" does; the change then acts
-// on the idle line, and only the command that passed its check is released.
+// on the idle line, and only the command that passed its check is released. Only "KF1" releases
+// the first stage and only "KF2" the second: "Verarbeiten" never stands in for them, and an item
+// that writes nothing leaves the buttons of a waiting release as they are.
 #include "verarb_procedures.h"
 
 #include "data/config.h"
@@ -21,6 +23,7 @@
 #include "support/scripted_prompter.h"
 #include "support/simulated_program.h"
 #include "symbols/framework.h"
+#include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
 #include "symbols/strecke.h"
 
@@ -35,6 +38,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,8 +69,21 @@ protected:
         line_.Bezeichnung = "7";
         line_.SetBounds(300, 100, 18, 16);
         line_.SetParent(w_->LupenFlaeche(1));
+        // The block "30B1", occupied: its "ZN" > "EIN" asks for a train number.
+        block_.Bereich = "30";
+        block_.Bezeichnung = "1";
+        block_.Status = 1;
+        block_.SetBounds(400, 100, 100, 12);
+        block_.SetParent(w_->LupenFlaeche(1));
+        // The item is named by its captions from the top, "ZN/EIN".
         SetPopupHook([this](TPopupMenu& menu, int, int) {
-            TMenuItem* item = menu.Items.Find(item_);
+            TMenuItem* item = &menu.Items;
+            std::string rest = item_;
+            while (item != nullptr && !rest.empty()) {
+                const auto slash = rest.find('/');
+                item = item->Find(rest.substr(0, slash));
+                rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+            }
             ASSERT_NE(item, nullptr) << item_;
             item->Click();
         });
@@ -77,6 +94,7 @@ protected:
         InstallQtPopupHook();
         signal_.SetParent(nullptr);
         line_.SetParent(nullptr);
+        block_.SetParent(nullptr);
         CloseCommandLists();
         w_.reset();
         ResetSymbolPanelState();
@@ -123,6 +141,7 @@ protected:
     std::unique_ptr<TfTolvane> w_;
     TSignal signal_;
     TStrecke line_;
+    THauptgleis block_;
     std::string item_;
 };
 
@@ -305,6 +324,135 @@ TEST_F(VerarbRelease, APushButtonCommandRunsOnlyAsItWasPlaced) {
     FromControlThread([] { GetPanelSink().RunHandler(PanelHandler::btnVerarbClick); });
     EXPECT_EQ(ran, std::vector<std::string>{"exec WHU,30W2"});
     EXPECT_EQ(ZW(), "0000");
+}
+
+// "Verarbeiten", however it became usable, ends a waiting release as "Abbrechen" does (the count
+// made stays made) and takes the line as a new command: checked again, counted again for a word
+// with counting, "KF1" asked for again. The command runs only after "KF1" and "KF2".
+TEST_F(VerarbRelease, VerarbeitenEndsAWaitingReleaseAndChecksTheLineAfresh) {
+    struct Case {
+        const char* text;
+        bool fromLineSymbol;
+        bool counted;       // at the first check
+        bool countedAfresh; // the line symbol's counting belonged to the command that ended
+    };
+    const Case cases[] = {{"FHA,10A", false, true, true},
+                          {"SBE,10A", false, false, false},
+                          {"EL,7", true, true, false}};
+    int counter = 0;
+    for (const Case& c : cases) {
+        for (const int awaited : {1, 2}) {
+            SCOPED_TRACE(std::string(c.text) + (awaited == 1 ? ", KF1 awaited" : ", KF2 awaited"));
+            w_->btnCancelClick();
+            ran.clear();
+            Write(c.text, c.fromLineSymbol);
+            w_->btnVerarb->click();
+            counter += c.counted ? 1 : 0;
+            if (awaited == 2) {
+                w_->btnKF1->click();
+            }
+            ASSERT_EQ(w_->AwaitedKf(), awaited);
+            ASSERT_EQ(ZW(), IntToStrZero(counter, 4));
+
+            w_->btnVerarbClick();
+            counter += c.countedAfresh ? 1 : 0;
+            const std::string text = c.text;
+            EXPECT_EQ(ran, (std::vector<std::string>{"check " + text, "check " + text}));
+            EXPECT_EQ(Ein(), text);
+            EXPECT_EQ(VQ(), text + (c.countedAfresh ? " KF mit Zählung - \"KF1\" BEDIENEN"
+                                                    : " KF ohne Zählung - \"KF1\" BEDIENEN"));
+            EXPECT_EQ(ZW(), IntToStrZero(counter, 4));
+            EXPECT_EQ(Buttons(), "0101");
+            EXPECT_EQ(Flags(), "101");
+            EXPECT_EQ(w_->AwaitedKf(), 1);
+
+            w_->btnKF1->click();
+            EXPECT_FALSE(Ran("exec " + text));
+            w_->btnKF2->click();
+            EXPECT_EQ(ran.back(), "exec " + text);
+            EXPECT_EQ(ZW(), IntToStrZero(counter, 4));
+        }
+    }
+}
+
+// Each button takes only its own step; called in another state (as no click on it can, since it
+// is disabled then) it does nothing.
+TEST_F(VerarbRelease, EachButtonTakesOnlyItsOwnStep) {
+    Write("WHU,30W1", false);
+    w_->btnKF1Click();
+    w_->btnKF2Click();
+    EXPECT_TRUE(ran.empty()) << "no release waits: KF1 and KF2 neither check nor carry out";
+    EXPECT_EQ(Ein(), "WHU,30W1");
+    EXPECT_EQ(Flags(), "000");
+
+    w_->btnVerarb->click();
+    w_->btnKF2Click();
+    EXPECT_EQ(w_->AwaitedKf(), 1) << "KF2 does not take the step of KF1";
+    w_->btnKF1Click();
+    EXPECT_EQ(w_->AwaitedKf(), 2);
+    w_->btnKF1Click();
+    EXPECT_EQ(w_->AwaitedKf(), 2) << "KF1 does not take the step of KF2";
+    EXPECT_EQ(VQ(), "\"KF2\" BEDIENEN");
+    EXPECT_EQ(ran, std::vector<std::string>{"check WHU,30W1"});
+    w_->btnKF2Click();
+    EXPECT_EQ(ran, (std::vector<std::string>{"check WHU,30W1", "exec WHU,30W1"}));
+    EXPECT_EQ(ZW(), "0001");
+}
+
+// The train-number box of a block's "ZN" > "EIN" cancelled, answered empty or with a comma
+// writes nothing; so does the signal's route kind ("R" or "Z"). While a release waits, such an item
+// leaves the buttons as they are: "Verarbeiten" stays disabled and the release goes on.
+TEST_F(VerarbRelease, AnItemThatWritesNothingLeavesTheButtonsOfAWaitingRelease) {
+    struct Item {
+        const char* caption;
+        std::optional<std::string> answer;
+    };
+    const Item items[] = {{"ZN/EIN", std::nullopt}, {"ZN/EIN", ""}, {"ZN/EIN", "12,3"}, {"R", {}}};
+    for (const Item& item : items) {
+        for (const int awaited : {1, 2}) {
+            SCOPED_TRACE(std::string(item.caption) + ", " + item.answer.value_or("cancelled") +
+                         (awaited == 1 ? ", KF1 awaited" : ", KF2 awaited"));
+            w_->btnCancelClick();
+            ran.clear();
+            Write("AZG,30B1", false);
+            w_->btnVerarb->click();
+            if (awaited == 2) {
+                w_->btnKF1->click();
+            }
+            const std::string buttons = awaited == 1 ? "0101" : "0011";
+            ASSERT_EQ(Buttons(), buttons);
+            const std::string prompt = VQ();
+
+            program_.prompter.inputs = {item.answer};
+            if (item.caption == std::string("R")) {
+                MenuItem(signal_, FstArt != 0 ? "Z" : "R");
+            } else {
+                MenuItem(block_, item.caption);
+            }
+            EXPECT_EQ(Ein(), "AZG,30B1");
+            EXPECT_EQ(Buttons(), buttons);
+            EXPECT_EQ(VQ(), prompt);
+            EXPECT_EQ(w_->AwaitedKf(), awaited);
+
+            // Only the awaited buttons go on with it.
+            w_->btnVerarb->click();
+            EXPECT_EQ(w_->AwaitedKf(), awaited);
+            if (awaited == 1) {
+                w_->btnKF1->click();
+            }
+            w_->btnKF2->click();
+            EXPECT_EQ(ran, (std::vector<std::string>{"check AZG,30B1", "exec AZG,30B1"}));
+        }
+    }
+    EXPECT_EQ(program_.prompter.queries.size(), 6u);
+
+    // With nothing waiting, the cancelled box makes "Verarbeiten" and "Abbrechen" usable, as
+    // every command item does.
+    w_->btnCancelClick();
+    program_.prompter.inputs = {std::nullopt};
+    MenuItem(block_, "ZN/EIN");
+    EXPECT_EQ(Buttons(), "1001");
+    EXPECT_EQ(Ein(), "");
 }
 
 } // namespace

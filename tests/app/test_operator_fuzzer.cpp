@@ -1,0 +1,283 @@
+// The operator-sequence fuzzer (support/app/operator_fuzzer.h) on the whole program with the
+// sample: a fixed set of seeds holds every rule of the command line and reaches what the rules
+// are about; the seeds that once broke a rule stay as rows of a table; and the fuzzer sees its
+// own mistakes: the hole it was made for, planted back into the program, is reported by its
+// rules, in a written sequence and in its own random ones.
+#include "support/app/operator_fuzzer.h"
+
+#include "data/varexallg.h"
+#include "panel/tolvane.h"
+#include "platform/layout_lock.h"
+#include "support/sample_layout.h"
+#include "symbols/framework.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/symbol_arrays.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varex {
+namespace {
+
+using test::OperatorAction;
+using test::OperatorFinding;
+using test::OperatorFuzzer;
+using test::OperatorRule;
+using Kind = OperatorAction::Kind;
+
+// ---- written sequences
+
+std::vector<OperatorAction> Typed(const std::string& text) {
+    std::vector<OperatorAction> keys;
+    for (const char c : text) {
+        OperatorAction a;
+        a.key = c == ',' ? static_cast<int>(Qt::Key_Comma) : c; // letters, digits: their keys
+        a.text = text;
+        keys.push_back(a);
+    }
+    return keys;
+}
+
+OperatorAction Button(const char* caption) {
+    OperatorAction a;
+    a.kind = Kind::Button;
+    a.text = caption;
+    return a;
+}
+
+OperatorAction Menu(TGraphicControl& symbol, const char* item, std::optional<std::string> input) {
+    OperatorAction a;
+    a.kind = Kind::Menu;
+    a.symbol = &symbol;
+    a.text = item;
+    a.input = std::move(input);
+    return a;
+}
+
+// The actions in turn until a rule breaks.
+std::optional<OperatorFinding> DoAll(OperatorFuzzer& fuzzer,
+                                     const std::vector<OperatorAction>& actions) {
+    for (const OperatorAction& a : actions) {
+        if (std::optional<OperatorFinding> f = fuzzer.Do(a)) {
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
+// The block symbol of train 1's block 10B1 on the detail view.
+THauptgleis& BlockOfTrain1() {
+    LayoutGuard guard(LayoutLock());
+    return SymHGleise.At(std::as_const(BlockTab)[test::sample::kBlockA1].Index - 1);
+}
+
+// ---- the old hole, planted back into the program
+
+// A release waits; the train-number box of a block's "ZN" > "EIN" is cancelled: as before, the
+// item makes "Verarbeiten" usable (its command line enables the button whatever waits), and
+// "Verarbeiten" takes the step the release awaits, "KF1" or "KF2" (one handler for the three
+// buttons).
+class PlantedHole {
+public:
+    explicit PlantedHole(OperatorFuzzer& fuzzer) : fuzzer_(fuzzer) {
+        fuzzer_.onStart = [this] { Plant(); };
+        fuzzer_.onStop = [this] { Remove(); };
+        Plant();
+    }
+    ~PlantedHole() {
+        Remove();
+        fuzzer_.onStart = nullptr;
+        fuzzer_.onStop = nullptr;
+    }
+    PlantedHole(const PlantedHole&) = delete;
+    PlantedHole& operator=(const PlantedHole&) = delete;
+
+private:
+    class Line : public CommandLine {
+    public:
+        Line(CommandLine& real, TfTolvane& w) : real_(real), w_(w) {}
+        std::string Text() const override { return real_.Text(); }
+        void Change(const Edit& edit) override { real_.Change(edit); }
+        void SetVerarbEnabled(bool enabled) override { w_.btnVerarb->setEnabled(enabled); }
+        void SetCancelEnabled(bool enabled) override { w_.btnCancel->setEnabled(enabled); }
+        std::string Prompt() const override { return real_.Prompt(); }
+        void SetPrompt(const std::string& text) override { real_.SetPrompt(text); }
+        std::string Info() const override { return real_.Info(); }
+        void SetInfo(const std::string& text) override { real_.SetInfo(text); }
+        void SetInfoCounter(int seconds) override { real_.SetInfoCounter(seconds); }
+
+    private:
+        CommandLine& real_;
+        TfTolvane& w_;
+    };
+
+    void Plant() {
+        TfTolvane& w = fuzzer_.Main();
+        real_ = &GetCommandLine();
+        line_ = std::make_unique<Line>(*real_, w);
+        SetCommandLine(line_.get());
+        QObject::disconnect(w.btnVerarb, &QPushButton::clicked, nullptr, nullptr);
+        QObject::connect(w.btnVerarb, &QPushButton::clicked, &w, [&w] {
+            switch (w.AwaitedKf()) {
+            case 1:
+                w.btnKF1Click();
+                break;
+            case 2:
+                w.btnKF2Click();
+                break;
+            default:
+                w.btnVerarbClick();
+            }
+        });
+    }
+    void Remove() {
+        if (real_ != nullptr) {
+            SetCommandLine(real_);
+            real_ = nullptr;
+        }
+        line_.reset();
+    }
+
+    OperatorFuzzer& fuzzer_;
+    CommandLine* real_ = nullptr;
+    std::unique_ptr<Line> line_;
+};
+
+// "WHU,10W1" (counted) checked; 10B1's "ZN" > "EIN" with its box cancelled; "Verarbeiten"
+// twice.
+std::vector<OperatorAction> TheIssuesSequence() {
+    std::vector<OperatorAction> actions = Typed("WHU,10W1");
+    actions.push_back(Button("Verarbeiten"));
+    actions.push_back(Menu(BlockOfTrain1(), "ZN/EIN", std::nullopt));
+    actions.push_back(Button("Verarbeiten"));
+    actions.push_back(Button("Verarbeiten"));
+    return actions;
+}
+
+TEST(OperatorFuzz, TheIssuesSequenceHoldsEveryRule) {
+    OperatorFuzzer fuzzer("bedienung_folge");
+    TfTolvane& w = fuzzer.Main();
+    {
+        LayoutGuard guard(LayoutLock());
+        ASSERT_EQ(BlockOfTrain1().Status, 1) << "EIN asks only for an occupied block";
+    }
+    const std::optional<OperatorFinding> f = DoAll(fuzzer, TheIssuesSequence());
+    EXPECT_FALSE(f) << f->Report();
+    // The box was asked and cancelled; the release still awaits "KF1", and only "KF1" then
+    // "KF2" carry it out.
+    EXPECT_EQ(fuzzer.Program().prompter.queries.size(), 1u);
+    EXPECT_EQ(w.AwaitedKf(), 1);
+    EXPECT_EQ(w.lbZW->text().toStdString(), "0001");
+    const std::optional<OperatorFinding> g = DoAll(fuzzer, {Button("KF1"), Button("KF2")});
+    EXPECT_FALSE(g) << g->Report();
+    EXPECT_EQ(fuzzer.Stats().releasesRun, 1);
+    EXPECT_EQ(w.lbVQ->text().toStdString(), "");
+    EXPECT_EQ(w.lbZW->text().toStdString(), "0001");
+}
+
+TEST(OperatorFuzz, ThePlantedHoleIsReported) {
+    OperatorFuzzer fuzzer("bedienung_loch");
+    PlantedHole hole(fuzzer);
+
+    // The rule on the buttons reports it at once: "Verarbeiten" usable while "KF1" is awaited.
+    std::optional<OperatorFinding> f = DoAll(fuzzer, TheIssuesSequence());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->rule, test::kOnlyAwaitedButton) << f->Report();
+    EXPECT_EQ(f->action, 10) << f->Report();
+    EXPECT_NE(f->what.find("Verarbeiten an"), std::string::npos) << f->Report();
+
+    // Without it, the rule on the release reports the command carried out by "Verarbeiten".
+    fuzzer.Restart();
+    fuzzer.rules = test::kAllRules & ~test::kOnlyAwaitedButton;
+    f = DoAll(fuzzer, TheIssuesSequence());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->rule, test::kReleaseAtKf2) << f->Report();
+    EXPECT_EQ(f->action, 12) << f->Report();
+    EXPECT_NE(f->what.find("Ausführung \"WHU,10W1\" bei \"Verarbeiten\""), std::string::npos)
+        << f->Report();
+}
+
+// ---- seeded runs
+
+// The seeds of CI: 2,400 sequences of 4 to 20 actions.
+constexpr std::uint64_t kSeeds = 20;
+constexpr int kSequences = 120;
+
+TEST(OperatorFuzz, FixedSeedsHoldEveryRule) {
+    OperatorFuzzer fuzzer("bedienung_seeds");
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        const std::optional<OperatorFinding> f = fuzzer.Run(seed, {kSequences});
+        EXPECT_FALSE(f) << f->Report();
+    }
+    // What the rules are about is reached, often.
+    const test::OperatorStats& s = fuzzer.Stats();
+    SCOPED_TRACE(s.Summary());
+    EXPECT_GE(s.checksPassed, 200);
+    EXPECT_GE(s.counted, 100);
+    EXPECT_GE(s.releasesRun, 80);
+    EXPECT_GE(s.deskRuns, 100);
+    EXPECT_GE(s.endedByChange, 60);
+    EXPECT_GE(s.keptWhileAwaited, 40);
+    EXPECT_GE(s.trainNumberBoxes, 40);
+    // A command item of every kind of symbol the sample shows, among the items chosen.
+    for (const char* item : {"Block: ZN/EIN", "Block: AZG", "Block (Berü): ZN/LÖE",
+                             "Weiche: Andere/WHU", "Signal: HaGT", "Signal (Berü): SB/SBE",
+                             "Strecke: EL", "BÜ: UAS", "BÜ: UDA", "Sonstiges: EK-ein"}) {
+        EXPECT_EQ(s.items.count(item), 1u) << item;
+    }
+}
+
+} // namespace
+} // namespace varex
+
+namespace varex {
+namespace {
+
+// The seeds that broke a rule: found by this fuzzer (the test's seeds 1 to 80, and the long runs)
+// on the program as it was before "KF1", "KF2" and "Verarbeiten" had a step each (the
+// train-number box cancelled while a release waited made "Verarbeiten" usable), with the action
+// at which the rule broke. The program holds every rule
+// up to that action; with the old hole planted back, each is reported there again.
+struct FoundSeed {
+    std::uint64_t seed;
+    long action;
+};
+const std::vector<FoundSeed> kFoundSeeds = {
+    {7, 1308},  {8, 299},  {12, 211}, {14, 477},
+    {18, 866},  {27, 719}, {32, 565}, {38, 702},
+    {41, 1243}, {55, 724}, {58, 466}, {59, 830},
+    {60, 1092}, {77, 434}, {80, 217}, {6634360748182864198u, 1042}, // the last: scripts/fuzz.sh
+};
+
+TEST(OperatorFuzz, SeedsThatBrokeARuleHoldNow) {
+    OperatorFuzzer fuzzer("bedienung_gefunden");
+    for (const FoundSeed& row : kFoundSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(row.seed));
+        const std::optional<OperatorFinding> f = fuzzer.Run(row.seed, {kSequences, row.action});
+        EXPECT_FALSE(f) << f->Report();
+        EXPECT_EQ(fuzzer.Actions(), row.action);
+    }
+}
+
+TEST(OperatorFuzz, SeedsThatBrokeARuleFindThePlantedHole) {
+    OperatorFuzzer fuzzer("bedienung_gefunden_loch");
+    PlantedHole hole(fuzzer);
+    for (const FoundSeed& row : kFoundSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(row.seed));
+        const std::optional<OperatorFinding> f = fuzzer.Run(row.seed, {kSequences, row.action});
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->rule, test::kOnlyAwaitedButton) << f->Report();
+        EXPECT_EQ(f->action, row.action) << f->Report();
+    }
+}
+
+} // namespace
+} // namespace varex
