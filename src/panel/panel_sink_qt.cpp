@@ -314,11 +314,11 @@ void QtPanelSink::ShowError(const std::string& text) {
     const QString value = QString::fromStdString(text);
     OnGui([this, value] {
         // Opened without a local event loop: neither thread waits for it. In front of the
-        // program's windows; it takes the main window's input until it is answered.
+        // program's windows; it takes their input until it is answered.
         auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Fehler"), value,
                                     QMessageBox::Ok, qobject_cast<QWidget*>(context_.data()));
         box->setAttribute(Qt::WA_DeleteOnClose);
-        PrepareInFront(*box, Qt::WindowModal);
+        PrepareInFront(*box);
         box->show();
     });
 }

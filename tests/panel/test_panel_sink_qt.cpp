@@ -192,6 +192,9 @@ TEST_F(QtPanelSinkTest, ThreadErrorDoesNotBlock) {
     auto boxes = window->findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0]->text().toStdString(), "Threadfehler: Tasten");
+    // In front of every window of the program, and it takes their input until it is answered.
+    EXPECT_EQ(boxes[0]->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(boxes[0]->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     boxes[0]->close();
 }
 
