@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -572,6 +573,23 @@ TEST_F(CardTest, ReadingTheCardShowsOneDetectorAndOneButtonAtATime) {
     QTest::mouseClick(M().btnLesen, Qt::LeftButton);
     EXPECT_FALSE(M().Reading());
     EXPECT_TRUE(prompter_.messages.empty());
+}
+
+// The configuration page with the hardware test's longest result, a port that is not
+// bidirectional, as a picture for a look at it: written when VAREX_RENDER_DIR names a folder.
+TEST_F(CardTest, ConfigPageRendered) {
+    const char* out = std::getenv("VAREX_RENDER_DIR");
+    if (out == nullptr) {
+        GTEST_SKIP() << "VAREX_RENDER_DIR not set";
+    }
+    hw_.UseAdapter(0xE000);
+    hw_.board.SetBidirectional(false);
+    editor_->aLPTbas->setText("$E000");
+    editor_->aLPTClick();
+    ASSERT_EQ(editor_->lbHardware->text(), "Port nicht bidirektional");
+    ShowPage("shConfig");
+    EXPECT_TRUE(editor_->grab().save(
+        QString::fromStdString((std::filesystem::path(out) / "config.png").string())));
 }
 
 // The two pages as pictures, for a look at them: written when VAREX_RENDER_DIR names a folder.
