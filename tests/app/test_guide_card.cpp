@@ -12,6 +12,8 @@
 #include "editor/hardware_monitor.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
+#include "engine/engine_state.h"
+#include "engine/vaction.h"
 #include "gui/first_use.h"
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
@@ -19,6 +21,7 @@
 #include "support/app/sample_program.h"
 #include "support/emulated_board.h"
 #include "support/fake_kernel.h"
+#include "support/manual_clock.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -360,6 +363,75 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
         SetPortIo(nullptr);
     }
     test::FakeKernel::Get().Reset();
+}
+
+// The port time the chapter gives for the sample's cards is the port work of one scan (all
+// that goes to the ports per scan interval: inputs, LEDs, short circuits, keys, the block
+// chain), counted on the emulated board through the ISA card and the adapter at 1 us an access,
+// not the mean of a cycle.
+TEST(GuideCard, PortTimePerScanOfTheSampleCards) {
+    const std::string chapter = Chapter(ReadGuide());
+    std::smatch row;
+    ASSERT_TRUE(std::regex_search(
+        chapter, row,
+        std::regex("\\| Beispiel:[^|]*\\| ([0-9]+),([0-9]) ms / ([0-9]+),([0-9]) ms \\|")));
+    const double said[2] = {std::stod(row[1].str() + "." + row[2].str()),
+                            std::stod(row[3].str() + "." + row[4].str())};
+    ASSERT_NE(chapter.find("Portzeit je Abfrage"), std::string::npos);
+    const bool generalStop = GeneralStop.load();
+    for (const bool adapter : {false, true}) {
+        SCOPED_TRACE(adapter ? "adapter" : "ISA");
+        test::ManualClock clock;
+        test::ScopedClock scoped(clock);
+        test::EmulatedBoard board;
+        TvarexHard hard(&board);
+        if (adapter) {
+            board.UseAdapter(0x278);
+            hard.LptModus = 1;
+        }
+        const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+        SetChannelCounts(hard, c);
+        hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+        hard.InitHardware();
+        ASSERT_EQ(hard.PortSimulation(), 0);
+        SetVarex(&hard);
+        HardwareAktiv = 1;
+        GeneralStop = true;
+        OperationSwitch = true;
+        std::int64_t scans = 0;
+        std::int64_t from = 0;
+        {
+            trdAction thread(hard);
+            thread.PartMark = [&](CyclePart part) {
+                if (part == CyclePart::Blocks && ++scans == 1) {
+                    from = board.PortAccesses();
+                }
+            };
+            thread.Begin();
+            std::int64_t to = 0;
+            for (int ms = 0; ms < 3000; ++ms) {
+                clock.Advance(1);
+                thread.Cycle();
+                if (scans == 101) {
+                    to = board.PortAccesses();
+                    break;
+                }
+            }
+            ASSERT_EQ(scans, 101);
+            // The port work of 100 scans, at 1 us an access, in ms per scan. The watchdog's writes
+            // of the cycles between two scans count too; how many cycles run between two scans
+            // depends on the machine (here each takes exactly its 1 ms pause), so the figure
+            // may differ from the measured one by a few percent.
+            const double perScan = static_cast<double>(to - from) / 100.0 / 1000.0;
+            const double figure = said[adapter ? 1 : 0];
+            EXPECT_NEAR(perScan, figure, 0.05 + 0.05 * figure) << perScan;
+        }
+        CloseCommandLists();
+        OperationSwitch = false;
+        SetVarex(nullptr);
+    }
+    HardwareAktiv = 1;
+    GeneralStop = generalStop;
 }
 
 // The counter in simulation: the chapter's figure is what the main window shows with the
