@@ -108,6 +108,31 @@ int PulseMs(int ms) {
     return std::clamp(ms, kImpulsMin, kImpulsMax);
 }
 
+// One coil pulse of the test for ms on the program's clock. The window waits meanwhile, so
+// that nothing else reaches the ports before the coil has no power again; should anything fail
+// on the way, the pulse is ended all the same, and the failure reported.
+void Pulse(TvarexHard& h, const std::function<void()>& start, bool signal, int ms) {
+    const auto end = [&h, signal] {
+        if (signal) {
+            h.EndSignalPulse();
+        } else {
+            h.EndTurnoutPulse();
+        }
+    };
+    try {
+        start();
+        GetClock().Sleep(ms);
+    } catch (...) {
+        try {
+            end();
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    end();
+}
+
 // Entry k of an occupancy list occupied or freed: image byte k + 1 and the entry's text.
 template <typename Image>
 void SetOccupancy(QListWidget* list, Image& image, int offset, int k, bool occupied) {
@@ -191,7 +216,7 @@ void THardwareMonitor::BuildVarex1(QWidget* sheet) {
              QString::fromUtf8("Karte prüfen bei „Varex aus“: ein Doppelclick schaltet den "
                                "Ausgang an der Karte"),
              104, 500);
-    QLabel* step = AddLabel(sheet, "(Block mit Fahrstufe", 104, 525);
+    QLabel* step = AddLabel(sheet, QString::fromUtf8("Blöcke mit Fahrstufe"), 104, 525);
     eStufe = new TNumEdit(sheet);
     eStufe->setObjectName("eStufe");
     eStufe->setGeometry(step->x() + step->width() + 4, 521, 32, 22);
@@ -200,7 +225,7 @@ void THardwareMonitor::BuildVarex1(QWidget* sheet) {
     eStufe->SetMax(15);
     eStufe->SetText(IntToStr(kTestStepDefault));
     AddLabel(sheet,
-             QString::fromUtf8(", Weiche auf die andere Spule). Die Seite verlassen schaltet "
+             QString::fromUtf8(", Weichen auf die andere Spule; die Seite verlassen schaltet "
                                "alles ab."),
              eStufe->x() + eStufe->width() + 2, 525);
     eStufe->setToolTip(QString::fromUtf8("Fahrstufe des Tests, 0 bis 15"));
@@ -439,11 +464,8 @@ void THardwareMonitor::LBox4DblClick(int k) {
     // The other coil than the one pulsed last: the turnout throws over at every double click.
     const int lage = h.WeichenLage[weiche] == 1 ? 2 : 1;
     const int ms = PulseMs(KartenImpulse[(weiche + 7) / 8].load());
-    h.StartTurnoutPulse(weiche, lage);
-    // The pulse runs for its time on the program's clock; the window waits meanwhile, so that
-    // nothing else reaches the ports before the coil has no power again.
-    GetClock().Sleep(ms);
-    h.EndTurnoutPulse();
+    Pulse(
+        h, [&h, weiche, lage] { h.StartTurnoutPulse(weiche, lage); }, false, ms);
     shVarexShow();
 }
 
@@ -455,9 +477,8 @@ void THardwareMonitor::LBox6DblClick(int k) {
         return;
     }
     const int ms = PulseMs(ImpulsStandard.load());
-    h.StartSignalPulse(ausgang - 1);
-    GetClock().Sleep(ms);
-    h.EndSignalPulse();
+    Pulse(
+        h, [&h, ausgang] { h.StartSignalPulse(ausgang - 1); }, true, ms);
 }
 
 void THardwareMonitor::LedDblClick(int chain, int k) {
