@@ -325,6 +325,17 @@ TEST_F(DirectPortIoTest, BackwardRangeIsRefused) {
     EXPECT_THROW(io.In(0x300), PortError);
 }
 
+// What the system shows of the right, read for real: the test program's file carries no right,
+// and every answer is one of the known ones.
+TEST(DirectPortIoReal, RightViewReadsTheSystem) {
+    const DirectPortIo::System real = DirectPortIo::RealSystem();
+    ASSERT_NE(real.rightView, nullptr);
+    const RightView view = real.rightView();
+    EXPECT_FALSE(view.fileHasRight);
+    EXPECT_GE(view.lockdown, -1);
+    EXPECT_LE(view.lockdown, 1);
+}
+
 TEST(PortIoInstall, InstalledBackendIsUsedUntilRemoved) {
     SimulatedPortIo sim;
     SetPortIo(&sim);
