@@ -35,7 +35,8 @@ constexpr const char* kConfigFolderName = "Tolvane0";
 // The default base of the parallel-port adapter ($278).
 constexpr int kLptDefaultBase = 0x278;
 
-// The program folder with its trailing separator; the ini file and the photos lie below it.
+// The program folder with its trailing separator: the ini file lies in it where it may be
+// written (IniPath), and it is the first folder looked in for photos and the help file.
 inline std::string ProgrammPfad;
 // The current layout data file ("Laden direkt" takes it).
 inline std::string DatenDatei;
