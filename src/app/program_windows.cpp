@@ -162,10 +162,13 @@ ProgramWindows::ProgramWindows() {
                      [] { ShowTimetableWindow(FirstUse(fBildfpl)); });
     QObject::connect(main->mnuAutoRte, &QAction::triggered, main,
                      [] { ShowTimetableWindow(FirstUse(fAutoRoute)); });
-    // Ports that answer without a card leave the program in simulation, too: the start tells
-    // it, with its cause, as it tells a refused port access.
-    if (Varex().Cause() == SimulationCause::NoCard) {
-        GetPrompter().ShowMessage(SimulationMessage(SimulationCause::NoCard, 0));
+    // Ports that answer without a card, or a parallel port that only gives back what was
+    // written, leave the program in simulation, too: the start tells it, with its cause, as it
+    // tells a refused port access.
+    const SimulationCause cause = Varex().Cause();
+    if (Varex().PortSimulation() == 0 &&
+        (cause == SimulationCause::NoCard || cause == SimulationCause::NotBidirectional)) {
+        GetPrompter().ShowMessage(SimulationMessage(cause, 0));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/win1252.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace varex {
 
@@ -59,6 +60,56 @@ std::string IniPath() {
         }
     }
     return path;
+}
+
+std::string IniReadPath() {
+    const std::string path = IniPath();
+    const std::string defaults = ProgrammPfad + kIniFileName;
+    return !FileExists(path) && FileExists(defaults) ? defaults : path;
+}
+
+std::string ShareFolder() {
+#ifdef VAREX_SHARE_DIR
+    const char* relative = VAREX_SHARE_DIR;
+#else
+    const char* relative = "../share/varex-rudova";
+#endif
+    const std::string program = ProgrammPfad.empty() ? std::string("./") : ProgrammPfad;
+    std::string folder =
+        (std::filesystem::path(program) / relative).lexically_normal().generic_string();
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::vector<std::string> ProgramFileFolders() {
+    std::vector<std::string> folders{ProgrammPfad};
+    if (const std::string user = UserConfigFolder(kConfigFolderName);
+        !user.empty() && user != ProgrammPfad) {
+        folders.push_back(user);
+    }
+    if (const std::string share = ShareFolder(); share != ProgrammPfad) {
+        folders.push_back(share);
+    }
+    return folders;
+}
+
+std::string FindProgramFile(const std::string& relative) {
+    for (const std::string& folder : ProgramFileFolders()) {
+        if (FileExists(folder + relative)) {
+            return folder + relative;
+        }
+    }
+    return "";
+}
+
+std::string FoldersText(const std::vector<std::string>& folders) {
+    std::string text;
+    for (const std::string& folder : folders) {
+        text += (text.empty() ? "" : ", ") + (folder.empty() ? std::string("./") : folder);
+    }
+    return text;
 }
 
 ConfigValues ReadConfig(const TIniFile& ini) {
@@ -181,9 +232,12 @@ int LptBaseFromField(const std::string& text, bool& refused) {
 }
 
 std::string LptBaseRefusedText(const std::string& text) {
-    return "Die Portadresse " + text +
-           " ist nicht zulässig: unter $100 liegen die Systembausteine des PC. Es wird $278 "
-           "verwendet.";
+    const std::string why =
+        StrToIntDef(text, kLptDefaultBase) > 0xFFFD
+            ? "die drei Register des Parallelports müssen unter $10000 liegen (Basis höchstens "
+              "$FFFD)"
+            : "unter $100 liegen die Systembausteine des PC";
+    return "Die Portadresse " + text + " ist nicht zulässig: " + why + ". Es wird $278 verwendet.";
 }
 
 void ApplyCoilPulses(const ConfigValues& v) {

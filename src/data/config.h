@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace varex {
 
@@ -34,7 +35,8 @@ constexpr const char* kConfigFolderName = "Tolvane0";
 // The default base of the parallel-port adapter ($278).
 constexpr int kLptDefaultBase = 0x278;
 
-// The program folder with its trailing separator; the ini file and the photos lie below it.
+// The program folder with its trailing separator: the ini file lies in it where it may be
+// written (IniPath), and it is the first folder looked in for photos and the help file.
 inline std::string ProgrammPfad;
 // The current layout data file ("Laden direkt" takes it).
 inline std::string DatenDatei;
@@ -157,8 +159,26 @@ struct ConfigValues {
 // when the program folder can be written (a build tree, a folder of its own); otherwise
 // "Tolvane0.ini" in the user's configuration folder (platform/config_folder.h), which is made
 // when missing and, when the user has no ini there yet, gets the program folder's ini (if
-// there is one) as its first content.
+// there is one) as its first content. When that folder cannot be made, the path still names
+// it, so that a failed write names the file the program tried to write.
 std::string IniPath();
+// The ini file the start reads: IniPath, or, while that file does not exist (its folder could
+// not be made), the program folder's ini, the defaults an administrator put there.
+std::string IniReadPath();
+
+// The folders in which the program looks for the files it only reads, the train photos
+// ("Fotos/Z<n>.jpg") and the help file, in this order, each with its trailing separator: the
+// program folder (a build tree, a folder of its own), the user's configuration folder
+// (~/.config/Tolvane0/) and the installed program's share folder (<prefix>/share/varex-rudova/,
+// found relative to the program folder, as the sound module is).
+std::vector<std::string> ProgramFileFolders();
+// The installed program's share folder, from the program folder (ProgrammPfad).
+std::string ShareFolder();
+// The full path of the file (a path relative to those folders) in the first of them that
+// holds it; "" when none does.
+std::string FindProgramFile(const std::string& relative);
+// The folders as a message names them where a file was looked for: "A, B, C".
+std::string FoldersText(const std::vector<std::string>& folders);
 
 // Reads every section into the page's values. Card and view counts are kept within their
 // ranges; a value that is not a number takes its default; view names are cut to 5 characters
@@ -177,10 +197,12 @@ int ClampInterval(const std::string& text, int def, int lo, int hi);
 int RWPauseFromField(const std::string& text);
 
 // The base of the parallel-port adapter from its field: the text read as a number ("$" for
-// hexadecimal), 632 when it is not one. A base below $100 (the PC's own system devices) or
-// too high for its two following registers is refused: the result is 632 and refused is set.
+// hexadecimal), 632 when it is not one. Any base of the 16-bit port space from $100 up is
+// taken, a PCIe card's ($D010, $E000) as an on-board port's ($378); a base below $100 (the
+// PC's own system devices) or too high for its two following registers ($FFFD at most) is
+// refused: the result is 632 and refused is set.
 int LptBaseFromField(const std::string& text, bool& refused);
-// The message shown for a refused base.
+// The message shown for a refused base, with why it is refused.
 std::string LptBaseRefusedText(const std::string& text);
 
 // The ranges of the coil pulse fields of the turnout page (ms): the pulses and the pause.

@@ -4,17 +4,77 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace varex {
+
+namespace {
+
+std::string Hex(unsigned port) {
+    char text[8];
+    std::snprintf(text, sizeof text, "$%04X", port);
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* between) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : between) + part;
+    }
+    return text;
+}
+
+// The right of the program file that does not reach the process: what keeps it from it, as
+// far as it can be seen, and what to do about each.
+std::string RightNotGivenLine(const PortRefusal& refusal, const std::string& error) {
+    const RightView& v = refusal.view;
+    std::vector<std::string> why;
+    std::vector<std::string> remedy;
+    if (v.nosuidMount) {
+        why.push_back("das Dateisystem des Programms ist mit nosuid eingehängt");
+        remedy.push_back("das Programm auf ein Dateisystem ohne nosuid legen");
+    }
+    if (v.noNewPrivs) {
+        why.push_back("das Programm läuft mit no_new_privs (NoNewPrivs: 1 in /proc/self/status, "
+                      "z. B. in einer Sandbox)");
+        remedy.push_back("es ohne diese Sperre starten");
+    }
+    if (v.boundingLacks) {
+        why.push_back("cap_sys_rawio fehlt in der Grenzmenge der Rechte (CapBnd in "
+                      "/proc/self/status, z. B. in einem Container)");
+        remedy.push_back("den Container mit dem Recht starten (--cap-add SYS_RAWIO)");
+    }
+    if (v.userNamespace) {
+        why.push_back("das Programm läuft in einem Container mit eigenem Benutzer-Namensraum, "
+                      "dessen Rechte für die Ports nicht zählen");
+        remedy.push_back("das Programm außerhalb des Containers starten");
+    }
+    if (why.empty()) {
+        why.push_back("warum, ist nicht zu sehen");
+        remedy.push_back("siehe README, Abschnitt „Portzugriff ohne root“");
+    }
+    const std::string head =
+        v.fileHasRight
+            ? "Ursache: die Programmdatei hat das Recht cap_sys_rawio, das System gibt es dem "
+              "Programm aber nicht"
+            : "Ursache: das System gibt dem Programm das Recht cap_sys_rawio nicht";
+    return head + error + ": " + Joined(why, "; ") + ". Abhilfe: " + Joined(remedy, " bzw. ") + ".";
+}
+
+} // namespace
 
 SimulationCause CauseOf(PortDenial denial) {
     switch (denial) {
     case PortDenial::NoRight:
         return SimulationCause::NoRight;
+    case PortDenial::RightNotGiven:
+        return SimulationCause::RightNotGiven;
     case PortDenial::Locked:
         return SimulationCause::Locked;
     case PortDenial::NotOffered:
         return SimulationCause::NotOffered;
+    case PortDenial::RangeRefused:
+        return SimulationCause::RangeRefused;
     case PortDenial::Unknown:
         break;
     }
@@ -30,13 +90,26 @@ std::string ErrorName(int systemError) {
     return "Fehler " + std::to_string(systemError);
 }
 
-std::string CauseLine(SimulationCause cause, int systemError) {
+std::string PortRangeText(const PortRefusal& refusal) {
+    if (refusal.first > refusal.last) {
+        return "die Ports";
+    }
+    if (refusal.first == refusal.last) {
+        return "den Port " + Hex(refusal.first);
+    }
+    return "die Ports " + Hex(refusal.first) + " bis " + Hex(refusal.last);
+}
+
+std::string CauseLine(SimulationCause cause, const PortRefusal& refusal) {
+    const int systemError = refusal.systemError;
     const std::string error = systemError != 0 ? " (" + ErrorName(systemError) + ")" : "";
     switch (cause) {
     case SimulationCause::NoRight:
         return "Ursache: keine Rechte für die Ports" + error +
                ". Abhilfe: dem Programm das Recht cap_sys_rawio geben (setcap), siehe README, "
                "Abschnitt „Portzugriff ohne root“.";
+    case SimulationCause::RightNotGiven:
+        return RightNotGivenLine(refusal, error);
     case SimulationCause::Locked:
         return "Ursache: der Kernel sperrt die Ports" + error +
                ", z. B. bei Secure Boot (Lockdown). Abhilfe: Secure Boot bzw. den Lockdown "
@@ -45,9 +118,17 @@ std::string CauseLine(SimulationCause cause, int systemError) {
         return "Ursache: das System bietet keinen Portzugriff" + error +
                ": Kernel ohne ioperm, virtuelle Maschine oder kein x86-PC. Abhilfe: auf dem PC "
                "mit der Karte starten.";
+    case SimulationCause::RangeRefused:
+        return "Ursache: das System gibt " + PortRangeText(refusal) + " nicht frei" + error +
+               ". Abhilfe: die Adresse prüfen (Seite „Config“, „Interface“; die Adressen der "
+               "Ports nennt /proc/ioports).";
     case SimulationCause::NoCard:
         return "Ursache: die Ports antworten, aber keine Karte wurde gefunden. Abhilfe: Karte, "
                "Kabel und Adresse (Seite „Config“, „Interface“) prüfen.";
+    case SimulationCause::NotBidirectional:
+        return "Ursache: der Parallelport liest nur zurück, was das Programm geschrieben hat: er "
+               "ist nicht bidirektional. Abhilfe: den Port im BIOS/UEFI bzw. in der Einrichtung "
+               "der Karte auf PS/2, EPP oder ECP stellen.";
     case SimulationCause::Unknown:
         return "Ursache: kein Zugriff auf die Ports" + error +
                ". Abhilfe: siehe README, Abschnitt „Portzugriff ohne root“.";
@@ -57,16 +138,42 @@ std::string CauseLine(SimulationCause cause, int systemError) {
     return "";
 }
 
-std::string SimulationMessage(SimulationCause cause, int systemError) {
-    const std::string line = CauseLine(cause, systemError);
+std::string CauseLine(SimulationCause cause, int systemError) {
+    PortRefusal refusal;
+    refusal.systemError = systemError;
+    return CauseLine(cause, refusal);
+}
+
+std::string SimulationMessage(SimulationCause cause, const PortRefusal& refusal) {
+    const std::string line = CauseLine(cause, refusal);
     return line.empty() ? std::string(kNoPortDriverText)
                         : std::string(kNoPortDriverText) + "\n" + line;
+}
+
+std::string SimulationMessage(SimulationCause cause, int systemError) {
+    PortRefusal refusal;
+    refusal.systemError = systemError;
+    return SimulationMessage(cause, refusal);
+}
+
+std::string HardwareTestText(const TvarexHard& hard) {
+    if (hard.PortSimulation() != 0) {
+        return "kein Portzugriff";
+    }
+    switch (hard.Cause()) {
+    case SimulationCause::NoCard:
+        return "keine Hardware gefunden";
+    case SimulationCause::NotBidirectional:
+        return "Port nicht bidirektional";
+    default:
+        return "Hardware gefunden";
+    }
 }
 
 std::string PortAccessInfo(const TvarexHard& hard) {
     const SimulationCause cause = hard.Cause();
     if (hard.PortSimulation() != 0) {
-        const std::string line = CauseLine(cause, hard.CauseError());
+        const std::string line = CauseLine(cause, hard.Refusal());
         return "Kein Portzugriff: Programm läuft als Simulation." +
                (line.empty() ? std::string() : "\n" + line);
     }
@@ -77,9 +184,13 @@ std::string PortAccessInfo(const TvarexHard& hard) {
     } else {
         std::snprintf(where, sizeof where, "ISA-Karte an $%X", static_cast<unsigned>(kRegPortA1));
     }
-    const std::string found = cause == SimulationCause::NoCard
-                                  ? "keine Hardware gefunden, Programm läuft als Simulation."
-                                  : "Hardware gefunden.";
+    std::string found = "Hardware gefunden.";
+    if (cause == SimulationCause::NoCard) {
+        found = "keine Hardware gefunden, Programm läuft als Simulation.";
+    } else if (cause == SimulationCause::NotBidirectional) {
+        found = "Port nicht bidirektional, Programm läuft als Simulation.\n" +
+                CauseLine(cause, hard.Refusal());
+    }
     return hard.PortKind() + ", " + where + ":\n" + found;
 }
 

@@ -128,10 +128,24 @@ void TvarexHard::OpenPorts() {
     grant(LptDatenPort.load(), LptSteuerPort.load());
 }
 
+PortRefusal TvarexHard::Refusal() const {
+    std::lock_guard<std::mutex> lock(refusalMutex_);
+    return refusal_;
+}
+
+void TvarexHard::SetCause(SimulationCause cause, const PortRefusal& refusal) {
+    {
+        std::lock_guard<std::mutex> lock(refusalMutex_);
+        refusal_ = refusal;
+    }
+    causeError_ = refusal.systemError;
+    cause_ = cause;
+}
+
 void TvarexHard::InitHardware() {
     bool ok = false;
     SimulationCause cause = SimulationCause::None;
-    int error = 0;
+    PortRefusal refusal;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         try {
@@ -142,18 +156,17 @@ void TvarexHard::InitHardware() {
         } catch (const PortError& e) {
             portSimulation_ = 1;
             cause = CauseOf(e.Denial());
-            error = e.SystemError();
+            refusal = e.Refusal();
         } catch (const std::exception&) {
             portSimulation_ = 1;
             cause = SimulationCause::Unknown;
         }
-        cause_ = cause;
-        causeError_ = error;
+        SetCause(cause, refusal);
     }
     // The message box is shown outside the lock, so that the other thread's transfers are
     // not held up while it is open.
     if (!ok) {
-        GetPrompter().ShowMessage(SimulationMessage(cause, error));
+        GetPrompter().ShowMessage(SimulationMessage(cause, refusal));
     }
 }
 
@@ -164,12 +177,18 @@ bool TvarexHard::TestCard() {
     }
     const int n = std::min<int>(EinDatenBytes, EinDat.high);
     int open = 0;
+    int echoed = 0;
     for (int i = 1; i <= n; ++i) {
         open += EinDat[i] == 255 ? 1 : 0;
+        echoed += EinDat[i] == AdapterAddress(kRegPortC1) ? 1 : 0;
+    }
+    if (LptModus.load() != 0 && n > 0 && echoed == n &&
+        PortIn(kRegPortB2) == AdapterAddress(kRegPortB2)) {
+        SetCause(SimulationCause::NotBidirectional, {});
+        return false;
     }
     const bool found = open <= 4;
-    cause_ = found ? SimulationCause::None : SimulationCause::NoCard;
-    causeError_ = 0;
+    SetCause(found ? SimulationCause::None : SimulationCause::NoCard, {});
     return found;
 }
 

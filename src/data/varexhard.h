@@ -30,6 +30,7 @@ inline constexpr std::uint16_t kRegPortA1 = 0x300; // chip 1 port A: coils, inpu
 inline constexpr std::uint16_t kRegPortB1 = 0x301; // chip 1 port B: signal coils, clocks, latches
 inline constexpr std::uint16_t kRegPortC1 = 0x302; // chip 1 port C: input chains
 inline constexpr std::uint16_t kRegCtrl1 = 0x303;  // chip 1 mode word
+inline constexpr std::uint16_t kRegPortB2 = 0x305; // chip 2 port B: input, wired to nothing
 inline constexpr std::uint16_t kRegPortC2 = 0x306; // chip 2 port C: watchdog, LED chain 3
 inline constexpr std::uint16_t kRegCtrl2 = 0x307;  // chip 2 mode word
 inline constexpr std::uint8_t kModeChip1 = 0x89;   // A, B out; C in
@@ -79,6 +80,8 @@ public:
     // once tested, answered), and the system's error number of a refused port access.
     SimulationCause Cause() const { return cause_.load(); }
     int CauseError() const { return causeError_.load(); }
+    // The refused grant behind the cause (its range, and what was seen of the right).
+    PortRefusal Refusal() const;
     // How the component reaches the ports (its port backend's kind).
     std::string PortKind() const { return Io().Kind(); }
     // Position of the pulse bit in its coil chain (it stands on stage PulsPos + 1).
@@ -117,6 +120,10 @@ public:
     // more than four of the EinDatenBytes input bytes read 255 (lines that nothing drives). In
     // simulation no card answers. With the ports reached, a card that does not answer is the
     // cause (NoCard) until the next test or InitHardware.
+    // Through the adapter, a parallel port that is not bidirectional gives back on every read
+    // the address byte just written: when every input byte is that of the input register and
+    // a read of chip 2's input register gives back its own address byte too, the port is the
+    // cause (NotBidirectional), and no card answers.
     bool TestCard();
 
     // ---- images only
@@ -158,6 +165,7 @@ public:
 private:
     enum class Pulse : std::uint8_t { None, Turnout, Signal };
     PortIo& Io() const;
+    void SetCause(SimulationCause cause, const PortRefusal& refusal);
     std::uint8_t PortInLocked(std::uint16_t reg);
     void PortOutLocked(std::uint16_t reg, std::uint8_t value);
     void ReadInputsLocked();
@@ -171,6 +179,8 @@ private:
     std::atomic<std::uint8_t> portSimulation_{1};
     std::atomic<SimulationCause> cause_{SimulationCause::None};
     std::atomic<int> causeError_{0};
+    mutable std::mutex refusalMutex_; // guards refusal_
+    PortRefusal refusal_;
     std::atomic<int> pulsPos_{0};
     std::atomic<std::uint8_t> portAWert_{0};
     std::atomic<Pulse> pulse_{Pulse::None}; // which coil chain holds the pulse bit

@@ -1,8 +1,16 @@
 #pragma once
 // The editor's hardware monitor: the pages "Varex 1" (the output images and LEDs of the
 // hardware component as lists, one entry per channel) and "Varex 2" (the occupancy images,
-// where a click marks an entry occupied and a double click frees it, "Alle Melder aus", the
-// switch btnHard, the train-movement simulation and the display check boxes).
+// where a click marks an entry occupied and a double click frees it, the push buttons, "Alle
+// Melder aus", the switch btnHard, the train-movement simulation and the display check boxes).
+//
+// With the ports reached and operation off, the pages also test the card's wiring one thing at
+// a time: on "Varex 1" a double click on an entry switches that output at the card (a block's
+// drive power at the test step, an auxiliary block's power, an LED on or off, a turnout's other
+// coil or a signal coil pulsed for its pulse time); on "Varex 2" "Karte lesen" reads the card's
+// inputs into the lists every 100 ms. The test never runs while operation is on: it is refused
+// then, and the start of operation ends it first (TfVedit::SetOperationLocked), as leaving its
+// page does. Ending it switches off again, at the card, every output it switched on.
 //
 // The lists are snapshots: they are filled when their page is shown or "Refresh" is pressed.
 // The GUI thread writes single image bytes; the control thread reads them in its next cycle.
@@ -17,6 +25,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 class QCheckBox;
@@ -39,6 +48,8 @@ std::string ByteEntry(int n, int v);
 std::string LedEntry(int n, int v);
 // Occupancy: "003/ X" occupied, "003/ -" free.
 std::string OccupancyEntry(int n, int v);
+// Push buttons, by their number in the layout data: "0005/ X" pressed, "1012/ -" not.
+std::string ButtonEntry(int n, int v);
 
 class THardwareMonitor : public QObject {
 public:
@@ -60,6 +71,31 @@ public:
     void LBox9DblClick(int k);
     // "Alle Melder aus": every occupancy and push-button input freed, "Varex 2" shown anew.
     void btnAlleMelderAusClick();
+
+    // ---- the card's wiring tested (ports reached, operation off; refused with a message
+    // otherwise)
+    // "Varex 1", a double click on entry k (from 0): block k + 1's drive power on at the test
+    // step (eStufe, forward) or off again (LBox1 and LBox2); auxiliary block k + 1's power on
+    // or off (LBox3); turnout k + 1's other coil pulsed for its card's pulse time (LBox4);
+    // signal coil output k + 1 pulsed for the default pulse time (LBox6); LED k + 1 of chain
+    // 1 .. 3 on or off (Lled1 .. Lled3). The entry shows the new state.
+    void BlockDblClick(int k);
+    void LBox3DblClick(int k);
+    void LBox4DblClick(int k);
+    void LBox6DblClick(int k);
+    void LedDblClick(int chain, int k);
+    // "Karte lesen" (a toggle on "Varex 2"): the card's inputs (occupancy and push buttons)
+    // read into the images and the lists every 100 ms of the program's clock, until pressed
+    // again, the page is left or operation starts.
+    void btnLesenClick();
+    // The reading's poll: a reading when 100 ms of the program's clock have passed.
+    void LesenTick();
+    bool Reading() const { return reading_; }
+    // Ends the test: the reading stopped, and every output the test switched on switched off,
+    // in the images and (operation off) at the card.
+    void EndCardTest();
+    // The step a block's test power drives at (0 .. 15).
+    int TestStep() const;
 
     // What the simulation's train field takes (its hint).
     static constexpr const char* kZugSimuHint =
@@ -89,11 +125,15 @@ public:
     QListWidget* Lled2 = nullptr;
     QListWidget* Lled3 = nullptr;
     QPushButton* btnRefresh1 = nullptr;
+    TNumEdit* eStufe = nullptr; // the test step of a block's drive power
     // "Varex 2"
-    QListWidget* LBox7 = nullptr; // BlockMel
-    QListWidget* LBox8 = nullptr; // HBlockMel
-    QListWidget* LBox9 = nullptr; // MelderBelegt
+    QListWidget* LBox7 = nullptr;  // BlockMel
+    QListWidget* LBox8 = nullptr;  // HBlockMel
+    QListWidget* LBox9 = nullptr;  // MelderBelegt
+    QListWidget* LBox10 = nullptr; // TasterEin, by button number
     QPushButton* btnRefresh2 = nullptr;
+    QPushButton* btnLesen = nullptr; // "Karte lesen", a toggle
+    QTimer* timerLesen = nullptr;
     TNumEdit* NrZugSimu = nullptr;
     QPushButton* btnZugSimuSet = nullptr;
     QPushButton* btnZugSimu = nullptr; // "Auto", a toggle
@@ -113,6 +153,11 @@ private:
     void BuildVarex1(QWidget* sheet);
     void BuildVarex2(QWidget* sheet);
     void StopSimulation();
+    // Whether the card may be tested now; if not, says why.
+    bool CardTestAllowed() const;
+    void EndOutputTest();
+    void StopReading();
+    void FillButtons();
 
     TfVedit& editor_;
     QWidget* varex1_;
@@ -120,6 +165,12 @@ private:
     TTrainSimulation sim_;
     bool running_ = false;
     std::int64_t lastStepMs_ = 0;
+    bool reading_ = false;
+    std::int64_t lastReadMs_ = 0;
+    // What the test switched on: blocks, auxiliary blocks, LEDs (by layout number).
+    std::set<int> testBlocks_;
+    std::set<int> testAux_;
+    std::set<int> testLeds_;
 };
 
 } // namespace vedit

@@ -316,7 +316,7 @@ void TfVedit::FormCreate() {
     // 5. The ini file into the page and the globals.
     ConfigValues v;
     try {
-        TIniFile ini(IniPath());
+        TIniFile ini(IniReadPath());
         v = ReadConfig(ini);
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
@@ -420,6 +420,11 @@ void SetEditorItemEnabled(TfVedit& editor, const char* name, bool enabled) {
 } // namespace
 
 void TfVedit::SetOperationLocked(bool locked) {
+    // The card's test on the monitor pages ends before operation takes the ports over.
+    if (locked && hardwareMonitor_) {
+        hardwareMonitor_->EndCardTest();
+    }
+    operationLocked_ = locked;
     for (const char* name : kOperationLocks) {
         SetEditorItemEnabled(*this, name, !locked);
     }

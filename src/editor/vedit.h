@@ -98,6 +98,8 @@ public:
     void ShowEditor() override;
     void CloseEditor() override;
     void SetOperationLocked(bool locked) override;
+    // Whether operation has locked the editor (from the start of operation to its end).
+    bool OperationLocked() const { return operationLocked_; }
     void ShowTrainStorePlacement() override;
     void SetControlEnabled(PanelControl control, bool enabled) override;
     void SetStatusPanel(int panel, const std::string& text) override;
@@ -369,6 +371,7 @@ private:
     std::unique_ptr<vedit::THardwareMonitor> hardwareMonitor_;
     std::vector<vedit::TElementPage*> elementPages_; // in the order of their tabs
     bool pagesWaiting_ = false;
+    bool operationLocked_ = false;
     // What the waiting pages show once built: the configuration values last set on the pages
     // (SetPageValues), and the number of detectors the list shows.
     ConfigValues pageValues_;

@@ -1,8 +1,10 @@
 // The editor's hardware test, its switch between hardware and simulation on the monitor page
 // "Varex 2", and the port choice taking effect.
+#include "data/simulation_cause.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
+#include "editor/vedit_widgets.h"
 #include "gui/window_links.h"
 
 #include <QLabel>
@@ -53,13 +55,13 @@ void TfVedit::PortChoiceChanged() {
 void TfVedit::TestHW() {
     const bool found = Hard()->TestCard();
     QPalette p = lbHardware->palette();
-    // Without ports nothing was read: no hardware answered.
+    // Without ports nothing was read: "kein Portzugriff"; "keine Hardware gefunden" only when
+    // the ports answered.
+    lbHardware->setText(vedit::Q(HardwareTestText(*Hard())));
     if (!found) {
-        lbHardware->setText("keine Hardware gefunden");
         p.setColor(QPalette::WindowText, Qt::red);
         btnHard->setChecked(true);
     } else {
-        lbHardware->setText("Hardware gefunden");
         p.setColor(QPalette::WindowText, Qt::black);
         btnHard->setChecked(false);
     }

@@ -32,11 +32,15 @@ void Switch(PanelControl label, bool set, PanelColor on, PanelColor off, int led
 } // namespace
 
 std::string TrainPhotoPath(int z) {
+    const std::string photo = "Fotos/Z" + IntToStr(z) + ".jpg";
+    if (std::string found = FindProgramFile(photo); !found.empty()) {
+        return found;
+    }
     std::string folder = ProgrammPfad;
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
-    return folder + "Fotos/Z" + IntToStr(z) + ".jpg";
+    return folder + photo;
 }
 
 void ShowTrainInCab(int Block) {

@@ -367,7 +367,8 @@ public:
     void mnuDelZNClick();
     // "ZN aus Datei &setzten": not built yet.
     void mnuSetZNClick();
-    // "&Hilfe": the help file "varex-estw.chm" of the program folder.
+    // "&Hilfe": the help file "varex-estw.chm" of the program folder, the user's folder or the
+    // share folder (data/config.h, FindProgramFile).
     void mnuHilfeClick();
     // "&Info": the info dialog, only while no control thread runs.
     void mnuInfoClick();

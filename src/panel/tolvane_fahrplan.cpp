@@ -203,10 +203,13 @@ void TfTolvane::mnuSetZNClick() {
 // ---- Help and info
 
 void TfTolvane::mnuHilfeClick() {
-    // The program's folder, whatever the current folder is.
-    const std::string path = ProgrammPfad + kHilfeDatei;
-    if (!FileExists(path)) {
-        GetPrompter().ShowMessage("Die Hilfedatei \"" + path + "\" ist nicht vorhanden.");
+    // The program's folders (the program folder, the user's folder, the share folder of an
+    // installed program), whatever the current folder is.
+    const std::string path = FindProgramFile(kHilfeDatei);
+    if (path.empty()) {
+        GetPrompter().ShowMessage(
+            std::string("Die Hilfedatei \"") + kHilfeDatei +
+            "\" ist nicht vorhanden; gesucht in: " + FoldersText(ProgramFileFolders()));
         return;
     }
     if (!OpenWithShell || !OpenWithShell(path)) {

@@ -65,14 +65,23 @@ void SetFolderWritableCheck(bool (*check)(const std::string& folder)) {
     writableCheck.store(check);
 }
 
+bool MakeUserFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return !path.empty() && MakeFolders(path, 0700);
+}
+
 std::string WritableFolder(const std::string& programFolder, const std::string& name) {
     if (FolderWritable(programFolder)) {
         return programFolder;
     }
     const std::string user = UserConfigFolder(name);
-    if (user.empty() || !MakeFolders(user.substr(0, user.size() - 1), 0700)) {
+    if (user.empty()) {
         return programFolder;
     }
+    MakeUserFolder(user);
     return user;
 }
 

@@ -19,7 +19,12 @@ void SetFolderWritableCheck(bool (*check)(const std::string& folder));
 
 // The folder to write into: programFolder (with its trailing separator, or "" for the current
 // folder) when it may be written, else the user's configuration folder, created (for the user
-// alone) when it does not exist yet. When neither exists nor can be made, programFolder.
+// alone) when it does not exist yet. When it cannot be made, it is still the folder to write
+// into (a write then fails naming it); programFolder only when the user has no such folder
+// (neither XDG_CONFIG_HOME nor HOME says where).
 std::string WritableFolder(const std::string& programFolder, const std::string& name);
+// Makes the folder and the folders above it that are missing (for the user alone); whether it
+// exists then.
+bool MakeUserFolder(const std::string& folder);
 
 } // namespace varex

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #if defined(__linux__) && (defined(__x86_64__) || defined(__i386__)) && __has_include(<sys/io.h>)
 #include <sys/io.h>
@@ -15,8 +16,14 @@
 
 #if defined(__linux__)
 #include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 #define VAREX_CAPABILITIES 1
 #else
 #define VAREX_CAPABILITIES 0
@@ -89,6 +96,50 @@ bool RealSetRawIoEffective(bool on) {
     data[0].effective = on ? (data[0].effective | kRawIoBit) : (data[0].effective & ~kRawIoBit);
     return ::syscall(SYS_capset, &header, data) == 0;
 }
+
+// The whole text of a small system file ("" when it cannot be read).
+std::string SystemFileText(const char* path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
+}
+
+RightView RealRightView() {
+    RightView view;
+    // The program file's capabilities (what setcap wrote, getcap shows).
+    // The attribute: a word of version and flags, then the permitted and inheritable words of
+    // the first 32 rights, of the next 32, and (version 3) the owner's id.
+    std::uint32_t file[6]{};
+    const ssize_t n = ::getxattr("/proc/self/exe", "security.capability", file, sizeof file);
+    if (n >= static_cast<ssize_t>(sizeof(std::uint32_t) * 3)) {
+        view.fileHasRight = (file[1] & kRawIoBit) != 0;
+    }
+    // The system ignores a file's capabilities under no_new_privs and on a nosuid mount, and
+    // masks them with the bounding set (which a container may have cut down).
+    view.noNewPrivs = ::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) == 1;
+    struct statvfs fs {};
+    view.nosuidMount = ::statvfs("/proc/self/exe", &fs) == 0 && (fs.f_flag & ST_NOSUID) != 0;
+    view.boundingLacks = ::prctl(PR_CAPBSET_READ, CAP_SYS_RAWIO, 0, 0, 0) == 0;
+    // A user namespace of its own maps only part of the ids; the system's maps them all.
+    const std::string uidMap = SystemFileText("/proc/self/uid_map");
+    if (!uidMap.empty()) {
+        std::istringstream map(uidMap);
+        unsigned long inside = 0;
+        unsigned long outside = 0;
+        unsigned long count = 0;
+        map >> inside >> outside >> count;
+        view.userNamespace = !(inside == 0 && outside == 0 && count == 4294967295UL);
+    }
+    // The lockdown the kernel is in: the word in brackets ("[none] integrity confidentiality").
+    const std::string lockdown = SystemFileText("/sys/kernel/security/lockdown");
+    if (lockdown.find("[none]") != std::string::npos) {
+        view.lockdown = 0;
+    } else if (lockdown.find('[') != std::string::npos) {
+        view.lockdown = 1;
+    }
+    return view;
+}
 #else
 int RealRawIoRight() {
     return 0;
@@ -96,25 +147,46 @@ int RealRawIoRight() {
 bool RealSetRawIoEffective(bool) {
     return false;
 }
+RightView RealRightView() {
+    return {};
+}
 #endif
 
 std::atomic<PortIo*> installed{nullptr};
 
 } // namespace
 
-PortDenial DenialOf(int systemError, bool rightHeld) {
+PortDenial DenialOf(int systemError, bool rightHeld, const RightView& view) {
     if (systemError == 0) {
         return PortDenial::Unknown;
     }
-    if (systemError == EPERM || systemError == EACCES) {
-        return rightHeld ? PortDenial::Locked : PortDenial::NoRight;
+    if (systemError == EINVAL || systemError == ENOMEM) {
+        return PortDenial::RangeRefused;
     }
-    return PortDenial::NotOffered;
+    if (systemError != EPERM && systemError != EACCES) {
+        return PortDenial::NotOffered;
+    }
+    if (!rightHeld) {
+        return view.fileHasRight ? PortDenial::RightNotGiven : PortDenial::NoRight;
+    }
+    // Held, and refused all the same: a locked-down kernel, or a right that a container gave
+    // in its own user namespace, which counts nothing for the system's ports.
+    if (view.lockdown != 1 && view.userNamespace) {
+        return PortDenial::RightNotGiven;
+    }
+    return view.lockdown == 0 ? PortDenial::Unknown : PortDenial::Locked;
 }
 
 PortError::PortError(std::uint16_t port, PortDenial denial, int systemError)
-    : VarexError("Kein Zugriff auf Port " + PortText(port)), denial_(denial),
-      systemError_(systemError) {}
+    : VarexError("Kein Zugriff auf Port " + PortText(port)) {
+    refusal_.denial = denial;
+    refusal_.systemError = systemError;
+    refusal_.first = 1;
+    refusal_.last = 0;
+}
+
+PortError::PortError(std::uint16_t port, const PortRefusal& refusal)
+    : VarexError("Kein Zugriff auf Port " + PortText(port)), refusal_(refusal) {}
 
 // ---- simulation ---------------------------------------------------------------------------
 
@@ -135,10 +207,13 @@ void SimulatedPortIo::Out(std::uint16_t port, std::uint8_t) {
 struct DirectPortIo::ThreadGrants {
     std::bitset<65536> granted;
     std::uint64_t generation = 0;
+    // The ranges this thread asked for and was refused, with why.
+    std::vector<PortRefusal> refused;
 };
 
 DirectPortIo::System DirectPortIo::RealSystem() {
-    return System{&RealIoperm, &RealInb, &RealOutb, &RealRawIoRight, &RealSetRawIoEffective};
+    return System{&RealIoperm,   &RealInb, &RealOutb, &RealRawIoRight, &RealSetRawIoEffective,
+                  &RealRightView};
 }
 
 bool DirectPortIo::Supported() {
@@ -187,6 +262,9 @@ void DirectPortIo::CatchUp(ThreadGrants& grants) {
     const bool raised =
         right == 1 && sys_.setRawIoEffective != nullptr && sys_.setRawIoEffective(true);
     const bool rightHeld = right == 2 || raised;
+    bool viewRead = false;
+    RightView view;
+    grants.refused.clear();
     // One system call per run of consecutive ports that this thread does not hold yet; only
     // the span of the wanted ports is looked at.
     std::size_t p = low;
@@ -206,8 +284,17 @@ void DirectPortIo::CatchUp(ThreadGrants& grants) {
             }
         } else {
             const int error = errno != 0 ? errno : EPERM;
-            systemError_ = error;
-            denial_ = DenialOf(error, rightHeld);
+            if ((error == EPERM || error == EACCES) && !viewRead && sys_.rightView != nullptr) {
+                view = sys_.rightView();
+                viewRead = true;
+            }
+            PortRefusal refusal;
+            refusal.denial = DenialOf(error, rightHeld, view);
+            refusal.systemError = error;
+            refusal.first = static_cast<std::uint16_t>(p);
+            refusal.last = static_cast<std::uint16_t>(end - 1);
+            refusal.view = view;
+            grants.refused.push_back(refusal);
         }
         p = end;
     }
@@ -247,7 +334,13 @@ void DirectPortIo::Require(std::uint16_t port) {
     }
     CatchUp(grants);
     if (!grants.granted[port]) {
-        throw PortError(port, denial_.load(), systemError_.load());
+        for (const PortRefusal& refusal : grants.refused) {
+            if (port >= refusal.first && port <= refusal.last) {
+                throw PortError(port, refusal);
+            }
+        }
+        // A port that was never asked for.
+        throw PortError(port);
     }
 }
 

@@ -21,14 +21,42 @@ namespace varex {
 
 // Why the system grants no port access.
 enum class PortDenial : std::uint8_t {
-    Unknown,    // no grant was asked for, or the system gave no reason
-    NoRight,    // the grant was refused: the program lacks the right (EPERM, EACCES)
-    Locked,     // refused although the program held the right: the kernel is locked down
-    NotOffered, // the system offers no port access (ENOSYS, ENODEV, EINVAL; no x86 PC)
+    Unknown,       // no grant was asked for, or the system gave no reason
+    NoRight,       // the grant was refused: the program lacks the right (EPERM, EACCES)
+    RightNotGiven, // the program file carries the right, but the process does not get it
+                   // (a file system mounted nosuid, no_new_privs, a container), or a
+                   // container's own right that the kernel does not count
+    Locked,        // refused although the program held the right: the kernel is locked down
+    NotOffered,    // the system offers no port access (ENOSYS and the like; no x86 PC)
+    RangeRefused,  // the system does not grant this range of ports (EINVAL, ENOMEM)
 };
-// The denial a refused grant means: EPERM and EACCES are a missing right (or, with the right
-// held, a locked-down kernel); any other error means that the system offers no port access.
-PortDenial DenialOf(int systemError, bool rightHeld);
+
+// What can be seen of the right to port I/O beyond the calling thread's own rights: whether
+// the program file carries it, and what may keep it from the process.
+struct RightView {
+    bool fileHasRight = false;  // the program file carries cap_sys_rawio (setcap)
+    bool noNewPrivs = false;    // the process runs with no_new_privs (NoNewPrivs: 1)
+    bool nosuidMount = false;   // the program's file system is mounted nosuid
+    bool boundingLacks = false; // the capability bounding set (CapBnd) lacks cap_sys_rawio
+    bool userNamespace = false; // the process runs in a user namespace of its own (container)
+    int lockdown = -1;          // the kernel's lockdown: -1 not known, 0 none, 1 in force
+};
+
+// A refused grant: why, the system's error number, the range asked for, and what was seen of
+// the right.
+struct PortRefusal {
+    PortDenial denial = PortDenial::Unknown;
+    int systemError = 0;
+    std::uint16_t first = 1; // the range refused (first > last: not known)
+    std::uint16_t last = 0;
+    RightView view;
+};
+
+// The denial a refused grant means. EPERM and EACCES: a missing right, unless the program
+// file carries it (then it was not given to the process); with the right held, a locked-down
+// kernel, or a container's right that the kernel does not count. EINVAL and ENOMEM: a range
+// the system does not grant. Any other error: the system offers no port access.
+PortDenial DenialOf(int systemError, bool rightHeld, const RightView& view = {});
 
 // A port access that the system does not permit (the port was not granted, or no port
 // driver is there), with the reason as far as the system gave one.
@@ -36,14 +64,15 @@ class PortError : public VarexError {
 public:
     explicit PortError(std::uint16_t port, PortDenial denial = PortDenial::Unknown,
                        int systemError = 0);
+    PortError(std::uint16_t port, const PortRefusal& refusal);
     explicit PortError(const std::string& msg) : VarexError(msg) {}
-    PortDenial Denial() const { return denial_; }
+    PortDenial Denial() const { return refusal_.denial; }
     // The system's error number (errno) of the refused grant; 0 when there was none.
-    int SystemError() const { return systemError_; }
+    int SystemError() const { return refusal_.systemError; }
+    const PortRefusal& Refusal() const { return refusal_; }
 
 private:
-    PortDenial denial_ = PortDenial::Unknown;
-    int systemError_ = 0;
+    PortRefusal refusal_;
 };
 
 class PortIo {
@@ -72,8 +101,9 @@ public:
 // The processor's port instructions on Linux/x86. The system grants ports per thread, so a
 // grant is remembered for the process and made again, on first use, in every thread that
 // accesses ports. Before each access the backend checks that the calling thread holds the
-// grant; a port without it raises PortError instead of faulting. On other systems every
-// grant fails.
+// grant; a port without it raises PortError, with why its grant was refused, instead of
+// faulting. On other systems every grant fails. ioperm reaches the whole 16-bit port space,
+// so a card at a high address (a PCIe parallel port at $E000) is granted like one at $378.
 //
 // The system grants ports (ioperm) to a thread that holds the right CAP_SYS_RAWIO. The
 // program file carries it as a permitted right (setcap cap_sys_rawio+p); the backend raises it
@@ -92,6 +122,9 @@ public:
         // Raises the permitted right into the calling thread's effective rights (true) or
         // drops it from them (false); whether that succeeded.
         bool (*setRawIoEffective)(bool on) = nullptr;
+        // What can be seen of the right beyond the thread's rights (looked at only when a
+        // grant is refused for want of the right). Null: nothing.
+        RightView (*rightView)() = nullptr;
     };
     static System RealSystem();
     // Whether this build can do direct port I/O at all.
@@ -119,9 +152,6 @@ private:
     std::uint32_t wantedLow_ = 65536; // the span of the wanted ports (empty: low > high)
     std::uint32_t wantedHigh_ = 0;
     std::atomic<std::uint64_t> generation_{0};
-    // Why the last grant was refused (any thread); raised with an access that has no grant.
-    std::atomic<PortDenial> denial_{PortDenial::Unknown};
-    std::atomic<int> systemError_{0};
 };
 
 // The backend the program uses: the one installed, else the simulation. Only the control

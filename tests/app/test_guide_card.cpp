@@ -5,23 +5,34 @@
 // shows (its windows started without ports and with a card, its menus, its messages); and the
 // cycle counter it tells of in simulation is the one the main window shows.
 #include "app/program_windows.h"
+#include "controls/numedit.h"
 #include "data/config.h"
 #include "data/simulation_cause.h"
 #include "data/varexhard.h"
+#include "editor/hardware_monitor.h"
 #include "editor/vedit.h"
+#include "engine/command_list.h"
+#include "engine/engine_state.h"
+#include "engine/vaction.h"
 #include "gui/first_use.h"
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
 #include "platform/portio.h"
 #include "support/app/sample_program.h"
+#include "support/emulated_board.h"
+#include "support/fake_kernel.h"
+#include "support/manual_clock.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -173,7 +184,8 @@ TEST(GuideCard, PortsSettingsAreReadAsTheChapterSays) {
 TEST(GuideCard, AddressesAreThoseThePortsUse) {
     const std::string chapter = Chapter(ReadGuide());
     ASSERT_FALSE(chapter.empty());
-    const std::vector<std::string> addresses = Matches(chapter, std::regex("\\$([0-9A-F]{3})\\b"));
+    const std::vector<std::string> addresses =
+        Matches(chapter, std::regex("\\$([0-9A-F]{3,4})\\b"));
     ASSERT_FALSE(addresses.empty());
     auto asked = [](int p) {
         return (p >= 0x300 && p <= 0x31F) || (p >= 0x330 && p <= 0x333) ||
@@ -214,6 +226,10 @@ TEST(GuideCard, QuotedTextsAreThoseOfTheProgram) {
         fVedit->show(); // its pages are built when it is first shown
         FirstUse(fInfo)->show();
         CollectTexts(program.Windows().All(), texts);
+        // A test of the card on the monitor pages while operation runs: refused.
+        OpenCommandLists();
+        fVedit->HardwareMonitor().btnLesenClick();
+        CloseCommandLists();
         messages.insert(messages.end(), program.prompter.messages.begin(),
                         program.prompter.messages.end());
         fInfo->close();
@@ -222,11 +238,45 @@ TEST(GuideCard, QuotedTextsAreThoseOfTheProgram) {
         fVedit->btnHard->click();
         texts.insert(fVedit->btnHard->text().toStdString());
     }
-    for (const SimulationCause cause : {SimulationCause::NoRight, SimulationCause::Locked,
-                                        SimulationCause::NotOffered, SimulationCause::NoCard}) {
-        messages.push_back(SimulationMessage(cause, cause == SimulationCause::NotOffered ? ENOSYS
-                                                    : cause == SimulationCause::NoCard   ? 0
-                                                                                         : EPERM));
+    for (const SimulationCause cause :
+         {SimulationCause::NoRight, SimulationCause::Locked, SimulationCause::NotOffered,
+          SimulationCause::NoCard, SimulationCause::NotBidirectional}) {
+        messages.push_back(SimulationMessage(
+            cause, cause == SimulationCause::NotOffered ? ENOSYS
+                   : cause == SimulationCause::NoCard || cause == SimulationCause::NotBidirectional
+                       ? 0
+                       : EPERM));
+    }
+    PortRefusal refusal;
+    refusal.systemError = EPERM;
+    refusal.view.fileHasRight = true;
+    refusal.view.nosuidMount = true;
+    messages.push_back(SimulationMessage(SimulationCause::RightNotGiven, refusal));
+    refusal.systemError = EINVAL;
+    refusal.first = 0xE000;
+    refusal.last = 0xE002;
+    messages.push_back(SimulationMessage(SimulationCause::RangeRefused, refusal));
+    // What the configuration page shows of the hardware test, each way: the ports refused, no
+    // card, a port that is not bidirectional.
+    {
+        SimulatedPortIo none;
+        TvarexHard simulated(&none);
+        texts.insert(HardwareTestText(simulated));
+        test::EmulatedBoard board;
+        board.UseAdapter(0x378);
+        board.SetBidirectional(false);
+        TvarexHard adapter(&board);
+        adapter.LptModus = 1;
+        adapter.SetLptBasis(0x378);
+        adapter.InitHardware();
+        adapter.TestCard();
+        texts.insert(HardwareTestText(adapter));
+        board.SetBidirectional(true);
+        for (int i = 1; i <= 1024; ++i) {
+            board.SetRawInput(i, 0xFF);
+        }
+        adapter.TestCard();
+        texts.insert(HardwareTestText(adapter));
     }
     for (const std::string& message : messages) {
         std::istringstream lines(message);
@@ -245,6 +295,143 @@ TEST(GuideCard, QuotedTextsAreThoseOfTheProgram) {
         });
         EXPECT_TRUE(shown) << "„" << quote << "“ is no text of the program";
     }
+}
+
+// The chapter's first start-up on the card behind a PCIe parallel port: its ini example read at
+// the start, the ports granted by the kernel as today's Linux grants them, "Hardware gefunden";
+// then one LED lit from "Varex 1", and one detector and one button seen with "Karte lesen" on
+// "Varex 2", at the test step the chapter names.
+TEST(GuideCard, FirstStartUpOnTheCard) {
+    const std::string chapter = Chapter(ReadGuide());
+    ASSERT_FALSE(chapter.empty());
+    const std::size_t at = chapter.find("    [Ports]\n");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream block(chapter.substr(at));
+    std::string ports;
+    for (std::string line; std::getline(block, line) && line.rfind("    ", 0) == 0;) {
+        ports += line.substr(4) + "\n";
+    }
+    std::smatch base;
+    ASSERT_TRUE(std::regex_search(ports, base, std::regex("Basis=\\$([0-9A-F]+)")));
+    const auto example = static_cast<std::uint16_t>(std::stoi(base[1].str(), nullptr, 16));
+    EXPECT_GE(example, 0xD000) << "the example is a PCIe card's address";
+    std::smatch step;
+    ASSERT_TRUE(std::regex_search(chapter, step, std::regex("mit Fahrstufe ([0-9]+) vorwärts")));
+
+    test::FakeKernel::Get().Reset();
+    test::EmulatedBoard board;
+    board.UseAdapter(example);
+    test::FakeKernel::Get().Attach(&board);
+    {
+        DirectPortIo direct(test::FakeKernel::System());
+        test::SampleProgram program("guide_card_first");
+        std::ofstream(program.Folder() / kIniFileName, std::ios::binary)
+            << "[Karten]\nLeds1=1\nTaster1=1\n"
+            << ports;
+        SetPortIo(&direct);
+        program.Start();
+        EXPECT_TRUE(program.prompter.messages.empty()) << program.prompter.messages[0];
+        EXPECT_EQ(fVedit->lbHardware->text(), "Hardware gefunden");
+        EXPECT_EQ(fVedit->btnHard->text(), "Hardware = True");
+        EXPECT_TRUE(program.Main().lbSimu->isHidden());
+
+        fVedit->show();
+        vedit::THardwareMonitor& monitor = fVedit->HardwareMonitor();
+        EXPECT_EQ(monitor.eStufe->Text(), step[1].str());
+        auto doubleClick = [](QListWidget* list, int k) {
+            list->scrollToItem(list->item(k));
+            const QPoint p = list->visualItemRect(list->item(k)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+        };
+        fVedit->cPage->setCurrentWidget(fVedit->cPage->findChild<QWidget*>("shVarex1"));
+        doubleClick(monitor.Lled1, 4);
+        EXPECT_TRUE(board.Led(1, 5));
+        fVedit->cPage->setCurrentWidget(fVedit->cPage->findChild<QWidget*>("shVarex2"));
+        EXPECT_FALSE(board.Led(1, 5)) << "leaving the page switches the test off";
+        board.SetDetector(3);
+        board.SetChainButton(1005);
+        QTest::mouseClick(monitor.btnLesen, Qt::LeftButton);
+        EXPECT_EQ(monitor.LBox9->item(2)->text(), "003/ X");
+        EXPECT_EQ(monitor.LBox10->findItems("1005/ X", Qt::MatchExactly).size(), 1);
+        QTest::mouseClick(monitor.btnLesen, Qt::LeftButton);
+        fVedit->hide();
+        EXPECT_TRUE(program.prompter.messages.empty()) << program.prompter.messages[0];
+        EXPECT_TRUE(board.Faults().empty());
+        EXPECT_TRUE(test::FakeKernel::Get().Faults().empty());
+        program.Stop();
+        SetPortIo(nullptr);
+    }
+    test::FakeKernel::Get().Reset();
+}
+
+// The port time the chapter gives for the sample's cards is the port work of one scan (all
+// that goes to the ports per scan interval: inputs, LEDs, short circuits, keys, the block
+// chain), counted on the emulated board through the ISA card and the adapter at 1 us an access,
+// not the mean of a cycle.
+TEST(GuideCard, PortTimePerScanOfTheSampleCards) {
+    const std::string chapter = Chapter(ReadGuide());
+    std::smatch row;
+    ASSERT_TRUE(std::regex_search(
+        chapter, row,
+        std::regex("\\| Beispiel:[^|]*\\| ([0-9]+),([0-9]) ms / ([0-9]+),([0-9]) ms \\|")));
+    const double said[2] = {std::stod(row[1].str() + "." + row[2].str()),
+                            std::stod(row[3].str() + "." + row[4].str())};
+    ASSERT_NE(chapter.find("Portzeit je Abfrage"), std::string::npos);
+    const bool generalStop = GeneralStop.load();
+    for (const bool adapter : {false, true}) {
+        SCOPED_TRACE(adapter ? "adapter" : "ISA");
+        test::ManualClock clock;
+        test::ScopedClock scoped(clock);
+        test::EmulatedBoard board;
+        TvarexHard hard(&board);
+        if (adapter) {
+            board.UseAdapter(0x278);
+            hard.LptModus = 1;
+        }
+        const ChannelCounts c = ChannelCountsFromCards({4, 1, 1, 2, 1, 0, 0, 1, 0, 0});
+        SetChannelCounts(hard, c);
+        hard.EinDatenBytes = static_cast<std::uint16_t>(c.einDatenBytes);
+        hard.InitHardware();
+        ASSERT_EQ(hard.PortSimulation(), 0);
+        SetVarex(&hard);
+        HardwareAktiv = 1;
+        GeneralStop = true;
+        OperationSwitch = true;
+        std::int64_t scans = 0;
+        std::int64_t from = 0;
+        {
+            trdAction thread(hard);
+            thread.PartMark = [&](CyclePart part) {
+                if (part == CyclePart::Blocks && ++scans == 1) {
+                    from = board.PortAccesses();
+                }
+            };
+            thread.Begin();
+            std::int64_t to = 0;
+            for (int ms = 0; ms < 3000; ++ms) {
+                clock.Advance(1);
+                thread.Cycle();
+                if (scans == 101) {
+                    to = board.PortAccesses();
+                    break;
+                }
+            }
+            ASSERT_EQ(scans, 101);
+            // The port work of 100 scans, at 1 us an access, in ms per scan. The watchdog's writes
+            // of the cycles between two scans count too; how many cycles run between two scans
+            // depends on the machine (here each takes exactly its 1 ms pause), so the figure
+            // may differ from the measured one by a few percent.
+            const double perScan = static_cast<double>(to - from) / 100.0 / 1000.0;
+            const double figure = said[adapter ? 1 : 0];
+            EXPECT_NEAR(perScan, figure, 0.05 + 0.05 * figure) << perScan;
+        }
+        CloseCommandLists();
+        OperationSwitch = false;
+        SetVarex(nullptr);
+    }
+    HardwareAktiv = 1;
+    GeneralStop = generalStop;
 }
 
 // The counter in simulation: the chapter's figure is what the main window shows with the

@@ -10,6 +10,7 @@
 #include "panel/vinfo.h"
 #include "platform/portio.h"
 #include "support/emulated_board.h"
+#include "support/fake_kernel.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
@@ -21,6 +22,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,8 @@ TEST_F(PortStart, RefusedPortsAreToldWithTheirCause) {
                                        "dem Programm das Recht cap_sys_rawio geben (setcap), "
                                        "siehe README, Abschnitt „Portzugriff ohne root“."});
     EXPECT_FALSE(fTolvane->lbSimu->isHidden());
+    // No ports: no hardware test, and the page says so, not that no card was found.
+    EXPECT_EQ(fVedit->lbHardware->text(), "kein Portzugriff");
     // Without ports the operator cannot switch to the card.
     EXPECT_TRUE(fVedit->btnHard->isChecked());
     EXPECT_FALSE(fVedit->btnHard->isEnabled());
@@ -126,6 +130,73 @@ TEST_F(PortStart, CardThatAnswersStartsWithoutAMessage) {
     EXPECT_EQ(fVedit->lbHardware->text(), "Hardware gefunden");
     EXPECT_TRUE(fTolvane->lbSimu->isHidden());
     EXPECT_EQ(InfoText(), "Portzugriff, ISA-Karte an $300:\nHardware gefunden.");
+}
+
+// The start on the kernel as today's Linux behaves, with the card behind a PCIe parallel port
+// at $E000, as the guide's example configures it.
+class KernelStart : public PortStart {
+protected:
+    KernelStart() {
+        test::FakeKernel::Get().Reset();
+        test::FakeKernel::Get().Attach(&board_);
+    }
+    ~KernelStart() override { test::FakeKernel::Get().Reset(); }
+    void TearDown() override {
+        PortStart::TearDown();
+        direct_.reset();
+    }
+    void StartAtE000() {
+        std::ofstream(dir_ / "Tolvane0.ini") << "[Ports]\nLPT=1\nBasis=$E000\n";
+        board_.UseAdapter(0xE000);
+        direct_ = std::make_unique<DirectPortIo>(test::FakeKernel::System());
+        Start(*direct_);
+    }
+    test::EmulatedBoard board_;
+    std::unique_ptr<DirectPortIo> direct_;
+};
+
+TEST_F(KernelStart, CardAtAPcieAddressIsFound) {
+    StartAtE000();
+    EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
+    EXPECT_EQ(fVedit->lbHardware->text(), "Hardware gefunden");
+    EXPECT_TRUE(fTolvane->lbSimu->isHidden());
+    EXPECT_EQ(Varex().LptDatenPort.load(), 0xE000);
+    EXPECT_EQ(board_.ModeWord(1), 0x89);
+    EXPECT_EQ(InfoText(), "Direkter Portzugriff (ioperm), Adapter am Parallelport $E000:\nHardware "
+                          "gefunden.");
+    EXPECT_TRUE(board_.Faults().empty());
+    EXPECT_TRUE(test::FakeKernel::Get().Faults().empty());
+}
+
+TEST_F(KernelStart, PortThatIsNotBidirectionalIsToldAtTheStart) {
+    board_.SetBidirectional(false);
+    StartAtE000();
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>{std::string(kFirstLine) + "\n" +
+                                       CauseLine(SimulationCause::NotBidirectional, 0)});
+    EXPECT_EQ(fVedit->lbHardware->text(), "Port nicht bidirektional");
+    EXPECT_FALSE(fTolvane->lbSimu->isHidden());
+    // The ports are there: once the port is set right, the operator may switch to the card.
+    EXPECT_TRUE(fVedit->btnHard->isChecked());
+    EXPECT_TRUE(fVedit->btnHard->isEnabled());
+}
+
+TEST_F(KernelStart, RightOfTheFileThatDoesNotReachTheProcess) {
+    RightView view;
+    view.fileHasRight = true;
+    view.noNewPrivs = true;
+    test::FakeKernel::Get().SetRight(0);
+    test::FakeKernel::Get().SetView(view);
+    StartAtE000();
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_EQ(prompter_.messages[0],
+              std::string(kFirstLine) +
+                  "\nUrsache: die Programmdatei hat das Recht cap_sys_rawio, das System gibt es "
+                  "dem Programm aber nicht (EPERM): das Programm läuft mit no_new_privs "
+                  "(NoNewPrivs: 1 in /proc/self/status, z. B. in einer Sandbox). Abhilfe: es ohne "
+                  "diese Sperre starten.");
+    EXPECT_EQ(fVedit->lbHardware->text(), "kein Portzugriff");
+    EXPECT_FALSE(fVedit->btnHard->isEnabled());
 }
 
 } // namespace

@@ -250,15 +250,34 @@ TEST(Config, LptBase) {
         const char* text;
         int base;
         bool refused;
-    } cases[] = {{"$278", 632, false}, {"$378", 888, false}, {"888", 888, false},
-                 {"$3BC", 956, false}, {"abc", 632, false},  {"", 632, false},
-                 {"$FF", 632, true},   {"0", 632, true},     {"$100", 256, false},
-                 {"-1", 632, true},    {"$FFFE", 632, true}, {"$FFFD", 0xFFFD, false}};
+    } cases[] = {{"$278", 632, false},
+                 {"$378", 888, false},
+                 {"888", 888, false},
+                 {"$3BC", 956, false},
+                 {"abc", 632, false},
+                 {"", 632, false},
+                 {"$FF", 632, true},
+                 {"0", 632, true},
+                 {"$100", 256, false},
+                 {"-1", 632, true},
+                 {"$FFFE", 632, true},
+                 {"$FFFD", 0xFFFD, false},
+                 // PCIe parallel-port cards
+                 {"$D010", 0xD010, false},
+                 {"$E000", 0xE000, false},
+                 {"$e000", 0xE000, false}};
     for (const Case& c : cases) {
         bool refused = false;
         EXPECT_EQ(LptBaseFromField(c.text, refused), c.base) << c.text;
         EXPECT_EQ(refused, c.refused) << c.text;
     }
+    // A refused base is told with its own reason.
+    EXPECT_EQ(LptBaseRefusedText("$FF"),
+              "Die Portadresse $FF ist nicht zulässig: unter $100 liegen die Systembausteine des "
+              "PC. Es wird $278 verwendet.");
+    EXPECT_EQ(LptBaseRefusedText("$FFFE"),
+              "Die Portadresse $FFFE ist nicht zulässig: die drei Register des Parallelports "
+              "müssen unter $10000 liegen (Basis höchstens $FFFD). Es wird $278 verwendet.");
 }
 
 TEST(Config, SaveWritesSectionsInOrderToANewFile) {

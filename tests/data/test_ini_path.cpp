@@ -3,6 +3,7 @@
 // ini and is read first from then on.
 #include "data/config.h"
 #include "platform/config_folder.h"
+#include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "platform/inifile.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -93,6 +95,50 @@ TEST_F(IniPathTest, InstalledProgramWithoutAnIniGetsNoneUntilTheFirstSave) {
     EXPECT_EQ(IniPath(), user);
     EXPECT_FALSE(fs::exists(user));
     EXPECT_EQ(TIniFile(IniPath()).ReadInteger("Karten", "Block", 1), 1);
+}
+
+// The user's folder cannot be made (a file stands where it would be): the start reads the
+// program folder's ini, and a save fails naming the file it tried to write, in the user's
+// folder, not one of the program folder.
+TEST_F(IniPathTest, UserFolderThatCannotBeMadeIsNamedByTheFailedWrite) {
+    Installed();
+    Write(dir_ / "bin" / "Tolvane0.ini", "[Karten]\nBlock=4\n");
+    Write(dir_ / "config", "a file");
+    const std::string user = (dir_ / "config" / "Tolvane0" / "Tolvane0.ini").string();
+    EXPECT_EQ(IniPath(), user);
+    EXPECT_EQ(IniReadPath(), ProgrammPfad + "Tolvane0.ini");
+    EXPECT_EQ(TIniFile(IniReadPath()).ReadInteger("Karten", "Block", 0), 4);
+    TIniFile ini(IniPath());
+    ini.WriteInteger("Karten", "Block", 6);
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datei kann nicht geschrieben werden: " + user);
+    }
+    EXPECT_EQ(ReadWholeFile(ProgrammPfad + "Tolvane0.ini"), "[Karten]\nBlock=4\n");
+}
+
+// Files the program only reads (train photos, the help file): the program folder first, then
+// the user's folder, then the share folder of the installed program beside its bin folder.
+TEST_F(IniPathTest, ProgramFilesAreFoundInTheProgramUserAndShareFolders) {
+    const std::string program = ProgrammPfad;
+    const std::string user = (dir_ / "config" / "Tolvane0").string() + "/";
+    const std::string share = (dir_ / "share" / "varex-rudova").string() + "/";
+    EXPECT_EQ(ShareFolder(), share);
+    EXPECT_EQ(ProgramFileFolders(), (std::vector<std::string>{program, user, share}));
+    EXPECT_EQ(FoldersText(ProgramFileFolders()), program + ", " + user + ", " + share);
+    const std::string photo = "Fotos/Z5.jpg";
+    EXPECT_EQ(FindProgramFile(photo), "");
+    Write(share + photo, "share");
+    EXPECT_EQ(FindProgramFile(photo), share + photo);
+    Write(user + photo, "user");
+    EXPECT_EQ(FindProgramFile(photo), user + photo);
+    Write(program + photo, "program");
+    EXPECT_EQ(FindProgramFile(photo), program + photo);
+    // A folder of that name is no file.
+    fs::create_directories(share + "varex-estw.chm");
+    EXPECT_EQ(FindProgramFile("varex-estw.chm"), "");
 }
 
 } // namespace

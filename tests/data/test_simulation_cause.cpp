@@ -65,9 +65,10 @@ TEST_F(SimulationCauseTest, SecondLineForEachWayThePortsFail) {
         {PortDenial::NotOffered, ENODEV, SimulationCause::NotOffered,
          "Ursache: das System bietet keinen Portzugriff (ENODEV): Kernel ohne ioperm, virtuelle "
          "Maschine oder kein x86-PC. Abhilfe: auf dem PC mit der Karte starten."},
-        {PortDenial::NotOffered, EINVAL, SimulationCause::NotOffered,
-         "Ursache: das System bietet keinen Portzugriff (EINVAL): Kernel ohne ioperm, virtuelle "
-         "Maschine oder kein x86-PC. Abhilfe: auf dem PC mit der Karte starten."},
+        // A range the system does not grant is no system without port access.
+        {PortDenial::RangeRefused, EINVAL, SimulationCause::RangeRefused,
+         "Ursache: das System gibt die Ports nicht frei (EINVAL). Abhilfe: die Adresse prüfen "
+         "(Seite „Config“, „Interface“; die Adressen der Ports nennt /proc/ioports)."},
         {PortDenial::Unknown, 0, SimulationCause::Unknown,
          "Ursache: kein Zugriff auf die Ports. Abhilfe: siehe README, Abschnitt „Portzugriff "
          "ohne root“."},

@@ -5,10 +5,13 @@
 #include "controls/numedit.h"
 #include "data/config.h"
 #include "data/layoutdefaults.h"
+#include "data/simulation_cause.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
+#include "engine/command_list.h"
 #include "platform/portio.h"
+#include "support/emulated_board.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
@@ -18,6 +21,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -46,6 +50,8 @@ TEST(MonitorEntries, Formats) {
     EXPECT_EQ(vedit::LedEntry(2012, 1), "2012X");
     EXPECT_EQ(vedit::OccupancyEntry(3, 1), "003/ X");
     EXPECT_EQ(vedit::OccupancyEntry(320, 0), "320/ -");
+    EXPECT_EQ(vedit::ButtonEntry(5, 1), "0005/ X");
+    EXPECT_EQ(vedit::ButtonEntry(2012, 0), "2012/ -");
 }
 
 class MonitorTest : public ::testing::Test {
@@ -345,6 +351,247 @@ TEST_F(SimulationControls, ATrainInNoBlockStopsTheSimulation) {
     EXPECT_EQ(StatusPanel0(), "Zugsimulation beendet: Zug 7 steht in keinem Block");
 }
 
+// Without ports the card cannot be tested: each test says why, and changes nothing.
+TEST_F(MonitorTest, CardTestWithoutPortsSaysWhy) {
+    program_.hard.Led1Anzahl = 8;
+    ShowPage("shVarex1");
+    program_.prompter.messages.clear();
+    DoubleClick(M().Lled1, 2);
+    EXPECT_EQ(program_.hard.Led1Dat[3].load(), 0);
+    EXPECT_EQ(Entry(M().Lled1, 2), "0003o");
+    ShowPage("shVarex2");
+    QTest::mouseClick(M().btnLesen, Qt::LeftButton);
+    EXPECT_FALSE(M().btnLesen->isChecked());
+    EXPECT_FALSE(M().Reading());
+    EXPECT_EQ(program_.prompter.messages,
+              std::vector<std::string>(2, PortAccessInfo(program_.hard)));
+    EXPECT_EQ(program_.prompter.messages[0].rfind(
+                  "Kein Portzugriff: Programm läuft als Simulation.\nUrsache: das System bietet "
+                  "keinen Portzugriff (ENOSYS)",
+                  0),
+              0u);
+}
+
+// The card's wiring, one output and one input at a time, against the emulated board: what a
+// double click on "Varex 1" switches, and what "Karte lesen" on "Varex 2" reads.
+class CardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("varex_card_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ProgrammPfadVorgabe = dir_.string() + "/";
+        editor_ = std::make_unique<TfVedit>();
+        editor_->show();
+        ASSERT_EQ(hw_.hard.PortSimulation(), 0);
+        TvarexHard& h = hw_.hard;
+        h.BlockAnzahl = 4;
+        h.HBlockAnzahl = 8;
+        h.MelderAnzahl = 8;
+        h.WeichenAnzahl = 8;
+        h.SignalAnzahl = 16;
+        h.Taster1Anzahl = 32;
+        h.Led1Anzahl = 32;
+        h.Led3Anzahl = 32;
+        h.EinDatenBytes = 32;
+        prompter_.messages.clear();
+    }
+    void TearDown() override {
+        editor_.reset();
+        hw_.hard.ClearImages();
+        ProgrammPfadVorgabe.clear();
+        std::filesystem::remove_all(dir_);
+    }
+    THardwareMonitor& M() { return editor_->HardwareMonitor(); }
+    void ShowPage(const char* sheet) {
+        editor_->cPage->setCurrentWidget(editor_->cPage->findChild<QWidget*>(sheet));
+    }
+    static std::string Entry(QListWidget* list, int k) {
+        return list->item(k)->text().toStdString();
+    }
+    static void DoubleClick(QListWidget* list, int k) {
+        list->scrollToItem(list->item(k));
+        const QPoint p = list->visualItemRect(list->item(k)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+    }
+
+    std::filesystem::path dir_;
+    test::ManualClock clock_;
+    test::ScopedClock scopedClock_{clock_};
+    test::ScriptedPrompter prompter_;
+    // The coil chains as long as the turnouts' and signal coils' counts below make them.
+    test::EmulatedHardware hw_{test::BoardShape{16, 16, 1600, 800, 800, 1024}};
+    std::unique_ptr<TfVedit> editor_;
+};
+
+TEST_F(CardTest, OutputsAreSwitchedOneAtATimeAtTheCard) {
+    test::EmulatedBoard& board = hw_.board;
+    ShowPage("shVarex1");
+    // An LED on, and off again.
+    DoubleClick(M().Lled1, 4);
+    EXPECT_TRUE(board.Led(1, 5));
+    EXPECT_EQ(board.LedsOn(1), 1);
+    EXPECT_EQ(Entry(M().Lled1, 4), "0005X");
+    DoubleClick(M().Lled1, 4);
+    EXPECT_FALSE(board.Led(1, 5));
+    EXPECT_EQ(Entry(M().Lled1, 4), "0005o");
+    DoubleClick(M().Lled3, 11);
+    EXPECT_TRUE(board.Led(3, 12));
+    EXPECT_EQ(Entry(M().Lled3, 11), "2012X");
+
+    // A block's drive power at the test step, forward; a second block at another step.
+    DoubleClick(M().LBox2, 1);
+    EXPECT_EQ(board.BlockOutput(2), 0x48);
+    EXPECT_EQ(Entry(M().LBox1, 1), "002/ 72");
+    EXPECT_EQ(Entry(M().LBox2, 1), "002/ 1");
+    M().eStufe->SetText("9");
+    DoubleClick(M().LBox1, 2);
+    EXPECT_EQ(board.BlockOutput(3), 0x98);
+    DoubleClick(M().LBox1, 2);
+    EXPECT_EQ(board.BlockOutput(3), 0x00);
+    // An auxiliary block's power: auxiliary block 3 through block 2's card, bit 0.
+    DoubleClick(M().LBox3, 2);
+    EXPECT_EQ(board.BlockOutput(2), 0x49);
+    EXPECT_EQ(Entry(M().LBox3, 2), "203/ 1");
+
+    // A turnout throws over at each double click: the other coil, for its card's pulse time.
+    DoubleClick(M().LBox4, 2);
+    EXPECT_EQ(Entry(M().LBox4, 2), "003/ 1");
+    DoubleClick(M().LBox4, 2);
+    EXPECT_EQ(Entry(M().LBox4, 2), "003/ 2");
+    // A signal coil for the default pulse time.
+    DoubleClick(M().LBox6, 4);
+    const auto spans = board.CoilSpans();
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(spans[0].coil, (test::CoilEvent{test::CoilEvent::Turnout, 5}));
+    EXPECT_EQ(spans[1].coil, (test::CoilEvent{test::CoilEvent::Turnout, 6}));
+    EXPECT_EQ(spans[2].coil, (test::CoilEvent{test::CoilEvent::Signal, 5}));
+    EXPECT_EQ(spans[0].off - spans[0].on, KartenImpulse[1].load());
+    EXPECT_EQ(spans[2].off - spans[2].on, ImpulsStandard.load());
+    EXPECT_TRUE(board.PoweredCoils().empty());
+    EXPECT_FALSE(board.TwoCoilsEverPowered());
+    EXPECT_TRUE(board.Faults().empty());
+    EXPECT_TRUE(prompter_.messages.empty());
+}
+
+// What the test switched on lasts while its page shows and operation is off: leaving the page,
+// and the start of operation, switch it off at the card; while operation is locked, nothing is
+// switched.
+TEST_F(CardTest, TestEndsWithThePageAndBeforeOperation) {
+    test::EmulatedBoard& board = hw_.board;
+    TvarexHard& h = hw_.hard;
+    ShowPage("shVarex1");
+    DoubleClick(M().LBox2, 0);
+    DoubleClick(M().LBox3, 1); // auxiliary block 2: block 1's card, bit 1
+    DoubleClick(M().Lled1, 6);
+    ASSERT_EQ(board.BlockOutput(1), 0x4A);
+    ASSERT_TRUE(board.Led(1, 7));
+    ShowPage("shConfig");
+    EXPECT_EQ(board.BlockOutput(1), 0x00);
+    EXPECT_FALSE(board.Led(1, 7));
+    EXPECT_EQ(h.BlockEin[1].load(), 0);
+    EXPECT_EQ(h.HBlockEin[2].load(), 0);
+    EXPECT_EQ(h.Led1Dat[7].load(), 0);
+
+    ShowPage("shVarex1");
+    DoubleClick(M().LBox2, 0);
+    DoubleClick(M().Lled1, 6);
+    ASSERT_EQ(board.BlockOutput(1), 0x48);
+    editor_->SetOperationLocked(true);
+    EXPECT_EQ(board.BlockOutput(1), 0x00);
+    EXPECT_FALSE(board.Led(1, 7));
+    EXPECT_EQ(Entry(M().LBox2, 0), "001/ -");
+    // Locked by operation: refused, nothing at the card.
+    board.ClearLog();
+    DoubleClick(M().Lled1, 6);
+    DoubleClick(M().LBox4, 0);
+    EXPECT_TRUE(board.RegisterLog().empty());
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>(2, "Nicht möglich, solange der Zugbetrieb aktiv ist!"));
+    editor_->SetOperationLocked(false);
+    // While the control thread runs (its command lists open), likewise.
+    prompter_.messages.clear();
+    OpenCommandLists();
+    DoubleClick(M().Lled1, 6);
+    CloseCommandLists();
+    EXPECT_TRUE(board.RegisterLog().empty());
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>{"Nicht möglich, solange der Zugbetrieb aktiv ist!"});
+}
+
+TEST_F(CardTest, ReadingTheCardShowsOneDetectorAndOneButtonAtATime) {
+    test::EmulatedBoard& board = hw_.board;
+    ShowPage("shVarex2");
+    board.SetDetector(3);
+    board.SetChainButton(1005);
+    board.SetBlockCardButton(2);
+    QTest::mouseClick(M().btnLesen, Qt::LeftButton);
+    ASSERT_TRUE(M().Reading());
+    EXPECT_TRUE(M().btnLesen->isChecked());
+    EXPECT_EQ(Entry(M().LBox9, 2), "003/ X");
+    EXPECT_EQ(Entry(M().LBox9, 3), "004/ -");
+    // The buttons by their numbers: 8 of the block cards, 8 of the auxiliary cards, 32 of
+    // chain 1.
+    ASSERT_EQ(M().LBox10->count(), 48);
+    EXPECT_EQ(Entry(M().LBox10, 0), "0001/ -");
+    EXPECT_EQ(Entry(M().LBox10, 1), "0002/ X");
+    EXPECT_EQ(Entry(M().LBox10, 8), "0257/ -");
+    EXPECT_EQ(Entry(M().LBox10, 20), "1005/ X");
+    EXPECT_EQ(Entry(M().LBox10, 47), "1032/ -");
+
+    // Every 100 ms of the program's clock.
+    board.SetDetector(3, false);
+    board.SetDetector(4);
+    clock_.Advance(99);
+    M().LesenTick();
+    EXPECT_EQ(Entry(M().LBox9, 2), "003/ X");
+    clock_.Advance(1);
+    M().LesenTick();
+    EXPECT_EQ(Entry(M().LBox9, 2), "003/ -");
+    EXPECT_EQ(Entry(M().LBox9, 3), "004/ X");
+
+    // Operation takes the inputs over: the reading stops, and reads no more.
+    editor_->SetOperationLocked(true);
+    EXPECT_FALSE(M().Reading());
+    EXPECT_FALSE(M().btnLesen->isChecked());
+    const int loads = board.InputLoads();
+    clock_.Advance(200);
+    M().LesenTick();
+    EXPECT_EQ(board.InputLoads(), loads);
+    editor_->SetOperationLocked(false);
+
+    // Leaving the page stops it too; pressed again, it stops.
+    QTest::mouseClick(M().btnLesen, Qt::LeftButton);
+    ASSERT_TRUE(M().Reading());
+    ShowPage("shVarex1");
+    EXPECT_FALSE(M().Reading());
+    ShowPage("shVarex2");
+    QTest::mouseClick(M().btnLesen, Qt::LeftButton);
+    QTest::mouseClick(M().btnLesen, Qt::LeftButton);
+    EXPECT_FALSE(M().Reading());
+    EXPECT_TRUE(prompter_.messages.empty());
+}
+
+// The configuration page with the hardware test's longest result, a port that is not
+// bidirectional, as a picture for a look at it: written when VAREX_RENDER_DIR names a folder.
+TEST_F(CardTest, ConfigPageRendered) {
+    const char* out = std::getenv("VAREX_RENDER_DIR");
+    if (out == nullptr) {
+        GTEST_SKIP() << "VAREX_RENDER_DIR not set";
+    }
+    hw_.UseAdapter(0xE000);
+    hw_.board.SetBidirectional(false);
+    editor_->aLPTbas->setText("$E000");
+    editor_->aLPTClick();
+    ASSERT_EQ(editor_->lbHardware->text(), "Port nicht bidirektional");
+    ShowPage("shConfig");
+    EXPECT_TRUE(editor_->grab().save(
+        QString::fromStdString((std::filesystem::path(out) / "config.png").string())));
+}
+
 // The two pages as pictures, for a look at them: written when VAREX_RENDER_DIR names a folder.
 TEST_F(SimulationControls, PagesRendered) {
     const char* out = std::getenv("VAREX_RENDER_DIR");
@@ -355,6 +602,8 @@ TEST_F(SimulationControls, PagesRendered) {
     Setzen("7");
     program_.hard.BlockMel[3] = 1;
     program_.hard.MelderBelegt[2] = 1;
+    program_.hard.Taster1Anzahl = 32;
+    program_.hard.TasterEin[515] = 1;
     QTest::mouseClick(M().btnRefresh2, Qt::LeftButton);
     EXPECT_TRUE(editor_->grab().save(QString::fromStdString((folder / "varex2.png").string())));
     program_.hard.BlockDat[7] = 154;

@@ -100,8 +100,9 @@ TEST_F(EditorSim, StartUpShowsTheKeptValues) {
     EXPECT_EQ(e.liMelder->item(23)->text(), "024");
     // The version the build defines from the project's version.
     EXPECT_EQ(e.lbVersion->text(), "Ver. " VAREX_PROJECT_VERSION);
-    // In simulation the test finds no hardware and the switch stays on simulation.
-    EXPECT_EQ(e.lbHardware->text(), "keine Hardware gefunden");
+    // In simulation there is no port to test: the page says so, and the switch stays on
+    // simulation.
+    EXPECT_EQ(e.lbHardware->text(), "kein Portzugriff");
     EXPECT_TRUE(e.btnHard->isChecked());
     EXPECT_EQ(HardwareAktiv.load(), 0);
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -43,23 +45,34 @@ protected:
     }
     ~CabShowTest() override {
         ProgrammPfad = savedPath;
+        if (savedXdg) {
+            ::setenv("XDG_CONFIG_HOME", savedXdg->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
         if (!folder.empty()) {
             std::error_code error;
             fs::remove_all(folder, error);
         }
     }
-    // A program folder of its own, with or without the photo of train 12.
+    // A program folder of its own (in a folder "bin", beside the installation's "share"), with
+    // or without the photo of train 12, and a user's configuration folder of its own.
     void ProgramFolder(bool withPhoto) {
         folder = fs::temp_directory_path() / ("varex_cab_" + std::to_string(::getpid()));
-        fs::create_directories(folder / "Fotos");
+        fs::create_directories(folder / "bin" / "Fotos");
         if (withPhoto) {
-            std::ofstream(folder / "Fotos" / "Z12.jpg") << "jpeg";
+            std::ofstream(folder / "bin" / "Fotos" / "Z12.jpg") << "jpeg";
         }
-        ProgrammPfad = folder.string() + "/";
+        ProgrammPfad = (folder / "bin").string() + "/";
+        if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) {
+            savedXdg = xdg;
+        }
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     }
 
     TvarexZug& zug;
     std::string savedPath;
+    std::optional<std::string> savedXdg;
     fs::path folder;
 };
 
@@ -131,12 +144,33 @@ TEST_F(CabShowTest, PhotoOnlyWithTheOption) {
 
     FotosEin = 1;
     ShowTrainInCab(30);
-    EXPECT_EQ(sink.State("iFoto photo"), (folder / "Fotos" / "Z12.jpg").string());
+    EXPECT_EQ(sink.State("iFoto photo"), (folder / "bin" / "Fotos" / "Z12.jpg").string());
 
-    fs::remove(folder / "Fotos" / "Z12.jpg");
+    fs::remove(folder / "bin" / "Fotos" / "Z12.jpg");
     ShowTrainInCab(30);
     EXPECT_TRUE(sink.Has("iFoto photo=")); // a missing file empties the box
     EXPECT_EQ(sink.State("iFoto photo"), "");
+    FotosEin = 0;
+}
+
+// An installed program has no photos beside it: they come from the share folder of the
+// installation, or from the user's folder, which goes first.
+TEST_F(CabShowTest, PhotoOfAnInstalledProgram) {
+    ProgramFolder(false);
+    FotosEin = 1;
+    const fs::path share = folder / "share" / "varex-rudova" / "Fotos";
+    const fs::path user = folder / "config" / "Tolvane0" / "Fotos";
+    fs::create_directories(share);
+    fs::create_directories(user);
+    std::ofstream(share / "Z12.jpg") << "jpeg";
+    EXPECT_EQ(TrainPhotoPath(12), (share / "Z12.jpg").string());
+    ShowTrainInCab(30);
+    EXPECT_EQ(sink.State("iFoto photo"), (share / "Z12.jpg").string());
+    std::ofstream(user / "Z12.jpg") << "jpeg";
+    EXPECT_EQ(TrainPhotoPath(12), (user / "Z12.jpg").string());
+    // None anywhere: the program folder's name, which the callers find missing.
+    EXPECT_EQ(TrainPhotoPath(13), ProgrammPfad + "Fotos/Z13.jpg");
+    FotosEin = 0;
 }
 
 } // namespace

@@ -18,9 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -187,33 +190,55 @@ TEST_F(Fahrplan, ZnAusDateiSetzen) {
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Noch nicht installiert ..."});
 }
 
-TEST_F(Fahrplan, HilfeComesFromTheProgramFolder) {
+// The help file: from the program folder, else the user's folder, else the share folder of an
+// installed program; a missing one is told with every folder looked in.
+TEST_F(Fahrplan, HilfeComesFromTheProgramsFolders) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("varex_hilfe_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    ProgrammPfad = dir.string() + "/";
+    std::filesystem::create_directories(dir / "bin");
+    const std::string savedPfad = ProgrammPfad;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> savedXdg =
+        xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ProgrammPfad = (dir / "bin").string() + "/";
+    const std::string user = (dir / "config" / "Tolvane0").string() + "/";
+    const std::string share = (dir / "share" / "varex-rudova").string() + "/";
     std::vector<std::string> opened;
     w->OpenWithShell = [&opened](const std::string& path) {
         opened.push_back(path);
         return true;
     };
-    const std::string hilfe = ProgrammPfad + "varex-estw.chm";
-    // Missing: said so, nothing opened.
+    // Missing: said so with the folders looked in, nothing opened.
     w->mnuHilfe->trigger();
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(prompter.messages,
-              std::vector<std::string>{"Die Hilfedatei \"" + hilfe + "\" ist nicht vorhanden."});
+              std::vector<std::string>{"Die Hilfedatei \"varex-estw.chm\" ist nicht vorhanden; "
+                                       "gesucht in: " +
+                                       ProgrammPfad + ", " + user + ", " + share});
     prompter.messages.clear();
-    std::ofstream(hilfe) << "Hilfe";
-    w->mnuHilfe->trigger();
-    EXPECT_EQ(opened, std::vector<std::string>{hilfe});
+    // Each folder, the first that holds it.
+    for (const std::string& folder : {share, user, ProgrammPfad}) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "varex-estw.chm") << "Hilfe";
+        w->mnuHilfe->trigger();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), folder + "varex-estw.chm");
+    }
     EXPECT_TRUE(prompter.messages.empty());
     // The viewer refuses it.
+    const std::string hilfe = ProgrammPfad + "varex-estw.chm";
     w->OpenWithShell = [](const std::string&) { return false; };
     w->mnuHilfe->trigger();
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Die Hilfedatei \"" + hilfe +
                                                           "\" kann nicht geöffnet werden."});
+    ProgrammPfad = savedPfad;
+    if (savedXdg) {
+        ::setenv("XDG_CONFIG_HOME", savedXdg->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
     std::filesystem::remove_all(dir);
 }
 

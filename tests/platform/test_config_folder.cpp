@@ -108,17 +108,22 @@ TEST_F(WritableFolderTest, UserFolderMadeForTheUserAloneWhenTheProgramFolderIsNo
 
 TEST_F(WritableFolderTest, ProgramFolderWhenTheUserHasNoFolder) {
     SetFolderWritableCheck(&NoneWritable);
-    {
-        ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
-        ScopedEnv home("HOME", nullptr);
-        EXPECT_EQ(WritableFolder(program_, "Tolvane0"), program_);
-    }
+    ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(WritableFolder(program_, "Tolvane0"), program_);
+}
+
+// A user's folder that cannot be made is still the folder to write into: a write then fails
+// naming the file the program meant to write, not one of the program folder.
+TEST_F(WritableFolderTest, UserFolderThatCannotBeMadeIsStillTheOneTried) {
+    SetFolderWritableCheck(&NoneWritable);
     // a file where the folder would be
     std::FILE* f = std::fopen((dir_ / "file").c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     ScopedEnv xdg("XDG_CONFIG_HOME", (dir_ / "file").c_str());
-    EXPECT_EQ(WritableFolder(program_, "Tolvane0"), program_);
+    EXPECT_EQ(WritableFolder(program_, "Tolvane0"), (dir_ / "file" / "Tolvane0").string() + "/");
+    EXPECT_FALSE(fs::is_directory(dir_ / "file" / "Tolvane0"));
 }
 
 } // namespace

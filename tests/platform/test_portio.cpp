@@ -112,17 +112,42 @@ TEST(SimulatedPortIo, GrantsFailAndEveryAccessRaises) {
 }
 
 TEST(PortDenial, WhatTheSystemsErrorMeans) {
+    RightView fileRight;
+    fileRight.fileHasRight = true;
+    fileRight.nosuidMount = true;
+    RightView container;
+    container.userNamespace = true;
+    RightView lockedContainer = container;
+    lockedContainer.lockdown = 1;
+    RightView noLockdown;
+    noLockdown.lockdown = 0;
     struct Case {
         int error;
         bool rightHeld;
+        RightView view;
         PortDenial denial;
     };
-    for (const Case& c :
-         {Case{EPERM, false, PortDenial::NoRight}, Case{EACCES, false, PortDenial::NoRight},
-          Case{EPERM, true, PortDenial::Locked}, Case{ENOSYS, false, PortDenial::NotOffered},
-          Case{ENODEV, true, PortDenial::NotOffered}, Case{EINVAL, false, PortDenial::NotOffered},
-          Case{0, false, PortDenial::Unknown}}) {
-        EXPECT_EQ(DenialOf(c.error, c.rightHeld), c.denial) << c.error << " " << c.rightHeld;
+    for (const Case& c : {
+             Case{EPERM, false, {}, PortDenial::NoRight},
+             Case{EACCES, false, {}, PortDenial::NoRight},
+             // the file has the right, the process did not get it
+             Case{EPERM, false, fileRight, PortDenial::RightNotGiven},
+             Case{EPERM, true, {}, PortDenial::Locked},
+             // a container's own right counts nothing for the ports
+             Case{EPERM, true, container, PortDenial::RightNotGiven},
+             Case{EPERM, true, lockedContainer, PortDenial::Locked},
+             // held, refused, and the kernel is known not to be locked down: no reason seen
+             Case{EPERM, true, noLockdown, PortDenial::Unknown},
+             Case{ENOSYS, false, {}, PortDenial::NotOffered},
+             Case{ENODEV, true, {}, PortDenial::NotOffered},
+             Case{EIO, false, {}, PortDenial::NotOffered},
+             // a range the system does not grant; the kernel checks it before the right
+             Case{EINVAL, false, {}, PortDenial::RangeRefused},
+             Case{ENOMEM, true, {}, PortDenial::RangeRefused},
+             Case{0, false, {}, PortDenial::Unknown},
+         }) {
+        EXPECT_EQ(DenialOf(c.error, c.rightHeld, c.view), c.denial)
+            << c.error << " " << c.rightHeld;
     }
 }
 
@@ -175,7 +200,7 @@ TEST_F(DirectPortIoTest, RefusedAccessTellsTheSystemsReason) {
     };
     for (const Case& c :
          {Case{EPERM, 0, PortDenial::NoRight}, Case{EPERM, 1, PortDenial::Locked},
-          Case{ENOSYS, 2, PortDenial::NotOffered}, Case{EINVAL, 0, PortDenial::NotOffered}}) {
+          Case{ENOSYS, 2, PortDenial::NotOffered}, Case{EINVAL, 0, PortDenial::RangeRefused}}) {
         SCOPED_TRACE(c.error);
         FakeSystem::Get().Reset();
         FakeSystem::Get().denyAll = true;
@@ -298,6 +323,17 @@ TEST_F(DirectPortIoTest, NamesItsKind) {
 TEST_F(DirectPortIoTest, BackwardRangeIsRefused) {
     EXPECT_FALSE(io.EnablePorts(0x301, 0x300));
     EXPECT_THROW(io.In(0x300), PortError);
+}
+
+// What the system shows of the right, read for real: the test program's file carries no right,
+// and every answer is one of the known ones.
+TEST(DirectPortIoReal, RightViewReadsTheSystem) {
+    const DirectPortIo::System real = DirectPortIo::RealSystem();
+    ASSERT_NE(real.rightView, nullptr);
+    const RightView view = real.rightView();
+    EXPECT_FALSE(view.fileHasRight);
+    EXPECT_GE(view.lockdown, -1);
+    EXPECT_LE(view.lockdown, 1);
 }
 
 TEST(PortIoInstall, InstalledBackendIsUsedUntilRemoved) {

@@ -66,6 +66,11 @@ void EmulatedBoard::UseAdapter(std::uint16_t base) {
     base_ = base;
 }
 
+void EmulatedBoard::SetBidirectional(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bidirectional_ = on;
+}
+
 void EmulatedBoard::Fault(const std::string& text) {
     faults_.push_back(text);
 }
@@ -125,8 +130,9 @@ std::uint8_t EmulatedBoard::In(std::uint16_t port) {
     }
     if (port == base_) {
         // The adapter drives the data lines only while the direction bit (5) and AUTOFEED
-        // (bit 1) are set; otherwise the port reads back what the PC put there.
-        if ((control_ & 0x22) == 0x22) {
+        // (bit 1) are set; otherwise the port reads back what the PC put there. A port in its
+        // plain output mode keeps driving them itself.
+        if (bidirectional_ && (control_ & 0x22) == 0x22) {
             if (address_ < 0) {
                 Fault("adapter read without address");
                 return 0xFF;

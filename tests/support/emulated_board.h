@@ -65,6 +65,10 @@ public:
     // the parallel port at base (data), base + 1 (status), base + 2 (control).
     void UseIsa();
     void UseAdapter(std::uint16_t base = 0x278);
+    // The parallel port's mode: bidirectional (PS/2, EPP, ECP: the default), or the plain
+    // output mode (SPP), in which the port ignores the direction bit and every read of its
+    // data register gives back what the PC wrote there last.
+    void SetBidirectional(bool on);
 
     bool EnablePorts(std::uint16_t first, std::uint16_t last) override;
     std::uint8_t In(std::uint16_t port) override;
@@ -175,6 +179,7 @@ private:
     mutable std::mutex mutex_;
     BoardShape shape_;
     bool adapter_ = false;
+    bool bidirectional_ = true;
     std::uint16_t base_ = 0x278;
     std::uint8_t dataLatch_ = 0;
     std::uint8_t control_ = 0;

@@ -1,0 +1,97 @@
+#pragma once
+// The kernel's side of direct port I/O as today's Linux on an x86 PC gives it, for the direct
+// backend (DirectPortIo) in tests: ioperm grants and refuses as the kernel does, the calling
+// thread's right CAP_SYS_RAWIO is permitted, raised and dropped per thread, and the port
+// instructions reach an attached backend (an emulated board) only at ports that the calling
+// thread was granted. An access without a grant (on a real kernel the program would end with
+// a fault) is recorded instead.
+//
+// ioperm, in the kernel's order of checks: a range that is empty or runs past the ports it
+// reaches (the whole 16-bit space, 65536 ports) is EINVAL; turning ports on without the right
+// in effect, or under lockdown, is EPERM; a bitmap that cannot be allocated is ENOMEM. A
+// kernel built without ioperm answers ENOSYS.
+//
+// The system calls are plain functions, so there is one kernel for the test program; a test
+// takes it with FakeKernel::Get() and sets it back with Reset().
+#include "platform/portio.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace varex::test {
+
+class FakeKernel {
+public:
+    static FakeKernel& Get();
+    // Today's kernel with ioperm, no lockdown, the program file's right permitted to every
+    // thread, nothing attached and nothing granted or recorded.
+    void Reset();
+    // The system calls of the direct backend, all served by this kernel.
+    static DirectPortIo::System System();
+
+    // ---- the kernel and the process (set before the backend asks)
+    // The right of every thread: 0 none, 1 permitted (the file capability), 2 effective (root).
+    void SetRight(int right);
+    void SetLockdown(bool on);
+    // The process runs in a user namespace of its own (a rootless container): its rights there
+    // count nothing for the system's ports.
+    void SetUserNamespace(bool on);
+    // false: a kernel built without ioperm (ENOSYS).
+    void SetIoperm(bool available);
+    // The ports ioperm reaches (65536; before Linux 2.6.8 it was 0x400).
+    void SetPortSpace(unsigned ports);
+    // Every grant fails for want of memory (ENOMEM).
+    void SetOutOfMemory(bool on);
+    // What the backend sees of the right beyond the thread's own sets.
+    void SetView(const RightView& view);
+    // The backend the port instructions reach (nullptr: reads give 0xFF).
+    void Attach(PortIo* target);
+
+    // ---- what happened
+    // Every ioperm call: from, num and the result (0 or the errno).
+    struct IopermCall {
+        unsigned long from;
+        unsigned long num;
+        int result;
+    };
+    std::vector<IopermCall> IopermCalls() const;
+    // Accesses of a port the calling thread was not granted.
+    std::vector<std::string> Faults() const;
+    // Whether the calling thread was granted the port.
+    bool Granted(std::uint16_t port) const;
+    // Whether any thread holds the right in effect now (it is to be dropped after each grant).
+    bool RightInEffect() const;
+
+private:
+    FakeKernel() = default;
+    int Ioperm(unsigned long from, unsigned long num, int turnOn);
+    std::uint8_t Inb(std::uint16_t port);
+    void Outb(std::uint8_t value, std::uint16_t port);
+    int RawIoRight();
+    bool SetRawIoEffective(bool on);
+
+    struct Thread {
+        std::vector<bool> granted = std::vector<bool>(65536, false);
+        bool effective = false;
+    };
+    Thread& This();
+
+    mutable std::mutex mutex_;
+    std::map<std::thread::id, Thread> threads_;
+    int right_ = 1;
+    bool lockdown_ = false;
+    bool userNamespace_ = false;
+    bool ioperm_ = true;
+    unsigned ports_ = 65536;
+    bool outOfMemory_ = false;
+    RightView view_;
+    PortIo* target_ = nullptr;
+    std::vector<IopermCall> calls_;
+    std::vector<std::string> faults_;
+};
+
+} // namespace varex::test
