@@ -196,6 +196,8 @@ std::array<OutputImage, 8> OutputImages(const TvarexHard& hard) {
     }};
 }
 
+static_assert(sizeof(ImageByte) == 1);
+
 std::string ImageName(const void* byte) {
     const auto* at = static_cast<const ImageByte*>(byte);
     for (const OutputImage& image : OutputImages(Varex())) {
@@ -235,58 +237,74 @@ std::string Describe(const TWriteJournal::Change& c) {
 
 // ---- what the journal does not see: compared by a snapshot, taken before the full handling
 
-// A global the stages may write (the layout's counts, the engine's state beside the tables).
-struct GlobalValue {
-    const char* name;
-    std::int64_t (*get)();
-    void (*set)(std::int64_t); // null: not put back
-};
+// The globals the stages may write (the layout's counts, the engine's state beside the tables).
+#define VAREX_CHECKED_GLOBALS(X)                                                                   \
+    X(SekundeVorbei)                                                                               \
+    X(STEin)                                                                                       \
+    X(ArmedRounds)                                                                                 \
+    X(InfoZaehler)                                                                                 \
+    X(CurrentRoute)                                                                                \
+    X(AdvancedRoute)                                                                               \
+    X(TurnoutStep)                                                                                 \
+    X(RouteStep)                                                                                   \
+    X(RouteElement)                                                                                \
+    X(RouteReversed)                                                                               \
+    X(HeartbeatPhase)                                                                              \
+    X(CycleCount)                                                                                  \
+    X(LastSecond)                                                                                  \
+    X(Modellzeit)                                                                                  \
+    X(Zeitfaktor)                                                                                  \
+    X(TrainListGeneration)                                                                         \
+    X(AnzHGleise)                                                                                  \
+    X(AnzWeichen)                                                                                  \
+    X(AnzStrecken)                                                                                 \
+    X(AnzSignale)                                                                                  \
+    X(AnzStrassen)                                                                                 \
+    X(AnzSonstige)                                                                                 \
+    X(AnzBahnUG)                                                                                   \
+    X(AnzGleise)                                                                                   \
+    X(AnzTrenn)                                                                                    \
+    X(AnzTastenBefehle)                                                                            \
+    X(AnzSondertasten)                                                                             \
+    X(AnzZugLaeufe)                                                                                \
+    X(AnzBildfplZeilen)                                                                            \
+    X(SBZaehler)                                                                                   \
+    X(EditGeaendert)
 
-#define VAREX_GLOBAL(g)                                                                            \
-    GlobalValue {                                                                                  \
-#g, [] { return static_cast<std::int64_t>(g); },                                           \
-            [](std::int64_t v) { g = static_cast<std::remove_cvref_t<decltype(g)>>(v); }       \
+struct Globals {
+#define VAREX_FIELD(g) std::remove_cvref_t<decltype(g)> g##_{};
+    VAREX_CHECKED_GLOBALS(VAREX_FIELD)
+#undef VAREX_FIELD
+    std::size_t trainListLength = 0;
+
+    void Take() {
+#define VAREX_TAKE(g) g##_ = g;
+        VAREX_CHECKED_GLOBALS(VAREX_TAKE)
+#undef VAREX_TAKE
+        trainListLength = TrainList.size();
     }
-
-const GlobalValue kGlobals[] = {
-    VAREX_GLOBAL(SekundeVorbei),
-    VAREX_GLOBAL(STEin),
-    VAREX_GLOBAL(ArmedRounds),
-    VAREX_GLOBAL(InfoZaehler),
-    VAREX_GLOBAL(CurrentRoute),
-    VAREX_GLOBAL(AdvancedRoute),
-    VAREX_GLOBAL(TurnoutStep),
-    VAREX_GLOBAL(RouteStep),
-    VAREX_GLOBAL(RouteElement),
-    VAREX_GLOBAL(RouteReversed),
-    VAREX_GLOBAL(HeartbeatPhase),
-    VAREX_GLOBAL(CycleCount),
-    VAREX_GLOBAL(LastSecond),
-    VAREX_GLOBAL(Zeitfaktor),
-    VAREX_GLOBAL(TrainListGeneration),
-    VAREX_GLOBAL(AnzHGleise),
-    VAREX_GLOBAL(AnzWeichen),
-    VAREX_GLOBAL(AnzStrecken),
-    VAREX_GLOBAL(AnzSignale),
-    VAREX_GLOBAL(AnzStrassen),
-    VAREX_GLOBAL(AnzSonstige),
-    VAREX_GLOBAL(AnzBahnUG),
-    VAREX_GLOBAL(AnzGleise),
-    VAREX_GLOBAL(AnzTrenn),
-    VAREX_GLOBAL(AnzTastenBefehle),
-    VAREX_GLOBAL(AnzSondertasten),
-    VAREX_GLOBAL(AnzZugLaeufe),
-    VAREX_GLOBAL(AnzBildfplZeilen),
-    VAREX_GLOBAL(SBZaehler),
-    VAREX_GLOBAL(EditGeaendert),
-    GlobalValue{"Modellzeit", [] { return std::bit_cast<std::int64_t>(Modellzeit); },
-                [](std::int64_t v) { Modellzeit = std::bit_cast<TDateTime>(v); }},
-    GlobalValue{"TrainList's length", [] { return static_cast<std::int64_t>(TrainList.size()); },
-                nullptr},
+    // The first that differs now (null: none).
+    const char* Changed() const {
+#define VAREX_COMPARE(g)                                                                           \
+    if (g != g##_) {                                                                               \
+        return #g;                                                                                 \
+    }
+        VAREX_CHECKED_GLOBALS(VAREX_COMPARE)
+#undef VAREX_COMPARE
+        if (TrainList.size() != trainListLength) {
+            return "TrainList's length";
+        }
+        return nullptr;
+    }
+    // (The train list itself is not put back.)
+    void PutBack() const {
+#define VAREX_PUT(g) g = g##_;
+        VAREX_CHECKED_GLOBALS(VAREX_PUT)
+#undef VAREX_PUT
+    }
 };
-constexpr std::size_t kGlobalCount = sizeof kGlobals / sizeof kGlobals[0];
 
-#undef VAREX_GLOBAL
+#undef VAREX_CHECKED_GLOBALS
 
 // What the engine keeps outside the tables the journal follows, that a full handling may
 // change: the output images, the desk's records, the globals, the crossing jobs, the command
@@ -294,17 +312,20 @@ constexpr std::size_t kGlobalCount = sizeof kGlobals / sizeof kGlobals[0];
 class Snapshot {
 public:
     void Take() {
-        const TvarexHard& hard = Varex();
-        images_.clear();
-        for (const OutputImage& image : OutputImages(hard)) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.first);
-            images_.insert(images_.end(), bytes, bytes + image.length);
+        images_ = OutputImages(Varex());
+        std::size_t size = 0;
+        for (const OutputImage& image : images_) {
+            size += image.length;
+        }
+        bytes_.resize(size);
+        std::size_t at = 0;
+        for (const OutputImage& image : images_) {
+            std::memcpy(bytes_.data() + at, image.first, image.length);
+            at += image.length;
         }
         std::memcpy(&pult_, &Stellpult, sizeof pult_);
         std::memcpy(&position_, &ZugSpeicherPos, sizeof position_);
-        for (std::size_t k = 0; k < kGlobalCount; ++k) {
-            globals_[k] = kGlobals[k].get();
-        }
+        globals_.Take();
         shortCircuits_ = ShortCircuitList;
         jobs_ = CrossingJobs;
         commands_ = CommandList.Count();
@@ -315,17 +336,16 @@ public:
 
     // What differs now, named; empty when nothing does.
     std::string ChangedSince() const {
-        const TvarexHard& hard = Varex();
         std::size_t at = 0;
-        for (const OutputImage& image : OutputImages(hard)) {
+        for (const OutputImage& image : images_) {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.first);
-            if (std::memcmp(bytes, images_.data() + at, image.length) != 0) {
+            if (std::memcmp(bytes, bytes_.data() + at, image.length) != 0) {
                 std::size_t k = 0;
-                while (bytes[k] == images_[at + k]) {
+                while (bytes[k] == bytes_[at + k]) {
                     ++k;
                 }
                 return "sets " + ImageName(image.first + k) + " (was " +
-                       std::to_string(images_[at + k]) + ", unseen by the write journal)";
+                       std::to_string(bytes_[at + k]) + ", unseen by the write journal)";
             }
             at += image.length;
         }
@@ -335,10 +355,8 @@ public:
         if (std::memcmp(&position_, &ZugSpeicherPos, sizeof position_) != 0) {
             return "changes ZugSpeicherPos";
         }
-        for (std::size_t k = 0; k < kGlobalCount; ++k) {
-            if (kGlobals[k].get() != globals_[k]) {
-                return std::string("changes ") + kGlobals[k].name;
-            }
+        if (const char* global = globals_.Changed()) {
+            return std::string("changes ") + global;
         }
         if (ShortCircuitList != shortCircuits_) {
             return "changes ShortCircuitList";
@@ -367,33 +385,29 @@ public:
     // Back to what was taken, as far as it can be (the command lists and the noted writes are
     // not taken back).
     void PutBack() const {
-        TvarexHard& hard = Varex();
         std::size_t at = 0;
-        for (const OutputImage& image : OutputImages(hard)) {
+        for (const OutputImage& image : images_) {
             auto* bytes = const_cast<ImageByte*>(image.first);
             for (std::size_t k = 0; k < image.length; ++k) {
-                if (bytes[k].load(std::memory_order_relaxed) != images_[at + k]) {
-                    bytes[k].store(images_[at + k]);
+                if (bytes[k].load(std::memory_order_relaxed) != bytes_[at + k]) {
+                    bytes[k].store(bytes_[at + k]);
                 }
             }
             at += image.length;
         }
         std::memcpy(static_cast<void*>(&Stellpult), &pult_, sizeof pult_);
         std::memcpy(static_cast<void*>(&ZugSpeicherPos), &position_, sizeof position_);
-        for (std::size_t k = 0; k < kGlobalCount; ++k) {
-            if (kGlobals[k].set != nullptr && kGlobals[k].get() != globals_[k]) {
-                kGlobals[k].set(globals_[k]);
-            }
-        }
+        globals_.PutBack();
         ShortCircuitList = shortCircuits_;
         CrossingJobs = jobs_;
     }
 
 private:
-    std::vector<std::uint8_t> images_;
+    std::array<OutputImage, 8> images_{}; // where they lay (the component's, when taken)
+    std::vector<std::uint8_t> bytes_;     // (its storage kept from one check to the next)
     TvarexPult pult_{};
     TvarexZugSpeicher position_{};
-    std::array<std::int64_t, kGlobalCount> globals_{};
+    Globals globals_;
     std::string shortCircuits_;
     std::array<TCrossingJob, kCrossingJobs> jobs_{};
     int commands_ = 0;
