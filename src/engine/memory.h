@@ -123,8 +123,10 @@ public:
     }
 
     // At the start of a run: whether what the memory remembers still holds, that is whether it
-    // was kept and every whole input reads as kept. When not, the memory is to forget what it
-    // remembers and handle every element; the inputs are taken as they read now.
+    // was kept, every whole input reads as kept and the trust limit does not make it forget now.
+    // When not, the stage is to forget what it remembers per element and handle every element;
+    // the whole inputs are kept as they read now (so a stage whose run never writes them needs
+    // no Keep()).
     bool Hold();
     // At the end of a run that ended well: the whole inputs as they read now (the run's own
     // writes to them included).
