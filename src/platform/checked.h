@@ -158,9 +158,9 @@ private:
 
 // A CheckedArray that counts, per element, the accesses that can change it (a mutable element),
 // and for the whole table those that can change any element (a mutable data pointer or
-// iterator, an assignment): a reader that remembers the counts knows which elements may have
-// changed since. Reading through a const table does not count. Accesses are counted without
-// a lock of their own (the table's writers share one).
+// iterator, an assignment, Replace, Fill): a reader that remembers the counts knows which elements
+// may have changed since. Reading through a const table does not count. Accesses are counted
+// without a lock of their own (the table's writers share one).
 template <typename T, int Lo, int Hi> class MarkedArray {
 public:
     static constexpr int low = Lo;

@@ -3,14 +3,14 @@
 //
 // In a build with VAREX_SELF_CHECK, while a journal is open on a thread, the accesses of that
 // thread that can change what a stage of the control cycle writes are noted, each with what it
-// held before: an element of a counted table (MarkedArray, GrowTable) as it is opened for
-// writing, every element of such a table opened as a whole, a change of a table's or a symbol
-// array's length or slots, an image byte of the hardware component before it is set to another
-// value, and a control asked to repaint. The write counts and generations those accesses bump
-// are noted too. When the code under the journal is done, FirstChange() names the first noted
-// thing that now differs from what it held, and SetCountsBack() sets the counts back to what
-// they were when the journal opened: code that changed nothing then leaves no trace, not even in
-// the counts the memories follow.
+// held before: an element of a counted table (MarkedArray, GrowTable) or of a plain record table
+// (NotedArray) as it is opened for writing, every element of such a table opened as a whole, a
+// change of a table's or a symbol array's length or slots, an image byte of the hardware component
+// before it is set to another value, and a control asked to repaint. The write counts and
+// generations those accesses bump are noted too. When the code under the journal is done,
+// FirstChange() names the first noted thing that now differs from what it held, and SetCountsBack()
+// sets the counts back to what they were when the journal opened: code that changed nothing then
+// leaves no trace, not even in the counts the memories follow.
 //
 // Without VAREX_SELF_CHECK the tables, images and controls never call it.
 #include <atomic>
