@@ -58,23 +58,18 @@ public: // (the cases' changes reach the fixture)
         fs::create_directories(dir_);
         cwd_ = fs::current_path();
         fs::current_path(dir_); // (the saves put their backups into the working folder)
-        // The layout with the trains and the stop detectors, and its operating state; for the
-        // plant, the layout with both blocks free, without the detectors and with them.
-        auto detectors = [] {
-            BlockTab[kBlockA1].HPv = kStopA1;
-            BlockTab[kBlockA2].HPv = kStopA2;
-        };
+        // The operating state with the two trains in their blocks; the layout as saved before
+        // they were put there (both blocks free in the file, so that only a scan shows them
+        // occupied), with the stop detectors, and (for the plant) without them.
         test::SampleLayout();
-        detectors();
-        SaveData(Path("Anlage.dat"), windows_);
         BSave(Path("Anlage.bda"), 0);
-        test::SampleLayout();
         for (int b : kTrainBlocks) {
             BlockTab[b].Stat = 0;
         }
         SaveData(Path("Ohne.dat"), windows_);
-        detectors();
-        SaveData(Path("Frei.dat"), windows_);
+        BlockTab[kBlockA1].HPv = kStopA1;
+        BlockTab[kBlockA2].HPv = kStopA2;
+        SaveData(Path("Anlage.dat"), windows_);
         test::EmptyLayout();
         SetChannelCounts(hard, test::SampleChannelCounts());
         HardwareAktiv = 0;
@@ -122,7 +117,8 @@ public: // (the cases' changes reach the fixture)
     }
 
     // The layout loaded from the file with stop detectors, as "Laden direkt" loads it (with the
-    // operating state beside it) or as the editor's "Daten laden" does (without).
+    // operating state beside it, its run state kept) or as the editor's "Daten laden" does
+    // (without).
     void Load(bool keepRunState) {
         ASSERT_TRUE(LoadData(Path("Anlage.dat"), keepRunState, windows_));
         if (keepRunState) {
@@ -266,7 +262,7 @@ TEST_F(LoadsInOperation, ABlockTableCopiedInPastItsCountsIsNamedAndHealsWithinAS
         });
         Cycles(2000);
         ASSERT_FALSE(ShowsOccupied(kBlockA1));
-        Between([this] { LoadBlocksPastTheirCounts(Path("Frei.dat")); });
+        Between([this] { LoadBlocksPastTheirCounts(Path("Anlage.dat")); });
     };
 
     // With the self-check (the tests): its first scan names the block the memory passed over.
