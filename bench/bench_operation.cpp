@@ -19,8 +19,14 @@
 // cycle) and was preempted (by other processes: each costs it a switch off and back); the GUI
 // thread's CPU beside it; what the rounds ran.
 //
+// With "vergleich" the rounds take turns at three ways of trusting the control thread's memories
+// (engine/memory.h): as the program does (each forgets once a second), without that limit, and
+// not at all (a full pass of every stage in every cycle); each way gets its median, side by side
+// in one run on one machine, and the limit's cost and the memories' saving are given as ratios.
+//
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
-//   build/release/bench/bench_operation [rounds] [seconds per round] [pausen]  (defaults 5, 10)
+//   build/release/bench/bench_operation [rounds] [seconds per round] [pausen] [vergleich]
+// (defaults 5, 10; with "vergleich" take a multiple of 3 rounds, say 9)
 // It runs in real time (about rounds x seconds + 20 s) and needs no display (offscreen). To see
 // the figure on a loaded machine, run it beside a load, e.g. `stress --cpu 8` or a parallel
 // build.
@@ -36,6 +42,7 @@
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/memory.h"
 #include "engine/vaction.h"
 #include "panel/tolvane.h"
 #include "platform/clock.h"
@@ -263,7 +270,23 @@ int main(int argc, char* argv[]) {
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
-    const bool meterPauses = argc > 3 && std::string(argv[3]) == "pausen";
+    bool meterPauses = false;
+    bool compare = false;
+    for (int a = 3; a < argc; ++a) {
+        meterPauses = meterPauses || std::string(argv[a]) == "pausen";
+        compare = compare || std::string(argv[a]) == "vergleich";
+    }
+    // The ways of trusting the memories the rounds take in turn (only the program's own without
+    // "vergleich").
+    const std::vector<std::pair<TMemoryTrust, const char*>> trusts =
+        compare
+            ? std::vector<std::pair<TMemoryTrust, const char*>>{{TMemoryTrust::OneSecond,
+                                                                 "one second (the program)"},
+                                                                {TMemoryTrust::Unlimited,
+                                                                 "without the limit"},
+                                                                {TMemoryTrust::None, "full passes"}}
+            : std::vector<std::pair<TMemoryTrust, const char*>>{
+                  {TMemoryTrust::OneSecond, "one second (the program)"}};
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
@@ -350,6 +373,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<Round> results;
     for (int r = 0; r < rounds; ++r) {
+        MemoryTrust = trusts[static_cast<std::size_t>(r) % trusts.size()].first;
         Round round;
         const double control0 = CpuSeconds(controlClock);
         const double paused0 = clock.PausedSeconds();
@@ -391,24 +415,41 @@ int main(int argc, char* argv[]) {
             pauses = text;
         }
         std::printf(
-            "  round %d: control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
+            "  round %d (%s): control thread %6.1f us per cycle = %.3f %% of 20 ms (%ld cycles "
             "in %.1f s%s; %.2f waits and %.2f preemptions per cycle); GUI thread %.1f %% of "
             "a core; %d routes set, %d trains moving, %d arrivals in a block, %d routes "
             "released\n",
-            r + 1, perCycle * 1e6, perCycle / 0.020 * 100.0, round.cycles, round.wall,
-            pauses.c_str(), static_cast<double>(round.switches.waits) / cycles,
+            r + 1, trusts[static_cast<std::size_t>(r) % trusts.size()].second, perCycle * 1e6,
+            perCycle / 0.020 * 100.0, round.cycles, round.wall, pauses.c_str(),
+            static_cast<double>(round.switches.waits) / cycles,
             static_cast<double>(round.switches.preempted) / cycles, round.gui / round.wall * 100.0,
             round.routesSet, round.moving, round.arrivals, round.released);
         results.push_back(round);
     }
-    std::vector<double> percent;
-    for (const Round& r : results) {
-        percent.push_back(r.control / static_cast<double>(std::max(r.cycles, 1L)) / 0.020 * 100.0);
+    MemoryTrust = TMemoryTrust::OneSecond;
+    std::vector<double> medians;
+    for (std::size_t t = 0; t < trusts.size(); ++t) {
+        std::vector<double> percent;
+        for (std::size_t r = t; r < results.size(); r += trusts.size()) {
+            const Round& round = results[r];
+            percent.push_back(round.control / static_cast<double>(std::max(round.cycles, 1L)) /
+                              0.020 * 100.0);
+        }
+        if (percent.empty()) {
+            continue;
+        }
+        std::sort(percent.begin(), percent.end());
+        medians.push_back(percent[percent.size() / 2]);
+        std::printf("control thread in the program, memories trusted %s: median %.3f %% of 20 ms, "
+                    "highest %.3f %%, lowest %.3f %% (%zu rounds of %d s)\n",
+                    trusts[t].second, percent[percent.size() / 2], percent.back(), percent.front(),
+                    percent.size(), seconds);
     }
-    std::sort(percent.begin(), percent.end());
-    std::printf("control thread in the program: median %.3f %% of 20 ms, highest %.3f %%, lowest "
-                "%.3f %% (%d rounds of %d s)\n",
-                percent[percent.size() / 2], percent.back(), percent.front(), rounds, seconds);
+    if (medians.size() == 3 && medians[1] > 0 && medians[2] > 0) {
+        std::printf("the one-second limit costs %.3fx of the cycle without it; with the limit the "
+                    "cycle costs %.3fx of full passes (without it %.3fx)\n",
+                    medians[0] / medians[1], medians[0] / medians[2], medians[1] / medians[2]);
+    }
     if (movers.Stopped() > 0) {
         std::printf("  (%d simulation stops)\n", movers.Stopped());
     }

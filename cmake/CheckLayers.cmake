@@ -3,6 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # includes Qt. Each layer may use only the layers listed for it (its own folder included).
 # Within the engine, only the cycle itself (vaction.cpp) includes the cycle's header: a stage
 # takes what it shares with the cycle through thread_state.h and never reaches back into it.
+# Includes in quotes and in angle brackets are read alike ("engine/x.h" and <engine/x.h>); a
+# folder in angle brackets that is no layer is a system or library header (<sys/types.h>).
 set(allowed_platform platform)
 set(allowed_data data platform)
 set(allowed_symbols symbols data platform)
@@ -33,11 +35,18 @@ foreach(dir IN LISTS layer_dirs)
         file(RELATIVE_PATH rel ${ROOT} ${source})
         file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
         foreach(line IN LISTS includes)
+            set(target "")
             if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
                 set(target ${CMAKE_MATCH_1})
+            elseif(line MATCHES "#[ \t]*include[ \t]*<([a-z_]+)/")
+                if(DEFINED allowed_${CMAKE_MATCH_1})
+                    set(target ${CMAKE_MATCH_1})
+                endif()
+            endif()
+            if(target)
                 if(NOT target IN_LIST allowed_${layer})
                     string(APPEND failures "${rel}: ${layer} includes ${target}: ${line}\n")
-                elseif(line MATCHES "\"engine/vaction.h\"" AND layer STREQUAL "engine"
+                elseif(line MATCHES "[\"<]engine/vaction.h[\">]" AND layer STREQUAL "engine"
                        AND NOT rel STREQUAL "src/engine/vaction.cpp")
                     string(APPEND failures "${rel}: a stage includes the cycle: ${line}\n")
                 endif()

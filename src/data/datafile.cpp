@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -103,10 +104,18 @@ std::string RecordText(const std::string& utf8) {
     throw DataFileError("Datendatei ist beschädigt: " + why);
 }
 
-template <typename T> void CopyIn(T* dest, std::string_view bytes, std::size_t at, std::size_t n) {
-    if (n > 0) {
-        std::memcpy(static_cast<void*>(dest), bytes.data() + at, n * sizeof(T));
-    }
+// The byte images of n records of type T from `at` on.
+template <typename T>
+std::string_view Records(std::string_view bytes, std::size_t at, std::size_t n) {
+    return bytes.substr(at, n * sizeof(T));
+}
+
+// A fixed section into its table, replaced as a whole through the table (so that every reader
+// that follows the table's counts knows).
+template <typename Table>
+void LoadFixed(Table& table, std::string_view bytes, const LayoutFileSections& s, int section) {
+    using T = std::remove_cvref_t<decltype(std::as_const(table)[Table::low])>;
+    table.Replace(Records<T>(bytes, s.offset[section], Table::length));
 }
 
 template <typename T> void AppendOut(std::string& out, const T* src, std::size_t n) {
@@ -129,8 +138,7 @@ void LoadTable(GrowTable<T>& t, std::int16_t& count, std::string_view bytes,
     if (n <= 0) {
         return;
     }
-    t.SetLength(n);
-    CopyIn(t.data(), bytes, s.offset[section] + 4, static_cast<std::size_t>(n));
+    t.Replace(Records<T>(bytes, s.offset[section] + 4, static_cast<std::size_t>(n)));
     count = ToInt16(n);
 }
 
@@ -387,14 +395,14 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
             rule(*resets);
         }
     };
-    CopyIn(BlockTab.data(), bytes, s.offset[2], TBlockTab::length);
+    LoadFixed(BlockTab, bytes, s, 2);
     reset(LoadResetHGleise);
-    CopyIn(MelderTab.data(), bytes, s.offset[3], TMelderTab::length);
-    CopyIn(WeichenTab.data(), bytes, s.offset[4], TWeichenTab::length);
+    LoadFixed(MelderTab, bytes, s, 3);
+    LoadFixed(WeichenTab, bytes, s, 4);
     reset(LoadResetWeichen);
-    CopyIn(StreckenTab.data(), bytes, s.offset[5], TStreckenTab::length);
+    LoadFixed(StreckenTab, bytes, s, 5);
     reset(LoadResetStrecken);
-    CopyIn(ZugTab.data(), bytes, s.offset[6], TZugTab::length);
+    LoadFixed(ZugTab, bytes, s, 6);
     reset(LoadResetZuege);
     LoadTable(SignalTab, AnzSignale, bytes, s, 7);
     reset(LoadResetSignale);
@@ -408,7 +416,7 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
     reset(LoadResetGleise);
 
     // Separation points in use: slots 1.. up to the first free one, counted afresh.
-    CopyIn(TrennTab.data(), bytes, s.offset[12], TTrennTab::length);
+    LoadFixed(TrennTab, bytes, s, 12);
     AnzTrenn = 0;
     TNameList& trenn = NameList(EditorList::liTrenn);
     trenn.Clear();
@@ -450,9 +458,10 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
         }
     }
 
-    CopyIn(&Stellpult, bytes, s.offset[15], 1);
-    CopyIn(&ZugSpeicherPos, bytes, s.offset[16], 1);
-    CopyIn(SchalterTab.data(), bytes, s.offset[17], TSchalterTab::length);
+    std::memcpy(static_cast<void*>(&Stellpult), bytes.data() + s.offset[15], sizeof Stellpult);
+    std::memcpy(static_cast<void*>(&ZugSpeicherPos), bytes.data() + s.offset[16],
+                sizeof ZugSpeicherPos);
+    LoadFixed(SchalterTab, bytes, s, 17);
     reset([](bool) { LoadResetSchalter(); });
 }
 

@@ -276,14 +276,6 @@ void ClearLayoutData() {
     }
 }
 
-namespace {
-template <typename Table> void ZeroFill(Table& table) {
-    for (auto& record : table) {
-        record = {};
-    }
-}
-} // namespace
-
 void CloseLayoutData() {
     StrassenTab.Clear();
     AnzStrassen = 0;
@@ -304,13 +296,13 @@ void CloseLayoutData() {
     BildfplZeilen.Clear();
     AnzBildfplZeilen = 0;
     AnzTrenn = 0;
-    ZeroFill(BlockTab);
-    ZeroFill(MelderTab);
-    ZeroFill(WeichenTab);
-    ZeroFill(StreckenTab);
-    ZeroFill(ZugTab);
-    ZeroFill(TrennTab);
-    ZeroFill(SchalterTab);
+    BlockTab.Fill({});
+    MelderTab.Fill({});
+    WeichenTab.Fill({});
+    StreckenTab.Fill({});
+    ZugTab.Fill({});
+    TrennTab.Fill({});
+    SchalterTab.Fill({});
     Stellpult = {};
     ZugSpeicherPos = {};
     ClearLayoutData();

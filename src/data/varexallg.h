@@ -1260,12 +1260,12 @@ inline constexpr int ErsterPaternosterBlock = 456;
 
 // Fixed tables, indexed by the element number.
 using TBlockTab = MarkedArray<TvarexBlock, 1, MaxBloecke>;
-using TMelderTab = CheckedArray<TvarexMelder, 1, MaxMelder>;
+using TMelderTab = NotedArray<TvarexMelder, 1, MaxMelder>;
 using TWeichenTab = MarkedArray<TvarexWeiche, 1, MaxWeichen>;
-using TStreckenTab = CheckedArray<TvarexStrecke, 1, MaxStrecken>;
+using TStreckenTab = NotedArray<TvarexStrecke, 1, MaxStrecken>;
 using TZugTab = MarkedArray<TvarexZug, 1, MaxZuege>;
-using TTrennTab = CheckedArray<TvarexTrenn, 1, MaxTrenn>;
-using TSchalterTab = CheckedArray<TvarexSchalter, 0, MaxSchalter>;
+using TTrennTab = NotedArray<TvarexTrenn, 1, MaxTrenn>;
+using TSchalterTab = NotedArray<TvarexSchalter, 0, MaxSchalter>;
 
 extern TBlockTab BlockTab;       // blocks 1..600; in use when Index is not 0
 extern TMelderTab MelderTab;     // detectors 1..512, all always exist

@@ -30,6 +30,8 @@ void ScanBlocks();
 class TBlockScan {
 public:
     TBlockScan();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     // The three passes, each with its sub-stage named, the inputs of the thread's component.
     void Run(TThreadState& thread);
     // Blocks handled (not passed over) in this run of operation (for measurements).

@@ -48,6 +48,8 @@ void TestCrossings();
 class TCrossingTest {
 public:
     TCrossingTest();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     void Run();
     // Crossings tested in the last scan (for tests and measurements).
     int Handled() const { return handled_; }

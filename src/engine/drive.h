@@ -50,6 +50,8 @@ void DriveStart(TThreadState& thread);
 class TRestingTrains {
 public:
     TRestingTrains();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     // Trains passed over in the last stage (for tests and measurements).
     int Passed() const { return passed_; }
 
@@ -83,6 +85,8 @@ private:
 class TShownColours {
 public:
     TShownColours();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     // The stage's use (drive.cpp): Begin once per stage, before the trains' passes.
     void Begin();
     // Whether block b's detail symbol is known to show its record's colour.

@@ -51,6 +51,8 @@ struct TTurnoutInputs {
 class TTurnoutScan {
 public:
     TTurnoutScan();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     void Run();
     // Turnouts handled in the last scan (for tests and measurements).
     int Handled() const { return handled_; }
@@ -92,6 +94,8 @@ void ScanTracks();
 class TTrackScan {
 public:
     TTrackScan();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     void Run();
     // Scans that handled every track (for tests).
     int FullScans() const { return fullScans_; }
@@ -152,6 +156,8 @@ void ScanCrossings();
 class TCrossingScan {
 public:
     TCrossingScan();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     void Run();
     // Crossings handled in the last scan (for tests and measurements).
     int Handled() const { return handled_; }

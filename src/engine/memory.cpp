@@ -1,8 +1,48 @@
 #include "engine/memory.h"
 
 #include "engine/self_check.h"
+#include "platform/clock.h"
 
 namespace varex {
+
+std::atomic<TMemoryTrust> MemoryTrust{TMemoryTrust::OneSecond};
+
+int TTrustLimit::Join(const char* stage) {
+    stages_.push_back(stage);
+    round_.push_back(-1);
+    forgotten_.push_back(0);
+    return static_cast<int>(stages_.size()) - 1;
+}
+
+std::int64_t TTrustLimit::SlotMs() const {
+    return kTrustMs / (static_cast<std::int64_t>(stages_.size()) + 1);
+}
+
+void TTrustLimit::Cycle(std::int64_t timeOfDayMs) {
+    inCycle_.clear();
+    if (started_) {
+        elapsed_ += ElapsedMs(last_, timeOfDayMs);
+    }
+    started_ = true;
+    last_ = timeOfDayMs;
+}
+
+bool TTrustLimit::Due(int m) {
+    const std::int64_t slot = SlotMs();
+    const std::int64_t roundMs = slot * static_cast<std::int64_t>(stages_.size());
+    if (!started_ || roundMs <= 0 || m < 0 || m >= Members()) {
+        return false;
+    }
+    const std::int64_t round = elapsed_ / roundMs;
+    const auto k = static_cast<std::size_t>(m);
+    if ((elapsed_ % roundMs) / slot != m || round_[k] == round) {
+        return false;
+    }
+    round_[k] = round;
+    forgotten_[k] += 1;
+    inCycle_.push_back(m);
+    return true;
+}
 
 void TMemory::Take() {
     stamps_.resize(declaration_.inputs.size());
@@ -25,6 +65,11 @@ bool TMemory::Unchanged() const {
 bool TMemory::Hold() {
     if (SelfChecking() && declaration_.fullPass != nullptr) {
         SelfCheckInputs(inputs_);
+    }
+    const TMemoryTrust trust = MemoryTrust.load(std::memory_order_relaxed);
+    if (trust == TMemoryTrust::None ||
+        (trust == TMemoryTrust::OneSecond && limit_ != nullptr && limit_->Due(member_))) {
+        kept_ = false;
     }
     if (kept_ && Unchanged()) {
         return true;

@@ -31,7 +31,12 @@
 // it runs the stage's full pass (or, where a memory passes over one element in the midst of a
 // stage, that element's full handling), which must then change nothing.
 //
+// No memory is trusted for longer than a second (TTrustLimit): each forgets what it remembers
+// at least once a second, one at a time, so that whatever one misses (a write that no count
+// shows) is mended within a second, in the user's program as in the tests.
+//
 // Control thread, layout lock held.
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -62,13 +67,66 @@ struct TMemoryDeclaration {
     void (*fullPass)() = nullptr;
 };
 
+// How long the memories of one control thread are trusted: each forgets at least once a second
+// (by the Clock), staggered. The time is cut into rounds of one slot per memory (in the order
+// they join), the slots kTrustMs / (memories + 1) long; a memory forgets at its first run in its
+// own slot of each round. So no cycle carries the forced full pass of more than one memory, and
+// the full passes of one memory lie at most a round and a slot (kTrustMs) apart, as long as its
+// stage runs at least once a slot (every stage runs at least every 101 ms: the intervals are at
+// most 100 ms).
+class TTrustLimit {
+public:
+    static constexpr std::int64_t kTrustMs = 1000;
+
+    // A memory joins: its number, its slot in the round.
+    int Join(const char* stage);
+    // Once per cycle, before its stages run: the clock's time of day (ms). The first call
+    // starts the rounds.
+    void Cycle(std::int64_t timeOfDayMs);
+    // Whether memory m is to forget now: once per round, at its first run in its slot. Noted
+    // for the cycle.
+    bool Due(int m);
+
+    // For tests and measurements: the memories, their stages, how often each was made to
+    // forget, and which in the cycle under way.
+    int Members() const { return static_cast<int>(stages_.size()); }
+    const char* Stage(int m) const { return stages_[static_cast<std::size_t>(m)]; }
+    std::uint64_t Forgotten(int m) const { return forgotten_[static_cast<std::size_t>(m)]; }
+    const std::vector<int>& ForgottenInCycle() const { return inCycle_; }
+    // The slot's length (ms).
+    std::int64_t SlotMs() const;
+
+private:
+    std::vector<const char*> stages_;
+    std::vector<std::int64_t> round_; // per memory: the round it last forgot in (-1: none)
+    std::vector<std::uint64_t> forgotten_;
+    std::vector<int> inCycle_;
+    bool started_ = false;
+    std::int64_t last_ = 0;    // the time of day at the last cycle
+    std::int64_t elapsed_ = 0; // ms since the first cycle
+};
+
+// For measurements only (bench_operation): how the memories are trusted. The program runs with
+// OneSecond; Unlimited is how it ran before the limit, None makes every run a full pass (as
+// without memories).
+enum class TMemoryTrust { OneSecond, Unlimited, None };
+extern std::atomic<TMemoryTrust> MemoryTrust;
+
 class TMemory {
 public:
     explicit TMemory(const TMemoryDeclaration& declaration) : declaration_(declaration) {}
 
+    // The memory is trusted no longer than limit allows (it joins it).
+    void Limit(TTrustLimit& limit) {
+        limit_ = &limit;
+        member_ = limit.Join(declaration_.stage);
+    }
+
     // At the start of a run: whether what the memory remembers still holds, that is whether it
-    // was kept and every whole input reads as kept. When not, the memory is to forget what it
-    // remembers and handle every element; the inputs are taken as they read now.
+    // was kept, every whole input reads as kept and the trust limit does not make it forget now.
+    // When not, the stage is to forget what it remembers per element and handle every element;
+    // the whole inputs are kept as they read now (so a stage whose run never writes them needs
+    // no Keep()).
     bool Hold();
     // At the end of a run that ended well: the whole inputs as they read now (the run's own
     // writes to them included).
@@ -85,6 +143,8 @@ private:
     bool Unchanged() const;
 
     const TMemoryDeclaration& declaration_;
+    TTrustLimit* limit_ = nullptr;
+    int member_ = -1;
     std::vector<std::uint64_t> stamps_; // per input (0 for one followed per element)
     std::vector<std::uint8_t> inputs_;  // the input images as the run began (self-check)
     bool kept_ = false;

@@ -5,6 +5,8 @@
 #include "platform/errors.h"
 
 #include <atomic>
+#include <string>
+#include <unordered_map>
 
 namespace varex {
 
@@ -29,6 +31,84 @@ public:
 };
 
 std::atomic<PanelSink*> installed{nullptr};
+thread_local PanelSink* checkSink = nullptr;
+
+#if VAREX_SELF_CHECK
+// The installed sink as a thread reaches it in a build with the self-check: every effect is
+// passed on, and the last value of each property is remembered for PanelShows.
+class RememberingSink : public PanelSink {
+public:
+    bool Shows(const std::string& property, const std::string& value) const {
+        const auto it = shown_.find(property);
+        return it != shown_.end() && it->second == value;
+    }
+
+    void SetText(PanelControl c, const std::string& text) override {
+        Remember("SetText", c, text);
+        Target().SetText(c, text);
+    }
+    void SetFontColor(PanelControl c, PanelColor color) override {
+        Remember("SetFontColor", c, ColorName(color));
+        Target().SetFontColor(c, color);
+    }
+    void SetEnabled(PanelControl c, bool on) override {
+        Remember("SetEnabled", c, on ? "true" : "false");
+        Target().SetEnabled(c, on);
+    }
+    void SetVisible(PanelControl c, bool on) override {
+        Remember("SetVisible", c, on ? "true" : "false");
+        Target().SetVisible(c, on);
+    }
+    void SetHeight(PanelControl c, int height) override {
+        Remember("SetHeight", c, std::to_string(height));
+        Target().SetHeight(c, height);
+    }
+    void SetColor(PanelControl c, PanelColor color) override {
+        Remember("SetColor", c, ColorName(color));
+        Target().SetColor(c, color);
+    }
+    void SetDown(PanelControl c, bool down) override {
+        Remember("SetDown", c, down ? "true" : "false");
+        Target().SetDown(c, down);
+    }
+    void SetPosition(PanelControl c, int position) override {
+        Remember("SetPosition", c, std::to_string(position));
+        Target().SetPosition(c, position);
+    }
+    void SetTrainCell(int train, int column, const std::string& text) override {
+        shown_["SetTrainCell(" + std::to_string(train) + ", " + std::to_string(column) + ")"] =
+            text;
+        Target().SetTrainCell(train, column, text);
+    }
+    void ShowPhoto(const std::string& path) override {
+        shown_["ShowPhoto"] = path;
+        Target().ShowPhoto(path);
+    }
+    void SetStatusPanel(int panel, const std::string& text) override {
+        shown_["SetStatusPanel(" + std::to_string(panel) + ")"] = text;
+        Target().SetStatusPanel(panel, text);
+    }
+    void RunHandler(PanelHandler handler) override { Target().RunHandler(handler); }
+    void ShowError(const std::string& text) override { Target().ShowError(text); }
+    void PlaySound(const std::string& fileName) override { Target().PlaySound(fileName); }
+
+private:
+    static PanelSink& Target() {
+        static NullSink none;
+        PanelSink* sink = installed.load();
+        return sink != nullptr ? *sink : none;
+    }
+    void Remember(const char* call, PanelControl c, const std::string& value) {
+        shown_[std::string(call) + "(" + ControlName(c) + ")"] = value;
+    }
+    std::unordered_map<std::string, std::string> shown_;
+};
+
+RememberingSink& Remembering() {
+    thread_local RememberingSink sink;
+    return sink;
+}
+#endif
 
 } // namespace
 
@@ -243,18 +323,40 @@ const char* ColorName(PanelColor color) {
 
 PanelSink& GetPanelSink() {
     static NullSink none;
+    if (checkSink != nullptr) {
+        return *checkSink;
+    }
 #if VAREX_SELF_CHECK
     // The full handling the self-check runs beside a memory shows nothing.
     if (TWriteJournal::Open() != nullptr) {
         return none;
     }
 #endif
+#if VAREX_SELF_CHECK
+    return Remembering();
+#else
     PanelSink* sink = installed.load();
     return sink != nullptr ? *sink : none;
+#endif
 }
 
 void SetPanelSink(PanelSink* sink) {
     installed.store(sink);
+}
+
+bool PanelShows([[maybe_unused]] const std::string& property,
+                [[maybe_unused]] const std::string& value) {
+#if VAREX_SELF_CHECK
+    return Remembering().Shows(property, value);
+#else
+    return false;
+#endif
+}
+
+PanelSink* SetCheckSink(PanelSink* sink) {
+    PanelSink* before = checkSink;
+    checkSink = sink;
+    return before;
 }
 
 } // namespace varex

@@ -166,5 +166,15 @@ public:
 PanelSink& GetPanelSink();
 // Installs a sink (nullptr: none). The caller keeps it alive while it is installed.
 void SetPanelSink(PanelSink* sink);
+// The self-check's sink (engine/self_check.h): while one is set on a thread, GetPanelSink gives
+// it to that thread in place of the installed one, so that the full handling the check runs
+// beside a memory shows nothing and what it would show is compared. Returns the one set before
+// (nullptr: none).
+PanelSink* SetCheckSink(PanelSink* sink);
+// In a build with the self-check: whether the last effect this thread sent through its sink on
+// `property` (a call and its control, "SetText(lbInfo)") was `value`, so that the panel shows it
+// as far as the thread knows (the check then takes the same effect of a full handling as no
+// change). False for a property it never sent, and without the self-check.
+bool PanelShows(const std::string& property, const std::string& value);
 
 } // namespace varex

@@ -70,6 +70,8 @@ void ScanRoutes(const TTrackScan* tracks = nullptr);
 class TRouteWatch {
 public:
     TRouteWatch();
+    // Trusted no longer than the control thread's limit (memory.h).
+    void LimitTrust(TTrustLimit& limit) { memory_.Limit(limit); }
     void Run(const TTrackScan* tracks);
     // Scans that watched every route (for tests).
     int FullPasses() const { return fullPasses_; }

@@ -1,10 +1,13 @@
 #include "engine/self_check.h"
 
+#include "data/name_tables.h"
 #include "data/record_fields.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/panel_sink.h"
+#include "engine/short_circuits.h"
 #include "engine/table_writes.h"
 #include "platform/graphic_control.h"
 #include "symbols/bahnug.h"
@@ -16,11 +19,16 @@
 #include "symbols/symbol_arrays.h"
 #include "symbols/weichen.h"
 
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <span>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -80,6 +88,10 @@ std::vector<NamedTable> Tables() {
         {&StrassenTab, "StrassenTab", RecordFields<TvarexStrasse>()},
         {&SignalTab, "SignalTab", RecordFields<TvarexSignal>()},
         {&SonstTab, "SonstTab", RecordFields<TvarexSonst>()},
+        {&MelderTab, "MelderTab", RecordFields<TvarexMelder>()},
+        {&StreckenTab, "StreckenTab", RecordFields<TvarexStrecke>()},
+        {&TrennTab, "TrennTab", RecordFields<TvarexTrenn>()},
+        {&SchalterTab, "SchalterTab", RecordFields<TvarexSchalter>()},
     };
 }
 
@@ -155,29 +167,53 @@ std::string SymbolArrayName(const void* array) {
     return TableName(array);
 }
 
-template <typename Image>
-bool FindImage(const Image& image, const char* name, int offset, const void* byte,
-               std::string& found) {
-    const auto* first = image.data();
-    const auto* last = first + Image::length;
-    const auto* at = static_cast<const std::atomic<std::uint8_t>*>(byte);
-    if (at >= first && at < last) {
-        found = std::string(name) + " " + std::to_string(Image::low + (at - first) + offset);
-        return true;
-    }
-    return false;
+// The output images of the hardware component, as the control thread alone writes them (the
+// input images are written by the editor's pages and the scan): each with its name, and what is
+// added to the entry's index to give the number a message names (the LEDs of the second and
+// third chain count from 1001 and 2001).
+struct OutputImage {
+    const char* name;
+    int offset;
+    const ImageByte* first;
+    int low;
+    std::size_t length;
+};
+
+template <typename Image> OutputImage Output(const char* name, int offset, const Image& image) {
+    return {name, offset, image.data(), Image::low, Image::length};
 }
 
+std::array<OutputImage, 8> OutputImages(const TvarexHard& hard) {
+    return {{
+        Output("LED", 0, hard.Led1Dat),
+        Output("LED", 1000, hard.Led2Dat),
+        Output("LED", 2000, hard.Led3Dat),
+        Output("BlockDat", 0, hard.BlockDat),
+        Output("BlockEin", 0, hard.BlockEin),
+        Output("HBlockEin", 0, hard.HBlockEin),
+        Output("SignalDat", 0, hard.SignalDat),
+        Output("WeichenLage", 0, hard.WeichenLage),
+    }};
+}
+
+static_assert(sizeof(ImageByte) == 1);
+
 std::string ImageName(const void* byte) {
+    const auto* at = static_cast<const ImageByte*>(byte);
+    for (const OutputImage& image : OutputImages(Varex())) {
+        if (at >= image.first && at < image.first + image.length) {
+            return std::string(image.name) + " " +
+                   std::to_string(image.low + (at - image.first) + image.offset);
+        }
+    }
     const TvarexHard& hard = Varex();
-    std::string found;
-    if (FindImage(hard.Led1Dat, "LED", 0, byte, found) ||
-        FindImage(hard.Led2Dat, "LED", 1000, byte, found) ||
-        FindImage(hard.Led3Dat, "LED", 2000, byte, found) ||
-        FindImage(hard.BlockDat, "BlockDat", 0, byte, found) ||
-        FindImage(hard.BlockEin, "BlockEin", 0, byte, found) ||
-        FindImage(hard.HBlockEin, "HBlockEin", 0, byte, found)) {
-        return found;
+    for (const auto& [name, first, length] :
+         {std::tuple{"BlockMel", hard.BlockMel.data(), hard.BlockMel.length},
+          std::tuple{"HBlockMel", hard.HBlockMel.data(), hard.HBlockMel.length},
+          std::tuple{"MelderBelegt", hard.MelderBelegt.data(), hard.MelderBelegt.length}}) {
+        if (at >= first && at < first + length) {
+            return std::string(name) + " (an input)";
+        }
     }
     return "an image byte";
 }
@@ -199,49 +235,270 @@ std::string Describe(const TWriteJournal::Change& c) {
     return {};
 }
 
-// What the engine keeps outside the counted tables, that a stage may change. (A stage only adds
-// commands, each once: the counts tell a change.)
-struct EngineState {
-    std::array<TCrossingJob, kCrossingJobs> jobs = CrossingJobs;
-    int commands = CommandList.Count();
-    int deferred = DeferredList.Count();
-    std::int32_t info = InfoZaehler;
-    std::uint64_t trackNotes = TrackWrites().Noted();
-    std::uint64_t routeNotes = RouteWrites().Noted();
+// ---- what the journal does not see: compared by a snapshot, taken before the full handling
 
+// The globals the stages may write (the layout's counts, the engine's state beside the tables).
+#define VAREX_CHECKED_GLOBALS(X)                                                                   \
+    X(SekundeVorbei)                                                                               \
+    X(STEin)                                                                                       \
+    X(ArmedRounds)                                                                                 \
+    X(InfoZaehler)                                                                                 \
+    X(CurrentRoute)                                                                                \
+    X(AdvancedRoute)                                                                               \
+    X(TurnoutStep)                                                                                 \
+    X(RouteStep)                                                                                   \
+    X(RouteElement)                                                                                \
+    X(RouteReversed)                                                                               \
+    X(HeartbeatPhase)                                                                              \
+    X(CycleCount)                                                                                  \
+    X(LastSecond)                                                                                  \
+    X(Modellzeit)                                                                                  \
+    X(Zeitfaktor)                                                                                  \
+    X(TrainListGeneration)                                                                         \
+    X(AnzHGleise)                                                                                  \
+    X(AnzWeichen)                                                                                  \
+    X(AnzStrecken)                                                                                 \
+    X(AnzSignale)                                                                                  \
+    X(AnzStrassen)                                                                                 \
+    X(AnzSonstige)                                                                                 \
+    X(AnzBahnUG)                                                                                   \
+    X(AnzGleise)                                                                                   \
+    X(AnzTrenn)                                                                                    \
+    X(AnzTastenBefehle)                                                                            \
+    X(AnzSondertasten)                                                                             \
+    X(AnzZugLaeufe)                                                                                \
+    X(AnzBildfplZeilen)                                                                            \
+    X(SBZaehler)                                                                                   \
+    X(EditGeaendert)
+
+struct Globals {
+#define VAREX_FIELD(g) std::remove_cvref_t<decltype(g)> g##_{};
+    VAREX_CHECKED_GLOBALS(VAREX_FIELD)
+#undef VAREX_FIELD
+    std::size_t trainListLength = 0;
+
+    void Take() {
+#define VAREX_TAKE(g) g##_ = g;
+        VAREX_CHECKED_GLOBALS(VAREX_TAKE)
+#undef VAREX_TAKE
+        trainListLength = TrainList.size();
+    }
+    // The first that differs now (null: none).
+    const char* Changed() const {
+#define VAREX_COMPARE(g)                                                                           \
+    if (g != g##_) {                                                                               \
+        return #g;                                                                                 \
+    }
+        VAREX_CHECKED_GLOBALS(VAREX_COMPARE)
+#undef VAREX_COMPARE
+        if (TrainList.size() != trainListLength) {
+            return "TrainList's length";
+        }
+        return nullptr;
+    }
+    // (The train list itself is not put back.)
+    void PutBack() const {
+#define VAREX_PUT(g) g = g##_;
+        VAREX_CHECKED_GLOBALS(VAREX_PUT)
+#undef VAREX_PUT
+    }
+};
+
+#undef VAREX_CHECKED_GLOBALS
+
+// What the engine keeps outside the tables the journal follows, that a full handling may
+// change: the output images, the desk's records, the globals, the crossing jobs, the command
+// lists, the noted writes. (A stage only adds commands, each once: the counts tell a change.)
+class Snapshot {
+public:
+    void Take() {
+        images_ = OutputImages(Varex());
+        std::size_t size = 0;
+        for (const OutputImage& image : images_) {
+            size += image.length;
+        }
+        bytes_.resize(size);
+        std::size_t at = 0;
+        for (const OutputImage& image : images_) {
+            std::memcpy(bytes_.data() + at, image.first, image.length);
+            at += image.length;
+        }
+        std::memcpy(&pult_, &Stellpult, sizeof pult_);
+        std::memcpy(&position_, &ZugSpeicherPos, sizeof position_);
+        globals_.Take();
+        shortCircuits_ = ShortCircuitList;
+        jobs_ = CrossingJobs;
+        commands_ = CommandList.Count();
+        deferred_ = DeferredList.Count();
+        trackNotes_ = TrackWrites().Noted();
+        routeNotes_ = RouteWrites().Noted();
+    }
+
+    // What differs now, named; empty when nothing does.
     std::string ChangedSince() const {
-        for (std::size_t k = 0; k < jobs.size(); ++k) {
-            if (CrossingJobs[k].BahnUG != jobs[k].BahnUG ||
-                CrossingJobs[k].State != jobs[k].State) {
+        std::size_t at = 0;
+        for (const OutputImage& image : images_) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.first);
+            if (std::memcmp(bytes, bytes_.data() + at, image.length) != 0) {
+                std::size_t k = 0;
+                while (bytes[k] == bytes_[at + k]) {
+                    ++k;
+                }
+                return "sets " + ImageName(image.first + k) + " (was " +
+                       std::to_string(bytes_[at + k]) + ", unseen by the write journal)";
+            }
+            at += image.length;
+        }
+        if (std::memcmp(&pult_, &Stellpult, sizeof pult_) != 0) {
+            return "changes Stellpult";
+        }
+        if (std::memcmp(&position_, &ZugSpeicherPos, sizeof position_) != 0) {
+            return "changes ZugSpeicherPos";
+        }
+        if (const char* global = globals_.Changed()) {
+            return std::string("changes ") + global;
+        }
+        if (ShortCircuitList != shortCircuits_) {
+            return "changes ShortCircuitList";
+        }
+        for (std::size_t k = 0; k < jobs_.size(); ++k) {
+            if (CrossingJobs[k].BahnUG != jobs_[k].BahnUG ||
+                CrossingJobs[k].State != jobs_[k].State) {
                 return "changes crossing job slot " + std::to_string(k);
             }
         }
-        if (CommandList.Count() != commands) {
+        if (CommandList.Count() != commands_) {
             return "queues a command";
         }
-        if (DeferredList.Count() != deferred) {
+        if (DeferredList.Count() != deferred_) {
             return "defers a command";
         }
-        if (InfoZaehler != info) {
-            return "changes InfoZaehler";
-        }
-        if (TrackWrites().Noted() != trackNotes) {
+        if (TrackWrites().Noted() != trackNotes_) {
             return "writes a track (noted)";
         }
-        if (RouteWrites().Noted() != routeNotes) {
+        if (RouteWrites().Noted() != routeNotes_) {
             return "writes a route (noted)";
         }
         return {};
     }
+
+    // Back to what was taken, as far as it can be (the command lists and the noted writes are
+    // not taken back).
+    void PutBack() const {
+        std::size_t at = 0;
+        for (const OutputImage& image : images_) {
+            auto* bytes = const_cast<ImageByte*>(image.first);
+            for (std::size_t k = 0; k < image.length; ++k) {
+                if (bytes[k].load(std::memory_order_relaxed) != bytes_[at + k]) {
+                    bytes[k].store(bytes_[at + k]);
+                }
+            }
+            at += image.length;
+        }
+        std::memcpy(static_cast<void*>(&Stellpult), &pult_, sizeof pult_);
+        std::memcpy(static_cast<void*>(&ZugSpeicherPos), &position_, sizeof position_);
+        globals_.PutBack();
+        ShortCircuitList = shortCircuits_;
+        CrossingJobs = jobs_;
+    }
+
+private:
+    std::array<OutputImage, 8> images_{}; // where they lay (the component's, when taken)
+    std::vector<std::uint8_t> bytes_;     // (its storage kept from one check to the next)
+    TvarexPult pult_{};
+    TvarexZugSpeicher position_{};
+    Globals globals_;
+    std::string shortCircuits_;
+    std::array<TCrossingJob, kCrossingJobs> jobs_{};
+    int commands_ = 0;
+    int deferred_ = 0;
+    std::uint64_t trackNotes_ = 0;
+    std::uint64_t routeNotes_ = 0;
+};
+
+// The panel as the full handling sees it: every effect is noted, none shown. The first one that
+// would change what the panel shows (a value other than the one this thread last sent on that
+// property, or a handler, message or sound) names the change.
+class CheckSink : public PanelSink {
+public:
+    explicit CheckSink(const int& tag) : tag_(tag) {}
+    const std::string& First() const { return first_; }
+    int FirstTag() const { return firstTag_; }
+
+    void SetText(PanelControl c, const std::string& text) override {
+        Shown(Property("SetText", c), text, "\"" + text + "\"");
+    }
+    void SetFontColor(PanelControl c, PanelColor color) override {
+        Shown(Property("SetFontColor", c), ColorName(color));
+    }
+    void SetEnabled(PanelControl c, bool on) override {
+        Shown(Property("SetEnabled", c), Bool(on));
+    }
+    void SetVisible(PanelControl c, bool on) override {
+        Shown(Property("SetVisible", c), Bool(on));
+    }
+    void SetHeight(PanelControl c, int height) override {
+        Shown(Property("SetHeight", c), std::to_string(height));
+    }
+    void SetColor(PanelControl c, PanelColor color) override {
+        Shown(Property("SetColor", c), ColorName(color));
+    }
+    void SetDown(PanelControl c, bool down) override { Shown(Property("SetDown", c), Bool(down)); }
+    void SetPosition(PanelControl c, int position) override {
+        Shown(Property("SetPosition", c), std::to_string(position));
+    }
+    void SetTrainCell(int train, int column, const std::string& text) override {
+        Shown("SetTrainCell(" + std::to_string(train) + ", " + std::to_string(column) + ")", text,
+              "\"" + text + "\"");
+    }
+    void ShowPhoto(const std::string& path) override {
+        Shown("ShowPhoto", path, "\"" + path + "\"");
+    }
+    void SetStatusPanel(int panel, const std::string& text) override {
+        Shown("SetStatusPanel(" + std::to_string(panel) + ")", text, "\"" + text + "\"");
+    }
+    void RunHandler(PanelHandler handler) override {
+        Note(std::string("RunHandler(") + HandlerName(handler) + ")");
+    }
+    void ShowError(const std::string& text) override { Note("ShowError(\"" + text + "\")"); }
+    void PlaySound(const std::string& file) override { Note("PlaySound(\"" + file + "\")"); }
+
+private:
+    static std::string Bool(bool on) { return on ? "true" : "false"; }
+    static std::string Property(const char* call, PanelControl c) {
+        return std::string(call) + "(" + ControlName(c) + ")";
+    }
+    // An effect on a property: a change unless the panel shows the value already.
+    void Shown(const std::string& property, const std::string& value) {
+        Shown(property, value, value);
+    }
+    void Shown(const std::string& property, const std::string& value, const std::string& shown) {
+        if (first_.empty() && !PanelShows(property, value)) {
+            Note(property + " := " + shown);
+        }
+    }
+    void Note(std::string what) {
+        if (first_.empty()) {
+            first_ = std::move(what);
+            firstTag_ = tag_;
+        }
+    }
+    const int& tag_;
+    std::string first_;
+    int firstTag_ = 0;
 };
 
 // Runs full(tag) for every tag under one write journal; what it changed first, and the tag of
-// the run that changed it, or empty.
+// the run that changed it, or empty. What it changed is put back (as far as the journal and the
+// snapshot hold it): the check reports a difference, it never mends what the stage left.
 std::string Run(const std::vector<int>& tags, const std::function<void(int)>& full, int& tag) {
     const TTraceText::Kept text = TraceText.Keep();
     const TTraceText::Kept sub = TraceSubText.Keep();
     const std::int32_t nummer = TraceNummer;
-    const EngineState before;
+    thread_local Snapshot before;
+    before.Take();
+    CheckSink sink(tag);
+    PanelSink* const outer = SetCheckSink(&sink);
     std::string change;
     {
         TWriteJournal journal;
@@ -263,16 +520,26 @@ std::string Run(const std::vector<int>& tags, const std::function<void(int)>& fu
         }
         if (change.empty()) {
             const TWriteJournal::Change c = journal.FirstChange();
-            change = Describe(c);
-            tag = c.tag;
+            if (c.kind != TWriteJournal::Change::Kind::None) {
+                change = Describe(c);
+                tag = c.tag;
+            }
         }
         if (change.empty()) {
             change = before.ChangedSince();
         }
+        if (change.empty() && !sink.First().empty()) {
+            change = "shows on the panel: " + sink.First();
+            tag = sink.FirstTag();
+        }
         if (change.empty()) {
             journal.SetCountsBack();
+        } else {
+            journal.PutBack();
+            before.PutBack();
         }
     }
+    SetCheckSink(outer);
     TraceText.Restore(text);
     TraceSubText.Restore(sub);
     TraceNummer = nummer;

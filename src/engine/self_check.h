@@ -6,15 +6,20 @@
 // has run with its memory, its full pass runs on what the stage left (SelfCheckPass); where a
 // memory passes over one element in the midst of a stage (a train at rest, a route whose states
 // have not changed), the element's full handling runs right there (SelfCheckElement). What runs
-// so must then change nothing: no record of a counted table, no image byte of the hardware
-// component, no symbol's picture, no command list or crossing job, no noted write, and it must
-// raise no error. The write counts it bumped are set back afterwards (platform/write_journal.h):
-// the memories see nothing of the check.
+// so must then change nothing, and whatever it could change is compared: by the write journal
+// (platform/write_journal.h) the records of the counted and the plain record tables, the image
+// bytes its writers note, the symbol arrays' slots and the symbols' repaints; by a snapshot
+// taken before it the output images of the hardware component (whoever wrote them), the desk's
+// records, the engine's and the layout's globals, the crossing jobs, the command lists and the
+// noted writes; by the check's own panel sink what it would show (a value other than the one the
+// thread last showed there, a handler, a message, a sound). It must raise no error either. The
+// write counts it bumped are set back afterwards: the memories see nothing of the check.
 //
-// At the first change the check stops: it names the stage, the element and the field
-// ("stage Gleise: the full pass changes GleisTab[12].Status (3, was 1)") and ends the program,
-// so that the test that runs the cycle fails right there. Without VAREX_SELF_CHECK the calls do
-// nothing.
+// At the first change the check reports: it names the stage, the element and the field
+// ("stage Gleise: the full pass changes GleisTab[12].Status (3, was 1)"), puts back what the
+// full handling changed (as far as the journal and the snapshot hold it: the check never mends
+// what the stage left) and ends the program, so that the test that runs the cycle fails right
+// there. Without VAREX_SELF_CHECK the calls do nothing.
 #include "platform/write_journal.h"
 
 #include <atomic>

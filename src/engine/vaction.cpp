@@ -28,6 +28,8 @@ namespace varex {
 
 // The memories of the stages that pass over what has not changed (memory.h), one cycle to the
 // next.
+// No memory is trusted for longer than a second: each forgets at least once a second, in its own
+// slot of the round (memory.h, TTrustLimit).
 struct trdAction::Memories {
     TBlockScan blocks;            // "Block", "Hilfsblock", "Pseudoblock"
     TTurnoutScan turnouts;        // "Weiche"
@@ -37,6 +39,18 @@ struct trdAction::Memories {
     TCrossingTest crossingTest;   // "BahnUG-Test"
     TRestingTrains restingTrains; // the drive stage's trains
     TShownColours shownColours;   // the drive stage's train-number colours
+    TTrustLimit trust;
+
+    Memories() {
+        blocks.LimitTrust(trust);
+        turnouts.LimitTrust(trust);
+        tracks.LimitTrust(trust);
+        crossings.LimitTrust(trust);
+        routes.LimitTrust(trust);
+        crossingTest.LimitTrust(trust);
+        restingTrains.LimitTrust(trust);
+        shownColours.LimitTrust(trust);
+    }
 };
 
 namespace {
@@ -265,6 +279,7 @@ void trdAction::RunCycle(CycleLock& lock) {
     Hard.WatchdogHigh();
     CycleCount += 1;
     const std::int64_t now = clock.TimeOfDayMs();
+    memories_->trust.Cycle(now);
 
     // 2. Once-a-second work. SekundeVorbei is not reset in the other cycles: the drive stage
     // clears it when it has used it.
@@ -538,6 +553,10 @@ const TRouteWatch& trdAction::RouteWatch() const {
 
 std::uint64_t trdAction::BlocksHandled() const {
     return memories_->blocks.Handled();
+}
+
+const TTrustLimit& trdAction::TrustLimit() const {
+    return memories_->trust;
 }
 
 void trdAction::End() {

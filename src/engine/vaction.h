@@ -25,6 +25,7 @@ namespace varex {
 class TTrackScan;
 class TTurnoutScan;
 class TRouteWatch;
+class TTrustLimit;
 
 // The step added to the model clock per wall-clock second for a rate (days); any rate other
 // than 2 to 5 steps like rate 1.
@@ -116,6 +117,8 @@ public:
     const TRouteWatch& RouteWatch() const;
     // Blocks the block scan has handled (not passed over) in this run (for measurements).
     std::uint64_t BlocksHandled() const;
+    // How long the memories are trusted, and which forgot when (for tests and measurements).
+    const TTrustLimit& TrustLimit() const;
 
 private:
     // The stages' memories, kept from one cycle to the next (vaction.cpp).

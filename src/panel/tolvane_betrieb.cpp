@@ -244,7 +244,10 @@ void TfTolvane::btnHardwareOnClick() {
     }
 }
 
+// The output images are the control cycle's: the GUI thread writes them between two cycles,
+// under the layout lock (never while a stage, or the self-check beside it, runs).
 void TfTolvane::btnHardwareOffClick() {
+    LayoutGuard layout(LayoutLock());
     varex->ClearBlocks();
 }
 
@@ -286,12 +289,14 @@ void TfTolvane::btnNotHaltClick() {
     const bool down = btnNotHalt->isChecked();
     GeneralStop = down;
     if (down) {
+        LayoutGuard layout(LayoutLock());
         varex->ClearBlocks();
     }
     QPalette p = btnNotHalt->palette();
     p.setColor(QPalette::ButtonText, down ? QColor(255, 0, 0) : QColor(0, 128, 0));
     btnNotHalt->setPalette(p);
     try {
+        LayoutGuard layout(LayoutLock());
         varex->SetLed(Stellpult.LGHalt, down ? 1 : 0);
     } catch (const VarexError& e) {
         // A desk LED number outside its chain: reported; the button's state holds all the same.
@@ -300,11 +305,15 @@ void TfTolvane::btnNotHaltClick() {
 }
 
 void TfTolvane::Wart1Click() {
-    varex->ClearBlocks();
+    {
+        LayoutGuard layout(LayoutLock());
+        varex->ClearBlocks();
+    }
     QPalette p = btnNotHalt->palette();
     p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
     btnNotHalt->setPalette(p);
     try {
+        LayoutGuard layout(LayoutLock());
         varex->SetLed(Stellpult.LGHalt, 1);
     } catch (const VarexError& e) {
         // A desk LED number outside its chain: reported; the general stop is engaged all the

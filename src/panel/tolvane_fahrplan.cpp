@@ -188,6 +188,7 @@ void TfTolvane::mnuDelZNClick() {
         sink.SetText(PanelControl::ZugFpl, cabNummer);
         sink.SetFontColor(PanelControl::lbFpl, PanelColor::Silver);
         sink.SetFontColor(PanelControl::lbRoute, PanelColor::Silver);
+        LayoutGuard guard(LayoutLock());
         for (int led : {static_cast<int>(Stellpult.lFpl), static_cast<int>(Stellpult.lRte)}) {
             if (IsValidLed(led)) {
                 varex->SetLed(led, 0);

@@ -60,7 +60,10 @@ void TfTolvane::ResetCreate() {
     Blinker->start();
 }
 
+// (The block outputs are the control cycle's: cleared between two cycles, under the layout
+// lock.)
 void TfTolvane::mnuZugstopClick() {
+    LayoutGuard layout(LayoutLock());
     varex->ClearBlocks();
 }
 
@@ -78,7 +81,10 @@ void TfTolvane::mnuFormSigHaltClick() {
 }
 
 void TfTolvane::mnuGrundstellenClick() {
-    varex->ClearBlocks();
+    {
+        LayoutGuard layout(LayoutLock());
+        varex->ClearBlocks();
+    }
     if (GetPrompter().MessageDlg(kGrundstellenFrage, MsgKind::Warning, MsgButtons::YesNo) !=
         MsgResult::Yes) {
         return;

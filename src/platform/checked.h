@@ -4,10 +4,13 @@
 #include "platform/errors.h"
 #include "platform/write_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -35,6 +38,7 @@ template <typename T, int Lo, int Hi> class CheckedArray {
     static_assert(Hi >= Lo);
 
 public:
+    using value_type = T;
     static constexpr int low = Lo;
     static constexpr int high = Hi;
     static constexpr std::size_t length = static_cast<std::size_t>(Hi - Lo + 1);
@@ -50,6 +54,18 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
+    // The whole table from the byte images of its records, in order: exactly `length` records,
+    // else RangeError before anything changes.
+    void Replace(std::string_view bytes) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (bytes.size() != length * sizeof(T)) {
+            throw RangeError();
+        }
+        std::memcpy(static_cast<void*>(items_.data()), bytes.data(), bytes.size());
+    }
+    // Every element set to value.
+    void Fill(const T& value) { items_.fill(value); }
+
 private:
     static std::size_t Slot(long long i) {
         if (!InRange(i)) {
@@ -60,11 +76,91 @@ private:
     std::array<T, length> items_{};
 };
 
+// A CheckedArray of records that keeps no counts (no memory follows it by count, only by value)
+// but whose writes the write journal sees, as those of the counted tables: the self-check knows
+// when a stage's full pass changes one of its records.
+template <typename T, int Lo, int Hi> class NotedArray {
+public:
+    static constexpr int low = Lo;
+    static constexpr int high = Hi;
+    static constexpr std::size_t length = CheckedArray<T, Lo, Hi>::length;
+
+    NotedArray() = default;
+    NotedArray(const NotedArray& other) = default;
+    NotedArray& operator=(const NotedArray& other) {
+        NoteWhole();
+        items_ = other.items_;
+        return *this;
+    }
+
+    T& operator[](long long i) {
+        T& item = items_[i];
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            journal->Element(this, i, &item, sizeof(T), nullptr);
+        }
+#endif
+        return item;
+    }
+    const T& operator[](long long i) const {
+        return std::as_const(items_)[i];
+    }
+    static bool InRange(long long i) {
+        return CheckedArray<T, Lo, Hi>::InRange(i);
+    }
+
+    T* data() {
+        NoteWhole();
+        return items_.data();
+    }
+    const T* data() const {
+        return std::as_const(items_).data();
+    }
+    auto begin() {
+        NoteWhole();
+        return items_.begin();
+    }
+    auto end() {
+        return items_.end();
+    }
+    auto begin() const {
+        return std::as_const(items_).begin();
+    }
+    auto end() const {
+        return std::as_const(items_).end();
+    }
+
+    // The whole table from the byte images of its records (see CheckedArray), or filled.
+    void Replace(std::string_view bytes) {
+        if (bytes.size() != length * sizeof(T)) {
+            throw RangeError();
+        }
+        NoteWhole();
+        items_.Replace(bytes);
+    }
+    void Fill(const T& value) {
+        NoteWhole();
+        items_.Fill(value);
+    }
+
+private:
+    void NoteWhole() {
+#if VAREX_SELF_CHECK
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
+            for (long long i = Lo; i <= Hi; ++i) {
+                journal->Element(this, i, &std::as_const(items_)[i], sizeof(T), nullptr);
+            }
+        }
+#endif
+    }
+    CheckedArray<T, Lo, Hi> items_;
+};
+
 // A CheckedArray that counts, per element, the accesses that can change it (a mutable element),
 // and for the whole table those that can change any element (a mutable data pointer or
-// iterator, an assignment): a reader that remembers the counts knows which elements may have
-// changed since. Reading through a const table does not count. Accesses are counted without
-// a lock of their own (the table's writers share one).
+// iterator, an assignment, Replace, Fill): a reader that remembers the counts knows which elements
+// may have changed since. Reading through a const table does not count. Accesses are counted
+// without a lock of their own (the table's writers share one).
 template <typename T, int Lo, int Hi> class MarkedArray {
 public:
     static constexpr int low = Lo;
@@ -121,6 +217,25 @@ public:
     }
     auto end() const {
         return std::as_const(items_).end();
+    }
+
+    // The table replaced as a whole, each one write of the table as a whole (the loaders and
+    // resets replace a table only so): from the byte images of its records, in order (exactly
+    // `length` records, else RangeError before anything changes), or every element set to
+    // value.
+    void Replace(std::string_view bytes) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (bytes.size() != length * sizeof(T)) {
+            throw RangeError();
+        }
+        NoteWhole();
+        items_.Replace(bytes);
+        ++all_;
+    }
+    void Fill(const T& value) {
+        NoteWhole();
+        items_.Fill(value);
+        ++all_;
     }
 
     // The counts: element i's (Lo .. Hi; RangeError outside), and the whole table's.
@@ -278,6 +393,28 @@ public:
         NoteStructure();
         items_.push_back(item);
         return items_.back();
+    }
+    // The whole table replaced by the byte images of its records, in order (as many records as
+    // the bytes hold; RangeError before anything changes when they hold a part of one or more
+    // than 32767).
+    void Replace(std::string_view bytes) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const std::size_t n = bytes.size() / sizeof(T);
+        if (n * sizeof(T) != bytes.size() || n > static_cast<std::size_t>(maxLength)) {
+            throw RangeError();
+        }
+        generation_.Bump();
+        NoteStructure();
+        items_.resize(n);
+        if (n > 0) {
+            std::memcpy(static_cast<void*>(items_.data()), bytes.data(), bytes.size());
+        }
+    }
+    // Every element set to value.
+    void Fill(const T& value) {
+        generation_.Bump();
+        NoteWhole();
+        std::fill(items_.begin(), items_.end(), value);
     }
     // Removes element i and moves the later ones down.
     void Remove(long long i) {

@@ -165,4 +165,24 @@ void TWriteJournal::SetCountsBack() {
     }
 }
 
+bool TWriteJournal::PutBack() {
+    for (const Entry& e : s_.entries) {
+        if (e.kind == Change::Kind::Structure) {
+            return false;
+        }
+    }
+    for (const Entry& e : s_.entries) {
+        if (e.kind == Change::Kind::Element) {
+            // (The table's own storage: written back as the table's write had written it.)
+            std::memcpy(const_cast<unsigned char*>(e.address), s_.bytes.data() + e.bytes, e.size);
+        } else if (e.kind == Change::Kind::Image) {
+            const_cast<std::atomic<std::uint8_t>*>(
+                static_cast<const std::atomic<std::uint8_t>*>(e.object))
+                ->store(static_cast<std::uint8_t>(e.was));
+        }
+    }
+    SetCountsBack();
+    return true;
+}
+
 } // namespace varex

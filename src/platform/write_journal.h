@@ -3,14 +3,14 @@
 //
 // In a build with VAREX_SELF_CHECK, while a journal is open on a thread, the accesses of that
 // thread that can change what a stage of the control cycle writes are noted, each with what it
-// held before: an element of a counted table (MarkedArray, GrowTable) as it is opened for
-// writing, every element of such a table opened as a whole, a change of a table's or a symbol
-// array's length or slots, an image byte of the hardware component before it is set to another
-// value, and a control asked to repaint. The write counts and generations those accesses bump
-// are noted too. When the code under the journal is done, FirstChange() names the first noted
-// thing that now differs from what it held, and SetCountsBack() sets the counts back to what
-// they were when the journal opened: code that changed nothing then leaves no trace, not even in
-// the counts the memories follow.
+// held before: an element of a counted table (MarkedArray, GrowTable) or of a plain record table
+// (NotedArray) as it is opened for writing, every element of such a table opened as a whole, a
+// change of a table's or a symbol array's length or slots, an image byte of the hardware component
+// before it is set to another value, and a control asked to repaint. The write counts and
+// generations those accesses bump are noted too. When the code under the journal is done,
+// FirstChange() names the first noted thing that now differs from what it held, and SetCountsBack()
+// sets the counts back to what they were when the journal opened: code that changed nothing then
+// leaves no trace, not even in the counts the memories follow.
 //
 // Without VAREX_SELF_CHECK the tables, images and controls never call it.
 #include <atomic>
@@ -53,6 +53,11 @@ public:
     Change FirstChange() const;
     // Every noted count and generation back to its value when it was first noted.
     void SetCountsBack();
+    // Every noted element and image byte back to what it held when it was noted, and the counts
+    // back (SetCountsBack): what ran under the journal is undone, as far as the journal saw it.
+    // Nothing is put back after a change of a table's or an array's length or slots (the
+    // elements may have moved): false then.
+    bool PutBack();
     // What is noted from now on carries this tag (a check of many elements under one journal
     // tells by it which one's handling made a change).
     void Tag(int tag) { tag_ = tag; }

@@ -15,6 +15,7 @@
 #include "engine/command_list.h"
 #include "engine/element_occupancy.h"
 #include "engine/engine_state.h"
+#include "engine/memory.h"
 #include "engine/route_passage.h"
 #include "engine/self_check.h"
 #include "engine/vaction.h"
@@ -22,12 +23,14 @@
 #include "support/engine_test.h"
 #include "support/operation_layout.h"
 #include "support/recording_layout_windows.h"
+#include "support/self_check_guard.h"
 #include "symbols/create.h"
 #include "symbols/hauptgleis.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,7 +114,7 @@ TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
     // The routes ahead of the moving trains are set with the trains held (without the check, to
     // spare the test's time: the operator sets routes again under it), then the trains go.
     constexpr int kAhead = 3;
-    const bool checking = SelfCheckOn.exchange(false);
+    std::optional<test::SelfCheckOff> off(std::in_place);
     {
         LayoutGuard guard(LayoutLock());
         for (int m = 0; m < test::kMovingTrains; ++m) {
@@ -124,7 +127,7 @@ TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
         clock.Advance(1);
         thread_->Cycle();
     }
-    SelfCheckOn = checking;
+    off.reset();
     ASSERT_EQ(test::RoutesSet(), test::kMovingTrains * kAhead);
     GeneralStop = false;
     movers_.Start();
@@ -145,22 +148,33 @@ TEST_F(MemoriesTest, LargeLayoutInOperationKeepsEveryMemoryTrue) {
             crossingJobs += job.BahnUG >= 0 ? 1 : 0;
         }
     };
+    // How often the memory of a stage was made to forget (once a second).
+    auto forgotten = [this](const char* stage) {
+        const TTrustLimit& limit = thread_->TrustLimit();
+        for (int m = 0; m < limit.Members(); ++m) {
+            if (std::string(limit.Stage(m)) == stage) {
+                return static_cast<int>(limit.Forgotten(m));
+            }
+        }
+        return -1;
+    };
     const std::uint64_t handledBefore = thread_->BlocksHandled();
-    const int fullTrackScans = thread_->TrackScan().FullScans();
-    const int fullRouteWatches = thread_->RouteWatch().FullPasses();
+    const int fullTrackScans = thread_->TrackScan().FullScans() - forgotten("Gleise");
+    const int fullRouteWatches = thread_->RouteWatch().FullPasses() - forgotten("Fahrstrassen");
     for (int i = 0; i < 1200 && failures_.empty(); ++i) {
         Step();
         look();
     }
     // Settled: most blocks passed over, routes in use watched from what they kept; the routes
     // set and released meanwhile (their tracks and records written as noted writes) are taken
-    // in one by one, the whole track table and route table never again.
+    // in one by one, the whole track table and route table only when their memories are made
+    // to forget (once a second).
     const std::uint64_t handled = thread_->BlocksHandled() - handledBefore;
     EXPECT_LT(handled, 1200U * 100U);
     EXPECT_GT(watchedUnchanged, 0);
     EXPECT_GT(released, 10);
-    EXPECT_EQ(thread_->TrackScan().FullScans(), fullTrackScans);
-    EXPECT_EQ(thread_->RouteWatch().FullPasses(), fullRouteWatches);
+    EXPECT_EQ(thread_->TrackScan().FullScans() - forgotten("Gleise"), fullTrackScans);
+    EXPECT_EQ(thread_->RouteWatch().FullPasses() - forgotten("Fahrstrassen"), fullRouteWatches);
 
     // The block of a standing train.
     const int standingBlock = std::as_const(ZugTab)[test::kMovingTrains + 1].Ort;

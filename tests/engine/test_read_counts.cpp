@@ -17,6 +17,7 @@
 #include "support/fixture_layout.h"
 #include "support/recording_layout_windows.h"
 #include "support/sample_layout.h"
+#include "support/self_check_guard.h"
 #include "symbols/create.h"
 
 #include <gtest/gtest.h>
@@ -167,9 +168,16 @@ TEST_F(ReadCounts, CyclesInWhichNothingChangesWriteNothing) {
             Cycles(10000);
             ASSERT_NE(std::as_const(StrassenTab)[kRoute2].Aktiv, 0);
         }
-        const auto before = WriteCounts();
-        Cycles(3000);
-        EXPECT_EQ(Changed(before), "");
+        // (A memory made to forget, once a second, runs its stage's full pass, which opens every
+        // record it handles, as the stage without a memory does: left out here.)
+        std::string changed;
+        {
+            const test::MemoryTrustFor unlimited(TMemoryTrust::Unlimited);
+            const auto before = WriteCounts();
+            Cycles(3000);
+            changed = Changed(before);
+        }
+        EXPECT_EQ(changed, "");
         action_.reset();
         test::SampleLayout();
         CreateAllSymbols(windows_);

@@ -16,6 +16,7 @@
 #include "support/fixture_layout.h"
 #include "support/manual_clock.h"
 #include "support/recording_sink.h"
+#include "support/self_check_guard.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/symbol_arrays.h"
 
@@ -28,6 +29,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1011,9 +1013,9 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
     // Under ThreadSanitizer the self-check's full passes beside each cycle slow the thread so far
     // that taking the commands takes a minute; the memories are held to their full passes by
     // the other tests, this one is about the two threads.
-    const bool checking = SelfCheckOn.load();
+    std::optional<test::SelfCheckOff> off;
     if (test::kThreadSanitizer) {
-        SelfCheckOn = false;
+        off.emplace();
     }
     std::atomic<int> dispatched{0};
     std::atomic<bool> done{false};
@@ -1068,7 +1070,6 @@ TEST_F(CycleTest, RealThreadAgainstTheSimulation) {
     EXPECT_EQ(CommandList.Count(), 0);
     StrassenTab.SetLength(0);
     WeichenTab[3].VrMa = 0;
-    SelfCheckOn = checking;
 }
 
 } // namespace
