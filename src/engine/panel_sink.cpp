@@ -344,6 +344,12 @@ void SetPanelSink(PanelSink* sink) {
     installed.store(sink);
 }
 
+void RemovePanelSink(PanelSink* sink) {
+    // (GetPanelSink may give a thread another sink in front of the installed one: compare with
+    // the installed one itself.)
+    installed.compare_exchange_strong(sink, nullptr);
+}
+
 bool PanelShows([[maybe_unused]] const std::string& property,
                 [[maybe_unused]] const std::string& value) {
 #if VAREX_SELF_CHECK

@@ -166,6 +166,8 @@ public:
 PanelSink& GetPanelSink();
 // Installs a sink (nullptr: none). The caller keeps it alive while it is installed.
 void SetPanelSink(PanelSink* sink);
+// Takes `sink` out when it is the installed one (its owner goes); another stays installed.
+void RemovePanelSink(PanelSink* sink);
 // The self-check's sink (engine/self_check.h): while one is set on a thread, GetPanelSink gives
 // it to that thread in place of the installed one, so that the full handling the check runs
 // beside a memory shows nothing and what it would show is compared. Returns the one set before

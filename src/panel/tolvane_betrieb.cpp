@@ -47,9 +47,7 @@ struct TBetrieb {
             OperationSwitch = false;
             action->Join();
         }
-        if (&GetPanelSink() == &sink) {
-            SetPanelSink(nullptr);
-        }
+        RemovePanelSink(&sink);
     }
     TBetrieb(const TBetrieb&) = delete;
     TBetrieb& operator=(const TBetrieb&) = delete;

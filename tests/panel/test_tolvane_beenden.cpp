@@ -4,9 +4,11 @@
 
 #include "data/config.h"
 #include "engine/command_list.h"
+#include "engine/panel_sink.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "platform/inifile.h"
+#include "support/recording_sink.h"
 
 #include <QAction>
 #include <QLabel>
@@ -173,6 +175,28 @@ TEST_F(Beenden, SectionAktuell) {
     // Other sections stay.
     TIniFile ini((dir_ / "Tolvane0.ini").string());
     EXPECT_EQ(ini.ReadInteger("Karten", "Block", 0), 2);
+}
+
+// The window goes: its sink goes with it, and what the engine shows later reaches no window
+// (a control thread made after the window, as a test makes one, finds no sink of the old one).
+TEST_F(Beenden, TheWindowTakesItsSinkWithIt) {
+    w.reset();
+    GetPanelSink().SetStatusPanel(1, "-1");
+    GetPanelSink().SetText(PanelControl::lbInfo, "Liste: (1)");
+
+    test::RecordingSink other;
+    SetPanelSink(&other);
+    w = std::make_unique<TfTolvane>(); // installs its own
+    RemovePanelSink(&other);           // not installed any more: changes nothing
+    w.reset();
+    GetPanelSink().SetStatusPanel(2, "-1");
+    SetPanelSink(&other);
+    w = std::make_unique<TfTolvane>();
+    SetPanelSink(&other); // another owner's sink installed after the window's
+    w.reset();            // stays installed
+    GetPanelSink().SetStatusPanel(2, "7");
+    EXPECT_EQ(other.StatusPanel(2), "7");
+    SetPanelSink(nullptr);
 }
 
 } // namespace
