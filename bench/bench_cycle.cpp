@@ -276,6 +276,8 @@ struct OperationFixture {
     }
     ~OperationFixture() {
         thread.reset();
+        // The window thread's stand-in paints the symbols: it ends before they are closed.
+        gui.Stop();
         CloseCommandLists();
         OperationSwitch = false;
         {

@@ -8,6 +8,7 @@
 // run: on a shared machine compare the medians (and the "min" rows, the least disturbed runs).
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
+#include "data/tastenbefehle.h"
 #include "data/varexallg.h"
 #include "platform/filereplace.h"
 
@@ -35,26 +36,7 @@ constexpr int kGleise = 2000;
 constexpr int kTastenZeilen = 5000; // title row included
 constexpr int kSondertasten = 20;
 
-// The editor's lists as plain rows.
-class BenchWindows : public NoLayoutWindows {
-public:
-    std::vector<TasterRow> taster;
-    void AddTasterRow(const std::string& key, const std::string& command) override {
-        taster.push_back({key, command});
-    }
-    void AddTasterRows(std::vector<TasterRow> rows) override {
-        if (taster.empty()) {
-            taster = std::move(rows);
-            return;
-        }
-        std::move(rows.begin(), rows.end(), std::back_inserter(taster));
-    }
-    int TasterRowCount() const override { return static_cast<int>(taster.size()); }
-    std::string TasterKey(int row) const override { return taster.at(row).key; }
-    std::string TasterCommand(int row) const override { return taster.at(row).command; }
-};
-
-void BuildLayout(BenchWindows& w) {
+void BuildLayout() {
     ClearLayoutData();
     for (int n = 1; n <= 400; ++n) {
         BlockTab[n].Index = static_cast<std::int16_t>(n);
@@ -89,13 +71,11 @@ void BuildLayout(BenchWindows& w) {
     AnzGleise = kGleise;
     SondertastenTab.SetLength(kSondertasten);
     AnzSondertasten = kSondertasten;
-    w.taster.clear();
-    w.taster.push_back({"Taste", "Befehl"});
+    std::vector<TTasterZeile> taster{{"Taste", "Befehl"}};
     for (int i = 1; i < kTastenZeilen; ++i) {
-        w.taster.push_back({TasterPaarKey(i / 100 + 1, i % 100 + 1), "F,10A1-10B1"});
+        taster.push_back({TasterPaarKey(i / 100 + 1, i % 100 + 1), "F,10A1-10B1"});
     }
-    TastenBefehlTab.SetLength(kTastenZeilen);
-    AnzTastenBefehle = kTastenZeilen;
+    PublishTastenBefehle(taster);
 }
 
 // Record sizes and counts of the file, in file order, for the baseline's one copy per record.
@@ -130,14 +110,14 @@ struct Fixture {
     fs::path dir;
     std::string path;
     std::string image;
-    BenchWindows windows;
+    NoLayoutWindows windows;
     Fixture() {
         dir = fs::temp_directory_path() / ("varex_bench_" + std::to_string(::getpid()));
         fs::create_directories(dir);
         fs::current_path(dir);
         path = (dir / "gross.dat").string();
-        BuildLayout(windows);
-        SaveData(path, windows);
+        BuildLayout();
+        SaveData(path);
         image = ReadWholeFile(path);
     }
     ~Fixture() {
@@ -154,7 +134,7 @@ Fixture& F() {
 void BM_SaveData(benchmark::State& state) {
     Fixture& f = F();
     for (auto _ : state) {
-        SaveData(f.path, f.windows);
+        SaveData(f.path);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.image.size()));
 }
@@ -162,7 +142,6 @@ void BM_SaveData(benchmark::State& state) {
 void BM_LoadData(benchmark::State& state) {
     Fixture& f = F();
     for (auto _ : state) {
-        f.windows.taster.clear();
         benchmark::DoNotOptimize(LoadData(f.path, state.range(0) != 0, f.windows));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.image.size()));
@@ -179,7 +158,6 @@ void BM_BuildLayoutFile(benchmark::State& state) {
 void BM_CheckAndApplyImage(benchmark::State& state) {
     Fixture& f = F();
     for (auto _ : state) {
-        f.windows.taster.clear();
         ApplyLayoutFile(f.image, CheckLayoutFile(f.image), f.windows);
     }
 }

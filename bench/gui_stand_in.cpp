@@ -33,6 +33,13 @@ GuiStandIn::GuiStandIn() {
 }
 
 GuiStandIn::~GuiStandIn() {
+    Stop();
+}
+
+void GuiStandIn::Stop() {
+    if (!thread_.joinable()) {
+        return;
+    }
     SetPanelSink(nullptr);
     SetRefreshWakeHook(nullptr);
     {

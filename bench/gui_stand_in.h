@@ -25,9 +25,15 @@ namespace varex::bench {
 class GuiStandIn {
 public:
     GuiStandIn();
-    ~GuiStandIn();
+    ~GuiStandIn(); // stops first
     GuiStandIn(const GuiStandIn&) = delete;
     GuiStandIn& operator=(const GuiStandIn&) = delete;
+
+    // The thread ends: it is no longer the sink or woken by repaint requests, and when Stop
+    // returns it paints no symbol any more. Whoever frees the symbols it was given calls this
+    // first: its repaint holds the marked symbols across its lock slices, so a symbol freed
+    // between two slices would be painted after it is gone. Stopping twice is harmless.
+    void Stop();
 
     // The layout's windows: every view is the stand-in's one view.
     LayoutWindows& Windows() { return windows_; }

@@ -53,23 +53,11 @@ void ProgramLayoutWindows::SetSbIndicator(bool active) {
         MainLink->SetSbIndicator(active);
     }
 }
-void ProgramLayoutWindows::ClearTasterRows() {
-    editor_.ClearTasterRows();
+void ProgramLayoutWindows::TasterTableLoaded() {
+    editor_.TasterTableLoaded();
 }
-void ProgramLayoutWindows::AddTasterRow(const std::string& key, const std::string& command) {
-    editor_.AddTasterRow(key, command);
-}
-void ProgramLayoutWindows::AddTasterRows(std::vector<TasterRow> rows) {
-    editor_.AddTasterRows(rows);
-}
-int ProgramLayoutWindows::TasterRowCount() const {
-    return editor_.TasterRowCount();
-}
-std::string ProgramLayoutWindows::TasterKey(int row) const {
-    return editor_.TasterKey(row);
-}
-std::string ProgramLayoutWindows::TasterCommand(int row) const {
-    return editor_.TasterCommand(row);
+void ProgramLayoutWindows::TasterTableClosed() {
+    editor_.TasterTableClosed();
 }
 void ProgramLayoutWindows::SetSoTastRowCount(int rows) {
     editor_.SetSoTastRowCount(rows);

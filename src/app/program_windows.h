@@ -24,12 +24,8 @@ public:
     void SetSaveCommandsEnabled(bool enabled) override;
     void SetMainCaption(const std::string& caption) override;
     void SetSbIndicator(bool active) override;
-    void ClearTasterRows() override;
-    void AddTasterRow(const std::string& key, const std::string& command) override;
-    void AddTasterRows(std::vector<TasterRow> rows) override;
-    int TasterRowCount() const override;
-    std::string TasterKey(int row) const override;
-    std::string TasterCommand(int row) const override;
+    void TasterTableLoaded() override;
+    void TasterTableClosed() override;
     void SetSoTastRowCount(int rows) override;
     void SetSoTastRow(int row, const std::string& name, const std::string& number) override;
     TControlHost* LupenFlaeche(int i) override;

@@ -95,11 +95,6 @@ std::string TextOf(std::string_view bytes) {
     return PlainAscii(bytes) ? std::string(bytes) : Win1252ToUtf8(bytes);
 }
 
-// UTF-8 to record text, likewise.
-std::string RecordText(const std::string& utf8) {
-    return PlainAscii(utf8) ? utf8 : Utf8ToWin1252(utf8);
-}
-
 [[noreturn]] void Damaged(const std::string& why) {
     throw DataFileError("Datendatei ist beschädigt: " + why);
 }
@@ -426,28 +421,10 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
     }
     reset(LoadResetTrenn);
 
-    // Push-button command rows: row 0 holds the column titles and is not listed.
+    // Push-button command rows: row 0 holds the column titles; the editor's grid shows them.
     LoadTable(TastenBefehlTab, AnzTastenBefehle, bytes, s, 13);
     TastenBefehleChanged();
-    if (s.count[13] > 0) {
-        const std::size_t n = static_cast<std::size_t>(TastenBefehlTab.Length() - 1);
-        const TvarexTastenBefehl* table = std::as_const(TastenBefehlTab).data() + 1;
-        // Rows of plain ASCII bytes throughout, the usual case, need no look at each text.
-        const bool ascii = PlainAscii(
-            std::string_view(reinterpret_cast<const char*>(table), n * sizeof(TvarexTastenBefehl)));
-        std::vector<TasterRow> rows;
-        rows.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string_view key = table[i].Taste.view();
-            const std::string_view command = table[i].Befehl.view();
-            if (ascii) {
-                rows.push_back({std::string(key), std::string(command)});
-            } else {
-                rows.push_back({TextOf(key), TextOf(command)});
-            }
-        }
-        windows.AddTasterRows(std::move(rows));
-    }
+    windows.TasterTableLoaded();
     // Special buttons: row 0 is the header row.
     LoadTable(SondertastenTab, AnzSondertasten, bytes, s, 14);
     if (s.count[14] > 0) {
@@ -511,29 +488,16 @@ void SetCurrentLayoutFile(const std::string& path, LayoutWindows& windows) {
     DatenDatei = path;
 }
 
-void SaveData(const std::string& path, LayoutWindows& windows) {
+void SaveData(const std::string& path) {
     std::string image;
     {
         LayoutGuard guard(LayoutLock());
-        const int rows = windows.TasterRowCount();
-        if (rows > 0) {
-            std::vector<TTasterZeile> table(static_cast<std::size_t>(ToInt16(rows)));
-            for (int i = 0; i < rows; ++i) {
-                table[static_cast<std::size_t>(i)] = {RecordText(windows.TasterKey(i)),
-                                                      RecordText(windows.TasterCommand(i))};
-            }
-            PublishTastenBefehle(table);
-        }
         image = BuildLayoutFile();
     }
     // The image reads back as written. The numbers in the records are not checked here: what
     // the tables hold is saved, so that nothing is lost.
     CheckLayoutStructure(image);
     ReplaceFile(path, image, ".BAK");
-}
-
-void SaveData(const std::string& path) {
-    SaveData(path, GetLayoutWindows());
 }
 
 } // namespace varex

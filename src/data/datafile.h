@@ -68,7 +68,7 @@ void CheckKeptRunState(std::string_view bytes, const LayoutFileSections& section
 // The file image of the current tables, as they are (run-time fields included).
 std::string BuildLayoutFile();
 
-// Fills the tables from a checked image and the editor's lists through windows; no resets.
+// Fills the tables from a checked image and has the windows show them; no resets.
 // A growable section with count 0 leaves its table and count as they were. AnzTrenn is
 // counted afresh.
 void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& sections,
@@ -87,12 +87,11 @@ bool LoadData(const std::string& path, bool keepRunState);
 // and DatenDatei (the file of "Laden &direkt" and "&Sichern direkt", kept in the ini file).
 void SetCurrentLayoutFile(const std::string& path, LayoutWindows& windows);
 
-// Saves the layout: rebuilds the push-button command rows from the editor's list (when it
-// holds any rows; otherwise the table is written as it stands), builds the image under the
-// layout lock and replaces the file, moving the previous file to its backup. Every failure
-// raises FileError ("Sicherungsdatei kann nicht angelegt werden." when the backup cannot be
-// made); then the previous file is left intact.
-void SaveData(const std::string& path, LayoutWindows& windows);
+// Saves the layout: builds the image of the tables as they stand (the push-button command
+// table included, which the editor's grid only shows) under the layout lock and replaces the
+// file, moving the previous file to its backup. Every failure raises FileError
+// ("Sicherungsdatei kann nicht angelegt werden." when the backup cannot be made); then the
+// previous file is left intact.
 void SaveData(const std::string& path);
 
 } // namespace varex

@@ -4,19 +4,12 @@
 // grid and special-button grid, the views the symbols are placed on, the symbol creation and
 // the editor's showing of the element name tables. The program implements it once, over its
 // main window and editor window; the loader and the saver run and are tested without them.
-// Texts are UTF-8.
+// Texts are UTF-8. Saving asks the windows nothing: it writes the tables.
 #include "platform/graphic_control.h"
 
 #include <string>
-#include <vector>
 
 namespace varex {
-
-// A row of the editor's push-button command grid: key and command.
-struct TasterRow {
-    std::string key;
-    std::string command;
-};
 
 class LayoutWindows {
 public:
@@ -34,19 +27,14 @@ public:
     // gray otherwise.
     virtual void SetSbIndicator(bool active) = 0;
 
-    // The editor's push-button command grid tTaster, from which a save takes the rows. Row 0
-    // holds the column titles; rows 1 and up a key (eight digits) and its command.
-    virtual void ClearTasterRows() = 0; // leaves the title row
-    virtual void AddTasterRow(const std::string& key, const std::string& command) = 0;
-    // The rows of a load, appended in their order; by default one by one.
-    virtual void AddTasterRows(std::vector<TasterRow> rows) {
-        for (const TasterRow& row : rows) {
-            AddTasterRow(row.key, row.command);
-        }
-    }
-    virtual int TasterRowCount() const = 0; // title row included
-    virtual std::string TasterKey(int row) const = 0;
-    virtual std::string TasterCommand(int row) const = 0;
+    // The editor's push-button command grid tTaster shows TastenBefehlTab (its title row, then
+    // rows 1 and up); the editor writes its edits into the table. Called under the layout lock.
+    // A load has put the file's table in (a file without one leaves the table as it was): the
+    // grid shows it, and the editor takes it up as its own, with its title row in row 0 (an
+    // empty table gets the title row), as every edit of the table writes it.
+    virtual void TasterTableLoaded() = 0;
+    // "Alles schliessen" has emptied the table: the grid shows its title row alone.
+    virtual void TasterTableClosed() = 0;
 
     // The editor's special-button grid tSoTast (a title row, then name and number).
     virtual void SetSoTastRowCount(int rows) = 0;
@@ -76,11 +64,8 @@ public:
     void SetSaveCommandsEnabled(bool) override {}
     void SetMainCaption(const std::string&) override {}
     void SetSbIndicator(bool) override {}
-    void ClearTasterRows() override {}
-    void AddTasterRow(const std::string&, const std::string&) override {}
-    int TasterRowCount() const override { return 0; }
-    std::string TasterKey(int) const override { return {}; }
-    std::string TasterCommand(int) const override { return {}; }
+    void TasterTableLoaded() override {}
+    void TasterTableClosed() override {}
     void SetSoTastRowCount(int) override {}
     void SetSoTastRow(int, const std::string&, const std::string&) override {}
     TControlHost* LupenFlaeche(int) override { return nullptr; }

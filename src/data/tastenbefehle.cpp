@@ -109,6 +109,22 @@ bool Holds(const std::vector<TTasterZeile>& rows) {
 
 } // namespace
 
+TTasterZeile TasterTitel() {
+    return {"Schl\xFCssel", "Wert"};
+}
+
+std::vector<TTasterZeile> TastenBefehlZeilen() {
+    LayoutGuard guard(LayoutLock());
+    const GrowTable<TvarexTastenBefehl>& table = TastenBefehlTab;
+    std::vector<TTasterZeile> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(table.Length(), 1)));
+    rows.push_back(TasterTitel());
+    for (int i = 1; i < table.Length(); ++i) {
+        rows.push_back({table[i].Taste.str(), table[i].Befehl.str()});
+    }
+    return rows;
+}
+
 void IndexTastenBefehle() {
     LayoutGuard guard(LayoutLock());
     TTasterIndex& index = Index();

@@ -2,9 +2,10 @@
 // The push-button command table as the control thread searches it.
 //
 // The table TastenBefehlTab (row 0 the column titles, rows 1 .. AnzTastenBefehle - 1 a key of
-// two four-digit button numbers and a command) is published as a whole: the editor and the
-// layout file put a complete new table in under the layout lock, and the key stage reads it
-// under the same lock, so a store during operation never resizes the table under the engine.
+// two four-digit button numbers and a command) is the layout's: the layout file loads and
+// saves it as it stands, and the editor's grid only shows it. It is published as a whole: the
+// editor puts a complete new table in under the layout lock, and the key stage reads it under
+// the same lock, so a store during operation never resizes the table under the engine.
 //
 // Publishing also builds a sorted copy of the keys, which the lookup searches: a table loaded
 // from a file whose keys are out of order or repeated still finds every key (of equal keys the
@@ -26,6 +27,15 @@ struct TTasterZeile {
     std::string Taste;
     std::string Befehl;
 };
+
+// The column titles that row 0 holds: key "Schlüssel", command "Wert" (Windows-1252). They
+// are the titles of the editor's grid tTaster, which shows the table.
+TTasterZeile TasterTitel();
+
+// The rows of the table as they stand, Windows-1252, with row 0 the titles whatever it held (a
+// table without rows gets the title row): what every edit of the table starts from, and so
+// what it publishes again. Under the layout lock.
+std::vector<TTasterZeile> TastenBefehlZeilen();
 
 // Puts rows in as the new table (row 0 the titles), whole, and sets AnzTastenBefehle to their
 // number: keys and commands are Windows-1252 bytes, cut to 10 and 25 characters; the bytes

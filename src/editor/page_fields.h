@@ -28,8 +28,10 @@
 // it: its list or grid behind a TListGuard or TGridGuard, its fill from the record (Fill under
 // the layout lock on a copy), "Neu" (CheckNumber for the views first), and StorePage through
 // StoreFlow (exists, the page's own rules, then the symbol moves, Store and the kind's
-// placement routine). TfVedit creates it on its tab, which brings it the tab's show event and
-// the name tables of a load or "Alles schliessen".
+// placement routine). A page whose elements stand in a name grid derives from TGridPage
+// (page_grid.h), which holds the grid, its sort buttons, the fill and the steps of "Neu" once.
+// TfVedit creates it on its tab, which brings it the tab's show event and the name tables of a
+// load or "Alles schliessen".
 #include "data/name_tables.h"
 #include "platform/checked.h"
 #include "platform/graphic_control.h"

@@ -164,33 +164,19 @@ std::int16_t PresetHoeB(int typ) {
 } // namespace
 
 TOthersPage::TOthersPage(TfVedit& editor, QWidget* sheet)
-    : TElementPage(editor, sheet, kPage), zsp_(std::make_unique<TFieldPage>(sheet, kZspPage)) {
-    QTableWidget* grid = editor_.xSonst;
-    grid->setGeometry(8, 36, 200, 420);
-    grid->setColumnWidth(0, 120);
-    grid->setColumnWidth(1, 50);
-    guard_ = new TGridGuard(grid, [this](int) { xSonstClick(); });
-
-    auto button = [&](QWidget* parent, const char* name, const QString& caption, int x, int y,
-                      int w) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(name);
-        b->setGeometry(x, y, w, 26);
-        return b;
-    };
-    btnSoSonst = button(sheet, "btnSoSonst", "Sonstiges", 8, 6, 96);
-    btnSoIdx = button(sheet, "btnSoIdx", "Index", 112, 6, 96);
-    btnSonstCreate = button(sheet, "btnSonstCreate", "Neu", 216, 318, 120);
-    btnSonstEdit = editor_.Button(EditorButton::btnSonstEdit);
-    btnSonstEdit->setGeometry(346, 318, 120, 26);
-    btnZspEdit = button(zsp_->Group("gbZugSpeicher"), "btnZspEdit", QString::fromUtf8("Übernehmen"),
-                        110, 126, 100);
-    QObject::connect(btnSoSonst, &QPushButton::clicked, &fields_, [this] { btnSoSonstClick(); });
-    QObject::connect(btnSoIdx, &QPushButton::clicked, &fields_, [this] { btnSoIdxClick(); });
-    QObject::connect(btnSonstCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnSonstCreateClick(); });
-    QObject::connect(btnSonstEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnSonstEditClick(); });
+    : TGridPage(editor, sheet, kPage, {EditorGrid::xSonst, "oIndex", 420, 120, 50}),
+      zsp_(std::make_unique<TFieldPage>(sheet, kZspPage)) {
+    const TButtons buttons = AddButtons(
+        {"btnSoSonst", "Sonstiges", "btnSoIdx", "btnSonstCreate", EditorButton::btnSonstEdit, 216,
+         346, 318, 120},
+        [this] { btnSonstCreateClick(); }, [this] { btnSonstEditClick(); });
+    btnSoSonst = buttons.byName;
+    btnSoIdx = buttons.byIndex;
+    btnSonstCreate = buttons.create;
+    btnSonstEdit = buttons.store;
+    btnZspEdit = new QPushButton(QString::fromUtf8("Übernehmen"), zsp_->Group("gbZugSpeicher"));
+    btnZspEdit->setObjectName("btnZspEdit");
+    btnZspEdit->setGeometry(110, 126, 100, 26);
     QObject::connect(btnZspEdit, &QPushButton::clicked, &fields_, [this] { btnZspEditClick(); });
     zsp_->OnDataChange = [this] { editor_.DataChange(); };
 
@@ -206,56 +192,30 @@ void TOthersPage::oLeerSet() {
 }
 
 void TOthersPage::xSonstClick() {
-    QTableWidget* grid = editor_.xSonst;
-    if (EditGeaendert != 0 || grid->rowCount() == 0 || grid->currentRow() < 0) {
-        return;
-    }
-    const QTableWidgetItem* cell = grid->item(grid->currentRow(), 1);
-    const std::string text = cell == nullptr ? std::string() : S(cell->text());
-    if (text.empty()) {
-        return;
-    }
-    int i = -1;
-    if (TryStrToInt(text, i) && i >= 0) {
-        Show(i);
-    }
-    EditGeaendert = 0;
+    FillFromGrid([this](int i) {
+        if (i >= 0) {
+            Show(i);
+        }
+    });
 }
 
 void TOthersPage::Show(int i) {
-    try {
-        TvarexSonst shown;
-        {
-            LayoutGuard guard(LayoutLock());
-            shown = std::as_const(SonstTab)[i];
-        }
-        fields_.Fill(shown);
-        fields_.SetText("oIndex", IntToStr(i));
-        shownLen_ = fields_.Text("oLen");
-    } catch (const VarexError& e) {
-        ShowFailure(e);
-    }
+    ShowRecord<TvarexSonst>(SonstTab, i,
+                            [this](const TvarexSonst&) { shownLen_ = fields_.Text("oLen"); });
     EditGeaendert = 0;
 }
 
 void TOthersPage::NameTablesShown() {
     CreateZugSp();
-    ShowFirstRow(
-        editor_.xSonst, *guard_, [this] { xSonstClick(); }, [this] { oLeerSet(); });
-}
-
-void TOthersPage::ShowGrid() {
-    ShowGridAt(EditorGrid::xSonst, "oIndex", *guard_);
+    TGridPage::NameTablesShown();
 }
 
 void TOthersPage::btnSoSonstClick() {
-    SortGrid(EditorGrid::xSonst, true);
-    ShowGrid();
+    SortClick(true);
 }
 
 void TOthersPage::btnSoIdxClick() {
-    SortGrid(EditorGrid::xSonst, false);
-    ShowGrid();
+    SortClick(false);
 }
 
 std::string TOthersPage::KeyOfPage(long long typ) const {
@@ -280,12 +240,7 @@ void TOthersPage::btnSonstCreateClick() {
         return;
     }
     const std::string key = KeyOfPage(typ);
-    bool exists = false;
-    {
-        LayoutGuard guard(LayoutLock());
-        exists = NameGrid(EditorGrid::xSonst).Find(key) >= 0;
-    }
-    if (exists) {
+    if (NameTaken(key)) {
         GetPrompter().ShowMessage("Dieses Element gibt es bereits ...");
         return;
     }
@@ -308,12 +263,7 @@ void TOthersPage::btnSonstCreateClick() {
     int n = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        n = AnzSonstige;
-        const auto count = Narrow<std::int16_t>(n + 1);
-        SonstTab.SetLength(count);
-        SymSonstige.SetLength(count);
-        SymSonstigeB.SetLength(count);
-        AnzSonstige = count;
+        n = Append(SonstTab, AnzSonstige, SymSonstige, SymSonstigeB);
 
         TvarexSonst& r = SonstTab[n];
         InitSonstNew(r, static_cast<std::int16_t>(n));
@@ -339,9 +289,7 @@ void TOthersPage::btnSonstCreateClick() {
         SetSymbolKind(d, o, r);
         ArToSonst(n);
 
-        TNameGrid& grid = NameGrid(EditorGrid::xSonst);
-        grid.SetCount(count);
-        grid.Set(n, key, IntToStrZero(n, 3));
+        AddGridRow(n, key);
     } catch (const VarexError& e) {
         ShowFailure(e);
         return;
@@ -349,8 +297,7 @@ void TOthersPage::btnSonstCreateClick() {
 
     btnSonstEdit->setEnabled(true);
     EditGeaendert = 0;
-    editor_.ShowNameGrid(EditorGrid::xSonst);
-    guard_->SelectQuietly(n);
+    ShowGridRow(n);
     Show(n);
 }
 

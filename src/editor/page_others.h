@@ -6,7 +6,7 @@
 // the presets of the type and "Übernehmen"; and the group "Zugspeicher", the placement of the
 // train storage list (ZugSpeicherPos) with its own "Übernehmen".
 #include "data/varexallg.h"
-#include "editor/page_fields.h"
+#include "editor/page_grid.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace varex::vedit {
 
-class TOthersPage : public TElementPage {
+class TOthersPage : public TGridPage {
 public:
     TOthersPage(TfVedit& editor, QWidget* sheet);
     ~TOthersPage() override;
@@ -55,17 +55,16 @@ public:
     std::function<void(int other)> ekTasterTab;
 
 private:
+    void ShowCurrentRow() override { xSonstClick(); }
+    void ResetPage() override { oLeerSet(); }
     // The key (UTF-8) of the texts shown: area and key text cut to what the record holds, then
     // the type in decimal.
     std::string KeyOfPage(long long typ) const;
     // Element i shown; the modified flag cleared.
     void Show(int i);
-    // The grid shown again from its name table, the element shown selected.
-    void ShowGrid();
     // The main window places the storage list where ZugSpeicherPos says.
     void PlaceZugSpeicher(const TvarexZugSpeicher& placement);
 
-    TGridGuard* guard_ = nullptr;
     std::unique_ptr<TFieldPage> zsp_;
     std::string shownLen_; // oLen as the fill set it (an uncoupler's on state)
 };

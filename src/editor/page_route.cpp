@@ -173,13 +173,8 @@ private:
 
 } // namespace
 
-TRoutePage::TRoutePage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
-    QTableWidget* grid = editor_.xStrasse;
-    grid->setGeometry(8, 36, 200, 424);
-    grid->setColumnWidth(0, 110);
-    grid->setColumnWidth(1, 60);
-    guard_ = new TGridGuard(grid, [this](int) { xStrasseClick(); });
-
+TRoutePage::TRoutePage(TfVedit& editor, QWidget* sheet)
+    : TGridPage(editor, sheet, kPage, {EditorGrid::xStrasse, "fNum", 424, 110, 60}) {
     fields_.Widget("fVR")->setToolTip("1 = vorw./ 2 = rückw.");
     fields_.Widget("fRS")->setToolTip("Rangierstrasse = 1 / mit vorzeitigem Auflösen = 2");
     new TDoubleClick(fields_.Widget("fStartS"), [this] { fStartSDblClick(); });
@@ -221,22 +216,14 @@ TRoutePage::TRoutePage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, s
     QObject::connect(fWeiche, &QWidget::customContextMenuRequested, &fields_,
                      [this](const QPoint& at) { pmWeiche->popup(fWeiche->mapToGlobal(at)); });
 
-    auto button = [&](const char* name, const QString& caption, int x, int y, int w) {
-        auto* b = new QPushButton(caption, sheet);
-        b->setObjectName(name);
-        b->setGeometry(x, y, w, 26);
-        return b;
-    };
-    btnStrStr = button("btnStrStr", "Strasse", 8, 6, 96);
-    btnStrIdx = button("btnStrIdx", "Index", 112, 6, 96);
-    btnStrCreate = button("btnStrCreate", "Neu", 8, 466, 96);
-    btnStrEdit = editor_.Button(EditorButton::btnStrEdit);
-    btnStrEdit->setGeometry(112, 466, 96, 26);
-    QObject::connect(btnStrStr, &QPushButton::clicked, &fields_, [this] { btnStrStrClick(); });
-    QObject::connect(btnStrIdx, &QPushButton::clicked, &fields_, [this] { btnStrIdxClick(); });
-    QObject::connect(btnStrCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnStrCreateClick(); });
-    QObject::connect(btnStrEdit, &QPushButton::clicked, &fields_, [this] { btnStrEditClick(); });
+    const TButtons buttons = AddButtons(
+        {"btnStrStr", "Strasse", "btnStrIdx", "btnStrCreate", EditorButton::btnStrEdit, 8, 112, 466,
+         96},
+        [this] { btnStrCreateClick(); }, [this] { btnStrEditClick(); });
+    btnStrStr = buttons.byName;
+    btnStrIdx = buttons.byIndex;
+    btnStrCreate = buttons.create;
+    btnStrEdit = buttons.store;
 
     // The state at start, as after "Alles schliessen".
     fLeerSet();
@@ -367,51 +354,18 @@ void TRoutePage::mnuEinBDelClick() {
 }
 
 void TRoutePage::xStrasseClick() {
-    QTableWidget* grid = editor_.xStrasse;
-    if (EditGeaendert != 0 || grid->rowCount() == 0 || grid->currentRow() < 0) {
-        return;
-    }
-    const QTableWidgetItem* cell = grid->item(grid->currentRow(), 1);
-    const std::string text = cell == nullptr ? std::string() : S(cell->text());
-    if (text.empty()) {
-        return;
-    }
-    int n = -1;
-    if (TryStrToInt(text, n)) {
-        try {
-            TvarexStrasse shown;
-            {
-                LayoutGuard guard(LayoutLock());
-                shown = std::as_const(StrassenTab)[n];
-            }
-            fields_.Fill(shown);
-            // The index the page stores to is the one the grid names.
-            fields_.SetText("fNum", IntToStr(n));
-            FillGrids(shown);
-        } catch (const VarexError& e) {
-            ShowFailure(e);
-        }
-    }
-    EditGeaendert = 0;
-}
-
-void TRoutePage::NameTablesShown() {
-    ShowFirstRow(
-        editor_.xStrasse, *guard_, [this] { xStrasseClick(); }, [this] { fLeerSet(); });
-}
-
-void TRoutePage::ShowGrid() {
-    ShowGridAt(EditorGrid::xStrasse, "fNum", *guard_);
+    FillFromGrid([this](int n) {
+        ShowRecord<TvarexStrasse>(StrassenTab, n,
+                                  [this](const TvarexStrasse& shown) { FillGrids(shown); });
+    });
 }
 
 void TRoutePage::btnStrStrClick() {
-    SortGrid(EditorGrid::xStrasse, true);
-    ShowGrid();
+    SortClick(true);
 }
 
 void TRoutePage::btnStrIdxClick() {
-    SortGrid(EditorGrid::xStrasse, false);
-    ShowGrid();
+    SortClick(false);
 }
 
 bool TRoutePage::ArToStrasse(int n) {
@@ -436,18 +390,14 @@ bool TRoutePage::ArToStrasse(int n) {
             }
             if (renamed) {
                 // The grid again from the table, in index order.
-                TNameGrid& grid = NameGrid(EditorGrid::xStrasse);
-                grid.SetCount(AnzStrassen);
-                for (int i = 0; i < AnzStrassen; ++i) {
-                    grid.Set(i, Win1252ToUtf8(std::as_const(StrassenTab)[i].Kennung.view()),
-                             IntToStrZero(i, 3));
-                }
-                grid.SortByIndex();
+                RebuildGrid(AnzStrassen, [](int i) {
+                    return TNameRow{Win1252ToUtf8(std::as_const(StrassenTab)[i].Kennung.view()),
+                                    IntToStrZero(i, 3)};
+                });
             }
         });
     if (stored && renamed) {
-        ShowGrid();
-        xStrasseClick();
+        ShowRenamed();
         // Signals refer to routes by index; their names are not adjusted.
         editor_.SetStatusPanel(0, "ACHTUNG - Abhängige Signale anpassen !!!");
     }
@@ -486,14 +436,9 @@ void TRoutePage::btnStrCreateClick() {
     try {
         (void)ReadGrids();
         LayoutGuard guard(LayoutLock());
-        n = AnzStrassen;
-        const auto count = Narrow<std::int16_t>(n + 1);
-        StrassenTab.SetLength(count);
-        AnzStrassen = count;
+        n = Append(StrassenTab, AnzStrassen);
         InitStrasseNew(StrassenTab[n], static_cast<std::int16_t>(n));
-        TNameGrid& grid = NameGrid(EditorGrid::xStrasse);
-        grid.SetCount(count);
-        grid.Set(grid.Count() - 1, "", IntToStrZero(n, 3));
+        AddGridRow(n, "");
     } catch (const VarexError& e) {
         ShowFailure(e);
         return;

@@ -4,7 +4,7 @@
 // route-name table) with its two sort buttons, the three 20-row grids of the route's elements,
 // turnout settings and LEDs, "Neu" (a new route from the page), "Übernehmen", and the double
 // clicks on the start and target signal fields that find the signals from the route's name.
-#include "editor/page_fields.h"
+#include "editor/page_grid.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,7 @@ struct TvarexStrasse;
 
 namespace varex::vedit {
 
-class TRoutePage : public TElementPage {
+class TRoutePage : public TGridPage {
 public:
     // The rows of the three grids: route elements, turnout settings, LEDs.
     static constexpr int kRows = 20;
@@ -32,7 +32,6 @@ public:
 
     // Showing the tab: the fill from the grid's current row.
     void SheetShown() override { xStrasseClick(); }
-    void NameTablesShown() override;
     bool StorePage() override { return btnStrEditClick(); }
 
     // The page reset ("Alles schliessen"): every field cleared, the three grids emptied.
@@ -81,6 +80,8 @@ public:
     std::function<void(int route)> fTasterTab;
 
 private:
+    void ShowCurrentRow() override { xStrasseClick(); }
+    void ResetPage() override { fLeerSet(); }
     // The grids as read for a store.
     struct GridValues {
         std::array<std::int16_t, kRows> num{};
@@ -103,11 +104,8 @@ private:
     std::optional<int> SignalIndex(const std::string& name) const;
     // The separator of the route name and its position, or 0 when the double clicks do nothing.
     static int Separator(const std::string& kennung);
-    // The grid shown again from its name table, the route shown selected.
-    void ShowGrid();
     void Mark();
 
-    TGridGuard* guard_ = nullptr;
     bool filling_ = false; // the program writes the grids
     // The passage states as the program last set them (none: a row moved since), so that a
     // store keeps what the control thread wrote in between.

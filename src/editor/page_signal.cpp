@@ -224,17 +224,10 @@ bool SignalExists(long long i) {
     return i >= 0 && i < AnzSignale && SignalTab.InRange(i) && SymSignale.InRange(i) &&
            SymSignaleB.InRange(i) && SymSignale[i] != nullptr && SymSignaleB[i] != nullptr;
 }
-
-// The grid row of signal i (column 1), or -1.
 } // namespace
 
-TSignalPage::TSignalPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
-    QTableWidget* grid = editor_.xSignal;
-    grid->setGeometry(8, 36, 200, 424);
-    grid->setColumnWidth(0, 110);
-    grid->setColumnWidth(1, 60);
-    guard_ = new TGridGuard(grid, [this](int) { xSignalClick(); });
-
+TSignalPage::TSignalPage(TfVedit& editor, QWidget* sheet)
+    : TGridPage(editor, sheet, kPage, {EditorGrid::xSignal, "sIndex", 424, 110, 60}) {
     QWidget* varex = fields_.Group("gbSignalVarex");
     const std::function<void()> clicks[] = {
         [this] { lbHp0Click(); }, [this] { lbHp1Click(); }, [this] { lbHp2Click(); },
@@ -255,23 +248,14 @@ TSignalPage::TSignalPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor,
     AddLabel(estw, "Zs1M", 8, 313)->setEnabled(false);
     AddLabel(estw, "Zs7M", 8, 337)->setEnabled(false);
 
-    auto button = [&](const char* name, const QString& caption, int x, int y, int w) {
-        auto* b = new QPushButton(caption, sheet);
-        b->setObjectName(name);
-        b->setGeometry(x, y, w, 26);
-        return b;
-    };
-    btnSSig = button("btnSSig", "Signal", 8, 6, 96);
-    btnSIdx = button("btnSIdx", "Index", 112, 6, 96);
-    btnSignalCreate = button("btnSignalCreate", "Neu", 8, 466, 96);
-    btnSignalEdit = editor_.Button(EditorButton::btnSignalEdit);
-    btnSignalEdit->setGeometry(112, 466, 96, 26);
-    QObject::connect(btnSSig, &QPushButton::clicked, &fields_, [this] { btnSSigClick(); });
-    QObject::connect(btnSIdx, &QPushButton::clicked, &fields_, [this] { btnSIdxClick(); });
-    QObject::connect(btnSignalCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnSignalCreateClick(); });
-    QObject::connect(btnSignalEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnSignalEditClick(); });
+    const TButtons buttons = AddButtons(
+        {"btnSSig", "Signal", "btnSIdx", "btnSignalCreate", EditorButton::btnSignalEdit, 8, 112,
+         466, 96},
+        [this] { btnSignalCreateClick(); }, [this] { btnSignalEditClick(); });
+    btnSSig = buttons.byName;
+    btnSIdx = buttons.byIndex;
+    btnSignalCreate = buttons.create;
+    btnSignalEdit = buttons.store;
 
     // The state at start, as after "Alles schliessen".
     sLeerSet();
@@ -282,50 +266,15 @@ void TSignalPage::sLeerSet() {
 }
 
 void TSignalPage::xSignalClick() {
-    QTableWidget* grid = editor_.xSignal;
-    if (EditGeaendert != 0 || grid->rowCount() == 0 || grid->currentRow() < 0) {
-        return;
-    }
-    const QTableWidgetItem* cell = grid->item(grid->currentRow(), 1);
-    const std::string text = cell == nullptr ? std::string() : S(cell->text());
-    if (text.empty()) {
-        return;
-    }
-    int i = -1;
-    if (TryStrToInt(text, i)) {
-        try {
-            TvarexSignal shown;
-            {
-                LayoutGuard guard(LayoutLock());
-                shown = std::as_const(SignalTab)[i];
-            }
-            fields_.Fill(shown);
-            // The index the page stores to is the one the grid names.
-            fields_.SetText("sIndex", IntToStr(i));
-        } catch (const VarexError& e) {
-            ShowFailure(e);
-        }
-    }
-    EditGeaendert = 0;
-}
-
-void TSignalPage::NameTablesShown() {
-    ShowFirstRow(
-        editor_.xSignal, *guard_, [this] { xSignalClick(); }, [this] { sLeerSet(); });
-}
-
-void TSignalPage::ShowGrid() {
-    ShowGridAt(EditorGrid::xSignal, "sIndex", *guard_);
+    FillFromGrid([this](int i) { ShowRecord(SignalTab, i); });
 }
 
 void TSignalPage::btnSSigClick() {
-    SortGrid(EditorGrid::xSignal, true);
-    ShowGrid();
+    SortClick(true);
 }
 
 void TSignalPage::btnSIdxClick() {
-    SortGrid(EditorGrid::xSignal, false);
-    ShowGrid();
+    SortClick(false);
 }
 
 void TSignalPage::btnSignalCreateClick() {
@@ -341,12 +290,7 @@ void TSignalPage::btnSignalCreateClick() {
     const std::string bereich = Copy(Utf8ToWin1252(bereichText), 1, 3);
     const std::string bez = Copy(Utf8ToWin1252(bezText), 1, 6);
     const std::string name = SignalName(bereich, bez);
-    bool exists = false;
-    {
-        LayoutGuard guard(LayoutLock());
-        exists = NameGrid(EditorGrid::xSignal).Find(name) >= 0;
-    }
-    if (exists) {
+    if (NameTaken(name)) {
         GetPrompter().ShowMessage("Fehler: Signal existiert bereits ...");
         return;
     }
@@ -354,25 +298,16 @@ void TSignalPage::btnSignalCreateClick() {
     if (StrToIntDef(fields_.Text("sTyp"), -1) == 9) {
         fields_.SetText("sBeru", "0");
     }
-    // The views the symbols go on must exist before anything is created.
     long long lupe = 0;
     long long beru = 0;
-    for (auto [control, value] : {std::pair{"sLupe", &lupe}, std::pair{"sBeru", &beru}}) {
-        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
-            fields_.ShowError(*error);
-            return;
-        }
+    if (!CheckViews("sLupe", lupe, "sBeru", beru)) {
+        return;
     }
 
     int i = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        i = AnzSignale;
-        const auto count = Narrow<std::int16_t>(i + 1);
-        SignalTab.SetLength(count);
-        SymSignale.SetLength(count);
-        SymSignaleB.SetLength(count);
-        AnzSignale = count;
+        i = Append(SignalTab, AnzSignale, SymSignale, SymSignaleB);
 
         TvarexSignal& r = SignalTab[i];
         InitSignalNew(r, static_cast<std::int16_t>(i));
@@ -394,9 +329,7 @@ void TSignalPage::btnSignalCreateClick() {
         o.Show();
         ArToSignal(i);
 
-        TNameGrid& grid = NameGrid(EditorGrid::xSignal);
-        grid.SetCount(count);
-        grid.Set(grid.Count() - 1, name, IntToStrZero(i, 3));
+        AddGridRow(i, name);
     } catch (const VarexError& e) {
         ShowFailure(e);
         return;
@@ -437,18 +370,14 @@ bool TSignalPage::btnSignalEditClick() {
             }
             if (renamed) {
                 // The grid again from the table, in index order.
-                TNameGrid& grid = NameGrid(EditorGrid::xSignal);
-                grid.SetCount(AnzSignale);
-                for (int n = 0; n < AnzSignale; ++n) {
+                RebuildGrid(AnzSignale, [](int n) {
                     const TvarexSignal& s = std::as_const(SignalTab)[n];
-                    grid.Set(n, SignalName(s.Bereich.view(), s.Bez.view()), IntToStrZero(n, 3));
-                }
-                grid.SortByIndex();
+                    return TNameRow{SignalName(s.Bereich.view(), s.Bez.view()), IntToStrZero(n, 3)};
+                });
             }
         });
     if (stored && renamed) {
-        ShowGrid();
-        xSignalClick();
+        ShowRenamed();
         // Routes name their signals and keep the old names.
         editor_.SetStatusPanel(0, "ACHTUNG - Abhängige Fst. anpassen !!!");
     }

@@ -3,7 +3,7 @@
 // xSignal of the signals (name, index with three digits; the command processor's signal-name
 // table) with its two sort buttons, "Neu" and "Übernehmen", and the eight aspect labels that
 // ask the control thread for an aspect of the signal shown.
-#include "editor/page_fields.h"
+#include "editor/page_grid.h"
 
 #include <array>
 #include <functional>
@@ -13,13 +13,12 @@ class QPushButton;
 
 namespace varex::vedit {
 
-class TSignalPage : public TElementPage {
+class TSignalPage : public TGridPage {
 public:
     TSignalPage(TfVedit& editor, QWidget* sheet);
 
     // Showing the tab changes nothing: the page shows what it showed last.
     void SheetShown() override {}
-    void NameTablesShown() override;
     bool StorePage() override { return btnSignalEditClick(); }
 
     // The page reset ("Alles schliessen").
@@ -59,10 +58,9 @@ public:
     std::function<void(int signal)> sTasterTab;
 
 private:
+    void ShowCurrentRow() override { xSignalClick(); }
+    void ResetPage() override { sLeerSet(); }
     void Aspect(int code);
-    // The grid shown again from its name table, the signal shown selected.
-    void ShowGrid();
-    TGridGuard* guard_ = nullptr;
 };
 
 } // namespace varex::vedit

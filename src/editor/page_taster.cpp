@@ -97,40 +97,54 @@ TTasterPage::TTasterPage(TfVedit& editor, QWidget* sheet) : editor_(editor) {
     mnuNewTast = new QAction(QString::fromUtf8("Tastertabelle erstellen"), &editor_);
     mnuNewTast->setObjectName("mnuNewTast");
     connect(mnuNewTast, &QAction::triggered, this, [this] { mnuNewTastClick(); });
+
+    // The editor may be built after a layout was loaded: the grid shows what the table holds.
+    TasterTabZeigen();
 }
 
 // ---- The push-button rows
 
-void TTasterPage::Insert(const std::vector<TTasterZeile>& rows) {
+void TTasterPage::ShowRow(int row, const TTasterZeile& zeile) {
     QTableWidget* grid = editor_.tTaster;
-    std::vector<std::string> keys;
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        keys.push_back(Cell(grid, r, 0));
+    grid->setItem(row, 0, new QTableWidgetItem(Q(Win1252ToUtf8(zeile.Taste))));
+    grid->setItem(row, 1, new QTableWidgetItem(Q(Win1252ToUtf8(zeile.Befehl))));
+}
+
+void TTasterPage::TasterTabZeigen() {
+    std::vector<TTasterZeile> rows;
+    {
+        LayoutGuard guard(LayoutLock());
+        rows = TastenBefehlZeilen();
     }
-    TTasterKeys order(std::move(keys));
-    for (const TTasterZeile& row : rows) {
-        const int at = order.Insert(row.Taste);
-        if (at < 0) {
-            continue;
-        }
-        grid->insertRow(at);
-        grid->setItem(at, 0, new QTableWidgetItem(Q(row.Taste)));
-        grid->setItem(at, 1, new QTableWidgetItem(Q(row.Befehl)));
+    // Row 0 keeps the grid's own titles.
+    editor_.tTaster->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ShowRow(static_cast<int>(i), rows[i]);
     }
 }
 
-void TTasterPage::TasterTabAusGrid() {
-    const QTableWidget* grid = editor_.tTaster;
-    std::vector<TTasterZeile> rows{{Utf8ToWin1252("Schlüssel"), "Wert"}};
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        rows.push_back({Utf8ToWin1252(Cell(grid, r, 0)), Utf8ToWin1252(Cell(grid, r, 1))});
+void TTasterPage::TasterTabGeladen() {
+    {
+        LayoutGuard guard(LayoutLock());
+        TTasterEdit edit;
+        edit.Publish();
     }
-    PublishTastenBefehle(rows);
+    TasterTabZeigen();
 }
 
 void TTasterPage::Generate(const std::vector<TTasterZeile>& rows) {
-    Insert(rows);
-    TasterTabAusGrid();
+    std::vector<TTasterEinfuegung> done;
+    {
+        LayoutGuard guard(LayoutLock());
+        TTasterEdit edit;
+        done = edit.Insert(rows);
+        edit.Publish();
+    }
+    QTableWidget* grid = editor_.tTaster;
+    for (const TTasterEinfuegung& e : done) {
+        grid->insertRow(e.row);
+        ShowRow(e.row, e.zeile);
+    }
 }
 
 void TTasterPage::bTasterTab(int block) {
@@ -183,18 +197,23 @@ void TTasterPage::mnuNewTastClick() {
 }
 
 void TTasterPage::mnuDelTastClick() {
-    QTableWidget* grid = editor_.tTaster;
-    if (GetPrompter().MessageDlg(
+    const bool loeschen =
+        GetPrompter().MessageDlg(
             "Sollen alle automatisch erstellten Stelltischbefehle glöscht werden?",
-            MsgKind::Warning, MsgButtons::YesNo) == MsgResult::Yes) {
-        for (int r = grid->rowCount() - 1; r >= 1; --r) {
-            if (ErzeugterBefehl(Cell(grid, r, 1))) {
-                grid->removeRow(r);
-            }
-        }
-    }
+            MsgKind::Warning, MsgButtons::YesNo) == MsgResult::Yes;
     try {
-        TasterTabAusGrid();
+        std::vector<int> removed;
+        {
+            LayoutGuard guard(LayoutLock());
+            TTasterEdit edit;
+            if (loeschen) {
+                removed = edit.RemoveGenerated();
+            }
+            edit.Publish();
+        }
+        for (int r : removed) {
+            editor_.tTaster->removeRow(r);
+        }
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
     }
@@ -233,9 +252,17 @@ void TTasterPage::btnTKeyDelClick() {
     if (row < 1 || row >= grid->rowCount()) {
         return; // no row chosen, or the titles
     }
-    grid->removeRow(row);
     try {
-        TasterTabAusGrid();
+        bool removed = false;
+        {
+            LayoutGuard guard(LayoutLock());
+            TTasterEdit edit;
+            removed = edit.Remove(row);
+            edit.Publish();
+        }
+        if (removed) {
+            grid->removeRow(row);
+        }
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
     }

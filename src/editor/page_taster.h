@@ -1,11 +1,13 @@
 #pragma once
-// The push-button command table on the tab "Tasten": the grid tTaster (row 0 the titles
-// "Schlüssel" and "Wert", rows 1 and up a key and its command, the master copy of
-// TastenBefehlTab), its generators, "Zeile hinzufügen" and "Zeile löschen", and the special
-// buttons tSoTast with "+", "-" and "Übernehmen" (SondertastenTab).
+// The push-button command table on the tab "Tasten": the grid tTaster, which shows
+// TastenBefehlTab (row 0 the titles "Schlüssel" and "Wert", rows 1 and up a key and its
+// command), its generators, "Zeile hinzufügen" and "Zeile löschen", and the special buttons
+// tSoTast with "+", "-" and "Übernehmen" (SondertastenTab).
 //
-// Every change of the grid's rows ends by publishing the table from the grid as a whole
-// (PublishTastenBefehle), so that the control thread always searches a complete table.
+// The table is the layout's; the grid only shows it. Every change is made on the table's rows
+// (TTasterEdit), published as a whole (PublishTastenBefehle), so that the control thread always
+// searches a complete table, and then made on the grid with the same insertions and removals,
+// so that the grid shows the table row for row.
 #include "data/tastenbefehle.h"
 
 #include <QObject>
@@ -28,8 +30,9 @@ class TTasterPage : public QObject {
 public:
     TTasterPage(TfVedit& editor, QWidget* sheet);
 
-    // The generators: the element's rows inserted into the grid in key order (a key present
-    // keeps its row), then the table published. Called by the element pages after storing.
+    // The generators: the element's rows inserted into the table in key order (a key present
+    // keeps its row), the table published and the grid following. Called by the element pages
+    // after storing.
     void bTasterTab(int block);
     void wTasterTab(int turnout);
     void sTasterTab(int signal);
@@ -53,8 +56,11 @@ public:
     void btnTDelClick();
     void btnTTastClick();
 
-    // The table published from the grid (row 0 the titles).
-    void TasterTabAusGrid();
+    // The grid shows the table as it stands: its title row, then rows 1 and up.
+    void TasterTabZeigen();
+    // A load's table taken up: row 0 the titles (an empty table gets the title row, as every
+    // edit writes it), the table published and shown.
+    void TasterTabGeladen();
 
     TNumEdit* tKey = nullptr;
     QLineEdit* tWert = nullptr;
@@ -68,10 +74,10 @@ public:
     QAction* mnuDelTast = nullptr;
 
 private:
-    // Inserts rows into the grid in key order; the table is not published.
-    void Insert(const std::vector<TTasterZeile>& rows);
-    // Inserts rows and publishes the table.
+    // Inserts rows in key order: into the table, published, then into the grid.
     void Generate(const std::vector<TTasterZeile>& rows);
+    // Row row of the grid shows row row of the table (Windows-1252, shown as UTF-8).
+    void ShowRow(int row, const TTasterZeile& zeile);
 
     TfVedit& editor_;
 };

@@ -1,5 +1,5 @@
-// The track page: its field table and its own rules (the grid instead of a list, "Neu" without
-// a question at the fixed geometry, the grid rebuilt after a rename).
+// The track page: its field table and its own rules ("Neu" without a question at the fixed
+// geometry, the symbols of a track); the grid's routines are the grid pages' (page_grid.h).
 #include "editor/page_track.h"
 
 #include "data/layoutdefaults.h"
@@ -99,34 +99,18 @@ bool TrackExists(long long i) {
     return i >= 0 && i < AnzGleise && GleisTab.InRange(i) && SymGleise.InRange(i) &&
            SymGleiseB.InRange(i) && SymGleise[i] != nullptr && SymGleiseB[i] != nullptr;
 }
-
-// The grid row of track i (column 1), or -1.
 } // namespace
 
-TTrackPage::TTrackPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
-    QTableWidget* grid = editor_.xGleis;
-    grid->setGeometry(8, 36, 200, 384);
-    grid->setColumnWidth(0, 110);
-    grid->setColumnWidth(1, 60);
-    guard_ = new TGridGuard(grid, [this](int) { xGleisClick(); });
-
-    auto button = [&](const char* name, const QString& caption, int x, int y, int w) {
-        auto* b = new QPushButton(caption, sheet);
-        b->setObjectName(name);
-        b->setGeometry(x, y, w, 26);
-        return b;
-    };
-    btnGleis = button("btnGleis", "Gleis", 8, 6, 96);
-    btnGIdx = button("btnGIdx", "Index", 112, 6, 96);
-    btnGleisCreate = button("btnGleisCreate", "Neu", 216, 428, 120);
-    btnGleisEdit = editor_.Button(EditorButton::btnGleisEdit);
-    btnGleisEdit->setGeometry(346, 428, 120, 26);
-    QObject::connect(btnGleis, &QPushButton::clicked, &fields_, [this] { btnGleisClick(); });
-    QObject::connect(btnGIdx, &QPushButton::clicked, &fields_, [this] { btnGIdxClick(); });
-    QObject::connect(btnGleisCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnGleisCreateClick(); });
-    QObject::connect(btnGleisEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnGleisEditClick(); });
+TTrackPage::TTrackPage(TfVedit& editor, QWidget* sheet)
+    : TGridPage(editor, sheet, kPage, {EditorGrid::xGleis, "gIndex", 384, 110, 60}) {
+    const TButtons buttons = AddButtons(
+        {"btnGleis", "Gleis", "btnGIdx", "btnGleisCreate", EditorButton::btnGleisEdit, 216, 346,
+         428, 120},
+        [this] { btnGleisCreateClick(); }, [this] { btnGleisEditClick(); });
+    btnGleis = buttons.byName;
+    btnGIdx = buttons.byIndex;
+    btnGleisCreate = buttons.create;
+    btnGleisEdit = buttons.store;
 
     gLeerSet();
 }
@@ -136,49 +120,19 @@ void TTrackPage::gLeerSet() {
 }
 
 void TTrackPage::xGleisClick() {
-    QTableWidget* grid = editor_.xGleis;
-    if (EditGeaendert != 0 || grid->rowCount() == 0 || grid->currentRow() < 0) {
-        return;
-    }
-    const QTableWidgetItem* cell = grid->item(grid->currentRow(), 1);
-    const std::string text = cell == nullptr ? std::string() : S(cell->text());
-    if (text.empty()) {
-        return;
-    }
-    int i = -1;
-    if (TryStrToInt(text, i) && i >= 0) {
-        try {
-            TvarexGleis shown;
-            {
-                LayoutGuard guard(LayoutLock());
-                shown = std::as_const(GleisTab)[i];
-            }
-            fields_.Fill(shown);
-            fields_.SetText("gIndex", IntToStr(i));
-        } catch (const VarexError& e) {
-            ShowFailure(e);
+    FillFromGrid([this](int i) {
+        if (i >= 0) {
+            ShowRecord(GleisTab, i);
         }
-    }
-    EditGeaendert = 0;
-}
-
-void TTrackPage::NameTablesShown() {
-    ShowFirstRow(
-        editor_.xGleis, *guard_, [this] { xGleisClick(); }, [this] { gLeerSet(); });
-}
-
-void TTrackPage::ShowGrid() {
-    ShowGridAt(EditorGrid::xGleis, "gIndex", *guard_);
+    });
 }
 
 void TTrackPage::btnGleisClick() {
-    SortGrid(EditorGrid::xGleis, true);
-    ShowGrid();
+    SortClick(true);
 }
 
 void TTrackPage::btnGIdxClick() {
-    SortGrid(EditorGrid::xGleis, false);
-    ShowGrid();
+    SortClick(false);
 }
 
 void TTrackPage::btnGleisCreateClick() {
@@ -190,34 +144,20 @@ void TTrackPage::btnGleisCreateClick() {
     }
     // The name as the record will hold it (each text cut to 3 characters).
     const std::string name = TrackName(Copy(bereich, 1, 3), Copy(bez, 1, 3));
-    bool exists = false;
-    {
-        LayoutGuard guard(LayoutLock());
-        exists = NameGrid(EditorGrid::xGleis).Find(name) >= 0;
-    }
-    if (exists) {
+    if (NameTaken(name)) {
         GetPrompter().ShowMessage("Dieses Element gibt es bereits ...");
         return;
     }
-    // The views the symbols go on must exist before anything is created.
     long long lupe = 0;
     long long beru = 0;
-    for (auto [control, value] : {std::pair{"gLupe", &lupe}, std::pair{"gBeru", &beru}}) {
-        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
-            fields_.ShowError(*error);
-            return;
-        }
+    if (!CheckViews("gLupe", lupe, "gBeru", beru)) {
+        return;
     }
 
     int i = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        i = AnzGleise;
-        const auto count = Narrow<std::int16_t>(i + 1);
-        GleisTab.SetLength(count);
-        SymGleise.SetLength(count);
-        SymGleiseB.SetLength(count);
-        AnzGleise = count;
+        i = Append(GleisTab, AnzGleise, SymGleise, SymGleiseB);
 
         TvarexGleis& r = GleisTab[i];
         InitGleisNew(r, static_cast<std::int16_t>(i));
@@ -233,9 +173,7 @@ void TTrackPage::btnGleisCreateClick() {
         o.SetParent(BeruView(beru));
         ArToGleis(i);
 
-        TNameGrid& grid = NameGrid(EditorGrid::xGleis);
-        grid.SetCount(count);
-        grid.Set(i, name, IntToStrZero(i, 3));
+        AddGridRow(i, name);
     } catch (const VarexError& e) {
         ShowFailure(e);
         return;
@@ -244,8 +182,7 @@ void TTrackPage::btnGleisCreateClick() {
     fields_.SetText("gIndex", IntToStr(i));
     btnGleisEdit->setEnabled(true);
     EditGeaendert = 0;
-    editor_.ShowNameGrid(EditorGrid::xGleis);
-    guard_->SelectQuietly(i);
+    ShowGridRow(i);
     xGleisClick();
 }
 
@@ -268,19 +205,15 @@ bool TTrackPage::btnGleisEditClick() {
             ArToGleis(static_cast<int>(i));
             if (renamed) {
                 // The grid again from the table, in index order.
-                TNameGrid& grid = NameGrid(EditorGrid::xGleis);
-                grid.SetCount(AnzGleise);
-                for (int n = 0; n < AnzGleise; ++n) {
+                RebuildGrid(AnzGleise, [](int n) {
                     const TvarexGleis& g = std::as_const(GleisTab)[n];
-                    grid.Set(n, TrackName(g.Bereich.view(), g.Bez.view()),
-                             IntToStrZero(g.Index, 3));
-                }
-                grid.SortByIndex();
+                    return TNameRow{TrackName(g.Bereich.view(), g.Bez.view()),
+                                    IntToStrZero(g.Index, 3)};
+                });
             }
         });
     if (stored && renamed) {
-        ShowGrid();
-        xGleisClick();
+        ShowRenamed();
     }
     return stored;
 }

@@ -2,19 +2,18 @@
 // The track page (tab "Gleise"): every field of one TvarexGleis record of GleisTab, the grid
 // xGleis of the tracks (name, index with three digits) with its two sort buttons, "Neu" and
 // "Übernehmen".
-#include "editor/page_fields.h"
+#include "editor/page_grid.h"
 
 class QPushButton;
 
 namespace varex::vedit {
 
-class TTrackPage : public TElementPage {
+class TTrackPage : public TGridPage {
 public:
     TTrackPage(TfVedit& editor, QWidget* sheet);
 
     // Showing the tab: the fill from the grid's current row.
     void SheetShown() override { xGleisClick(); }
-    void NameTablesShown() override;
     bool StorePage() override { return btnGleisEditClick(); }
 
     // The page reset ("Alles schliessen" only).
@@ -36,9 +35,8 @@ public:
     QPushButton* btnGleisEdit = nullptr;
 
 private:
-    // The grid shown again from its name table, the track shown selected.
-    void ShowGrid();
-    TGridGuard* guard_ = nullptr;
+    void ShowCurrentRow() override { xGleisClick(); }
+    void ResetPage() override { gLeerSet(); }
 };
 
 } // namespace varex::vedit

@@ -283,4 +283,54 @@ int TTasterKeys::Insert(const std::string& key) {
     return static_cast<int>(at) + 1;
 }
 
+TTasterEdit::TTasterEdit() : rows_(TastenBefehlZeilen()) {}
+
+std::vector<TTasterEinfuegung> TTasterEdit::Insert(const std::vector<TTasterZeile>& rows) {
+    std::vector<std::string> keys;
+    keys.reserve(rows_.size());
+    for (std::size_t i = 1; i < rows_.size(); ++i) {
+        keys.push_back(rows_[i].Taste);
+    }
+    TTasterKeys order(std::move(keys));
+    std::vector<TTasterEinfuegung> done;
+    for (const TTasterZeile& row : rows) {
+        // The row as the table will hold it: Windows-1252, cut to the record's strings.
+        decltype(TvarexTastenBefehl::Taste) key{};
+        key = Utf8ToWin1252(row.Taste);
+        decltype(TvarexTastenBefehl::Befehl) command{};
+        command = Utf8ToWin1252(row.Befehl);
+        TTasterZeile zeile{key.str(), command.str()};
+        const int at = order.Insert(zeile.Taste);
+        if (at < 0) {
+            continue;
+        }
+        rows_.insert(rows_.begin() + at, zeile);
+        done.push_back({at, std::move(zeile)});
+    }
+    return done;
+}
+
+bool TTasterEdit::Remove(int row) {
+    if (row < 1 || row >= static_cast<int>(rows_.size())) {
+        return false;
+    }
+    rows_.erase(rows_.begin() + row);
+    return true;
+}
+
+std::vector<int> TTasterEdit::RemoveGenerated() {
+    std::vector<int> removed;
+    for (int r = static_cast<int>(rows_.size()) - 1; r >= 1; --r) {
+        if (ErzeugterBefehl(rows_[static_cast<std::size_t>(r)].Befehl)) {
+            rows_.erase(rows_.begin() + r);
+            removed.push_back(r);
+        }
+    }
+    return removed;
+}
+
+void TTasterEdit::Publish() const {
+    PublishTastenBefehle(rows_);
+}
+
 } // namespace varex::vedit

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the push-button command table that the layout's elements produce, without a
 // window: the special buttons by name, the key of a button pair, one generator per element
-// kind, the ordered insertion of a row among the keys of the grid, the commands that
-// "Tastertabelle löschen" takes for generated, and the check of a key typed by hand.
+// kind, the ordered insertion of a row among the keys of the table, the commands that
+// "Tastertabelle löschen" takes for generated, the check of a key typed by hand, and the edit
+// of the table that the grid tTaster follows row for row.
 //
 // A key is eight digits: the element's button with four digits, then the second (group)
 // button with four digits. A row whose key would need a number outside 0..9999 is not made.
@@ -51,7 +52,7 @@ inline constexpr const char* kHandSchluesselFehler =
     "Unzulässiger Schlüssel: zwei Tasternummern von 1 bis 2512 mit je vier Ziffern, z.B. "
     "00051013";
 
-// The keys of the grid's rows 1 .. n in grid order, for inserting rows in key order.
+// The keys of the table's rows 1 .. n in table order, for inserting rows in key order.
 class TTasterKeys {
 public:
     explicit TTasterKeys(std::vector<std::string> keys);
@@ -66,6 +67,39 @@ private:
     std::vector<std::string> keys_;
     std::vector<std::optional<long long>> numbers_;
     std::unordered_set<std::string> present_;
+};
+
+// One row put in by an edit: the row number it took at that moment (later insertions before it
+// move it down), and the row as the table holds it.
+struct TTasterEinfuegung {
+    int row = 0;
+    TTasterZeile zeile;
+};
+
+// An edit of TastenBefehlTab: its rows taken as they stand, with the title row in row 0
+// (TastenBefehlZeilen), changed, and put back whole by Publish. Each change says where it put
+// or took rows, in order, so that the grid tTaster, which shows the table, follows it with the
+// same insertions and removals (and keeps its current row on the row it was on). The rows are
+// Windows-1252 and cut to what the table holds (key 10, command 25 characters).
+class TTasterEdit {
+public:
+    TTasterEdit(); // under the layout lock, held until Publish
+    // The ordered insertion of rows (commands UTF-8, as the generators make them; TTasterKeys):
+    // the insertions in order; a row whose key is present, or that would overfill the table,
+    // is left out.
+    std::vector<TTasterEinfuegung> Insert(const std::vector<TTasterZeile>& rows);
+    // Takes out row row (1 ..); false, with nothing changed, for the title row or a row the
+    // table does not have.
+    bool Remove(int row);
+    // Takes out every row whose command a generator makes (ErzeugterBefehl), from the last to
+    // row 1: their numbers in that order.
+    std::vector<int> RemoveGenerated();
+    const std::vector<TTasterZeile>& Rows() const { return rows_; }
+    // The rows put in as the table (PublishTastenBefehle).
+    void Publish() const;
+
+private:
+    std::vector<TTasterZeile> rows_;
 };
 
 } // namespace varex::vedit

@@ -111,12 +111,13 @@ public:
     void SetDatenLadenEnabled(bool enabled);
     void SetDatenSpeichernEnabled(bool enabled);
 
-    // The push-button command grid tTaster (row 0 the titles; rows 1 and up key and command),
-    // which a save takes the push-button command rows from.
-    void ClearTasterRows();
-    void AddTasterRow(const std::string& key, const std::string& command);
-    // Appends the rows at once (a load).
-    void AddTasterRows(const std::vector<TasterRow>& rows);
+    // The push-button command grid tTaster, which shows TastenBefehlTab (row 0 the titles;
+    // rows 1 and up key and command): a load's table taken up and shown, and the emptied table
+    // of "Alles schliessen" shown (TTasterPage). Called under the layout lock.
+    void TasterTableLoaded();
+    void TasterTableClosed();
+    // What the grid shows: its rows, title row included, and the texts of a row (RangeError
+    // for a row it does not have).
     int TasterRowCount() const;
     std::string TasterKey(int row) const;
     std::string TasterCommand(int row) const;

@@ -1,6 +1,7 @@
 // The editor's element lists and grids, which show the name tables, and its push-button
-// command grid and special-button grid.
+// command grid (which shows the push-button table) and special-button grid.
 #include "editor/page_fields.h"
+#include "editor/page_taster.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/errors.h"
@@ -142,28 +143,14 @@ void TfVedit::BuildElementPage(QWidget* page, const QString& name) {
     }
 }
 
-void TfVedit::ClearTasterRows() {
+void TfVedit::TasterTableLoaded() {
     EnsurePages();
-    tTaster->setRowCount(1);
+    tasterPage_->TasterTabGeladen();
 }
 
-void TfVedit::AddTasterRow(const std::string& key, const std::string& command) {
+void TfVedit::TasterTableClosed() {
     EnsurePages();
-    const int row = tTaster->rowCount();
-    tTaster->setRowCount(row + 1);
-    tTaster->setItem(row, 0, new QTableWidgetItem(Q(key)));
-    tTaster->setItem(row, 1, new QTableWidgetItem(Q(command)));
-}
-
-void TfVedit::AddTasterRows(const std::vector<TasterRow>& rows) {
-    EnsurePages();
-    const int first = tTaster->rowCount();
-    tTaster->setRowCount(first + static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = first + static_cast<int>(i);
-        tTaster->setItem(row, 0, new QTableWidgetItem(Q(rows[i].key)));
-        tTaster->setItem(row, 1, new QTableWidgetItem(Q(rows[i].command)));
-    }
+    tasterPage_->TasterTabZeigen();
 }
 
 int TfVedit::TasterRowCount() const {

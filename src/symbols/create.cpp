@@ -402,7 +402,7 @@ void CloseLayout(LayoutWindows& w) {
         CloseAllSymbols();
     }
     CloseLayoutData();
-    w.ClearTasterRows();
+    w.TasterTableClosed();
     w.SetSoTastRowCount(1);
     w.SetSoTastRow(0, "Bez.", " Num");
     w.NameTablesChanged();

@@ -60,9 +60,9 @@ void CreateAllSymbols(LayoutWindows& w);
 void CloseAllSymbols();
 
 // "Alles schliessen" for the layout: every symbol freed (the views rebuilt in bulk), the tables
-// back to the state at start (CloseLayoutData), the editor's push-button rows emptied (title row
-// kept), the special-button grid back to its title row, the editor shown the empty name tables, the
-// timetable windows closed and emptied, EditGeaendert 0.
+// back to the state at start (CloseLayoutData), the editor's push-button grid showing the
+// emptied table (its title row alone), the special-button grid back to its title row, the editor
+// shown the empty name tables, the timetable windows closed and emptied, EditGeaendert 0.
 void CloseLayout(LayoutWindows& w);
 
 } // namespace varex

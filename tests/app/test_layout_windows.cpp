@@ -125,8 +125,7 @@ protected:
         SondertastenTab[1].Bez = "Nothalt";
         SondertastenTab[1].Num = 42;
         AnzSondertasten = 2;
-        NoLayoutWindows none;
-        SaveData(path_, none);
+        SaveData(path_);
         test::EmptyLayout();
 
         MainLink = &main_;
@@ -301,19 +300,73 @@ TEST_F(EditorLoadTest, SecondLoadAfterClosingDoesNotAddToTheLists) {
     EXPECT_EQ(main_.lupen[1].controls.size() + main_.lupen[7].controls.size(), onL1);
 }
 
-TEST_F(EditorLoadTest, SavingTakesThePushButtonRowsFromTheGrid) {
+// Saving writes the push-button table, never the grid that shows it: an editor whose pages were
+// never built adds no rows and takes none away, and neither does a grid emptied without the
+// table.
+TEST_F(EditorLoadTest, SavingWritesThePushButtonTableNotTheGrid) {
+    test::FixtureLayout();
+    AddTasterRow("Schl\xFC"
+                 "ssel",
+                 "Wert");
+    AddTasterRow("00200021", "F3");
+    ASSERT_EQ(editor_->findChild<QTableWidget*>("tTaster"), nullptr);
+    SaveData(path_);
+    EXPECT_EQ(editor_->findChild<QTableWidget*>("tTaster"), nullptr); // no window asked
+    EXPECT_EQ(editor_->TasterRowCount(), 2); // built now, the grid shows the table
+    test::EmptyLayout();
     ASSERT_TRUE(LoadData(path_, false, *layout_));
-    editor_->AddTasterRow("00200021", "F3");
-    TastenBefehlTab.Clear();
-    AnzTastenBefehle = 0;
+    EXPECT_EQ(Rows(editor_->tTaster),
+              (std::vector<std::array<std::string, 2>>{{"Schlüssel", "Wert"}, {"00200021", "F3"}}));
 
-    SaveData(path_, *layout_);
+    editor_->tTaster->setRowCount(1);
+    SaveData(path_);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "anlage.BAK"));
-    ASSERT_EQ(AnzTastenBefehle, 4);
-    EXPECT_EQ(Win1252ToUtf8(TastenBefehlTab[0].Taste.view()), "Schlüssel");
-    EXPECT_EQ(std::string(TastenBefehlTab[2].Befehl.view()), "B7");
-    EXPECT_EQ(std::string(TastenBefehlTab[3].Taste.view()), "00200021");
-    EXPECT_EQ(std::string(TastenBefehlTab[3].Befehl.view()), "F3");
+    CloseAllSymbols();
+    test::EmptyLayout();
+    ASSERT_TRUE(LoadData(path_, false, *layout_));
+    ASSERT_EQ(AnzTastenBefehle, 2);
+    EXPECT_EQ(std::string(TastenBefehlTab[1].Taste.view()), "00200021");
+    EXPECT_EQ(std::string(TastenBefehlTab[1].Befehl.view()), "F3");
+    EXPECT_EQ(editor_->TasterRowCount(), 2);
+}
+
+// The editor takes a loaded push-button table up with its title row, as every edit and every
+// save of the editor's table have written it: a file without rows (the sample) or with an
+// empty row 0 (a converted file) saves with the titles in row 0; the rows behind stay.
+TEST_F(EditorLoadTest, ALoadedTableGetsTheTitleRow) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<const char*, 2>> rows; // of the file
+    };
+    const Case cases[] = {
+        {"no rows", {}},
+        {"empty row 0", {{"", ""}, {"00120013", "#W,12.1"}}},
+        {"other titles", {{"Taste", "Befehl"}, {"00120013", "#W,12.1"}, {"00140014", "B7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureLayout();
+        TastenBefehlTab.Clear();
+        AnzTastenBefehle = 0;
+        for (const auto& [key, command] : c.rows) {
+            AddTasterRow(key, command);
+        }
+        SaveData(path_);
+        test::EmptyLayout();
+
+        ASSERT_TRUE(LoadData(path_, false, *layout_));
+        const std::size_t rows = std::max<std::size_t>(c.rows.size(), 1);
+        ASSERT_EQ(AnzTastenBefehle, static_cast<int>(rows));
+        ASSERT_EQ(TastenBefehlTab.Length(), static_cast<int>(rows));
+        EXPECT_EQ(Win1252ToUtf8(TastenBefehlTab[0].Taste.view()), "Schlüssel");
+        EXPECT_EQ(std::string(TastenBefehlTab[0].Befehl.view()), "Wert");
+        for (std::size_t i = 1; i < rows; ++i) {
+            EXPECT_EQ(std::string(TastenBefehlTab[static_cast<int>(i)].Taste.view()), c.rows[i][0]);
+        }
+        EXPECT_EQ(editor_->TasterRowCount(), static_cast<int>(rows));
+        CloseAllSymbols();
+        test::EmptyLayout();
+    }
 }
 
 TEST_F(EditorLoadTest, RefusedFileLeavesTheListsAndEnablesLoadingAgain) {

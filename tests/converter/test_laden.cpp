@@ -20,8 +20,12 @@ namespace {
 
 class ZeilenFenster : public NoLayoutWindows {
 public:
-    void AddTasterRow(const std::string& key, const std::string& command) override {
-        zeilen.emplace_back(key, command);
+    // The rows 1 and up of the loaded push-button table.
+    void TasterTableLoaded() override {
+        for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
+            const TvarexTastenBefehl& row = std::as_const(TastenBefehlTab)[i];
+            zeilen.emplace_back(row.Taste.str(), row.Befehl.str());
+        }
     }
     std::vector<std::pair<std::string, std::string>> zeilen;
 };

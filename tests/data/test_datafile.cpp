@@ -2,9 +2,11 @@
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
+#include "data/tastenbefehle.h"
 #include "data/varexallg.h"
 #include "platform/filereplace.h"
 #include "platform/prompter.h"
+#include "platform/win1252.h"
 
 #include "support/file_size_limit.h"
 #include "support/scripted_prompter.h"
@@ -35,13 +37,16 @@ public:
 
     void SetLoadCommandsEnabled(bool e) override { calls.push_back(e ? "load on" : "load off"); }
     void SetSaveCommandsEnabled(bool e) override { calls.push_back(e ? "save on" : "save off"); }
-    void ClearTasterRows() override { taster.resize(1); }
-    void AddTasterRow(const std::string& key, const std::string& command) override {
-        taster.emplace_back(key, command);
+    // The push-button list shows the table: its own title row, then rows 1 and up as text.
+    void TasterTableLoaded() override { ShowTaster(); }
+    void TasterTableClosed() override { ShowTaster(); }
+    void ShowTaster() {
+        taster.resize(1);
+        for (int i = 1; i < TastenBefehlTab.Length(); ++i) {
+            const TvarexTastenBefehl& row = std::as_const(TastenBefehlTab)[i];
+            taster.emplace_back(Win1252ToUtf8(row.Taste.view()), Win1252ToUtf8(row.Befehl.view()));
+        }
     }
-    int TasterRowCount() const override { return static_cast<int>(taster.size()); }
-    std::string TasterKey(int row) const override { return taster.at(row).first; }
-    std::string TasterCommand(int row) const override { return taster.at(row).second; }
     void SetSoTastRowCount(int rows) override { soTast.resize(rows); }
     void SetSoTastRow(int row, const std::string& name, const std::string& number) override {
         soTast.at(row) = {name, number};
@@ -146,11 +151,11 @@ void ArbitraryLayout(FakeWindows& w) {
     }
     SchalterTab[0].bEin = 0;
     SchalterTab[1000].bEin = 1;
-    // The command rows come from the editor's list when saving.
+    // The command rows as the table holds them (Windows-1252) and the editor's list shows them.
     w.taster = {{"Taste", "Befehl"}, {"00120345", "F,20A-20B"}, {"00130001", "WU,10W\xC3\xA4"}};
     for (int i = 0; i < 3; ++i) {
-        TastenBefehlTab[i].Taste = w.taster[i].first;
-        TastenBefehlTab[i].Befehl = w.taster[i].second;
+        TastenBefehlTab[i].Taste = Utf8ToWin1252(w.taster[i].first);
+        TastenBefehlTab[i].Befehl = Utf8ToWin1252(w.taster[i].second);
     }
 }
 
@@ -279,7 +284,7 @@ TEST_F(DataFileTest, RoundTripKeepingRunStateGivesIdenticalBytes) {
     FakeWindows w1;
     ArbitraryLayout(w1);
     const std::string path = Path("anlage.dat");
-    SaveData(path, w1);
+    SaveData(path);
     const std::string first = SavedBytes(path);
 
     EmptyLayout();
@@ -287,7 +292,7 @@ TEST_F(DataFileTest, RoundTripKeepingRunStateGivesIdenticalBytes) {
     ASSERT_TRUE(LoadData(path, true, w2));
     EXPECT_EQ(w2.taster, w1.taster); // UTF-8 in the list, Windows-1252 in the file
     EXPECT_EQ(TastenBefehlTab[2].Befehl.str(), "WU,10W\xE4");
-    SaveData(path, w2);
+    SaveData(path);
     EXPECT_EQ(SavedBytes(path), first);
     EXPECT_EQ(ReadWholeFile("anlage.BAK"), first);
 }
@@ -303,8 +308,8 @@ TEST_F(DataFileTest, LoadFillsCountsListsAndWindowsInOrder) {
     SondertastenTab[0].Bez = "0";
     SondertastenTab[1].Bez = "HaGT";
     SondertastenTab[1].Num = 1017;
-    w1.taster.emplace_back("00010002", "WU,10W1");
-    SaveData(Path("a.dat"), w1);
+    PublishTastenBefehle({{"Taste", "Befehl"}, {"00010002", "WU,10W1"}});
+    SaveData(Path("a.dat"));
 
     EmptyLayout();
     AnzTrenn = 9; // a previous layout's count does not survive
@@ -336,7 +341,7 @@ TEST_F(DataFileTest, LoadFillsCountsListsAndWindowsInOrder) {
 
 TEST_F(DataFileTest, EmptySectionLeavesTableFromTheEditor) {
     FakeWindows w0;
-    SaveData(Path("leer.dat"), w0);
+    SaveData(Path("leer.dat"));
     BahnUGTab.SetLength(1); // created in the editor before the load
     AnzBahnUG = 1;
     FakeWindows w;
@@ -350,7 +355,7 @@ TEST_F(DataFileTest, EmptySectionLeavesTableFromTheEditor) {
 TEST_F(DataFileTest, LoadWithoutRunStateChangesOnlyRunTimeFields) {
     FakeWindows w1;
     ArbitraryLayout(w1);
-    SaveData(Path("b.dat"), w1);
+    SaveData(Path("b.dat"));
     const std::string saved = SavedBytes(Path("b.dat"));
     const LayoutFileSections s = CheckLayoutFile(saved);
 
@@ -413,7 +418,7 @@ TEST_F(DataFileTest, LoadWithoutRunStateChangesOnlyRunTimeFields) {
 TEST_F(DataFileTest, LoadAppliesTheLoadResetsOfEveryTable) {
     FakeWindows w1;
     ArbitraryLayout(w1);
-    SaveData(Path("c.dat"), w1);
+    SaveData(Path("c.dat"));
     const std::string saved = SavedBytes(Path("c.dat"));
     for (bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "run state kept" : "run state reset");
@@ -438,7 +443,7 @@ TEST_F(DataFileTest, LoadAppliesTheLoadResetsOfEveryTable) {
 TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
     FakeWindows w0;
     ArbitraryLayout(w0);
-    SaveData(Path("gut.dat"), w0);
+    SaveData(Path("gut.dat"));
     const std::string good = SavedBytes(Path("gut.dat"));
     const LayoutFileSections s = CheckLayoutFile(good);
 
@@ -555,7 +560,7 @@ TEST_F(DataFileTest, ElementsSharingASlotLoadAndAreNamedOnce) {
         WeichenTab[n].Index = 1;
     }
     FakeWindows w0;
-    SaveData(Path("doppelt.dat"), w0);
+    SaveData(Path("doppelt.dat"));
     const std::string saved = SavedBytes(Path("doppelt.dat"));
     EXPECT_EQ(CheckLayoutFile(saved).sharedSlots,
               "Datendatei: Diese Elemente haben denselben Index und teilen sich ein Symbol: "
@@ -574,7 +579,7 @@ TEST_F(DataFileTest, ElementsSharingASlotLoadAndAreNamedOnce) {
     // A file without shared slots says nothing.
     EmptyLayout();
     BlockTab[3].Index = 1;
-    SaveData(Path("einfach.dat"), w0);
+    SaveData(Path("einfach.dat"));
     EmptyLayout();
     prompter_.messages.clear();
     ASSERT_TRUE(LoadData(Path("einfach.dat"), false, w));
@@ -590,7 +595,7 @@ TEST_F(DataFileTest, KeptTrainPlacesMustBeBlocksOfTheirOwn) {
     ZugTab[5].Ort = 7;
     ZugTab[6].Ort = 600;
     FakeWindows w0;
-    SaveData(Path("gut.dat"), w0);
+    SaveData(Path("gut.dat"));
     const std::string good = SavedBytes(Path("gut.dat"));
     const LayoutFileSections s = CheckLayoutFile(good);
     auto withPlace = [&](int zug, std::int16_t ort) {
@@ -641,7 +646,7 @@ TEST_F(DataFileTest, BackupInCurrentFolderOlderBackupReplaced) {
     const std::string target = Path("test.dat");
     Write("test.BAK", "older backup");
     Write(target, "previous layout");
-    SaveData(target, w);
+    SaveData(target);
     EXPECT_EQ(ReadWholeFile("test.BAK"), "previous layout");
     EXPECT_FALSE(fs::exists(dir_ / "daten" / "test.BAK"));
     EXPECT_EQ(ReadWholeFile(target), BuildLayoutFile());
@@ -654,7 +659,7 @@ TEST_F(DataFileTest, RefusedBackupMoveLeavesTargetUntouched) {
     Write(target, "previous layout");
     fs::create_directories(dir_ / "test.BAK" / "inhalt"); // cannot be deleted as a file
     try {
-        SaveData(target, w);
+        SaveData(target);
         FAIL() << "the save must fail";
     } catch (const FileError& e) {
         EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
@@ -674,7 +679,7 @@ TEST_F(DataFileTest, FailedWriteLeavesOldFileIntact) {
         test::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.Ok());
         try {
-            SaveData(target, w);
+            SaveData(target);
         } catch (const FileError&) {
             failed = true;
         }
@@ -685,19 +690,23 @@ TEST_F(DataFileTest, FailedWriteLeavesOldFileIntact) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "daten"), fs::directory_iterator{}), 1);
 }
 
-TEST_F(DataFileTest, SaveRebuildsCommandRowsFromTheList) {
-    FakeWindows w;
-    w.taster = {{"Taste", "Befehl"},
-                {"00010002", "a command longer than twenty-five characters"},
-                {"000300041234", "x"}};
-    TastenBefehlTab.SetLength(5);
-    AnzTastenBefehle = 5;
-    SaveData(Path("t.dat"), w);
+// Saving writes the push-button command table as it stands (the editor's grid only shows it),
+// row 0 and the bytes behind the strings included, and changes no table.
+TEST_F(DataFileTest, SaveWritesTheCommandTableAsItStands) {
+    PublishTastenBefehle({{"Taste", "Befehl"},
+                          {"00010002", "a command longer than twenty-five characters"},
+                          {"000300041234", "x"}});
+    std::memset(TastenBefehlTab[2].Befehl.chars + 1, 'q', 24); // behind the command "x"
+    const std::string rows(reinterpret_cast<const char*>(std::as_const(TastenBefehlTab).data()),
+                           3 * sizeof(TvarexTastenBefehl));
+    SaveData(Path("t.dat"));
     EXPECT_EQ(AnzTastenBefehle, 3);
     ASSERT_EQ(TastenBefehlTab.Length(), 3);
     EXPECT_EQ(TastenBefehlTab[1].Befehl.str(), "a command longer than twe");
     EXPECT_EQ(TastenBefehlTab[2].Taste.str(), "0003000412");
     EXPECT_EQ(TastenBefehlTab[0].Taste.str(), "Taste");
     const std::string img = SavedBytes(Path("t.dat"));
-    EXPECT_EQ(I32At(img, CheckLayoutFile(img).offset[13]), 3);
+    const std::size_t at = CheckLayoutFile(img).offset[13];
+    EXPECT_EQ(I32At(img, at), 3);
+    EXPECT_TRUE(img.substr(at + 4, rows.size()) == rows);
 }

@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -218,6 +220,43 @@ TEST_F(TastenBefehleTest, LookupFindsTheFirstRowWithTheKeyInEveryTable) {
     }
 }
 
+// What an edit starts from: the table's rows with the titles in row 0, whatever row 0 held (a
+// table without rows gets the title row). Published again, rows 1 and up stay byte for byte,
+// bytes behind their strings included; a table that has its title row already is left as it
+// is (its write count unchanged).
+TEST_F(TastenBefehleTest, RowsOfAnEditHaveTheTitleRow) {
+    EXPECT_EQ(TastenBefehlZeilen().size(), 1u);
+    EXPECT_EQ(TastenBefehlZeilen()[0].Taste, "Schl\xFC"
+                                             "ssel");
+    EXPECT_EQ(TastenBefehlZeilen()[0].Befehl, "Wert");
+
+    TastenBefehlTab.SetLength(3);
+    AnzTastenBefehle = 3;
+    std::memset(static_cast<void*>(TastenBefehlTab.data()), 'z', 3 * sizeof(TvarexTastenBefehl));
+    TastenBefehlTab[0].Taste = ""; // as a converted file leaves it
+    TastenBefehlTab[0].Befehl = "";
+    TastenBefehlTab[1].Taste = "00120045";
+    TastenBefehlTab[1].Befehl = "F,10A-10B";
+    TastenBefehlTab[2].Taste = "00130001";
+    TastenBefehlTab[2].Befehl = "#STEIN";
+    const std::string behind(reinterpret_cast<const char*>(&TastenBefehlTab[1]),
+                             2 * sizeof(TvarexTastenBefehl));
+    const std::vector<TTasterZeile> rows = TastenBefehlZeilen();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].Taste, TasterTitel().Taste);
+    EXPECT_EQ(rows[1].Taste, "00120045");
+    EXPECT_EQ(rows[2].Befehl, "#STEIN");
+    PublishTastenBefehle(rows);
+    EXPECT_EQ(TastenBefehlTab[0].Taste.str(), "Schl\xFC"
+                                              "ssel");
+    EXPECT_EQ(TastenBefehlTab[0].Befehl.str(), "Wert");
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(&std::as_const(TastenBefehlTab)[1]),
+                            2 * sizeof(TvarexTastenBefehl)) == behind);
+    const std::uint64_t written = TastenBefehlTab.Generation();
+    PublishTastenBefehle(TastenBefehlZeilen());
+    EXPECT_EQ(TastenBefehlTab.Generation(), written);
+}
+
 // A file whose push-button rows are out of order and repeated loads as it is, every key is
 // found, and the file saves byte for byte.
 TEST_F(TastenBefehleTest, AFileOutOfOrderLoadsFindsAndSavesAsItWas) {
@@ -258,7 +297,7 @@ TEST_F(TastenBefehleTest, AFileOutOfOrderLoadsFindsAndSavesAsItWas) {
     const std::filesystem::path current = std::filesystem::current_path();
     std::filesystem::current_path(dir); // the backup lies in the current folder
     const std::string saved = (dir / "saved.dat").string();
-    SaveData(saved, windows);
+    SaveData(saved);
     std::filesystem::current_path(current);
     EXPECT_EQ(ReadWholeFile(saved), image);
     EXPECT_EQ(TastenBefehlZeile("00100001"), 2);

@@ -279,10 +279,10 @@ private:
         if (std::string f = OrderedInsertion(w); !f.empty()) {
             return f;
         }
-        // Saved from the grids and read again: the same rows. Every input through the image
-        // that SaveData writes (the rows of the grid put in whole, as it does), every eighth
-        // through SaveData itself, which makes its file safe on the disk first and so takes its
-        // time.
+        // The rows the grid shows put in whole (as an edit of the editor publishes them), saved
+        // and read again: the same rows. Every input through the image that SaveData writes,
+        // every eighth through SaveData itself, which makes its file safe on the disk first and
+        // so takes its time.
         try {
             std::vector<TTasterZeile> rows;
             for (const auto& row : w.taster) {
@@ -293,7 +293,7 @@ private:
             if (saves_++ % 8 == 0) {
                 const std::string again = folder_.Path("wieder.dat");
                 std::remove(again.c_str());
-                SaveData(again, w);
+                SaveData(again);
                 image = ReadWholeFile(again);
             }
             RecordingLayoutWindows w2;

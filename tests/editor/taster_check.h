@@ -9,7 +9,8 @@
 //   their text, and the special buttons into theirs; the key lookup of the control thread finds
 //   every key at its first row and a key that no row has nowhere; the editor's ordered
 //   insertion ("Tastertabelle erstellen") puts keys among the keys read or refuses a key
-//   already there; saving from the grids gives a file that reads back to the same rows.
+//   already there; the grid's rows published and saved give a file that reads back to the
+//   same rows.
 #include "support/reader_checks.h"
 
 #include <memory>

@@ -163,10 +163,12 @@ TEST_F(TasterPageTest, ErstellenKeepsRowsPresentAndLoeschenOnlyTheGeneratedOnes)
     EXPECT_EQ(Page().mnuNewTast->objectName(), "mnuNewTast");
     EXPECT_EQ(Page().mnuNewTast->text(), "Tastertabelle erstellen");
 
-    // "Tastertabelle löschen" answered No: every row stays, and the table follows the grid.
+    // "Tastertabelle löschen" answered No: every row stays, and the table still gets its title
+    // row (a converted file leaves row 0 empty).
     {
         LayoutGuard guard(LayoutLock());
-        PublishTastenBefehle({{"x", "y"}});
+        TastenBefehlTab[0].Taste = "";
+        TastenBefehlTab[0].Befehl = "";
     }
     prompter_.messages.clear();
     prompter_.answers = {MsgResult::No};
@@ -256,6 +258,22 @@ TEST_F(TasterPageTest, ZeileHinzufuegenAndZeileLoeschen) {
     EXPECT_EQ(GridRows().size(), 2u);
 }
 
+// The grid follows the table with the same insertions and removals: a row chosen stays chosen
+// while rows go in above it, so "Zeile löschen" takes the row the operator chose.
+TEST_F(TasterPageTest, TheChosenRowStaysChosenWhileRowsGoIn) {
+    ShowTab("Tasten");
+    TypeRow("00200001", "#STEIN");
+    TypeRow("00300001", "#STAUS");
+    SelectRow(2); // 00300001
+    TypeRow("00100001", "F,10A");
+    EXPECT_EQ(Grid()->currentRow(), 3);
+    Page().mnuNewTast->trigger(); // no element has buttons: nothing goes in
+    EXPECT_EQ(Grid()->currentRow(), 3);
+    QTest::mouseClick(Page().btnTKeyDel, Qt::LeftButton);
+    EXPECT_EQ(GridRows(), (Table{{"00100001", "F,10A"}, {"00200001", "#STEIN"}}));
+    ExpectTableFollowsGrid();
+}
+
 TEST_F(TasterPageTest, SpecialButtonsPlusMinusAndUebernehmen) {
     ShowTab("Tasten");
     QTableWidget* grid = SoGrid();
@@ -315,7 +333,7 @@ TEST_F(TasterPageTest, SpecialButtonsPlusMinusAndUebernehmen) {
         nullptr);
 }
 
-// The layout's windows with the editor's grids: a load fills them, a save takes them.
+// The layout's windows with the editor's grids: a load and a close have them show the tables.
 class EditorGridWindows : public LayoutWindows {
 public:
     EditorGridWindows(test::EditorLayoutWindows& views, TfVedit& editor)
@@ -324,13 +342,8 @@ public:
     void SetSaveCommandsEnabled(bool) override {}
     void SetMainCaption(const std::string&) override {}
     void SetSbIndicator(bool) override {}
-    void ClearTasterRows() override { editor_.ClearTasterRows(); }
-    void AddTasterRow(const std::string& key, const std::string& command) override {
-        editor_.AddTasterRow(key, command);
-    }
-    int TasterRowCount() const override { return editor_.TasterRowCount(); }
-    std::string TasterKey(int row) const override { return editor_.TasterKey(row); }
-    std::string TasterCommand(int row) const override { return editor_.TasterCommand(row); }
+    void TasterTableLoaded() override { editor_.TasterTableLoaded(); }
+    void TasterTableClosed() override { editor_.TasterTableClosed(); }
     void SetSoTastRowCount(int rows) override { editor_.SetSoTastRowCount(rows); }
     void SetSoTastRow(int row, const std::string& name, const std::string& number) override {
         editor_.SetSoTastRow(row, name, number);
@@ -364,7 +377,7 @@ TEST_F(TasterPageTest, TheTableGoesThroughALayoutFile) {
     const std::filesystem::path current = std::filesystem::current_path();
     std::filesystem::current_path(dir_); // the backup lies in the current folder
     const std::string path = (dir_ / "tasten.dat").string();
-    SaveData(path, windows);
+    SaveData(path);
     const std::string table(reinterpret_cast<const char*>(TastenBefehlTab.data()),
                             sizeof(TvarexTastenBefehl) * 6);
     CloseLayout(windows);
@@ -380,11 +393,11 @@ TEST_F(TasterPageTest, TheTableGoesThroughALayoutFile) {
               table);
     EXPECT_EQ(Rows(SoGrid()), (Table{{"Bez.", " Num"}, {"HaGT", "903"}, {"FRT", "906"}}));
     // Saved again, loaded again: the same file.
-    SaveData(path, windows);
+    SaveData(path);
     const std::string saved = ReadWholeFile(path);
     CloseLayout(windows);
     ASSERT_TRUE(LoadData(path, true, windows));
-    SaveData(path, windows);
+    SaveData(path);
     EXPECT_EQ(ReadWholeFile(path), saved);
     std::filesystem::current_path(current);
 }

@@ -2,12 +2,14 @@
 // generated and the check of a key typed by hand, without a window.
 #include "editor/taster_table.h"
 
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -378,6 +380,68 @@ TEST(TasterKeys, OrderedInsertion) {
     EXPECT_EQ(full.Insert("00010001"), -1);
     TTasterKeys nearlyFull(std::vector<std::string>(32765, "x"));
     EXPECT_EQ(nearlyFull.Insert("00010001"), 32766);
+}
+
+// An edit of the table: the rows go in and out of the table as the ordered insertion and the
+// deletions say, cut to what the table holds, and a view that makes the same insertions and
+// removals it reports shows the table row for row afterwards. Random edits on a fixed seed,
+// each published and checked against such a view.
+TEST_F(TasterTableTest, AnEditReportsWhatAViewMustFollow) {
+    test::EmptyLayout();
+    std::vector<TTasterZeile> view{{"", ""}}; // the view's row 0 has titles of its own
+    std::mt19937 random(51);
+    auto key = [&random] {
+        return TasterPaarKey(static_cast<int>(random() % 30) + 1, static_cast<int>(random() % 3));
+    };
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        TTasterEdit edit;
+        switch (random() % 5) {
+        case 0:
+        case 1: { // a generator's rows or a row typed by hand
+            std::vector<TTasterZeile> rows;
+            for (int n = static_cast<int>(random() % 4); n > 0; --n) {
+                rows.push_back({key(), random() % 2 == 0 ? "#STEIN" : "WU,10W\xC3\xA4"});
+            }
+            for (const TTasterEinfuegung& e : edit.Insert(rows)) {
+                view.insert(view.begin() + e.row, e.zeile);
+            }
+            break;
+        }
+        case 2:
+        case 3: { // "Zeile löschen" on a row, the titles or a row beyond the table
+            const int row = static_cast<int>(random() % (view.size() + 1));
+            const bool removed = edit.Remove(row);
+            EXPECT_EQ(removed, row >= 1 && row < static_cast<int>(view.size()));
+            if (removed) {
+                view.erase(view.begin() + row);
+            }
+            break;
+        }
+        default: // "Tastertabelle löschen"
+            for (int row : edit.RemoveGenerated()) {
+                view.erase(view.begin() + row);
+            }
+        }
+        edit.Publish();
+        ASSERT_EQ(TastenBefehlTab.Length(), static_cast<int>(view.size()));
+        ASSERT_EQ(AnzTastenBefehle, TastenBefehlTab.Length());
+        EXPECT_EQ(TastenBefehlTab[0].Taste.str(), TasterTitel().Taste);
+        for (int r = 1; r < TastenBefehlTab.Length(); ++r) {
+            EXPECT_EQ(TastenBefehlTab[r].Taste.str(), view[static_cast<std::size_t>(r)].Taste);
+            EXPECT_EQ(TastenBefehlTab[r].Befehl.str(), view[static_cast<std::size_t>(r)].Befehl);
+            if (r > 1) {
+                EXPECT_LT(TastenBefehlTab[r - 1].Taste.str(), TastenBefehlTab[r].Taste.str());
+            }
+        }
+    }
+    // The commands as the table holds them: Windows-1252, cut to 25 characters.
+    TTasterEdit edit;
+    const std::vector<TTasterEinfuegung> done = edit.Insert({{"00990001", "EK,10Weichenstra\xC3\x9F"
+                                                                          "e mit Entkuppler"}});
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].zeile.Befehl, "EK,10Weichenstra\xDF"
+                                    "e mit En");
 }
 
 TEST(TasterKeys, HandEnteredKeys) {

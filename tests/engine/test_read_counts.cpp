@@ -198,10 +198,10 @@ TEST_F(ReadCounts, SymbolCreationAndTheWritersOnlyRead) {
     ASSERT_TRUE(LoadZlf(Path("Beispiel.zlf")));
     // The sample has no push-button rows: its first save puts the editor's title row into the
     // empty table (a real change). Saved again, the table holds what the editor hands over.
-    SaveData(Path("Beispiel.dat"), windows_);
+    SaveData(Path("Beispiel.dat"));
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"symbol creation", [this] { CreateAllSymbols(windows_); }},
-        {"layout file", [this] { SaveData(Path("Beispiel.dat"), windows_); }},
+        {"layout file", [this] { SaveData(Path("Beispiel.dat")); }},
         {"operating state", [this] { BSave(Path("Beispiel.bda"), 1); }},
         {"train runs", [this] { SaveZlf(Path("Beispiel.zlf")); }},
     };

@@ -428,7 +428,7 @@ private:
             if (saves_++ % 16 == 0) {
                 const std::string again = folder_.Path("wieder.dat");
                 std::remove(again.c_str());
-                SaveData(again, w);
+                SaveData(again);
                 CheckLayoutFile(ReadWholeFile(again));
             }
         } catch (const std::exception& e) {

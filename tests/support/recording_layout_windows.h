@@ -3,6 +3,8 @@
 // that keep their controls in insertion order and log every insertion, the editor's
 // push-button and special-button grids as plain values, and a log of the other calls. Its
 // symbol creation is the program's.
+#include "data/varexallg.h"
+#include "platform/win1252.h"
 #include "symbols/create.h"
 
 #include <algorithm>
@@ -100,16 +102,17 @@ public:
     void SetSbIndicator(bool active) override {
         calls.push_back(std::string("sb ") + (active ? "1" : "0"));
     }
-    void ClearTasterRows() override { taster.resize(1); }
-    void AddTasterRow(const std::string& key, const std::string& command) override {
-        taster.push_back({key, command});
-    }
-    int TasterRowCount() const override { return static_cast<int>(taster.size()); }
-    std::string TasterKey(int row) const override {
-        return taster.at(static_cast<std::size_t>(row))[0];
-    }
-    std::string TasterCommand(int row) const override {
-        return taster.at(static_cast<std::size_t>(row))[1];
+    // The push-button grid shows the table as the editor's does: its own title row, then rows
+    // 1 and up as text.
+    void TasterTableLoaded() override { ShowTaster(); }
+    void TasterTableClosed() override { ShowTaster(); }
+    void ShowTaster() {
+        taster.resize(1);
+        const GrowTable<TvarexTastenBefehl>& table = TastenBefehlTab;
+        for (int i = 1; i < table.Length(); ++i) {
+            taster.push_back(
+                {Win1252ToUtf8(table[i].Taste.view()), Win1252ToUtf8(table[i].Befehl.view())});
+        }
     }
     void SetSoTastRowCount(int rows) override {
         soTast.resize(static_cast<std::size_t>(std::max(rows, 0)));
