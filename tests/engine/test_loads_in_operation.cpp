@@ -66,10 +66,10 @@ public: // (the cases' changes reach the fixture)
         for (int b : kTrainBlocks) {
             BlockTab[b].Stat = 0;
         }
-        SaveData(Path("Ohne.dat"), windows_);
+        SaveData(Path("Ohne.dat"));
         BlockTab[kBlockA1].HPv = kStopA1;
         BlockTab[kBlockA2].HPv = kStopA2;
-        SaveData(Path("Anlage.dat"), windows_);
+        SaveData(Path("Anlage.dat"));
         test::EmptyLayout();
         SetChannelCounts(hard, test::SampleChannelCounts());
         HardwareAktiv = 0;
