@@ -9,11 +9,13 @@
 // Reported after every 1,000 actions: the layout's time passed, the resident size, the heap in
 // use (bytes allocated and not freed) and the growth of both since the first 1,000 (the warm-up).
 // In a build with a sanitizer the heap in use is the sanitizer allocator's count and the
-// resident size includes its quarantine of freed memory (up to 256 MB): run it in a release
-// build.
+// resident size includes its quarantine of freed memory (16 MB in the test build,
+// src/platform/sanitizer_options.cpp) and its shadow memory: run it in a release build.
 //
 // Run: build with the tests and benchmarks (e.g. -DCMAKE_BUILD_TYPE=RelWithDebInfo), then
-//   build/rel/bench/bench_steady_memory [actions] [seed]   (defaults 20000 and 1)
+//   build/rel/bench/bench_steady_memory [actions] [seed] [kind]   (defaults 20000, 1, all)
+// With a kind (the number of an action in test::kActions, from 0) only that action is repeated:
+// under heaptrack this gives the bytes each kind of action allocates.
 // It needs no display (offscreen). Exit status 1 when an action did not go as it should.
 #include "support/app/operator_actions.h"
 #include "support/app/sample_program.h"
@@ -42,8 +44,10 @@ double Mb(std::int64_t bytes) {
 int main(int argc, char* argv[]) {
     const int actions = argc > 1 ? std::atoi(argv[1]) : 20000;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1U;
-    if (actions <= 0) {
-        std::fprintf(stderr, "usage: bench_steady_memory [actions] [seed]\n");
+    const int only = argc > 3 ? std::atoi(argv[3]) : -1;
+    if (actions <= 0 || only >= static_cast<int>(std::size(test::kActions))) {
+        std::fprintf(stderr, "usage: bench_steady_memory [actions] [seed] [kind 0..%zu]\n",
+                     std::size(test::kActions) - 1);
         return 2;
     }
     test::EnsureQApplication();
@@ -68,7 +72,7 @@ int main(int argc, char* argv[]) {
     std::printf("%8s %10s %12s %10s %14s %10s %8s\n", "actions", "layout s", "resident MB",
                 "growth", "heap in use MB", "growth", "real s");
     for (int n = 1; n <= actions; ++n) {
-        const std::size_t k = pick(random);
+        const std::size_t k = only >= 0 ? static_cast<std::size_t>(only) : pick(random);
         const std::string error = operatorActions.Do(test::kActions[k]);
         if (!error.empty()) {
             std::fprintf(stderr, "action %d: %s\n", n, error.c_str());

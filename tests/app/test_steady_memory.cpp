@@ -2,8 +2,12 @@
 // action (support/app/operator_actions.h) is repeated 600 times on the sample, after a warm-up
 // that lets the program reach its working size (caches of fonts and texts, the room of lists),
 // and the heap in use may not grow by 10 MB or more over them. Outside the sanitizers the
-// resident size is held to the same bound (the test build's AddressSanitizer holds freed memory
-// back in its quarantine of up to 256 MB, so there only its count of the bytes in use tells).
+// resident size is held to the same bound. In the test build only the sanitizer's count of the
+// bytes in use tells: AddressSanitizer's quarantine of freed memory (16 MB,
+// src/platform/sanitizer_options.cpp) fills during the repetitions when the test runs on its own,
+// and with its shadow and its record of allocation stacks the resident size then grows by 3 to
+// 17 MB while nothing is kept (emptying the quarantine before each reading still leaves up to
+// 9.5 MB for a route set and released: too close to the bound to tell a leak).
 //
 // The measure must see what it is there for: a planted mistake that keeps 32 KB per action (a
 // history never cut, an entry per command never dropped) is caught by it.

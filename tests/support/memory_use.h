@@ -14,8 +14,8 @@ std::int64_t HeapInUse();
 std::int64_t ResidentBytes();
 
 // Whether the resident size follows the heap: not under a sanitizer, whose quarantine of freed
-// memory (up to 256 MB) and shadow memory grow the resident size while the heap in use stays
-// where it was.
+// memory (16 MB in the test build), shadow memory and record of allocation stacks grow the
+// resident size by several MB while the heap in use stays where it was.
 bool ResidentFollowsHeap();
 
 // Gives the free memory the C library keeps back to the system, so that a resident size read

@@ -30,6 +30,11 @@ using namespace sample;
 
 // The push buttons of the desk's command (no switch, encoder or desk key of the sample).
 constexpr int kButtonA = 20, kButtonB = 21;
+// The step in which an action waits for what it asked the control thread for (up to a second of
+// the layout's time for a route or a train run's step). Whatever the step, the control thread
+// runs the same cycles; at 50 ms the windows' events are handled a fifth as often as at the
+// fixture's 10 ms, and the repetitions run that much faster.
+constexpr std::int64_t kWaitStepMs = 50;
 // The runs of the train-run step: each gives train 1 the number of the other.
 constexpr int kRunA = 90001, kRunB = 90003;
 
@@ -196,7 +201,8 @@ std::string OperatorActions::PushButton() {
     PressButtons(true);
     // Placed in the line, run nine key-stage runs later.
     (void)program_.PumpUntil(
-        [before] { return std::as_const(WeichenTab)[kTurnoutC].Links != before; }, 3000);
+        [before] { return std::as_const(WeichenTab)[kTurnoutC].Links != before; }, 3000,
+        kWaitStepMs);
     PressButtons(false);
     if (TurnoutLeft(kTurnoutC) == before || !Settle()) {
         return "turnout 3 not thrown: line \"" + Line() + "\", reply \"" + Reply() + "\"";
@@ -209,7 +215,8 @@ std::string OperatorActions::RouteSetReleased() {
     TfTolvane& w = program_.Main();
     Type("10N4.20N1");
     w.btnVerarb->click();
-    if (!program_.PumpUntil([] { return std::as_const(StrassenTab)[kRoute3].Aktiv != 0; }, 10000) ||
+    if (!program_.PumpUntil([] { return std::as_const(StrassenTab)[kRoute3].Aktiv != 0; }, 10000,
+                            kWaitStepMs) ||
         !Settle()) {
         return "route not set: reply \"" + Reply() + "\"";
     }
@@ -220,7 +227,8 @@ std::string OperatorActions::RouteSetReleased() {
     }
     w.btnKF1->click();
     w.btnKF2->click();
-    if (!program_.PumpUntil([] { return std::as_const(StrassenTab)[kRoute3].Aktiv == 0; }, 10000) ||
+    if (!program_.PumpUntil([] { return std::as_const(StrassenTab)[kRoute3].Aktiv == 0; }, 10000,
+                            kWaitStepMs) ||
         !Settle()) {
         return "route not released: reply \"" + Reply() + "\"";
     }
@@ -246,7 +254,7 @@ std::string OperatorActions::TrainRunStep() {
             [&before] {
                 return std::string(std::as_const(ZugTab)[kTrain1].NrFpl.view()) != before;
             },
-            3000)) {
+            3000, kWaitStepMs)) {
         return "no step: number " + before;
     }
     const std::string now = TrainNumber(kTrain1);
@@ -263,7 +271,7 @@ void OperatorActions::Type(const std::string& text) {
 bool OperatorActions::Settle(std::int64_t limitMs) {
     return program_.PumpUntil(
         [] { return CommandList.Count() == 0 && DeferredList.Count() == 0 && CurrentRoute < 0; },
-        limitMs);
+        limitMs, kWaitStepMs);
 }
 
 std::string OperatorActions::Line() const {
