@@ -103,6 +103,14 @@ Label* MakeLabel(QWidget* parent, const char* name, const QString& caption, int 
     l->setObjectName(name);
     l->setFont(font);
     SetColors(l, text, back);
+    if (parent->autoFillBackground() && parent->palette().color(parent->backgroundRole()) == back) {
+        // The panel behind it fills the same colour: the label leaves its background to it (the
+        // same pixels). Each opaque child is one more piece of the region Qt builds anew, band by
+        // band, for every repaint of the panel after any change of its children (a text, a
+        // colour, a label shown or hidden); with forty labels on the bottom panel that came to
+        // about 100 KB of short-lived allocations per command.
+        l->setAutoFillBackground(false);
+    }
     int h = QFontMetrics(font).height();
     if (width > 0) {
         l->setGeometry(left, top, width, h);

@@ -328,6 +328,35 @@ TEST_F(ProgramStart, CommandButtonsAreReadableAndGrayedWhenDisabled) {
     }
 }
 
+// The labels of the bottom panel show the background they are given, and those on the panel's
+// own black leave it to the panel: an opaque child is one more piece of the region that Qt
+// builds anew for each repaint of the panel after any change below it, and with forty of them
+// every command left some 100 KB of short-lived allocations behind.
+TEST_F(ProgramStart, BottomPanelLabelsLeaveThePanelsBackgroundToIt) {
+    auto main = std::make_unique<TfTolvane>();
+    TfTolvane& w = *main;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QColor panel = w.pAll->palette().color(w.pAll->backgroundRole());
+    ASSERT_TRUE(w.pAll->autoFillBackground());
+    int own = 0;
+    int left = 0;
+    for (QLabel* l : w.pAll->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QColor back = l->palette().color(l->backgroundRole());
+        EXPECT_EQ(l->autoFillBackground(), back != panel);
+        (back != panel ? own : left) += 1;
+    }
+    EXPECT_GE(left, 30);
+    EXPECT_GE(own, 2); // " F " and " R " on lime
+    // What the operator sees: the panel's black under an empty label, the lime of " R ".
+    w.lbRteEin->show();
+    const QImage image = w.pAll->grab().toImage();
+    const QPoint ein = w.lbEin->geometry().center();
+    EXPECT_EQ(image.pixelColor(w.lbEin->geometry().right() - 2, ein.y()), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(w.lbRteEin->geometry().topLeft() + QPoint(1, 1)), QColor(0, 255, 0));
+}
+
 TEST_F(ProgramStart, SimulationIsMarkedAtTheFirstShowing) {
     Start();
     fTolvane->show();
