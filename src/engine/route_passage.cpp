@@ -1,5 +1,6 @@
 #include "engine/route_passage.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -16,22 +17,11 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <string_view>
 #include <utility>
 
 namespace varex {
 
 namespace {
-
-// The kind letter of an element ("B", "H", "P", "G", "U"), 0 for any other text.
-char Kind(const TvarexFstElement& e) {
-    const std::string_view typ = e.Typ.view();
-    return typ.size() == 1 ? typ[0] : '\0';
-}
-
-bool IsBlockKind(char kind) {
-    return kind == 'B' || kind == 'H' || kind == 'P';
-}
 
 // The start signal's route-monitoring lamp goes out once the train has entered the route.
 void StartSignalLampOff(const TvarexStrasse& route) {
@@ -94,11 +84,12 @@ struct TrackStates {
     }
 };
 
-// The state word of an element of kind "B", "H", "P" (block), "G" (track) or "U" (crossing).
-// Read for every element of every set route in every scan: kept inline.
-[[gnu::always_inline]] inline std::int16_t ElementState(const TvarexFstElement& e, char kind,
-                                                        const TrackStates& tracks) {
-    if (kind == 'G') {
+// The state word of an element of a known kind (a block, track or crossing; the watch reads
+// nothing of an element of an unknown kind). Read for every element of every set route in every
+// scan: kept inline.
+[[gnu::always_inline]] inline std::int16_t
+ElementState(const TvarexFstElement& e, FstElementKind kind, const TrackStates& tracks) {
+    if (kind == FstElementKind::Gleis) {
         return tracks(e.Num);
     }
     if (IsBlockKind(kind)) {
@@ -117,7 +108,7 @@ TReachedSteps::Step StepOf(const TvarexStrasse& route, int k, bool block) {
         step.hasBehind = 1;
     } else {
         const TvarexFstElement& before = route.Elemente[k - 1];
-        if (IsBlockKind(Kind(before))) {
+        if (IsBlockElement(before)) {
             step.behind = before.Num;
             step.hasBehind = 1;
         }
@@ -152,17 +143,16 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
         if (e.Bes == 0) {
             // Not reached yet (most elements of most set routes): reached once the element's
             // state shows the train.
-            const char kind = Kind(e);
-            if ((IsBlockKind(kind) || kind == 'G' || kind == 'U') &&
-                (ElementState(e, kind, tracks) & 1) != 0) {
+            const FstElementKind kind = KindOf(e);
+            if (kind != FstElementKind::Unknown && (ElementState(e, kind, tracks) & 1) != 0) {
                 e.Bes = 1;
             }
             allPassed = false;
             continue;
         }
-        const char kind = Kind(e);
+        const FstElementKind kind = KindOf(e);
         const bool block = IsBlockKind(kind);
-        if (block || kind == 'G' || kind == 'U') {
+        if (kind != FstElementKind::Unknown) {
             if (e.Bes == 1) {
                 TrainOnElement(route, k, block);
                 if (ElementState(e, kind, tracks) == 0) {
@@ -194,9 +184,9 @@ void LearnReachedSteps(const TvarexStrasse& route, TReachedSteps& steps) {
             steps.allPassed = false;
             continue;
         }
-        const char kind = Kind(e);
+        const FstElementKind kind = KindOf(e);
         const bool block = IsBlockKind(kind);
-        if (e.Bes == 1 && (block || kind == 'G' || kind == 'U')) {
+        if (e.Bes == 1 && kind != FstElementKind::Unknown) {
             const TReachedSteps::Step step = StepOf(route, k, block);
             if (step.block != 0 || step.hasBehind != 0) {
                 steps.steps[steps.count] = step;
@@ -318,9 +308,8 @@ bool InUse(const TvarexStrasse& route, const TrackStates& tracks) {
         if (e.Bes != 0) {
             return true;
         }
-        const char kind = Kind(e);
-        if ((IsBlockKind(kind) || kind == 'G' || kind == 'U') &&
-            (ElementState(e, kind, tracks) & 1) != 0) {
+        const FstElementKind kind = KindOf(e);
+        if (kind != FstElementKind::Unknown && (ElementState(e, kind, tracks) & 1) != 0) {
             return true;
         }
     }
@@ -698,18 +687,18 @@ void TRouteWatch::LearnRoute(int r) {
         if (e.Num < 0) {
             break;
         }
-        const char kind = Kind(e);
+        const FstElementKind kind = KindOf(e);
         const int n = e.Num;
         if (IsBlockKind(kind)) {
             block(n);
-        } else if (kind == 'G') {
+        } else if (kind == FstElementKind::Gleis) {
             // The watch reads the tracks up to the count from the track scan's copy.
             if (n < trackLength_ && n < trackCount_) {
                 tracks_.Add(n, r);
             } else {
                 known = false;
             }
-        } else if (kind == 'U') {
+        } else if (kind == FstElementKind::BahnUG) {
             if (n < crossingLength_) {
                 if (crossings_.Add(n, r)) {
                     crossingSeen_[static_cast<std::size_t>(n)] = CrossingState(n);
