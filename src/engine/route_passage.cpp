@@ -249,7 +249,7 @@ void WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
     }
     // The train announced for the target block has arrived there.
     if ((target.Stat & 1) != 0 && target.ZugVor > 0) {
-        SetChanged(ZugTab, target.ZugVor, &TvarexZug::bHp2, 0);
+        SetIfDifferent(ZugTab, target.ZugVor, &TvarexZug::bHp2, 0);
     }
     if (!allPassed) {
         return;
@@ -529,14 +529,14 @@ TRouteWatch::TRouteWatch() : memory_(kRouteWatch) {}
 
 void TRouteWatch::Run(const TTrackScan* tracks) {
     const std::vector<int>* trackChanges = tracks != nullptr ? tracks->StatusChanges() : nullptr;
-    const bool holds = tracks != nullptr && tracks->Holds();
+    const bool statusesCurrent = tracks != nullptr && tracks->StatusesCurrent();
     // At most this many routes are learnt one by one before the whole table is learnt again.
     constexpr int kLearntAlone = 1024;
-    const bool kept = memory_.Hold();
-    const bool partial = kept && valid_ && holds && trackChanges != nullptr &&
+    const bool unchanged = memory_.CompareAndRestamp();
+    const bool partial = unchanged && valid_ && statusesCurrent && trackChanges != nullptr &&
                          tracks == trackScan_ && tracks->Runs() == trackRuns_ + 1 &&
                          learntSince_ < kLearntAlone &&
-                         RouteWrites().Since(routes_, StrassenTab.Generation(), written_);
+                         RouteWrites().Since(routeGeneration_, StrassenTab.Generation(), written_);
     valid_ = false;
     watched_ = 0;
     opened_ = 0;
@@ -572,12 +572,12 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
     releasedWrites_.clear();
     const std::uint64_t noted =
         after > own ? RouteWrites().Within(before, after, releasedWrites_) : 0;
-    if (!holds || after != own + noted) {
+    if (!statusesCurrent || after != own + noted) {
         return;
     }
-    routes_ = after;
+    routeGeneration_ = after;
     valid_ = true;
-    memory_.Keep();
+    memory_.Restamp();
 }
 
 // The routes in use, and those whose states have changed since the scan before: the states of
@@ -615,7 +615,7 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     };
     // A block whose record has not been opened for writing since its state was last read here
     // still has that state: BlockTab's write counts spare reading the records of the others.
-    blockWrites_.Hold(BlockTab);
+    blockWrites_.ForgetIfWrittenWhole(BlockTab);
     for (int b : blocks_.Used()) {
         const auto slot = static_cast<std::size_t>(b);
         if (!blockWrites_.Take(BlockTab, b)) {

@@ -88,7 +88,7 @@ bool NoClosingTrigger(const TvarexBahnUG& u, int vr) {
 
 // Runs a part of the setting; an error abandons the route being set, and is raised again for
 // the cycle to report.
-template <typename Step> void Guarded(Step&& step) {
+template <typename Step> void AbandonOnError(Step&& step) {
     try {
         step();
     } catch (...) {
@@ -521,15 +521,15 @@ void RouteAcceptance(TThreadState& /*thread*/, int Art, int Zustand, int Strasse
     }
     CurrentRoute = Strasse;
     ShowCurrentRoute();
-    Guarded([&] { Accept(Art, Zustand, Strasse); });
+    AbandonOnError([&] { Accept(Art, Zustand, Strasse); });
 }
 
 void RouteTurnoutStep(TThreadState& thread) {
-    Guarded([&] { SwitchNextTurnout(thread); });
+    AbandonOnError([&] { SwitchNextTurnout(thread); });
 }
 
 void RouteSignalStep(TThreadState& thread) {
-    Guarded([&] {
+    AbandonOnError([&] {
         PanelSink& sink = GetPanelSink();
         thread.ShowTurnoutSwitching(false);
         const TvarexStrasse& route = std::as_const(StrassenTab)[CurrentRoute];
