@@ -4,10 +4,11 @@
 // that text into an FstElementKind here and asks the kind, so that what a letter means (which
 // kinds name a block) is written once.
 //
-// Any other text, an empty one included, is Unknown. Each reader does with an element of an
-// unknown kind what it did before there was a type for it: a stage of the cycle or a command
-// word passes over it (reads and writes nothing of it), the consistency check reports it. A
-// lower-case letter is not the kind of its capital.
+// Any other text, an empty one included, is Unknown, and a lower-case letter is not the kind of
+// its capital. No reader takes the number of an element of an unknown kind for anything: the
+// stages of the cycle and the route words pass over it (a release still clears its passage
+// state with the others; the step-by-step release stops before it), the cross-reference report
+// and deletion leave it as it is, and the consistency check reports it.
 #include "data/varexallg.h"
 
 #include <string_view>
