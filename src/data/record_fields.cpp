@@ -349,7 +349,7 @@ template <> std::span<const TRecordField> RecordFields<TvarexSchalter>() {
     return kSchalter;
 }
 
-std::string FieldAt(std::span<const TRecordField> fields, std::size_t offset) {
+std::string FieldNameAt(std::span<const TRecordField> fields, std::size_t offset) {
     const TRecordField* field = nullptr;
     for (const TRecordField& f : fields) {
         if (f.offset <= offset) {
@@ -365,7 +365,7 @@ std::string FieldAt(std::span<const TRecordField> fields, std::size_t offset) {
         const std::size_t entry = within / field->elementSize;
         name += "[" + std::to_string(static_cast<long long>(entry) + field->low) + "]";
         if (!field->entryFields.empty()) {
-            name += "." + FieldAt(field->entryFields, within % field->elementSize);
+            name += "." + FieldNameAt(field->entryFields, within % field->elementSize);
         }
     }
     return name;

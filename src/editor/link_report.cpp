@@ -1,6 +1,7 @@
 // The lines of the cross-reference window: cross references, users of a number, free lists.
 #include "editor/link_report.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
@@ -29,11 +30,6 @@ bool BlockInUse(int b) {
 
 bool WeicheInUse(int w) {
     return std::as_const(WeichenTab)[w].Index > 0;
-}
-
-bool IsBlockElement(const TvarexFstElement& e) {
-    const std::string_view t = e.Typ.view();
-    return t == "B" || t == "H" || t == "P";
 }
 
 // ---- Cross references
@@ -282,12 +278,12 @@ void StrasseSections(Report& r, int n) {
 }
 
 // The track and level-crossing elements of the routes' element lists.
-void ElementSection(Report& r, int n, std::string_view typ, bool anBU) {
+void ElementSection(Report& r, int n, FstElementKind kind, bool anBU) {
     r.Section(kZuFahrstrassen);
     for (int i = 0; i < StrassenTab.Length(); ++i) {
         const TvarexStrasse& s = std::as_const(StrassenTab)[i];
         for (const TvarexFstElement& e : s.Elemente) {
-            if (e.Typ.view() == typ) {
+            if (KindOf(e) == kind) {
                 r.Test(e.Num, n, Cat("Fahrstrasse ", i, " im Überblock"));
             }
         }
@@ -693,10 +689,10 @@ LinkReport CrossReferences(LinkKind kind, int n, std::string_view designation) {
         StrasseSections(r, n);
         break;
     case LinkKind::Gleis:
-        ElementSection(r, n, "G", false);
+        ElementSection(r, n, FstElementKind::Gleis, false);
         break;
     case LinkKind::BahnUG:
-        ElementSection(r, n, "U", true);
+        ElementSection(r, n, FstElementKind::BahnUG, true);
         break;
     case LinkKind::Strecke:
         StreckeSection(r, n);
