@@ -503,6 +503,9 @@ private:
         int awaited = 1;
     };
     std::optional<PendingRelease> release_;
+    // Whether the pending release awaits this step ("KF1" 1, "KF2" 2) on the unchanged line; a
+    // line changed since the check ends the release as "Abbrechen" does.
+    bool ReleaseStepDue(int step);
     // The execution step of a press: carries out the command in lbEin and cleans up.
     void VerarbExecute();
     // The command a push button or the desk keypad placed, until its run.

@@ -206,18 +206,9 @@ void TfTolvane::btnKF1Click() {
         return;
     }
     LayoutGuard guard(LayoutLock());
-    if (!release_ || release_->awaited != 1) {
+    if (!ReleaseStepDue(1)) {
         return;
     }
-    // Only the command that passed the check is released: every writer of the line ends the
-    // release before it changes the line; a line that differs all the same is released by
-    // nothing.
-    if (TextOf(lbEin) != release_->text) {
-        btnCancelClick();
-        return;
-    }
-    lbVA->show();
-    SetFontColour(lbVQ, Qt::white);
     KfCounting = 0;
     SetTextOf(lbVQ, std::string(kKf2Bedienen));
     btnKF1->setEnabled(false);
@@ -230,16 +221,25 @@ void TfTolvane::btnKF2Click() {
         return;
     }
     LayoutGuard guard(LayoutLock());
-    if (!release_ || release_->awaited != 2) {
-        return;
+    if (ReleaseStepDue(2)) {
+        VerarbExecute();
     }
+}
+
+bool TfTolvane::ReleaseStepDue(int step) {
+    if (!release_ || release_->awaited != step) {
+        return false;
+    }
+    // Only the command that passed the check is released: every writer of the line ends the
+    // release before it changes the line; a line that differs all the same is released by
+    // nothing.
     if (TextOf(lbEin) != release_->text) {
         btnCancelClick();
-        return;
+        return false;
     }
     lbVA->show();
     SetFontColour(lbVQ, Qt::white);
-    VerarbExecute();
+    return true;
 }
 
 void TfTolvane::VerarbExecute() {
