@@ -127,210 +127,174 @@ void InitGleisNew(TvarexGleis& g, std::int16_t position) {
     ApplyFields(g, TOccasion::Default, position);
 }
 
+// The resets are those of the records' field tables: the run-time values of a load without the
+// operating state, and the rules of every load.
+
 void ResetBlockRunState(TvarexBlock& b) {
-    b.Zug = 0;
-    b.ZugVor = 0;
-    b.HBzug = 0;
-    b.ZugRi = 0;
-    b.RiSig = 0;
-    b.Stat = 0;
-    b.ZugStat = 0;
-    b.ZugParken = 0;
-    if (b.Len >= 40) {
-        b.ZugNr = b.Gleis.view();
-    }
-    b.VsM = 0;
-    b.ZFMvo = 0;
-    b.ZFMru = 0;
-    b.ZPark = 0;
-    b.FstStart = -1;
-    b.FstZiel = -1;
+    ApplyFields(b, TOccasion::Load);
 }
 
 void ResetWeicheRunState(TvarexWeiche& w) {
-    w.VrMa = 0;
-    w.bSpM = 0;
-    w.Stat = 0;
-    w.Links = 0;
-    w.bShM = 0;
-    w.ShMa = 0;
-    w.Fst = -1;
-    w.Liegt = 0;
+    ApplyFields(w, TOccasion::Load);
 }
 
 void ResetStreckeRunState(TvarexStrecke& s) {
-    s.VoRu = 0;
+    ApplyFields(s, TOccasion::Load);
 }
 
 void ResetZugRunState(TvarexZug& z) {
-    z.bRng = 0;
-    z.bKU = 0;
-    z.Res64 = 0;
-    z.Res110 = 0;
-    z.Res112 = 0;
-    z.Ort = 0;
-    z.VsollR = z.Min;
-    z.Vsoll = z.Min;
-    z.VSollK = z.Min;
-    z.Vist = z.Min;
-    z.RiSoll = 0;
-    z.RiIst = 0;
-    z.BremsV = 0;
-    z.BremsR = 0;
-    z.HaltV = 0;
-    z.HaltR = 0;
-    z.HaltBV = 0;
-    z.HaltBR = 0;
-    for (auto& s : z.Str) {
-        s = -1;
-    }
-    for (auto& b : z.Block) {
-        b = 0;
-    }
-    for (auto& k : z.Korr) {
-        k = 0;
-    }
+    ApplyFields(z, TOccasion::Load);
 }
 
 void ResetSignalRunState(TvarexSignal& s) {
-    s.FuMb = 0;
-    s.Status = 0;
-    s.Wert = 0;
-    if (s.Zs1M > 0) {
-        s.Zs1M = 1;
-    }
-    if (s.Zs7M > 0) {
-        s.Zs7M = 1;
-    }
-    s.FuM = 0;
-    s.SpM = 0;
-    s.FstZiel = -1;
-    s.FstStart = -1;
-    s.Marke = 0;
+    ApplyFields(s, TOccasion::Load);
 }
 
 void ResetStrasseRunState(TvarexStrasse& s) {
-    s.Aktiv = 0;
-    s.Zug = 0;
+    ApplyFields(s, TOccasion::Load);
 }
 
 void ResetBahnUGRunState(TvarexBahnUG& u) {
-    u.Status = 0;
-    u.Sicher = 0;
+    ApplyFields(u, TOccasion::Load);
 }
 
 void ResetGleisRunState(TvarexGleis& g) {
-    g.Status = 0;
-    g.VsM = 0;
+    ApplyFields(g, TOccasion::Load);
 }
 
 void ResetTrennRunState(TvarexTrenn& t) {
-    t.Status = t.Typ == 0 ? 1 : 2;
+    ApplyFields(t, TOccasion::Load);
 }
 
-void LoadResetGleise(bool keepRunState) {
-    for (int i = 0; i < GleisTab.Length(); ++i) {
-        TvarexGleis& g = GleisTab[i];
-        g.Index = static_cast<std::int16_t>(i);
-        if (!keepRunState) {
-            ResetGleisRunState(g);
+namespace {
+
+bool HasValues(std::span<const TRecordField> fields, TOccasion occasion) {
+    for (const TRecordField& f : fields) {
+        const TFieldValue& v = occasion == TOccasion::Load ? f.load : f.everyLoad;
+        if (v.kind != TFieldValue::Kind::Keep ||
+            (f.type == TFieldType::Record && HasValues(f.entryFields, occasion))) {
+            return true;
         }
+    }
+    return false;
+}
+
+// Whether a load writes into records of type R: a table it would leave alone is not touched.
+template <typename R> bool LoadWrites(bool keepRunState) {
+    return HasValues(RecordFields<R>(), TOccasion::EveryLoad) ||
+           (!keepRunState && HasValues(RecordFields<R>(), TOccasion::Load));
+}
+
+// The rules of every load, then without the operating state the run-time values.
+template <typename R> void LoadRules(R& record, int slot, bool keepRunState) {
+    ApplyFields(record, TOccasion::EveryLoad, slot);
+    if (!keepRunState) {
+        ApplyFields(record, TOccasion::Load, slot);
+    }
+}
+
+} // namespace
+
+void LoadResetGleise(bool keepRunState) {
+    if (!LoadWrites<TvarexGleis>(keepRunState)) {
+        return;
+    }
+    for (int i = 0; i < GleisTab.Length(); ++i) {
+        LoadRules(GleisTab[i], i, keepRunState);
     }
 }
 
 void LoadResetWeichen(bool keepRunState) {
+    if (!LoadWrites<TvarexWeiche>(keepRunState)) {
+        return;
+    }
     for (int n = 1; n <= MaxWeichen; ++n) {
         TvarexWeiche& w = WeichenTab[n];
-        if (w.Index == 0) {
-            continue;
+        if (w.Index != 0) {
+            LoadRules(w, n, keepRunState);
         }
-        if (!keepRunState) {
-            ResetWeicheRunState(w);
-        }
-        w.Liegt = 0;
     }
 }
 
 void LoadResetSignale(bool keepRunState) {
     SBZaehler = 0;
+    if (!LoadWrites<TvarexSignal>(keepRunState)) {
+        return;
+    }
     for (int i = 0; i < SignalTab.Length(); ++i) {
         TvarexSignal& s = SignalTab[i];
-        s.Index = static_cast<std::int16_t>(i);
-        if (!keepRunState) {
-            if (s.Auto > 0) {
-                ++SBZaehler;
-            }
-            ResetSignalRunState(s);
+        if (!keepRunState && s.Auto > 0) {
+            ++SBZaehler;
         }
-        s.Marke = 0;
+        LoadRules(s, i, keepRunState);
     }
 }
 
 void LoadResetHGleise(bool keepRunState) {
-    if (keepRunState) {
+    if (!LoadWrites<TvarexBlock>(keepRunState)) {
         return;
     }
     for (int n = 1; n <= MaxBloecke; ++n) {
         if (std::as_const(BlockTab)[n].Index != 0) {
-            ResetBlockRunState(BlockTab[n]);
+            LoadRules(BlockTab[n], n, keepRunState);
         }
     }
 }
 
 void LoadResetStrecken(bool keepRunState) {
-    if (keepRunState) {
+    if (!LoadWrites<TvarexStrecke>(keepRunState)) {
         return;
     }
     for (int n = 1; n <= MaxStrecken; ++n) {
         if (StreckenTab[n].Index != 0) {
-            ResetStreckeRunState(StreckenTab[n]);
+            LoadRules(StreckenTab[n], n, keepRunState);
         }
     }
 }
 
 void LoadResetBahnUG(bool keepRunState) {
+    if (!LoadWrites<TvarexBahnUG>(keepRunState)) {
+        return;
+    }
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        TvarexBahnUG& u = BahnUGTab[i];
-        u.Index = static_cast<std::int16_t>(i);
-        if (!keepRunState) {
-            ResetBahnUGRunState(u);
-        }
+        LoadRules(BahnUGTab[i], i, keepRunState);
     }
 }
 
-void LoadResetSonstige() {
+void LoadResetSonstige(bool keepRunState) {
+    if (!LoadWrites<TvarexSonst>(keepRunState)) {
+        return;
+    }
     for (int i = 0; i < SonstTab.Length(); ++i) {
-        SonstTab[i].Index = static_cast<std::int16_t>(i);
+        LoadRules(SonstTab[i], i, keepRunState);
     }
 }
 
 void LoadResetStrassen(bool keepRunState) {
-    if (keepRunState) {
+    if (!LoadWrites<TvarexStrasse>(keepRunState)) {
         return;
     }
+    int i = 0;
     for (auto& s : StrassenTab) {
-        ResetStrasseRunState(s);
+        LoadRules(s, i++, keepRunState);
     }
 }
 
 void LoadResetZuege(bool keepRunState) {
+    if (!LoadWrites<TvarexZug>(keepRunState)) {
+        return;
+    }
     for (int n = 1; n <= MaxZuege; ++n) {
-        TvarexZug& z = ZugTab[n];
-        if (z.bRng != 0) {
-            z.Vsoll = z.Min;
-        }
-        if (!keepRunState) {
-            ResetZugRunState(z);
-        }
+        LoadRules(ZugTab[n], n, keepRunState);
     }
 }
 
 void LoadResetTrenn(bool keepRunState) {
-    if (keepRunState) {
+    if (!LoadWrites<TvarexTrenn>(keepRunState)) {
         return;
     }
     for (int n = 1; n <= MaxTrenn && TrennTab[n].VBlock != 0; ++n) {
-        ResetTrennRunState(TrennTab[n]);
+        LoadRules(TrennTab[n], n, keepRunState);
     }
 }
 
@@ -348,7 +312,7 @@ void ApplyLoadResets(bool keepRunState) {
     LoadResetHGleise(keepRunState);
     LoadResetStrecken(keepRunState);
     LoadResetBahnUG(keepRunState);
-    LoadResetSonstige();
+    LoadResetSonstige(keepRunState);
     LoadResetStrassen(keepRunState);
     LoadResetZuege(keepRunState);
     LoadResetTrenn(keepRunState);

@@ -78,7 +78,7 @@ void LoadResetSignale(bool keepRunState);  // Index := position; states, SBZaehl
 void LoadResetHGleise(bool keepRunState);  // blocks in use: states
 void LoadResetStrecken(bool keepRunState); // lines in use: VoRu
 void LoadResetBahnUG(bool keepRunState);   // Index := position; states
-void LoadResetSonstige();                  // Index := position
+void LoadResetSonstige(bool keepRunState); // Index := position
 void LoadResetStrassen(bool keepRunState); // states
 void LoadResetZuege(bool keepRunState);    // shunting trains: Vsoll := Min; states
 void LoadResetTrenn(bool keepRunState);    // separation points in use: Status

@@ -451,7 +451,7 @@ TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
         }
         FreeSymbols(SymSonstige, SymSonstigeB);
         AnzSonstige = Narrow<std::int16_t>(SonstTab.Length());
-        LoadResetSonstige();
+        LoadResetSonstige(false);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymSonstige, SymSonstigeB);
