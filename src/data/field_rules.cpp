@@ -319,7 +319,8 @@ std::string TReference::Line() const {
 }
 
 void ForEachReference(const TReportField& rf, TRefKinds kinds, const void* record, int element,
-                      bool wholeList, const std::function<void(const TReference&)>& visit) {
+                      bool wholeList, const std::function<void(const TReference&)>& visit,
+                      bool strictTexts) {
     TReference r;
     r.at = &rf;
     r.element = element;
@@ -352,7 +353,7 @@ void ForEachReference(const TReportField& rf, TRefKinds kinds, const void* recor
         r.text = Text(f, record, k);
         int numbers[2] = {0, 0};
         const int count = f.ref.numbers != nullptr ? f.ref.numbers(r.text, numbers) : 0;
-        r.invalid = count < 0;
+        r.invalid = count < 0 || (strictTexts && count == 0);
         if (r.invalid) {
             r.value = 0;
             visit(r);

@@ -92,10 +92,11 @@ struct TReference {
 
 // Calls visit(reference) for every value that the field holds for the kinds in the record of
 // element `element`: every leaf of an array (wholeList), or the leaves up to the end of its
-// list. A text field that names no number gives no reference; one that is not valid gives one
-// with `invalid` set.
+// list. A text field that names a number not validly gives a reference with `invalid` set; one
+// that names none gives none, or (strictTexts) an invalid one too.
 void ForEachReference(const TReportField& rf, TRefKinds kinds, const void* record, int element,
-                      bool wholeList, const std::function<void(const TReference&)>& visit);
+                      bool wholeList, const std::function<void(const TReference&)>& visit,
+                      bool strictTexts = false);
 
 // Lowers by one every reference to the kind above n that the delete searches (a field with a
 // cross-reference or an own-check line), up to the end of each list: the element references

@@ -373,6 +373,18 @@ std::string StreckeBez(const TvarexStrecke& s) {
     return Text(s.Bez);
 }
 
+int TurnoutOfSetting(std::string_view setting, bool& ok) {
+    ok = true;
+    if (setting.size() < 2) {
+        return 0;
+    }
+    const char last = setting.back();
+    const std::size_t cut = (last >= '1' && last <= '9') ? 2 : 1;
+    int w = 0;
+    ok = TryStrToInt(setting.substr(0, setting.size() - cut), w);
+    return ok ? w : 0;
+}
+
 std::string TasterPaarKey(int first, int second) {
     if (first < 0 || first > 9999 || second < 0 || second > 9999) {
         throw RangeError();

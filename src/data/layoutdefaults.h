@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace varex {
 
@@ -104,6 +105,11 @@ std::string SignalBez(const TvarexSignal& s);   // Bereich Bez
 std::string StrasseBez(const TvarexStrasse& s); // Kennung
 std::string SonstBez(const TvarexSonst& s);     // KeyText
 std::string StreckeBez(const TvarexStrecke& s); // Bez
+
+// The turnout a route's turnout setting names: none (0 returned, ok set) for a setting of
+// fewer than two characters; else the whole number of the text without its position letter
+// (and without a trailing digit 1 to 9). ok is false when that text is not a whole number.
+int TurnoutOfSetting(std::string_view setting, bool& ok);
 
 // The key of a push-button pair: both button numbers with four digits, the first first
 // (buttons 12 and 345 give "00120345"). RangeError for a number outside 0..9999.

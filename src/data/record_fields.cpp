@@ -5,6 +5,7 @@
 // with the lines of the reports; its column in the element list.
 #include "data/record_fields.h"
 
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"
@@ -109,12 +110,12 @@ bool IsUncoupler(const void* record) {
 // A route's turnout setting names a turnout: the number before its position letter (and before
 // a trailing digit 1 to 9); a setting of fewer than two characters names none.
 int TurnoutOfSettingText(std::string_view text, int numbers[2]) {
-    if (text.size() < 2) {
-        return 0;
+    bool ok = true;
+    numbers[0] = TurnoutOfSetting(text, ok);
+    if (!ok) {
+        return -1;
     }
-    const char last = text.back();
-    const std::size_t cut = (last >= '1' && last <= '9') ? 2 : 1;
-    return TryStrToInt(text.substr(0, text.size() - cut), numbers[0]) ? 1 : -1;
+    return text.size() < 2 ? 0 : 1;
 }
 
 // A push-button key names its two buttons with four digits each.
