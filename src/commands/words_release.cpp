@@ -1,6 +1,7 @@
 #include "commands/words_release.h"
 
 #include "commands/words_route_data.h"
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -211,7 +212,8 @@ void BlockSchritt(const TvarexStrasse& route, int b, TBefehl& befehl) {
             return;
         }
         const TvarexFstElement& e = route.Elemente[i];
-        if (IstBlockElement(e)) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
             if (e.Num == b) {
                 BlockFreigeben(b, route, true);
                 FaeElement = ToInt16(i + 1);
@@ -223,7 +225,7 @@ void BlockSchritt(const TvarexStrasse& route, int b, TBefehl& befehl) {
                 return;
             }
             BlockFreigeben(e.Num, route, false);
-        } else if (e.Typ == "G") {
+        } else if (kind == FstElementKind::Gleis) {
             GleisFreigeben(e.Num);
         } else {
             return;
@@ -247,10 +249,11 @@ bool Schlussaufloesung(int R, TvarexStrasse& route) {
     const int elemente = FstElementAnzahl(route);
     for (int k = 0; k < elemente; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
-        if (IstBlockElement(e) && std::as_const(BlockTab)[e.Num].Stat > 0) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind) && std::as_const(BlockTab)[e.Num].Stat > 0) {
             return false;
         }
-        if (e.Typ == "U" && std::as_const(BahnUGTab)[e.Num].Status > 0) {
+        if (kind == FstElementKind::BahnUG && std::as_const(BahnUGTab)[e.Num].Status > 0) {
             return false;
         }
     }
@@ -260,7 +263,7 @@ bool Schlussaufloesung(int R, TvarexStrasse& route) {
     }
     for (int k = 0; k < elemente; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
-        if (e.Typ == "G") {
+        if (KindOf(e) == FstElementKind::Gleis) {
             GleisFreigeben(e.Num);
         }
     }
@@ -410,7 +413,7 @@ void Fuehre(TBefehl& befehl, const TFaeWort& wort) {
             return;
         }
         const TvarexFstElement& e = route.Elemente[FaeElement];
-        if (e.Typ != "G" || e.Num != g) {
+        if (KindOf(e) != FstElementKind::Gleis || e.Num != g) {
             return;
         }
         GleisFreigeben(g);
@@ -426,7 +429,7 @@ void Fuehre(TBefehl& befehl, const TFaeWort& wort) {
             befehl.CmdOk = true;
         }
     } else if (FaeElement >= 0 && FaeElement < FstElementAnzahl(route) &&
-               route.Elemente[FaeElement].Typ == "U") {
+               KindOf(route.Elemente[FaeElement]) == FstElementKind::BahnUG) {
         // Crossings are stepped over without a command of their own.
         FaeElement = ToInt16(FaeElement + 1);
     }

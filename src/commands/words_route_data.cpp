@@ -1,6 +1,7 @@
 #include "commands/words_route_data.h"
 
 #include "commands/befehle.h"
+#include "data/fst_element_kind.h"
 #include "data/name_tables.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -69,16 +70,19 @@ bool WeicheGueltig(int n) {
 }
 
 bool ElementGueltig(const TvarexFstElement& e) {
-    if (IstBlockElement(e)) {
+    switch (KindOf(e)) {
+    case FstElementKind::Block:
+    case FstElementKind::HBlock:
+    case FstElementKind::PBlock:
         return BlockGueltig(e.Num);
-    }
-    if (e.Typ == "G") {
+    case FstElementKind::Gleis:
         return GleisTab.InRange(e.Num);
-    }
-    if (e.Typ == "U") {
+    case FstElementKind::BahnUG:
         return BahnUGTab.InRange(e.Num);
+    case FstElementKind::Unknown:
+        break;
     }
-    // Elements of other letters are read by no route word.
+    // Elements of an unknown kind are read by no route word.
     return true;
 }
 
@@ -87,10 +91,6 @@ bool ElementGueltig(const TvarexFstElement& e) {
 int SignalNamens(std::string_view bezeichnung) {
     const int s = NameGrid(EditorGrid::xSignal).IndexOf(bezeichnung);
     return s >= 0 && SignalTab.InRange(s) ? s : -1;
-}
-
-bool IstBlockElement(const TvarexFstElement& e) {
-    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
 }
 
 int FstElementAnzahl(const TvarexStrasse& route) {

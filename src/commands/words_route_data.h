@@ -18,9 +18,6 @@ namespace varex {
 // named or the index found lies outside the signal table.
 int SignalNamens(std::string_view bezeichnung);
 
-// A route element of kind "B", "H" or "P" (a block).
-bool IstBlockElement(const TvarexFstElement& e);
-
 // The number of a route's elements: those before the first negative Num (at most 20). An
 // element numbered 0 is an element.
 int FstElementAnzahl(const TvarexStrasse& route);

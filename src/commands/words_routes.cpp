@@ -2,6 +2,7 @@
 
 #include "commands/words_release.h"
 #include "commands/words_route_data.h"
+#include "data/fst_element_kind.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "engine/command_list.h"
@@ -111,16 +112,17 @@ bool FstStellbar(const TvarexStrasse& route, bool punkt) {
     const int elemente = FstElementAnzahl(route);
     for (int k = 0; k < elemente; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
-        if (IstBlockElement(e)) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
             if (std::as_const(BlockTab)[e.Num].Stat != 0 ||
                 SignalGesperrt(RichtungsSignal(e.Num, vr))) {
                 return false;
             }
-        } else if (e.Typ == "G") {
+        } else if (kind == FstElementKind::Gleis) {
             if (std::as_const(GleisTab)[e.Num].Status != 0) {
                 return false;
             }
-        } else if (e.Typ == "U") {
+        } else if (kind == FstElementKind::BahnUG) {
             if (std::as_const(BahnUGTab)[e.Num].Status != 0) {
                 return false;
             }
@@ -170,15 +172,16 @@ bool FstFrei(int Modus, int Strasse) {
     const int elemente = FstElementAnzahl(route);
     for (int k = 0; k < elemente; ++k) {
         const TvarexFstElement& e = route.Elemente[k];
-        if (IstBlockElement(e)) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
             if (!TBlockTab::InRange(e.Num) || (std::as_const(BlockTab)[e.Num].Stat & 1) != 0) {
                 return false;
             }
-        } else if (e.Typ == "G") {
+        } else if (kind == FstElementKind::Gleis) {
             if (!GleisTab.InRange(e.Num) || (std::as_const(GleisTab)[e.Num].Status & 1) != 0) {
                 return false;
             }
-        } else if (e.Typ == "U") {
+        } else if (kind == FstElementKind::BahnUG) {
             if (!BahnUGTab.InRange(e.Num) || (std::as_const(BahnUGTab)[e.Num].Status & 1) != 0) {
                 return false;
             }

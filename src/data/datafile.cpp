@@ -190,7 +190,7 @@ std::size_t RecordStart(const LayoutFileSections& s, int section, std::size_t i)
 
 // A field of a record, read where it lies in the image (at: the record's start plus the
 // field's offset); the records themselves are not copied.
-template <typename F> F FieldAt(std::string_view bytes, std::size_t at) {
+template <typename F> F ReadFieldAt(std::string_view bytes, std::size_t at) {
     F v;
     std::memcpy(&v, bytes.data() + at, sizeof v);
     return v;
@@ -236,7 +236,8 @@ void CheckNumberedKind(std::string_view bytes, const LayoutFileSections& s, int 
                        const char* kind, std::vector<std::string>& shared) {
     const std::size_t n = kShapes[section].fixedRecords;
     auto index = [&](std::size_t i) {
-        return FieldAt<decltype(T::Index)>(bytes, RecordStart(s, section, i) + offsetof(T, Index));
+        return ReadFieldAt<decltype(T::Index)>(bytes,
+                                               RecordStart(s, section, i) + offsetof(T, Index));
     };
     int inUse = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -254,10 +255,10 @@ void CheckNumberedKind(std::string_view bytes, const LayoutFileSections& s, int 
         const long long number = static_cast<long long>(i + 1);
         const std::size_t at = RecordStart(s, section, i);
         CheckField(kind, number, "Index", slot, 1, inUse);
-        CheckField(kind, number, "Lupe", FieldAt<decltype(T::Lupe)>(bytes, at + offsetof(T, Lupe)),
-                   0, kLupeLast);
-        CheckField(kind, number, "Beru", FieldAt<decltype(T::Beru)>(bytes, at + offsetof(T, Beru)),
-                   0, kBeruLast);
+        CheckField(kind, number, "Lupe",
+                   ReadFieldAt<decltype(T::Lupe)>(bytes, at + offsetof(T, Lupe)), 0, kLupeLast);
+        CheckField(kind, number, "Beru",
+                   ReadFieldAt<decltype(T::Beru)>(bytes, at + offsetof(T, Beru)), 0, kBeruLast);
         sharing = ++owners[static_cast<std::size_t>(slot)] > 1 || sharing;
     }
     if (!sharing) {
@@ -285,10 +286,10 @@ void CheckViews(std::string_view bytes, const LayoutFileSections& s, int section
                 const char* kind) {
     for (std::int32_t i = 0; i < s.count[section]; ++i) {
         const std::size_t at = RecordStart(s, section, static_cast<std::size_t>(i));
-        CheckField(kind, i, "Lupe", FieldAt<decltype(T::Lupe)>(bytes, at + offsetof(T, Lupe)), 0,
-                   kLupeLast);
-        CheckField(kind, i, "Beru", FieldAt<decltype(T::Beru)>(bytes, at + offsetof(T, Beru)), 0,
-                   kBeruLast);
+        CheckField(kind, i, "Lupe", ReadFieldAt<decltype(T::Lupe)>(bytes, at + offsetof(T, Lupe)),
+                   0, kLupeLast);
+        CheckField(kind, i, "Beru", ReadFieldAt<decltype(T::Beru)>(bytes, at + offsetof(T, Beru)),
+                   0, kBeruLast);
     }
 }
 
@@ -305,13 +306,14 @@ std::string CheckElements(std::string_view bytes, const LayoutFileSections& s) {
     // Separation points in use: slots 1.. up to the first free one, on a detail view.
     for (std::size_t i = 0; i < kShapes[12].fixedRecords; ++i) {
         const std::size_t at = RecordStart(s, 12, i);
-        if (FieldAt<decltype(TvarexTrenn::VBlock)>(bytes, at + offsetof(TvarexTrenn, VBlock)) ==
+        if (ReadFieldAt<decltype(TvarexTrenn::VBlock)>(bytes, at + offsetof(TvarexTrenn, VBlock)) ==
             0) {
             break;
         }
-        CheckField("Trennstelle", static_cast<long long>(i + 1), "Lupe",
-                   FieldAt<decltype(TvarexTrenn::Lupe)>(bytes, at + offsetof(TvarexTrenn, Lupe)), 0,
-                   kLupeLast);
+        CheckField(
+            "Trennstelle", static_cast<long long>(i + 1), "Lupe",
+            ReadFieldAt<decltype(TvarexTrenn::Lupe)>(bytes, at + offsetof(TvarexTrenn, Lupe)), 0,
+            kLupeLast);
     }
     if (shared.empty()) {
         return {};
@@ -329,8 +331,8 @@ std::string CheckElements(std::string_view bytes, const LayoutFileSections& s) {
 void CheckKeptRunState(std::string_view bytes, const LayoutFileSections& s) {
     std::array<std::size_t, MaxBloecke + 1> zugImBlock{};
     for (std::size_t i = 0; i < kShapes[6].fixedRecords; ++i) {
-        const auto ort = FieldAt<decltype(TvarexZug::Ort)>(bytes, RecordStart(s, 6, i) +
-                                                                      offsetof(TvarexZug, Ort));
+        const auto ort = ReadFieldAt<decltype(TvarexZug::Ort)>(bytes, RecordStart(s, 6, i) +
+                                                                          offsetof(TvarexZug, Ort));
         CheckField("Zug", static_cast<long long>(i + 1), "Ort", ort, 0, MaxBloecke);
         if (ort > 0) {
             std::size_t& erster = zugImBlock[static_cast<std::size_t>(ort)];

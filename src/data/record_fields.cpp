@@ -5,6 +5,7 @@
 // with the lines of the reports; its column in the element list.
 #include "data/record_fields.h"
 
+#include "data/fst_element_kind.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
@@ -87,16 +88,16 @@ void TrennStatusOfTyp(TvarexTrenn& t) {
 
 // ---- references that depend on the record
 
-// A route element names a block ("B", "H", "P"), a track ("G") or a level crossing ("U").
+// A route element names a block (its kind is a block kind), a track or a level crossing.
 TRefKind KindOfElement(const void* record) {
-    const std::string_view typ = As<TvarexFstElement>(record).Typ.view();
-    if (typ == "B" || typ == "H" || typ == "P") {
+    const FstElementKind kind = KindOf(As<TvarexFstElement>(record));
+    if (IsBlockKind(kind)) {
         return K::Block;
     }
-    if (typ == "G") {
+    if (kind == FstElementKind::Gleis) {
         return K::Gleis;
     }
-    if (typ == "U") {
+    if (kind == FstElementKind::BahnUG) {
         return K::BahnUG;
     }
     return K::None;
@@ -1051,7 +1052,7 @@ template <> std::span<const TRecordField> RecordFields<TvarexSchalter>() {
     return kSchalter;
 }
 
-std::string FieldAt(std::span<const TRecordField> fields, std::size_t offset) {
+std::string FieldNameAt(std::span<const TRecordField> fields, std::size_t offset) {
     const TRecordField* field = nullptr;
     for (const TRecordField& f : fields) {
         if (f.offset <= offset) {
@@ -1067,7 +1068,7 @@ std::string FieldAt(std::span<const TRecordField> fields, std::size_t offset) {
         const std::size_t entry = within / field->elementSize;
         name += "[" + std::to_string(static_cast<long long>(entry) + field->low) + "]";
         if (!field->entryFields.empty()) {
-            name += "." + FieldAt(field->entryFields, within % field->elementSize);
+            name += "." + FieldNameAt(field->entryFields, within % field->elementSize);
         }
     }
     return name;

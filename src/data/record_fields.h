@@ -404,6 +404,6 @@ template <typename T> std::span<const TRecordField> RecordFields();
 
 // The name of the field that holds byte `offset` of a record ("Block[3]", "Elemente[2].Bes"),
 // or "byte" and the offset when the fields are not named.
-std::string FieldAt(std::span<const TRecordField> fields, std::size_t offset);
+std::string FieldNameAt(std::span<const TRecordField> fields, std::size_t offset);
 
 } // namespace varex

@@ -1,6 +1,7 @@
 // The consistency checks: the shared check routines and the nine sections.
 #include "editor/consistency.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "platform/convert.h"
@@ -494,17 +495,16 @@ void TConsistencyCheck::Routes() {
                 break;
             }
             const std::string pos = IntToStr(k);
-            const std::string_view typ = e.Typ.view();
-            const char kind = typ.empty() ? '\0' : typ.front();
-            if (typ.empty()) {
+            const FstElementKind kind = KindOf(e);
+            if (e.Typ.empty()) {
                 Add(Red, head + " Eintrag im Überblock fehlt in Pos " + pos);
-            } else if (kind == 'B' || kind == 'H' || kind == 'P') {
+            } else if (IsBlockKind(kind)) {
                 CheckBlock(e.Num, n, E, " Überblock " + pos);
-            } else if (kind == 'G') {
+            } else if (kind == FstElementKind::Gleis) {
                 if (e.Num > AnzGleise) {
                     Add(Teal, head + " enthält ein ungültiges Gleis in Pos " + pos);
                 }
-            } else if (kind == 'U') {
+            } else if (kind == FstElementKind::BahnUG) {
                 if (e.Num > AnzBahnUG) {
                     Add(Teal, head + " enthält einen ungültigen BÜ in Pos " + pos);
                 }

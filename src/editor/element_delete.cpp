@@ -1,5 +1,6 @@
 #include "editor/element_delete.h"
 
+#include "data/fst_element_kind.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
@@ -161,12 +162,12 @@ void Add(std::vector<std::string>& found, bool hit, const std::string& line) {
     }
 }
 
-// The route-element entries of one kind letter up to the end of the list.
-template <typename F> void RouteElements(const char* typ, F visit) {
+// The route-element entries of one kind up to the end of the list.
+template <typename F> void RouteElements(FstElementKind kind, F visit) {
     for (int i = 0; i < AnzStrassen; ++i) {
         TvarexStrasse& f = StrassenTab[i];
         for (int k = 0; k <= 19 && f.Elemente[k].Num >= 0; ++k) {
-            if (f.Elemente[k].Typ == typ) {
+            if (KindOf(f.Elemente[k]) == kind) {
                 visit(f.Elemente[k].Num);
             }
         }
@@ -264,7 +265,7 @@ TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, con
     s.exists = [n] { return n >= 0 && n < AnzGleise && GleisTab.InRange(n); };
     s.links = &links;
     s.change = [n] {
-        RouteElements("G", [n](std::int16_t& num) { Lower(num, n); });
+        RouteElements(FstElementKind::Gleis, [n](std::int16_t& num) { Lower(num, n); });
         GleisTab.Remove(n);
         for (int k = n; k < GleisTab.Length(); ++k) {
             Lower(GleisTab[k].Index, n);
@@ -417,7 +418,7 @@ TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, co
         }
     };
     s.change = [n] {
-        RouteElements("U", [n](std::int16_t& num) { Lower(num, n); });
+        RouteElements(FstElementKind::BahnUG, [n](std::int16_t& num) { Lower(num, n); });
         for (int i = 0; i < AnzStrassen; ++i) {
             Lower(StrassenTab[i].AnBU, n);
         }

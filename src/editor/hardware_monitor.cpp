@@ -7,6 +7,7 @@
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "engine/command_list.h"
+#include "engine/engine_state.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/prompter.h"
@@ -280,7 +281,11 @@ void THardwareMonitor::BuildVarex2(QWidget* sheet) {
     auto* info = new QGroupBox("Zusatzinformationen", sheet);
     info->setObjectName("gbZusatzinfo");
     info->setGeometry(x, 262, 330, 52);
-    cbAnzeigen = AddCheck(info, "cbAnzeigen", "Anzeigen", 10, 24, nullptr);
+    // "Anzeigen": the control thread announces every command it queues in the main window's
+    // info line and the last deferred one in the status bar (ShowErr).
+    cbAnzeigen = AddCheck(info, "ShowErr", "Anzeigen", 10, 24, nullptr);
+    cbAnzeigen->setChecked(ShowErr.load());
+    connect(cbAnzeigen, &QCheckBox::toggled, this, [](bool on) { ShowErr = on; });
 
     auto* areas = new QGroupBox(QString::fromUtf8("Bedienflächen anzeigen"), sheet);
     areas->setObjectName("gbBedienflaechen");

@@ -220,7 +220,7 @@ void TBlockPage::bNumExit() {
         TvarexBlock shown;
         {
             LayoutGuard guard(LayoutLock());
-            SetChanged(BlockTab, n, &TvarexBlock::Num, Narrow<std::int16_t>(n));
+            SetIfDifferent(BlockTab, n, &TvarexBlock::Num, Narrow<std::int16_t>(n));
             shown = std::as_const(BlockTab)[n];
         }
         fields_.Fill(shown);

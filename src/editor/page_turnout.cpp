@@ -299,7 +299,7 @@ void TTurnoutPage::wNumExit() {
         TvarexWeiche shown;
         {
             LayoutGuard guard(LayoutLock());
-            SetChanged(WeichenTab, n, &TvarexWeiche::Num, Narrow<std::int16_t>(n));
+            SetIfDifferent(WeichenTab, n, &TvarexWeiche::Num, Narrow<std::int16_t>(n));
             shown = std::as_const(WeichenTab)[n];
         }
         fields_.Fill(shown);

@@ -107,7 +107,7 @@ TBlockScan::TBlockScan() : memory_(kBlockScan) {}
 void TBlockScan::Run(TThreadState& thread) {
     TvarexHard& hard = thread.Hard;
     TvarexHard& leds = Varex();
-    if (!memory_.Hold() || seen_.size() != TBlockTab::length + 1) {
+    if (!memory_.CompareAndRestamp() || seen_.size() != TBlockTab::length + 1) {
         seen_.assign(TBlockTab::length + 1, Seen{});
         moreDetectors_.assign(TBlockTab::length + 1, {});
     }
@@ -136,7 +136,7 @@ void TBlockScan::Run(TThreadState& thread) {
             Scan(thread, i, false, leds);
         }
     }
-    memory_.Keep();
+    memory_.Restamp();
 }
 
 void TBlockScan::Handle(TThreadState& thread, int i, bool input, TvarexHard& leds) {

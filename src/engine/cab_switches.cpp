@@ -2,6 +2,7 @@
 
 #include "data/autoroute_tab.h"
 #include "data/config.h"
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/cab_display.h"
@@ -575,8 +576,7 @@ bool CabDeleteFirstRoute() {
     for (int i = 0; i <= 19 && route.Elemente[i].Num >= 0; ++i) {
         const TvarexFstElement& e = route.Elemente[i];
         // Only block elements name blocks; a track's or crossing's number is an index.
-        const std::string_view typ = e.Typ.view();
-        if (typ != "B" && typ != "H" && typ != "P") {
+        if (!IsBlockElement(e)) {
             continue;
         }
         if (BlockTab.InRange(e.Num) && std::as_const(BlockTab)[e.Num].Stat >= 1) {

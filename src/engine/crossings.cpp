@@ -309,7 +309,7 @@ TCrossingTest::TCrossingTest() : memory_(kCrossingTest) {}
 void TCrossingTest::Run() {
     handled_ = 0;
     const int count = AnzBahnUG;
-    if (!memory_.Hold()) {
+    if (!memory_.CompareAndRestamp()) {
         seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
     }
     std::exception_ptr first;
@@ -332,7 +332,7 @@ void TCrossingTest::Run() {
         }
     }
     // The test's own writes (approach marks) are in what it has seen.
-    memory_.Keep();
+    memory_.Restamp();
     if (first) {
         TraceNummer = firstNummer;
         std::rethrow_exception(first);

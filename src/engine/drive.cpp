@@ -496,17 +496,17 @@ void TrainPass::BlockOutputs() {
 
 void TrainPass::BlockOutput(int b, bool reversed) {
     // The records are read through the const table and a field is written only when it
-    // changes (SetChanged): the block scan and the route watch take a block whose record was
+    // changes (SetIfDifferent): the block scan and the route watch take a block whose record was
     // opened for writing as changed.
     const TvarexBlock& block = std::as_const(BlockTab)[b];
     if (block.ZugVor != z_ && block.Zug != z_) {
         return;
     }
     TvarexHard& hard = hard_;
-    SetChanged(BlockTab, b, &TvarexBlock::ZugVor, To16(z_));
+    SetIfDifferent(BlockTab, b, &TvarexBlock::ZugVor, To16(z_));
     if (block.ZugRi == 0) {
-        SetChanged(BlockTab, b, &TvarexBlock::ZugRi,
-                   static_cast<std::int16_t>(Forward() == !reversed ? 1 : 2));
+        SetIfDifferent(BlockTab, b, &TvarexBlock::ZugRi,
+                       static_cast<std::int16_t>(Forward() == !reversed ? 1 : 2));
     }
     TraceText = "Fahren - Blöcke in Zugliste Ri aus Block";
     const int direction = block.ZugRi % 2;
@@ -532,7 +532,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
         if (h > 200) {
             const TvarexBlock& between = std::as_const(BlockTab)[h];
             if (between.HBzug == 0 && !stop_) {
-                SetChanged(BlockTab, h, &TvarexBlock::HBzug, To16(z_));
+                SetIfDifferent(BlockTab, h, &TvarexBlock::HBzug, To16(z_));
             }
             if (between.HBzug == z_ && h <= 200 + aux) {
                 hard.SetBlockSection(h - 200, power);
@@ -543,7 +543,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
             const TvarexBlock& main = std::as_const(BlockTab)[h];
             if (main.HBzug == 0 || main.HBzug == z_) {
                 if (main.HBzug == 0 && !stop_) {
-                    SetChanged(BlockTab, h, &TvarexBlock::HBzug, To16(z_));
+                    SetIfDifferent(BlockTab, h, &TvarexBlock::HBzug, To16(z_));
                 }
                 if (b <= 200 + aux) {
                     hard.SetBlockSection(b - 200, power);
@@ -563,7 +563,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
                 hard.SetBlockDrive(h, false, direction, 0);
                 zug_.bHalt = 1;
                 if (main.HBzug == z_) {
-                    SetChanged(BlockTab, h, &TvarexBlock::HBzug, 0);
+                    SetIfDifferent(BlockTab, h, &TvarexBlock::HBzug, 0);
                 }
             } else {
                 hard.SetBlockDrive(h, power, direction, s.step - 1);
@@ -576,14 +576,14 @@ void TrainPass::BlockOutput(int b, bool reversed) {
 
     TraceText = "Fahren - Blöcke in Zugliste ZNr eintragen";
     if ((block.Stat & 1) != 0) {
-        SetChanged(BlockTab, b, &TvarexBlock::Zug, To16(z_));
+        SetIfDifferent(BlockTab, b, &TvarexBlock::Zug, To16(z_));
         if (block.NoZNr == 0) {
-            SetChanged(BlockTab, b, &TvarexBlock::ZugStat,
-                       static_cast<std::int16_t>(zug_.bHalt != 0 ? 1 : 2));
+            SetIfDifferent(BlockTab, b, &TvarexBlock::ZugStat,
+                           static_cast<std::int16_t>(zug_.bHalt != 0 ? 1 : 2));
         }
     } else {
-        SetChanged(BlockTab, b, &TvarexBlock::Zug, 0);
-        SetChanged(BlockTab, b, &TvarexBlock::ZugStat, 0);
+        SetIfDifferent(BlockTab, b, &TvarexBlock::Zug, 0);
+        SetIfDifferent(BlockTab, b, &TvarexBlock::ZugStat, 0);
     }
     // (The symbols lie spread over the memory: looked up only when they may need it.)
     if (colours_ != nullptr && colours_->Shown(b)) {
@@ -784,7 +784,7 @@ TRestingTrains::TRestingTrains() : memory_(kRestingTrains) {}
 
 void TRestingTrains::Begin() {
     passed_ = 0;
-    if (!memory_.Hold() || seen_.size() != TZugTab::length + 1) {
+    if (!memory_.CompareAndRestamp() || seen_.size() != TZugTab::length + 1) {
         seen_.assign(TZugTab::length + 1, Seen{});
     }
 }
@@ -827,10 +827,10 @@ TShownColours::TShownColours() : memory_(kShownColours) {}
 
 void TShownColours::Begin() {
     // Nothing else in the stage writes the table as a whole or puts in symbols.
-    if (!memory_.Hold()) {
+    if (!memory_.CompareAndRestamp()) {
         writes_.Forget(BlockTab);
     }
-    writes_.Hold(BlockTab);
+    writes_.ForgetIfWrittenWhole(BlockTab);
 }
 
 bool TShownColours::Shown(int b) const {

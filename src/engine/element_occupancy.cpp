@@ -247,7 +247,7 @@ TTurnoutScan::TTurnoutScan() : memory_(kTurnoutScan) {}
 
 void TTurnoutScan::Run() {
     TvarexHard& hard = Varex();
-    if (!memory_.Hold() || seen_.size() != MaxWeichen + 1) {
+    if (!memory_.CompareAndRestamp() || seen_.size() != MaxWeichen + 1) {
         seen_.assign(MaxWeichen + 1, Seen{});
     }
     handled_ = 0;
@@ -276,7 +276,7 @@ void TTurnoutScan::Run() {
         seen.quiet = !shown && (w.Stat & 1) == 0 && !(symbol && w.Mittel != 0 && w.Fst < 0) &&
                      !(symbol && STEin != 0 && w.Liegt != 0);
     }
-    memory_.Keep();
+    memory_.Restamp();
     // (A turnout's handling reads nothing another one's writes: they are checked together.)
     SelfCheckElements("Weiche", "Weiche", passedOver_, [&hard](int n) {
         const TvarexWeiche& w = std::as_const(WeichenTab)[n];
@@ -328,10 +328,10 @@ TTrackScan::TTrackScan() : memory_(kTrackScan) {}
 void TTrackScan::Run() {
     TvarexHard& hard = Varex();
     runs_ += 1;
-    const bool holds = memory_.Hold();
-    if (!valid_ || !holds || !TakeWrites()) {
+    const bool unchanged = memory_.CompareAndRestamp();
+    if (!valid_ || !unchanged || !TakeWrites()) {
         Full();
-        memory_.Keep();
+        memory_.Restamp();
         memory_.Check();
         CheckCopy();
         return;
@@ -349,7 +349,7 @@ void TTrackScan::Run() {
             changed_.insert(changed_.end(), tracks.begin(), tracks.end());
         }
     }
-    blockWrites_.Hold(BlockTab);
+    blockWrites_.ForgetIfWrittenWhole(BlockTab);
     for (int b : blocks_.Used()) {
         if (!blockWrites_.Take(BlockTab, b)) {
             continue; // its record not opened for writing since it was read
@@ -372,7 +372,7 @@ void TTrackScan::Run() {
         TraceNummer = count_ - 1; // as the full scan leaves it
     }
     complete_ = true;
-    memory_.Keep();
+    memory_.Restamp();
     memory_.Check();
     CheckCopy();
 }
@@ -443,7 +443,7 @@ void TTrackScan::Full() {
         TraceNummer = held;
         (void)std::as_const(GleisTab)[held];
     }
-    tracks_ = GleisTab.Generation();
+    trackGeneration_ = GleisTab.Generation();
     count_ = count;
     valid_ = true;
     complete_ = true;
@@ -451,10 +451,10 @@ void TTrackScan::Full() {
 
 bool TTrackScan::TakeWrites() {
     changed_.clear();
-    if (GleisTab.Generation() == tracks_) {
+    if (GleisTab.Generation() == trackGeneration_) {
         return true;
     }
-    if (!TrackWrites().Since(tracks_, GleisTab.Generation(), written_)) {
+    if (!TrackWrites().Since(trackGeneration_, GleisTab.Generation(), written_)) {
         return false;
     }
     const GrowTable<TvarexGleis>& table = GleisTab;
@@ -485,7 +485,7 @@ void TTrackScan::Handle(const std::vector<int>& tracks) {
         }
         copy = table[i].Status;
     }
-    tracks_ = GleisTab.Generation();
+    trackGeneration_ = GleisTab.Generation();
 }
 
 void TTrackScan::CheckCopy() const {
@@ -511,12 +511,12 @@ const std::vector<int>* TTrackScan::StatusChanges() const {
     return &changed_;
 }
 
-bool TTrackScan::Holds() const {
-    return valid_ && GleisTab.Generation() == tracks_ && AnzGleise == count_;
+bool TTrackScan::StatusesCurrent() const {
+    return valid_ && GleisTab.Generation() == trackGeneration_ && AnzGleise == count_;
 }
 
 const std::int16_t* TTrackScan::Statuses() const {
-    return Holds() ? status_.data() : nullptr;
+    return StatusesCurrent() ? status_.data() : nullptr;
 }
 
 namespace {
@@ -560,7 +560,7 @@ TCrossingScan::TCrossingScan() : memory_(kCrossingScan) {}
 void TCrossingScan::Run() {
     handled_ = 0;
     const int count = AnzBahnUG;
-    if (!memory_.Hold()) {
+    if (!memory_.CompareAndRestamp()) {
         seen_.assign(static_cast<std::size_t>(std::max(count, 0)), Seen{});
     }
     for (int i = 0; i < count; ++i) {
@@ -580,7 +580,7 @@ void TCrossingScan::Run() {
     }
     // The scan's own writes are in what it has seen. (A scan that fails keeps nothing: when it
     // wrote anything, the next one handles every crossing.)
-    memory_.Keep();
+    memory_.Restamp();
     memory_.Check();
 }
 

@@ -105,8 +105,8 @@ public:
     // stages after it in the cycle: a compact copy of GleisTab's Status fields, or null once
     // the table may have changed since (its write generation) or without a scan.
     const std::int16_t* Statuses() const;
-    // Whether that copy holds (the table is unchanged since the last scan).
-    bool Holds() const;
+    // Whether that copy is current (the table is unchanged since the last scan).
+    bool StatusesCurrent() const;
     // The tracks whose status word may differ from what the scan before this one left, in the
     // order of the table, each once: those the last scan handled, or after a full scan those
     // whose status it found changed. Null when any may have: without a scan, after a scan that
@@ -131,7 +131,7 @@ private:
     int fullScans_ = 0;
     int count_ = -1;
     bool detectorsShown_ = false;
-    std::uint64_t tracks_ = 0;               // the table's write generation after the last scan
+    std::uint64_t trackGeneration_ = 0;      // the table's write generation after the last scan
     std::vector<std::uint8_t> detectorSeen_; // per detector 0 .. 512: the input last handled
     std::vector<std::int32_t> blockSeen_;    // per block 0 .. 600: status word and route mark
     // Per block: BlockTab's write count when blockSeen_ was read. The records of the others are

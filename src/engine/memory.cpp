@@ -62,26 +62,26 @@ bool TMemory::Unchanged() const {
     return true;
 }
 
-bool TMemory::Hold() {
+bool TMemory::CompareAndRestamp() {
     if (SelfChecking() && declaration_.fullPass != nullptr) {
         SelfCheckInputs(inputs_);
     }
     const TMemoryTrust trust = MemoryTrust.load(std::memory_order_relaxed);
     if (trust == TMemoryTrust::None ||
         (trust == TMemoryTrust::OneSecond && limit_ != nullptr && limit_->Due(member_))) {
-        kept_ = false;
+        stamped_ = false;
     }
-    if (kept_ && Unchanged()) {
+    if (stamped_ && Unchanged()) {
         return true;
     }
     Take();
-    kept_ = true;
+    stamped_ = true;
     return false;
 }
 
-void TMemory::Keep() {
+void TMemory::Restamp() {
     Take();
-    kept_ = true;
+    stamped_ = true;
 }
 
 void TMemory::Check() const {

@@ -12,9 +12,9 @@
 // - Whole inputs, each read as one 64-bit stamp: a table's whole-table write count or write
 //   generation (BlockTab.AllWrites(), BahnUGTab.Generation()), a symbol array's generation (its
 //   slots), a length or count (AnzGleise), a setting or global (GleisBM, STEin), the hardware
-//   component by its address. TMemory compares them all at the start of each run (Hold) and
-//   keeps them at its end (Keep); when one differs, the memory forgets everything and the stage
-//   handles every element.
+//   component by its address. TMemory compares them all at the start of each run and takes
+//   them anew (CompareAndRestamp), and takes them again at its end (Restamp); when one differs,
+//   the memory forgets everything and the stage handles every element.
 // - Inputs followed per element: an element's write count in a MarkedArray (BlockTab,
 //   WeichenTab, ZugTab; KeptElementWrites), the engine's noted writes of single tracks and routes
 //   (table_writes.h), and values of tables and images that keep no counts (the input images,
@@ -122,24 +122,25 @@ public:
         member_ = limit.Join(declaration_.stage);
     }
 
-    // At the start of a run: whether what the memory remembers still holds, that is whether it
-    // was kept, every whole input reads as kept and the trust limit does not make it forget now.
-    // When not, the stage is to forget what it remembers per element and handle every element;
-    // the whole inputs are kept as they read now (so a stage whose run never writes them needs
-    // no Keep()).
-    bool Hold();
-    // At the end of a run that ended well: the whole inputs as they read now (the run's own
-    // writes to them included).
-    void Keep();
-    // After a run that failed: the next Hold() does not hold.
-    void Forget() { kept_ = false; }
+    // At the start of a run: compares the whole inputs with their stamps and takes the stamps
+    // anew. True when what the memory remembers still holds, that is when the stamps were
+    // taken, every whole input reads as stamped and the trust limit does not make it forget
+    // now. When false, the stage is to forget what it remembers per element and handle every
+    // element; the stamps are then those the whole inputs read now (so a stage whose run never
+    // writes them needs no Restamp()).
+    bool CompareAndRestamp();
+    // At the end of a run that ended well: stamps the whole inputs as they read now (the run's
+    // own writes to them included).
+    void Restamp();
+    // After a run that failed: the next CompareAndRestamp() returns false.
+    void Forget() { stamped_ = false; }
     // With the self-check (self_check.h), after a run that ended well: the stage's full pass
     // must change nothing. Nothing without the self-check.
     void Check() const;
 
 private:
     void Take();
-    // Whether every whole input reads as kept.
+    // Whether every whole input reads as stamped.
     bool Unchanged() const;
 
     const TMemoryDeclaration& declaration_;
@@ -147,7 +148,7 @@ private:
     int member_ = -1;
     std::vector<std::uint64_t> stamps_; // per input (0 for one followed per element)
     std::vector<std::uint8_t> inputs_;  // the input images as the run began (self-check)
-    bool kept_ = false;
+    bool stamped_ = false;
 };
 
 // A stamp of a pointer (the hardware component by its address).

@@ -1,5 +1,6 @@
 #include "engine/route_check.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "engine/panel_sink.h"
 #include "engine/turnout_entry.h"
@@ -65,10 +66,6 @@ bool TurnoutsFree(const TvarexStrasse& route, bool& malformed) {
     return true;
 }
 
-bool IsBlockElement(const TvarexFstElement& e) {
-    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
-}
-
 } // namespace
 
 bool CheckRoute(int Strasse) {
@@ -115,12 +112,13 @@ bool CheckRoute(int Strasse) {
         if (e.Num < 0) {
             break;
         }
-        if (e.Typ == "B") {
+        const FstElementKind kind = KindOf(e);
+        if (kind == FstElementKind::Block) {
             const int zugVor = std::as_const(BlockTab)[e.Num].ZugVor;
             if (zugVor > 0 && zugVor != z) {
                 return false;
             }
-        } else if (e.Typ == "H" || e.Typ == "P") {
+        } else if (kind == FstElementKind::HBlock || kind == FstElementKind::PBlock) {
             const int train = MainBlockTrain(e.Num);
             if (train > 0 && train != z) {
                 return false;
@@ -133,16 +131,17 @@ bool CheckRoute(int Strasse) {
             if (e.Num < 0) {
                 break;
             }
-            if (IsBlockElement(e)) {
+            const FstElementKind kind = KindOf(e);
+            if (IsBlockKind(kind)) {
                 if (std::as_const(BlockTab)[e.Num].Stat != 0 ||
                     SignalLocked(SideSignal(e.Num, vr))) {
                     return false;
                 }
-            } else if (e.Typ == "G") {
+            } else if (kind == FstElementKind::Gleis) {
                 if (std::as_const(GleisTab)[e.Num].Status != 0) {
                     return false;
                 }
-            } else if (e.Typ == "U") {
+            } else if (kind == FstElementKind::BahnUG) {
                 if (std::as_const(BahnUGTab)[e.Num].Status != 0) {
                     return false;
                 }

@@ -1,5 +1,6 @@
 #include "engine/route_choice.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -17,10 +18,6 @@
 namespace varex {
 
 namespace {
-
-bool IsBlockElement(const TvarexFstElement& e) {
-    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
-}
 
 void CheckBlock(int b) {
     if (!TBlockTab::InRange(b)) {

@@ -1,5 +1,6 @@
 #include "engine/route_passage.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -16,22 +17,11 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <string_view>
 #include <utility>
 
 namespace varex {
 
 namespace {
-
-// The kind letter of an element ("B", "H", "P", "G", "U"), 0 for any other text.
-char Kind(const TvarexFstElement& e) {
-    const std::string_view typ = e.Typ.view();
-    return typ.size() == 1 ? typ[0] : '\0';
-}
-
-bool IsBlockKind(char kind) {
-    return kind == 'B' || kind == 'H' || kind == 'P';
-}
 
 // The start signal's route-monitoring lamp goes out once the train has entered the route.
 void StartSignalLampOff(const TvarexStrasse& route) {
@@ -94,11 +84,12 @@ struct TrackStates {
     }
 };
 
-// The state word of an element of kind "B", "H", "P" (block), "G" (track) or "U" (crossing).
-// Read for every element of every set route in every scan: kept inline.
-[[gnu::always_inline]] inline std::int16_t ElementState(const TvarexFstElement& e, char kind,
-                                                        const TrackStates& tracks) {
-    if (kind == 'G') {
+// The state word of an element of a known kind (a block, track or crossing; the watch reads
+// nothing of an element of an unknown kind). Read for every element of every set route in every
+// scan: kept inline.
+[[gnu::always_inline]] inline std::int16_t
+ElementState(const TvarexFstElement& e, FstElementKind kind, const TrackStates& tracks) {
+    if (kind == FstElementKind::Gleis) {
         return tracks(e.Num);
     }
     if (IsBlockKind(kind)) {
@@ -117,7 +108,7 @@ TReachedSteps::Step StepOf(const TvarexStrasse& route, int k, bool block) {
         step.hasBehind = 1;
     } else {
         const TvarexFstElement& before = route.Elemente[k - 1];
-        if (IsBlockKind(Kind(before))) {
+        if (IsBlockElement(before)) {
             step.behind = before.Num;
             step.hasBehind = 1;
         }
@@ -152,17 +143,16 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
         if (e.Bes == 0) {
             // Not reached yet (most elements of most set routes): reached once the element's
             // state shows the train.
-            const char kind = Kind(e);
-            if ((IsBlockKind(kind) || kind == 'G' || kind == 'U') &&
-                (ElementState(e, kind, tracks) & 1) != 0) {
+            const FstElementKind kind = KindOf(e);
+            if (kind != FstElementKind::Unknown && (ElementState(e, kind, tracks) & 1) != 0) {
                 e.Bes = 1;
             }
             allPassed = false;
             continue;
         }
-        const char kind = Kind(e);
+        const FstElementKind kind = KindOf(e);
         const bool block = IsBlockKind(kind);
-        if (block || kind == 'G' || kind == 'U') {
+        if (kind != FstElementKind::Unknown) {
             if (e.Bes == 1) {
                 TrainOnElement(route, k, block);
                 if (ElementState(e, kind, tracks) == 0) {
@@ -194,9 +184,9 @@ void LearnReachedSteps(const TvarexStrasse& route, TReachedSteps& steps) {
             steps.allPassed = false;
             continue;
         }
-        const char kind = Kind(e);
+        const FstElementKind kind = KindOf(e);
         const bool block = IsBlockKind(kind);
-        if (e.Bes == 1 && (block || kind == 'G' || kind == 'U')) {
+        if (e.Bes == 1 && kind != FstElementKind::Unknown) {
             const TReachedSteps::Step step = StepOf(route, k, block);
             if (step.block != 0 || step.hasBehind != 0) {
                 steps.steps[steps.count] = step;
@@ -259,7 +249,7 @@ void WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
     }
     // The train announced for the target block has arrived there.
     if ((target.Stat & 1) != 0 && target.ZugVor > 0) {
-        SetChanged(ZugTab, target.ZugVor, &TvarexZug::bHp2, 0);
+        SetIfDifferent(ZugTab, target.ZugVor, &TvarexZug::bHp2, 0);
     }
     if (!allPassed) {
         return;
@@ -318,9 +308,8 @@ bool InUse(const TvarexStrasse& route, const TrackStates& tracks) {
         if (e.Bes != 0) {
             return true;
         }
-        const char kind = Kind(e);
-        if ((IsBlockKind(kind) || kind == 'G' || kind == 'U') &&
-            (ElementState(e, kind, tracks) & 1) != 0) {
+        const FstElementKind kind = KindOf(e);
+        if (kind != FstElementKind::Unknown && (ElementState(e, kind, tracks) & 1) != 0) {
             return true;
         }
     }
@@ -540,14 +529,14 @@ TRouteWatch::TRouteWatch() : memory_(kRouteWatch) {}
 
 void TRouteWatch::Run(const TTrackScan* tracks) {
     const std::vector<int>* trackChanges = tracks != nullptr ? tracks->StatusChanges() : nullptr;
-    const bool holds = tracks != nullptr && tracks->Holds();
+    const bool statusesCurrent = tracks != nullptr && tracks->StatusesCurrent();
     // At most this many routes are learnt one by one before the whole table is learnt again.
     constexpr int kLearntAlone = 1024;
-    const bool kept = memory_.Hold();
-    const bool partial = kept && valid_ && holds && trackChanges != nullptr &&
+    const bool unchanged = memory_.CompareAndRestamp();
+    const bool partial = unchanged && valid_ && statusesCurrent && trackChanges != nullptr &&
                          tracks == trackScan_ && tracks->Runs() == trackRuns_ + 1 &&
                          learntSince_ < kLearntAlone &&
-                         RouteWrites().Since(routes_, StrassenTab.Generation(), written_);
+                         RouteWrites().Since(routeGeneration_, StrassenTab.Generation(), written_);
     valid_ = false;
     watched_ = 0;
     opened_ = 0;
@@ -583,12 +572,12 @@ void TRouteWatch::Run(const TTrackScan* tracks) {
     releasedWrites_.clear();
     const std::uint64_t noted =
         after > own ? RouteWrites().Within(before, after, releasedWrites_) : 0;
-    if (!holds || after != own + noted) {
+    if (!statusesCurrent || after != own + noted) {
         return;
     }
-    routes_ = after;
+    routeGeneration_ = after;
     valid_ = true;
-    memory_.Keep();
+    memory_.Restamp();
 }
 
 // The routes in use, and those whose states have changed since the scan before: the states of
@@ -626,7 +615,7 @@ void TRouteWatch::Visit(const std::vector<int>& trackChanges) {
     };
     // A block whose record has not been opened for writing since its state was last read here
     // still has that state: BlockTab's write counts spare reading the records of the others.
-    blockWrites_.Hold(BlockTab);
+    blockWrites_.ForgetIfWrittenWhole(BlockTab);
     for (int b : blocks_.Used()) {
         const auto slot = static_cast<std::size_t>(b);
         if (!blockWrites_.Take(BlockTab, b)) {
@@ -698,18 +687,18 @@ void TRouteWatch::LearnRoute(int r) {
         if (e.Num < 0) {
             break;
         }
-        const char kind = Kind(e);
+        const FstElementKind kind = KindOf(e);
         const int n = e.Num;
         if (IsBlockKind(kind)) {
             block(n);
-        } else if (kind == 'G') {
+        } else if (kind == FstElementKind::Gleis) {
             // The watch reads the tracks up to the count from the track scan's copy.
             if (n < trackLength_ && n < trackCount_) {
                 tracks_.Add(n, r);
             } else {
                 known = false;
             }
-        } else if (kind == 'U') {
+        } else if (kind == FstElementKind::BahnUG) {
             if (n < crossingLength_) {
                 if (crossings_.Add(n, r)) {
                     crossingSeen_[static_cast<std::size_t>(n)] = CrossingState(n);

@@ -92,7 +92,7 @@ private:
     int fullPasses_ = 0;
     int watched_ = 0;
     int opened_ = 0;
-    std::uint64_t routes_ = 0; // the route table's write generation after the last scan
+    std::uint64_t routeGeneration_ = 0; // the route table's write generation after the last scan
     // The lengths and count the indexes were learnt with.
     int trackLength_ = -1;
     int trackCount_ = -1;

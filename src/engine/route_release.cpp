@@ -1,5 +1,6 @@
 #include "engine/route_release.h"
 
+#include "data/fst_element_kind.h"
 #include "data/train_hold.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -19,10 +20,6 @@
 namespace varex {
 
 namespace {
-
-bool IsBlockElement(const TvarexFstElement& e) {
-    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
-}
 
 // The signal at the end of block b that faces the route's direction, and the one at the other
 // end.
@@ -149,7 +146,8 @@ void ReleaseRoute(int Strasse) {
             break;
         }
         e.Bes = 0;
-        if (IsBlockElement(e)) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
             if (e.Num == O) {
                 continue;
             }
@@ -174,9 +172,9 @@ void ReleaseRoute(int Strasse) {
                 }
             }
             SignalStatusOff(OtherSignal(b, route.VR));
-        } else if (e.Typ == "G") {
+        } else if (kind == FstElementKind::Gleis) {
             ReleaseTrack(e.Num);
-        } else if (e.Typ == "U") {
+        } else if (kind == FstElementKind::BahnUG) {
             BahnUGTab[e.Num].Status = 0;
             ArToBahnUG(e.Num);
             QueueCrossing(2, e.Num);
@@ -281,7 +279,8 @@ void CancelRoute(int Strasse) {
             break;
         }
         e.Bes = 0;
-        if (IsBlockElement(e)) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
             FreeBlockFromTrain(e.Num, T);
             TvarexBlock& b = BlockTab[e.Num];
             b.Stat = 0;
@@ -310,9 +309,9 @@ void CancelRoute(int Strasse) {
                 }
             }
             SignalStatusOff(OtherSignal(b, route.VR));
-        } else if (e.Typ == "G") {
+        } else if (kind == FstElementKind::Gleis) {
             ReleaseTrack(e.Num);
-        } else if (e.Typ == "U") {
+        } else if (kind == FstElementKind::BahnUG) {
             TvarexBahnUG& u = BahnUGTab[e.Num];
             u.Status = 0;
             SetLed(u.LedB, 0);

@@ -1,5 +1,6 @@
 #include "engine/route_release_after.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -19,10 +20,6 @@
 namespace varex {
 
 namespace {
-
-bool IsBlockElement(const TvarexFstElement& e) {
-    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
-}
 
 // The level crossing has no opening trigger of its own for the route's direction (forward for
 // VR below 2, backward otherwise).
@@ -107,7 +104,8 @@ bool ReleaseRouteAfterPassage(int Strasse) {
             break;
         }
         e.Bes = 0;
-        if (IsBlockElement(e)) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
             TvarexBlock& b = BlockTab[e.Num];
             if (b.ZugRi > 0) {
                 SignalsToStop(b.ZugRi, e.Num);
@@ -117,12 +115,12 @@ bool ReleaseRouteAfterPassage(int Strasse) {
             b.RiSig = 0;
             b.VsM = 0;
             ArToBlock(e.Num);
-        } else if (e.Typ == "G") {
+        } else if (kind == FstElementKind::Gleis) {
             TvarexGleis& g = WriteTrack(e.Num);
             g.Status = 0;
             g.VsM = 0;
             ArToGleis(e.Num);
-        } else if (e.Typ == "U") {
+        } else if (kind == FstElementKind::BahnUG) {
             TvarexBahnUG& u = BahnUGTab[e.Num];
             if (NoOpeningTrigger(u, route.VR)) {
                 u.Status = 0;

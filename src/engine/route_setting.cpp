@@ -1,5 +1,6 @@
 #include "engine/route_setting.h"
 
+#include "data/fst_element_kind.h"
 #include "data/train_hold.h"
 #include "data/varexhard.h"
 #include "engine/cab_show.h"
@@ -31,10 +32,6 @@
 namespace varex {
 
 namespace {
-
-bool IsBlockElement(const TvarexFstElement& e) {
-    return e.Typ == "B" || e.Typ == "H" || e.Typ == "P";
-}
 
 std::int16_t Reserve(std::int16_t status, int w) {
     return ToInt16(status | w);
@@ -91,7 +88,7 @@ bool NoClosingTrigger(const TvarexBahnUG& u, int vr) {
 
 // Runs a part of the setting; an error abandons the route being set, and is raised again for
 // the cycle to report.
-template <typename Step> void Guarded(Step&& step) {
+template <typename Step> void AbandonOnError(Step&& step) {
     try {
         step();
     } catch (...) {
@@ -116,7 +113,8 @@ void MarkElements(const TvarexStrasse& route, int w) {
         if (e.Num < 0) {
             break;
         }
-        if (IsBlockElement(e)) {
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
             TvarexBlock& b = BlockTab[e.Num];
             b.Stat = Reserve(b.Stat, w);
             SetLed(b.FLed, 1);
@@ -130,12 +128,12 @@ void MarkElements(const TvarexStrasse& route, int w) {
                     ArToSignal(sig);
                 }
             }
-        } else if (e.Typ == "G") {
+        } else if (kind == FstElementKind::Gleis) {
             TvarexGleis& g = WriteTrack(e.Num);
             g.Status = Reserve(g.Status, w);
             g.VsM = 1;
             ArToGleis(e.Num);
-        } else if (e.Typ == "U") {
+        } else if (kind == FstElementKind::BahnUG) {
             TvarexBahnUG& u = BahnUGTab[e.Num];
             u.Status = Reserve(u.Status, w);
             u.Anr = 1;
@@ -350,7 +348,7 @@ bool CrossingsClosed(const TvarexStrasse& route) {
         if (e.Num < 0) {
             break;
         }
-        if (e.Typ != "U") {
+        if (KindOf(e) != FstElementKind::BahnUG) {
             continue;
         }
         const TvarexBahnUG& u = std::as_const(BahnUGTab)[e.Num];
@@ -523,15 +521,15 @@ void RouteAcceptance(TThreadState& /*thread*/, int Art, int Zustand, int Strasse
     }
     CurrentRoute = Strasse;
     ShowCurrentRoute();
-    Guarded([&] { Accept(Art, Zustand, Strasse); });
+    AbandonOnError([&] { Accept(Art, Zustand, Strasse); });
 }
 
 void RouteTurnoutStep(TThreadState& thread) {
-    Guarded([&] { SwitchNextTurnout(thread); });
+    AbandonOnError([&] { SwitchNextTurnout(thread); });
 }
 
 void RouteSignalStep(TThreadState& thread) {
-    Guarded([&] {
+    AbandonOnError([&] {
         PanelSink& sink = GetPanelSink();
         thread.ShowTurnoutSwitching(false);
         const TvarexStrasse& route = std::as_const(StrassenTab)[CurrentRoute];

@@ -111,8 +111,8 @@ std::string ElementChange(const TWriteJournal::Change& c) {
             fields = t.fields;
         }
     }
-    return TableName(c.object) + "[" + std::to_string(c.index) + "]." + FieldAt(fields, c.offset) +
-           " (its byte " + std::to_string(c.offset) + " from " +
+    return TableName(c.object) + "[" + std::to_string(c.index) + "]." +
+           FieldNameAt(fields, c.offset) + " (its byte " + std::to_string(c.offset) + " from " +
            std::to_string(c.before[c.offset]) + " to " + std::to_string(c.now[c.offset]) + ")";
 }
 

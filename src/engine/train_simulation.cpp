@@ -1,10 +1,10 @@
 #include "engine/train_simulation.h"
 
+#include "data/fst_element_kind.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 
-#include <string_view>
 #include <utility>
 
 namespace varex {
@@ -202,11 +202,11 @@ void TTrainSimulation::TakeElement(const TvarexStrasse& route) {
         return;
     }
     const TvarexFstElement& e = route.Elemente[SimElement];
-    const std::string_view typ = e.Typ.view();
-    if (typ == "B" || typ == "H" || typ == "P") {
+    const FstElementKind kind = KindOf(e);
+    if (IsBlockKind(kind)) {
         SimNeu.Block = e.Num;
         SimPhase = 0;
-    } else if (typ == "G") {
+    } else if (kind == FstElementKind::Gleis) {
         if (!GleisTab.InRange(e.Num)) {
             return;
         }
@@ -219,7 +219,7 @@ void TTrainSimulation::TakeElement(const TvarexStrasse& route) {
             SimNeu.Schritt = 1;
             SimGesetzt = true;
         }
-    } else if (typ == "U") {
+    } else if (kind == FstElementKind::BahnUG) {
         if (!BahnUGTab.InRange(e.Num)) {
             return;
         }

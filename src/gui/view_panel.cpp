@@ -37,7 +37,8 @@ QRect ShownRect(const TGraphicControl& c) {
     return c.Visible() ? ToQRect(c.BoundsRect()) : QRect();
 }
 
-template <typename F> void Guarded(F&& f) {
+// Runs a symbol's handler or menu; an error is shown, never passed to the event loop.
+template <typename F> void CatchAndShow(F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -348,7 +349,7 @@ void TViewPanel::mousePressEvent(QMouseEvent* event) {
     }
     if (c->OnMouseDown) {
         auto handler = c->OnMouseDown;
-        Guarded([&] { handler(button, p.x() - c->Left(), p.y() - c->Top()); });
+        CatchAndShow([&] { handler(button, p.x() - c->Left(), p.y() - c->Top()); });
     }
 }
 
@@ -361,7 +362,7 @@ void TViewPanel::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (ControlAt(p.x(), p.y()) == pressed && pressed->OnClick) {
         auto handler = pressed->OnClick;
-        Guarded([&] { handler(); });
+        CatchAndShow([&] { handler(); });
     }
 }
 
@@ -372,7 +373,7 @@ void TViewPanel::contextMenuEvent(QContextMenuEvent* event) {
     }
     TPopupMenu* menu = c->PopupMenu;
     menu->PopupComponent = c;
-    Guarded([&] { menu->Popup(event->globalPos().x(), event->globalPos().y()); });
+    CatchAndShow([&] { menu->Popup(event->globalPos().x(), event->globalPos().y()); });
     event->accept();
 }
 

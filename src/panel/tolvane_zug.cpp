@@ -230,7 +230,7 @@ private:
 };
 
 // Runs a cab handler of the GUI thread; an error is shown, never passed to the event loop.
-template <typename F> void Guarded(F f) {
+template <typename F> void CatchAndShow(F f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -497,7 +497,7 @@ void TfTolvane::ZugCreate() {
         }
         const int ort = std::as_const(ZugTab)[z].Ort;
         return [this, z, ort, change] {
-            Guarded([&] {
+            CatchAndShow([&] {
                 if (change == CabListChange::Removed) {
                     TrainListRemove(z);
                     ZugSpeicherAdd(z);
@@ -590,7 +590,7 @@ void TfTolvane::grdZugClick() {
     if (!TryStrToInt(cell.toStdString(), z) || !ZugTab.InRange(z)) {
         return;
     }
-    Guarded([&] {
+    CatchAndShow([&] {
         LayoutGuard guard(LayoutLock());
         CabShowTrain(z, cell.toStdString());
     });
@@ -610,14 +610,14 @@ void TfTolvane::SelectTrainRow(int z) {
 // ---- Speed
 
 void TfTolvane::ZugTempoSollChange() {
-    Guarded([&] {
+    CatchAndShow([&] {
         LayoutGuard guard(LayoutLock());
         SetCabSlider(ZugTempoSoll->Value());
     });
 }
 
 void TfTolvane::grdZugMouseWheelDown() {
-    Guarded([&] {
+    CatchAndShow([&] {
         LayoutGuard guard(LayoutLock());
         TraceText = "Sub - MausWheel2 (Tolvane)";
         SetCabSlider(ZugTempoSoll->Value() - 2);
@@ -626,7 +626,7 @@ void TfTolvane::grdZugMouseWheelDown() {
 }
 
 void TfTolvane::grdZugMouseWheelUp() {
-    Guarded([&] {
+    CatchAndShow([&] {
         LayoutGuard guard(LayoutLock());
         TraceText = "Sub - MausWheel3 (Tolvane)";
         SetCabSlider(ZugTempoSoll->Value() + 2);
@@ -637,11 +637,11 @@ void TfTolvane::grdZugMouseWheelUp() {
 // ---- Direction, shunting, switches
 
 void TfTolvane::btnVwClick(QObject* sender) {
-    Guarded([&] { CabDirection(sender == btnVw ? 2 : 1); });
+    CatchAndShow([&] { CabDirection(sender == btnVw ? 2 : 1); });
 }
 
 void TfTolvane::btnRangierClick() {
-    Guarded([] { CabShunting(false); });
+    CatchAndShow([] { CabShunting(false); });
     // The button shows the train's shunting state, also when the cab shows no train.
     LayoutGuard guard(LayoutLock());
     const int z = CabZug();
@@ -649,38 +649,38 @@ void TfTolvane::btnRangierClick() {
 }
 
 void TfTolvane::pmRFsollClick() {
-    Guarded([] { CabShunting(true); });
+    CatchAndShow([] { CabShunting(true); });
 }
 
 void TfTolvane::lbNotHClick() {
-    Guarded([] { CabHalt(); });
+    CatchAndShow([] { CabHalt(); });
 }
 
 void TfTolvane::lbKUClick() {
-    Guarded([] { CabShortTrain(); });
+    CatchAndShow([] { CabShortTrain(); });
 }
 
 void TfTolvane::lbFstClick() {
-    Guarded([] { CabKeepRoutes(); });
+    CatchAndShow([] { CabKeepRoutes(); });
     lbFst->update();
 }
 
 void TfTolvane::lbFplClick() {
-    Guarded([] { CabRunSwitch(true); });
+    CatchAndShow([] { CabRunSwitch(true); });
 }
 
 void TfTolvane::lbRouteClick() {
-    Guarded([] { CabRunSwitch(false); });
+    CatchAndShow([] { CabRunSwitch(false); });
 }
 
 // ---- Parking, out of and back into service
 
 void TfTolvane::ZugNrClick() {
-    Guarded([] { CabPark(); });
+    CatchAndShow([] { CabPark(); });
 }
 
 void TfTolvane::lbZugNrClick() {
-    Guarded([&] {
+    CatchAndShow([&] {
         LayoutGuard guard(LayoutLock());
         const int z = CabZug();
         switch (CabInService()) {
@@ -705,11 +705,11 @@ void TfTolvane::PMenuZugPopup() {
 }
 
 void TfTolvane::pmFstDelClick() {
-    Guarded([] { CabDeleteFirstRoute(); });
+    CatchAndShow([] { CabDeleteFirstRoute(); });
 }
 
 void TfTolvane::mnuZugResetClick() {
-    Guarded([] {
+    CatchAndShow([] {
         LayoutGuard guard(LayoutLock());
         if (CabZug() == 0) {
             return;
@@ -720,7 +720,7 @@ void TfTolvane::mnuZugResetClick() {
 }
 
 void TfTolvane::mnuPaterClick() {
-    Guarded([] {
+    CatchAndShow([] {
         StorageBlocksFromTrains();
         BetriebGeaendert = 1;
     });

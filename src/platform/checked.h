@@ -277,14 +277,13 @@ constexpr std::uint32_t KeptWrites(std::uint32_t writes) {
 // it was then. Element numbers are the table's; Writes() checks them before anything is kept.
 template <typename Table> class KeptElementWrites {
 public:
-    // Whether what is kept still holds; when the table was written as a whole since (or
-    // nothing is kept yet), every element is taken as not read.
-    bool Hold(const Table& table) {
+    // When the table was written as a whole since (or nothing is kept yet), every element is
+    // taken as not read; else what is kept stays.
+    void ForgetIfWrittenWhole(const Table& table) {
         if (counts_.size() == Table::length && all_ == table.AllWrites()) {
-            return true;
+            return;
         }
         Forget(table);
-        return false;
     }
     // Every element is taken as not read.
     void Forget(const Table& table) {
@@ -319,8 +318,8 @@ private:
 // writing only when the value differs: a write that changes nothing then counts nothing for the
 // readers that follow the table's write counts.
 template <typename T, int Lo, int Hi, typename F>
-void SetChanged(MarkedArray<T, Lo, Hi>& table, long long i, F T::*field,
-                std::type_identity_t<F> value) {
+void SetIfDifferent(MarkedArray<T, Lo, Hi>& table, long long i, F T::*field,
+                    std::type_identity_t<F> value) {
     if (std::as_const(table)[i].*field != value) {
         table[i].*field = value;
     }

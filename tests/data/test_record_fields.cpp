@@ -52,7 +52,7 @@ template <typename T> void ExpectEveryByteNamed(const char* record) {
     EXPECT_TRUE(NamesEveryByte(fields, sizeof(T)));
     for (const TRecordField& f : fields) {
         for (std::size_t at = f.offset; at < f.offset + f.size; ++at) {
-            const std::string name = FieldAt(fields, at);
+            const std::string name = FieldNameAt(fields, at);
             EXPECT_EQ(name.substr(0, std::string(f.name).size()), f.name) << "byte " << at;
         }
     }
@@ -92,7 +92,7 @@ TEST(RecordFields, NamesTheFieldOfAByte) {
         {{}, 3, "byte 3"}, // a record without names
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FieldAt(c.fields, c.offset), c.name);
+        EXPECT_EQ(FieldNameAt(c.fields, c.offset), c.name);
     }
 }
 

@@ -10,10 +10,12 @@
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
+#include "engine/engine_state.h"
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
+#include "support/recording_sink.h"
 #include "support/scripted_prompter.h"
 #include "support/simulated_program.h"
 #include "symbols/framework.h"
@@ -224,6 +226,21 @@ TEST_F(MonitorTest, DisplayCheckBoxesSetTheSymbolsCopies) {
     EXPECT_FALSE(ShowGleis);
     QTest::mouseClick(M().cbShowBlock, Qt::LeftButton);
     EXPECT_FALSE(ShowBlock);
+
+    // "Zusatzinformationen" > "Anzeigen": the queued and deferred commands announced.
+    EXPECT_FALSE(ShowErr.load());
+    QTest::mouseClick(M().cbAnzeigen, Qt::LeftButton);
+    EXPECT_TRUE(ShowErr.load());
+    {
+        test::RecordingSink sink;
+        test::ScopedSink scoped(sink);
+        OpenCommandLists(); // operation on
+        QueueTurnout(1, 5);
+        CloseCommandLists();
+        EXPECT_EQ(sink.Text(PanelControl::lbInfo), "Liste: (1)  Weiche 5 rechts");
+    }
+    QTest::mouseClick(M().cbAnzeigen, Qt::LeftButton);
+    EXPECT_FALSE(ShowErr.load());
 }
 
 class SimulationControls : public MonitorTest {

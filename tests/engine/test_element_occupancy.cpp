@@ -440,7 +440,7 @@ TEST_F(ElementOccupancyTest, CycleTrackScanEndsAsTheFullScan) {
         const std::uint64_t runs = scan.Runs();
         scan.Run();
         ASSERT_EQ(scan.Runs(), runs + 1);
-        ASSERT_TRUE(scan.Holds());
+        ASSERT_TRUE(scan.StatusesCurrent());
         const std::int16_t* copy = scan.Statuses();
         ASSERT_NE(copy, nullptr);
         const std::vector<int>* changes = scan.StatusChanges();
@@ -529,13 +529,13 @@ TEST_F(ElementOccupancyTest, CycleTrackScanReportsAnErrorAsTheFullScan) {
         TraceNummer = 0;
         EXPECT_THROW(scan.Run(), RangeError);
         EXPECT_EQ(TraceNummer, bad);
-        EXPECT_FALSE(scan.Holds());
+        EXPECT_FALSE(scan.StatusesCurrent());
         EXPECT_EQ(scan.Statuses(), nullptr);
         EXPECT_EQ(scan.StatusChanges(), nullptr);
     }
     GleisTab[bad].Status = 0;
     scan.Run();
-    EXPECT_TRUE(scan.Holds());
+    EXPECT_TRUE(scan.StatusesCurrent());
     EXPECT_EQ(scan.StatusChanges(), nullptr);
     scan.Run();
     ASSERT_NE(scan.StatusChanges(), nullptr);

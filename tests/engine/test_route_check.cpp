@@ -259,5 +259,27 @@ TEST_F(RouteCheckTest, NumbersOutsideTheirTablesAreRangeErrors) {
     EXPECT_THROW(CheckRoute(r + 1), RangeError);
 }
 
+// An element of an unknown kind is not read: neither its block's state nor its number, even
+// when the text is empty with a block's letter left behind it.
+TEST_F(RouteCheckTest, ElementsOfAnUnknownKindAreNotRead) {
+    using Change = std::function<void(TvarexFstElement&)>;
+    const std::pair<const char*, Change> kinds[] = {
+        {"lower-case b", [](TvarexFstElement& e) { e.Typ = "b"; }},
+        {"X", [](TvarexFstElement& e) { e.Typ = "X"; }},
+        {"empty, B behind it", [](TvarexFstElement& e) { e.Typ = ""; }},
+    };
+    for (const auto& [name, change] : kinds) {
+        SCOPED_TRACE(name);
+        Build();
+        BlockTab[7].Stat = 1;
+        BlockTab[7].ZugVor = 8;
+        TvarexFstElement& e = StrassenTab[r].Elemente[0];
+        change(e);
+        EXPECT_TRUE(CheckRoute(r));
+        e.Num = 601;
+        EXPECT_TRUE(CheckRoute(r));
+    }
+}
+
 } // namespace
 } // namespace varex

@@ -109,13 +109,13 @@ TEST(MarkedArray, CountsWhatCanChangeAnElement) {
     EXPECT_EQ(t.Writes(2), 1u);
     EXPECT_EQ(reader[2].a, 5); // reading through the const table counts nothing
     EXPECT_EQ(t.Writes(2), 1u);
-    SetChanged(t, 2, &Rec::a, 5); // the same value: the element is not opened
+    SetIfDifferent(t, 2, &Rec::a, 5); // the same value: the element is not opened
     EXPECT_EQ(t.Writes(2), 1u);
-    SetChanged(t, 2, &Rec::b, 7);
+    SetIfDifferent(t, 2, &Rec::b, 7);
     EXPECT_EQ(reader[2].b, 7);
     EXPECT_EQ(t.Writes(2), 2u);
     EXPECT_EQ(t.Writes(1) + t.Writes(3) + t.AllWrites(), 0u);
-    EXPECT_THROW(SetChanged(t, 4, &Rec::a, 1), RangeError);
+    EXPECT_THROW(SetIfDifferent(t, 4, &Rec::a, 1), RangeError);
     EXPECT_THROW((void)t.Writes(0), RangeError);
     (void)t.data();
     EXPECT_EQ(t.AllWrites(), 1u);
