@@ -474,4 +474,21 @@ void CleanTextsAndPads(std::span<const TRecordField> fields, void* record) {
     }
 }
 
+void FromPrevious(std::span<const TRecordField> fields, const void* previous, void* record) {
+    const auto* from = static_cast<const unsigned char*>(previous);
+    for (const TRecordField& f : fields) {
+        if (InPrevious(f)) {
+            std::memcpy(At(f, record, 0), from, f.size);
+            from += f.size;
+        }
+    }
+    // After the copy: an added field's rule may read the fields the previous record had.
+    for (const TRecordField& f : fields) {
+        if (!InPrevious(f)) {
+            Write(f, record, f.added, 0);
+        }
+    }
+    CleanTextsAndPads(fields, record);
+}
+
 } // namespace varex

@@ -121,4 +121,14 @@ int ListLines(std::span<const TRecordField> fields);
 // length cut to the capacity, the bytes behind the characters 0; every pad byte 0.
 void CleanTextsAndPads(std::span<const TRecordField> fields, void* record);
 
+// A record of the previous file version (PreviousSize bytes) made a record of today: each field
+// the previous record has from its bytes, in order; each added field its value; then every
+// text and pad cleaned. The record's other bytes must be 0.
+void FromPrevious(std::span<const TRecordField> fields, const void* previous, void* record);
+template <typename R> R FromPrevious(const void* previous) {
+    R record{};
+    FromPrevious(RecordFields<R>(), previous, &record);
+    return record;
+}
+
 } // namespace varex

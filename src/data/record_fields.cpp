@@ -86,6 +86,11 @@ void TrennStatusOfTyp(TvarexTrenn& t) {
     t.Status = t.Typ == 0 ? 1 : 2;
 }
 
+// A converted train keeps its train-number text as the saved one, as the editor does.
+void NrFplAltOfNrFpl(TvarexZug& z) {
+    z.NrFplAlt = z.NrFpl;
+}
+
 // ---- references that depend on the record
 
 // A route element names a block (its kind is a block kind), a track or a level crossing.
@@ -479,8 +484,8 @@ constexpr TRecordField kZug[] = {
     F(Num).Default(kSlotNumber).List(1, "Regler"),
     F(Name).Default("").OnDelete().List(2, "Name"),
     F(NrFpl).Default("").OnDelete().List(3, "Num"),
-    F(NrFplAlt),
-    VAREX_RECORD_PAD(TvarexZug, Pad33),
+    F(NrFplAlt).Added(Rule<TvarexZug, NrFplAltOfNrFpl>),
+    VAREX_RECORD_PAD(TvarexZug, Pad33).Added(0),
     F(A).Default(10).OnDelete().List(10, "b"),
     F(B).Default(5).OnDelete().List(11, "c"),
     F(C).Default(1).OnDelete().List(12, "L\xE4nge"),
@@ -548,6 +553,9 @@ constexpr TRecordField kZug[] = {
 #undef F
 #undef A
 static_assert(NamesEveryByte(kZug, sizeof(TvarexZug)) && ValuesFit(kZug));
+// The previous version's train record: no NrFplAlt, the fields after NrFpl 8 bytes earlier.
+static_assert(PreviousSize(kZug) == 204 && PreviousOffset(kZug, "A") == 26 &&
+              PreviousOffset(kZug, "Pad65") == 57 && PreviousOffset(kZug, "Betr") == 200);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexSignal, m)
 // Signals are a growable table: the defaults are the values of a new signal (the editor page
@@ -959,9 +967,9 @@ constexpr TRecordField kPult[] = {
     F(Ein).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch ein", 13)),
     F(Aus).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch aus", 14)),
     F(Rte).Default(0).Refers(K::Taster).Users(FixedLine("Rte-Taste", 23)),
-    F(lRte).Default(0).Refers(K::Led).Users(FixedLine("Led für Route", 20)),
-    F(Fpl).Default(0).Refers(K::Taster).Users(FixedLine("Fpl-Taste", 24)),
-    F(lFpl).Default(0).Refers(K::Led).Users(FixedLine("Led für Fahrplan", 21)),
+    F(lRte).Default(0).Added(0).Refers(K::Led).Users(FixedLine("Led für Route", 20)),
+    F(Fpl).Default(0).Added(0).Refers(K::Taster).Users(FixedLine("Fpl-Taste", 24)),
+    F(lFpl).Default(0).Added(0).Refers(K::Led).Users(FixedLine("Led für Fahrplan", 21)),
     F(FstH).Default(0).Refers(K::Taster).Users(FixedLine("FstH-Taste", 25)),
     F(LFstH).Default(0).Refers(K::Led).Users(FixedLine("Led für Fahrstrassen halten", 22)),
     F(InAct).Default(0).Refers(K::Taster).Users(FixedLine("InAct-Taste", 26)),
@@ -972,6 +980,10 @@ constexpr TRecordField kPult[] = {
 #undef F
 #undef A
 static_assert(NamesEveryByte(kPult, sizeof(TvarexPult)) && ValuesFit(kPult));
+// The previous version's control-desk record: no lRte, Fpl, lFpl, the fields after Rte 6 bytes
+// earlier.
+static_assert(PreviousSize(kPult) == 222 && PreviousOffset(kPult, "Rte") == 210 &&
+              PreviousOffset(kPult, "FstH") == 212 && PreviousOffset(kPult, "SigAnz") == 220);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexZugSpeicher, m)
 constexpr TRecordField kZugSpeicher[] = {

@@ -191,6 +191,9 @@ struct TRecordField {
     TFieldValue everyLoad{}; // every load, with or without the operating state (before load)
     TFieldValue basic{};     // the basic position
     bool onDelete = false;   // a deleted train takes the default again
+    // the record of the previous file version lacks the field: its value in a converted record
+    // (Keep: the previous record has it, right behind the fields before it)
+    TFieldValue added{};
     TFieldRef ref{};
     // an array field whose list ends early: the entry that ends it
     bool (*ends)(const void* entry) = nullptr;
@@ -218,6 +221,8 @@ struct TRecordField {
     constexpr TRecordField Basic(int v) const { return With(&TRecordField::basic, Number(v)); }
     constexpr TRecordField Basic(TFieldValue v) const { return With(&TRecordField::basic, v); }
     constexpr TRecordField Basic(TFieldRule r) const { return With(&TRecordField::basic, Of(r)); }
+    constexpr TRecordField Added(int v) const { return With(&TRecordField::added, Number(v)); }
+    constexpr TRecordField Added(TFieldRule r) const { return With(&TRecordField::added, Of(r)); }
     constexpr TRecordField OnDelete() const {
         TRecordField f = *this;
         f.onDelete = true;
@@ -397,6 +402,29 @@ constexpr bool ValuesFit(std::span<const TRecordField> fields) {
         }
     }
     return true;
+}
+
+// The record of the previous file version: the rows it has (not added), one behind the other.
+constexpr bool InPrevious(const TRecordField& f) {
+    return f.added.kind == TFieldValue::Kind::Keep;
+}
+constexpr std::size_t PreviousSize(std::span<const TRecordField> fields) {
+    std::size_t size = 0;
+    for (const TRecordField& f : fields) {
+        size += InPrevious(f) ? f.size : 0;
+    }
+    return size;
+}
+// The offset of field `name` in the previous version's record.
+constexpr std::size_t PreviousOffset(std::span<const TRecordField> fields, std::string_view name) {
+    std::size_t at = 0;
+    for (const TRecordField& f : fields) {
+        if (std::string_view(f.name) == name) {
+            return at;
+        }
+        at += InPrevious(f) ? f.size : 0;
+    }
+    return at;
 }
 
 // The fields of a record type, in the order of their offsets (empty for a type without names).
