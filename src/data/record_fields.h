@@ -9,17 +9,26 @@
 //   basic position ("&Grundstellen"), and whether a deleted train takes its default again;
 // - the kind of element or number it refers to, and the line that the cross-reference report,
 //   the report of the users of a number and the delete's own check give it;
-// - its column in the element list of its kind.
+// - its column in the element list of its kind;
+// - whether the record of the previous file version lacks it (Added), with its value in a
+//   converted record.
 // The consumers (layoutdefaults, grundstellung, link_report, element_delete, element_lists, the
 // converter, the self-check) read the rows (field_rules.h does the work on one record); none of
 // them lists fields of its own.
 //
-// Adding a field to a record is one row in its table (record_fields.cpp), for example
-//     F(Gleis, Farbe).Default(2).Load(0).Refers(TRefKind::Led).Users("Farbe in Gleis-Nr. "),
-// for a new 16-bit field Farbe of the plain track: 2 in a new track, 0 after a load without the
-// operating state, an LED number that the report of the users of an LED lists. A rule that is
-// not a plain value is a small function (Rule<>), and a reference that depends on the record (a
-// route element's letter, an uncoupler's type) names its test (RefersBy, When).
+// Adding a field to a record is one row in its table (record_fields.cpp), for example in the
+// table of the turnouts (kWeiche)
+//     F(Farbe).Default(2).Load(0).Refers(TRefKind::Led)
+//         .Users("Farbe in Weiche-Nr. ").List(28, "Fb"),
+// for a new 16-bit field Farbe (taking two reserved bytes of TvarexWeiche): 2 in a new turnout,
+// 0 after a load without the operating state, an LED number that the report of the users of an
+// LED lists and that the free-LED list counts as used, shown in a last column of the turnouts'
+// list (which tables a report searches is the report's own: link_report.cpp). Nothing else
+// changes: the compiler refuses the table until the row names exactly the bytes
+// the field takes. A rule that is not a plain value is a small function (Rule<>), and a
+// reference that depends on the record (a route element's letter, an uncoupler's type) names
+// its test (RefersBy, When). tests/data/test_field_rules.cpp walks through a record with the
+// row and without it.
 //
 // References to blocks, detectors, turnouts, lines, trains, separation points and switches hold
 // the element's number (0 = none), references to signals, routes, other elements, level

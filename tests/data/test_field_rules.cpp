@@ -237,6 +237,45 @@ TEST(FieldRules, TheConverterCleansTextsAndPads) {
     EXPECT_EQ(p.Block, 0x5555);
 }
 
+// A record that grew since the previous file version: Neu and Pad11 are new.
+struct TGrown {
+    std::int16_t Num;
+    std::int16_t Neu;
+    PString<3> Name;
+    std::int16_t Signal;
+    std::uint8_t Pad10;
+    std::uint8_t Pad11;
+};
+static_assert(sizeof(TGrown) == 12);
+
+void NeuOfSignal(TGrown& g) {
+    g.Neu = static_cast<std::int16_t>(g.Signal + 100);
+}
+
+constexpr TRecordField kGrown[] = {
+    VAREX_RECORD_FIELD(TGrown, Num),
+    VAREX_RECORD_FIELD(TGrown, Neu).Added(Rule<TGrown, NeuOfSignal>),
+    VAREX_RECORD_FIELD(TGrown, Name),
+    VAREX_RECORD_FIELD(TGrown, Signal),
+    VAREX_RECORD_PAD(TGrown, Pad10),
+    VAREX_RECORD_PAD(TGrown, Pad11).Added(0),
+};
+static_assert(NamesEveryByte(kGrown, sizeof(TGrown)) && PreviousSize(kGrown) == 9 &&
+              PreviousOffset(kGrown, "Name") == 2 && PreviousOffset(kGrown, "Signal") == 6);
+
+TEST(FieldRules, ARecordOfThePreviousVersionMovesFieldByFieldAndTheAddedOnesTakeTheirValues) {
+    // Num 5, Name with a damaged length and a stray byte, Signal 7, a pad byte that is not 0.
+    const unsigned char previous[9] = {5, 0, 200, 'a', 'b', 'c', 7, 0, 0x77};
+    TGrown g{};
+    FromPrevious(kGrown, previous, &g);
+    EXPECT_EQ(g.Num, 5);
+    EXPECT_EQ(g.Name.view(), "abc");
+    EXPECT_EQ(g.Signal, 7);
+    EXPECT_EQ(g.Neu, 107); // the rule runs after the move and reads the moved fields
+    EXPECT_EQ(g.Pad10, 0);
+    EXPECT_EQ(g.Pad11, 0);
+}
+
 // Adding a field is one row: the same record without the row of Block and with it. Every
 // consumer follows the row: the defaults, the resets, the reports, the delete's lowering and
 // the element list.
