@@ -204,6 +204,17 @@ void LowerReferencesTo(TRefKind kind, int n) {
     }
 }
 
+// Removes element n of a growable table: the later elements move down one place, their own
+// number (own) with them, and the count follows the table.
+template <typename Tab, typename R>
+void CloseUp(Tab& table, std::int16_t R::*own, std::int16_t& count, int n) {
+    table.Remove(n);
+    for (int k = n; k < table.Length(); ++k) {
+        Lower(table[k].*own, n);
+    }
+    count = Narrow<std::int16_t>(table.Length());
+}
+
 // Train-run steps that name a route in Code.
 bool IsRouteStep(const TvarexZLauf& s) {
     const std::string_view typ = s.Typ.view();
@@ -291,12 +302,8 @@ TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, con
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Gleis, n, found); };
     s.change = [n] {
         LowerReferencesTo(TRefKind::Gleis, n);
-        GleisTab.Remove(n);
-        for (int k = n; k < GleisTab.Length(); ++k) {
-            Lower(GleisTab[k].Index, n);
-        }
+        CloseUp(GleisTab, &TvarexGleis::Index, AnzGleise, n);
         FreeSymbols(SymGleise, SymGleiseB);
-        AnzGleise = Narrow<std::int16_t>(GleisTab.Length());
         LoadResetGleise(false);
     };
     s.rebuild = [&w] {
@@ -315,12 +322,8 @@ TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, co
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Signal, n, found); };
     s.change = [n] {
         LowerReferencesTo(TRefKind::Signal, n);
-        SignalTab.Remove(n);
-        for (int k = n; k < SignalTab.Length(); ++k) {
-            Lower(SignalTab[k].Index, n);
-        }
+        CloseUp(SignalTab, &TvarexSignal::Index, AnzSignale, n);
         FreeSymbols(SymSignale, SymSignaleB);
-        AnzSignale = Narrow<std::int16_t>(SignalTab.Length());
         LoadResetSignale(false);
     };
     s.rebuild = [&w] {
@@ -356,11 +359,7 @@ TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, c
                 step.Gleis = IntToStr(alt - 1);
             }
         });
-        StrassenTab.Remove(n);
-        for (int k = n; k < StrassenTab.Length(); ++k) {
-            Lower(StrassenTab[k].Num, n);
-        }
-        AnzStrassen = Narrow<std::int16_t>(StrassenTab.Length());
+        CloseUp(StrassenTab, &TvarexStrasse::Num, AnzStrassen, n);
     };
     // The route grid is built again from the routes: it may have been sorted by name.
     s.rebuild = [] {
@@ -378,12 +377,8 @@ TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, co
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::BahnUG, n, found); };
     s.change = [n] {
         LowerReferencesTo(TRefKind::BahnUG, n);
-        BahnUGTab.Remove(n);
-        for (int k = n; k < BahnUGTab.Length(); ++k) {
-            Lower(BahnUGTab[k].Index, n);
-        }
+        CloseUp(BahnUGTab, &TvarexBahnUG::Index, AnzBahnUG, n);
         FreeSymbols(SymBahnUG, SymBahnUGB);
-        AnzBahnUG = Narrow<std::int16_t>(BahnUGTab.Length());
         LoadResetBahnUG(false);
     };
     s.rebuild = [&w] {
@@ -399,12 +394,8 @@ TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzSonstige && SonstTab.InRange(n); };
     s.change = [n] {
-        SonstTab.Remove(n);
-        for (int k = n; k < SonstTab.Length(); ++k) {
-            Lower(SonstTab[k].Index, n);
-        }
+        CloseUp(SonstTab, &TvarexSonst::Index, AnzSonstige, n);
         FreeSymbols(SymSonstige, SymSonstigeB);
-        AnzSonstige = Narrow<std::int16_t>(SonstTab.Length());
         LoadResetSonstige(false);
     };
     s.rebuild = [&w] {
