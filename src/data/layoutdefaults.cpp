@@ -11,18 +11,6 @@ namespace varex {
 
 // The defaults are those of the records' field tables (record_fields.cpp).
 
-void SetBlockDefaults(TvarexBlock& b, std::int16_t num) {
-    ApplyFields(b, TOccasion::Default, num);
-}
-
-void SetMelderDefaults(TvarexMelder& m, std::int16_t num) {
-    ApplyFields(m, TOccasion::Default, num);
-}
-
-void SetWeicheDefaults(TvarexWeiche& w, std::int16_t num) {
-    ApplyFields(w, TOccasion::Default, num);
-}
-
 void SetZugDefaults(TvarexZug& z, std::int16_t num) {
     ApplyFields(z, TOccasion::Default, num);
 }
@@ -31,46 +19,27 @@ void SetStreckeDefaults(TvarexStrecke& s, std::int16_t num) {
     ApplyFields(s, TOccasion::Default, num);
 }
 
-void SetTrennDefaults(TvarexTrenn& t) {
-    ApplyFields(t, TOccasion::Default);
+namespace {
+
+// The defaults of slots 1..last of a fixed table; numbered: a slot's number is its own.
+template <typename Tab> void Defaults(Tab& table, int last, bool numbered) {
+    for (int n = 1; n <= last; ++n) {
+        ApplyFields(table[n], TOccasion::Default, numbered ? n : 0);
+    }
 }
 
-void SetSchalterDefaults(TvarexSchalter& s) {
-    ApplyFields(s, TOccasion::Default);
-}
-
-void SetPultDefaults(TvarexPult& p) {
-    ApplyFields(p, TOccasion::Default);
-}
-
-void SetZugSpeicherDefaults(TvarexZugSpeicher& z) {
-    ApplyFields(z, TOccasion::Default);
-}
+} // namespace
 
 void ClearLayoutData() {
-    for (int n = 1; n <= MaxBloecke; ++n) {
-        SetBlockDefaults(BlockTab[n], static_cast<std::int16_t>(n));
-    }
-    for (int n = 1; n <= MaxMelder; ++n) {
-        SetMelderDefaults(MelderTab[n], static_cast<std::int16_t>(n));
-    }
-    for (int n = 1; n <= MaxWeichen; ++n) {
-        SetWeicheDefaults(WeichenTab[n], static_cast<std::int16_t>(n));
-    }
-    for (int n = 1; n <= MaxZuege; ++n) {
-        SetZugDefaults(ZugTab[n], static_cast<std::int16_t>(n));
-    }
-    for (int n = 1; n <= MaxStrecken; ++n) {
-        SetStreckeDefaults(StreckenTab[n], static_cast<std::int16_t>(n));
-    }
-    SetPultDefaults(Stellpult);
-    SetZugSpeicherDefaults(ZugSpeicherPos);
-    for (int n = 1; n <= MaxTrenn; ++n) {
-        SetTrennDefaults(TrennTab[n]);
-    }
-    for (int n = 1; n <= MaxSchalter; ++n) {
-        SetSchalterDefaults(SchalterTab[n]);
-    }
+    Defaults(BlockTab, MaxBloecke, true);
+    Defaults(MelderTab, MaxMelder, true);
+    Defaults(WeichenTab, MaxWeichen, true);
+    Defaults(ZugTab, MaxZuege, true);
+    Defaults(StreckenTab, MaxStrecken, true);
+    ApplyFields(Stellpult, TOccasion::Default);
+    ApplyFields(ZugSpeicherPos, TOccasion::Default);
+    Defaults(TrennTab, MaxTrenn, false);
+    Defaults(SchalterTab, MaxSchalter, false);
 }
 
 void CloseLayoutData() {
@@ -132,38 +101,6 @@ void InitGleisNew(TvarexGleis& g, std::int16_t position) {
 
 void ResetBlockRunState(TvarexBlock& b) {
     ApplyFields(b, TOccasion::Load);
-}
-
-void ResetWeicheRunState(TvarexWeiche& w) {
-    ApplyFields(w, TOccasion::Load);
-}
-
-void ResetStreckeRunState(TvarexStrecke& s) {
-    ApplyFields(s, TOccasion::Load);
-}
-
-void ResetZugRunState(TvarexZug& z) {
-    ApplyFields(z, TOccasion::Load);
-}
-
-void ResetSignalRunState(TvarexSignal& s) {
-    ApplyFields(s, TOccasion::Load);
-}
-
-void ResetStrasseRunState(TvarexStrasse& s) {
-    ApplyFields(s, TOccasion::Load);
-}
-
-void ResetBahnUGRunState(TvarexBahnUG& u) {
-    ApplyFields(u, TOccasion::Load);
-}
-
-void ResetGleisRunState(TvarexGleis& g) {
-    ApplyFields(g, TOccasion::Load);
-}
-
-void ResetTrennRunState(TvarexTrenn& t) {
-    ApplyFields(t, TOccasion::Load);
 }
 
 namespace {
