@@ -36,13 +36,6 @@ static_assert(InfoZu(Abschnitt::Schalter).groesse == sizeof(TvarexSchalter));
 // after each load.
 constexpr int SchalterImmerEin = 1000;
 
-template <typename T> T Lies(const char* quelle) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    T rec;
-    std::memcpy(&rec, quelle, sizeof rec);
-    return rec;
-}
-
 template <typename T> void Anhaengen(std::string& ziel, const T& rec) {
     static_assert(std::is_trivially_copyable_v<T>);
     ziel.append(reinterpret_cast<const char*>(&rec), sizeof rec);
@@ -55,29 +48,19 @@ void AnhaengenInt32(std::string& ziel, std::int32_t wert) {
     }
 }
 
-// A record that is the same in both versions: every field at its offset, its texts and pad
-// bytes cleaned (the field tables, data/record_fields.cpp).
-template <typename T> void Umsetzen(T& rec) {
-    CleanTextsAndPads(RecordFields<T>(), &rec);
+// One record of the previous version made one of today's by its field table (data/
+// record_fields.cpp): each field the previous record has moved to its place (in a record that
+// is the same in both versions: every field at its offset), each field new in this version
+// given its value, every text and pad byte cleaned.
+template <typename T> T Umsetzen(const char* quelle) {
+    return FromPrevious<T>(quelle);
 }
 
-// Records of one unchanged section, each carried over by its Umsetzen.
+// The records of one section, each groesse0 bytes in the previous file.
 template <typename T>
-void GleicheSaetze(std::string& ziel, const char* quelle, std::int32_t anzahl) {
+void Saetze(std::string& ziel, const char* quelle, std::int32_t anzahl, std::size_t groesse0) {
     for (std::int32_t i = 0; i < anzahl; ++i) {
-        T rec = Lies<T>(quelle + static_cast<std::size_t>(i) * sizeof(T));
-        Umsetzen(rec);
-        Anhaengen(ziel, rec);
-    }
-}
-
-// Records of one changed section: each field the previous record has moved to its place, each
-// field new in this version given its value (the rows marked Added of the field tables).
-template <typename T>
-void GeaenderteSaetze(std::string& ziel, const char* quelle, std::int32_t anzahl,
-                      std::size_t groesse0) {
-    for (std::int32_t i = 0; i < anzahl; ++i) {
-        Anhaengen(ziel, FromPrevious<T>(quelle + static_cast<std::size_t>(i) * groesse0));
+        Anhaengen(ziel, Umsetzen<T>(quelle + static_cast<std::size_t>(i) * groesse0));
     }
 }
 
@@ -108,59 +91,57 @@ std::string UmsetzenInhalt(std::string_view datei0, const Pruefung0& pruefung) {
         case Abschnitt::Kopf:
             break;
         case Abschnitt::Bloecke:
-            GleicheSaetze<TvarexBlock0>(ziel, q, lage.anzahl);
+            Saetze<TvarexBlock>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Melder:
-            GleicheSaetze<TvarexMelder0>(ziel, q, lage.anzahl);
+            Saetze<TvarexMelder>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Weichen:
-            GleicheSaetze<TvarexWeiche0>(ziel, q, lage.anzahl);
+            Saetze<TvarexWeiche>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Strecken:
-            GleicheSaetze<TvarexStrecke0>(ziel, q, lage.anzahl);
+            Saetze<TvarexStrecke>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Zuege:
-            GeaenderteSaetze<TvarexZug>(ziel, q, lage.anzahl, a.groesse0);
+            Saetze<TvarexZug>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Signale:
-            GleicheSaetze<TvarexSignal0>(ziel, q, lage.anzahl);
+            Saetze<TvarexSignal>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Strassen:
-            GleicheSaetze<TvarexStrasse0>(ziel, q, lage.anzahl);
+            Saetze<TvarexStrasse>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Sonstige:
-            GleicheSaetze<TvarexSonst0>(ziel, q, lage.anzahl);
+            Saetze<TvarexSonst>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::BahnUeber:
-            GleicheSaetze<TvarexBahnUG0>(ziel, q, lage.anzahl);
+            Saetze<TvarexBahnUG>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Gleise:
-            GleicheSaetze<TvarexGleis0>(ziel, q, lage.anzahl);
+            Saetze<TvarexGleis>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Trennstellen:
-            GleicheSaetze<TvarexTrenn0>(ziel, q, lage.anzahl);
+            Saetze<TvarexTrenn>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Tastenbefehle:
             // Row 0 is the title row, which the control program skips when it loads.
             if (lage.anzahl > 0) {
                 Anhaengen(ziel, TvarexTastenBefehl{});
-                GleicheSaetze<TvarexTastenBefehl0>(ziel, q + sizeof(TvarexTastenBefehl0),
-                                                   lage.anzahl - 1);
+                Saetze<TvarexTastenBefehl>(ziel, q + a.groesse0, lage.anzahl - 1, a.groesse0);
             }
             break;
         case Abschnitt::Sondertasten:
-            GleicheSaetze<TvarexSondertaste0>(ziel, q, lage.anzahl);
+            Saetze<TvarexSondertaste>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Stellpult:
-            GeaenderteSaetze<TvarexPult>(ziel, q, lage.anzahl, a.groesse0);
+            Saetze<TvarexPult>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::ZugSpeicherPos:
-            GleicheSaetze<TvarexZugSpeicher0>(ziel, q, lage.anzahl);
+            Saetze<TvarexZugSpeicher>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Schalter:
             for (std::int32_t n = 0; n < lage.anzahl; ++n) {
-                auto s = Lies<TvarexSchalter0>(q + n * sizeof(TvarexSchalter0));
-                Umsetzen(s);
+                auto s = Umsetzen<TvarexSchalter>(q + n * a.groesse0);
                 if (n == SchalterImmerEin) {
                     s.bEin = 1;
                 }
