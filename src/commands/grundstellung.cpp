@@ -1,5 +1,6 @@
 #include "commands/grundstellung.h"
 
+#include "data/field_rules.h"
 #include "data/varexallg.h"
 #include "engine/command_list.h"
 #include "engine/panel_leds.h"
@@ -43,20 +44,21 @@ private:
     std::exception_ptr first_;
 };
 
+// The basic position of the fields is that of the records' field tables; the LEDs that go out
+// are the fields the tables mark so.
+template <typename R> void LedsAus(const R& record) {
+    for (int led : LedsOffAtBasic(RecordFields<R>(), &record)) {
+        SetValidLed(led, false);
+    }
+}
+
 void SignaleGrundstellen(Auffrischen& auffrischen) {
     for (int i = 0; i < SignalTab.Length(); ++i) {
         TvarexSignal& s = SignalTab[i];
-        s.Status = 0;
-        s.Wert = 0;
-        s.WertV = 0;
-        s.FstZiel = -1;
-        s.FstStart = -1;
-        s.FuM = 0;
-        s.FuMb = 0;
-        s.Marke = 0;
+        ApplyFields(s, TOccasion::Basic, i);
         auffrischen([i] { ArToSignal(i); });
         QueueSignal(0, i);
-        SetValidLed(s.PFuM, false);
+        LedsAus(s);
     }
 }
 
@@ -66,31 +68,15 @@ void BloeckeGrundstellen(Auffrischen& auffrischen) {
             continue;
         }
         TvarexBlock& b = BlockTab[n];
-        b.Stat = 0;
-        b.ZugStat = 0;
-        b.VsM = 0;
-        b.ZFMvo = 0;
-        b.ZFMru = 0;
-        b.Res125 = 0;
-        b.Res126 = 0;
-        b.FstStart = -1;
-        b.FstZiel = -1;
-        b.RiSig = 0;
-        b.HBzug = 0;
-        if (b.ZugVor > 0) {
-            b.ZugVor = 0;
-            b.ZugRi = 0;
-        }
+        ApplyFields(b, TOccasion::Basic, n);
         auffrischen([n] { ArToBlock(n); });
-        SetValidLed(b.FLed, false);
+        LedsAus(b);
     }
 }
 
 void GleiseGrundstellen(Auffrischen& auffrischen) {
     for (int i = 0; i < GleisTab.Length(); ++i) {
-        TvarexGleis& g = GleisTab[i];
-        g.Status = 0;
-        g.VsM = 0;
+        ApplyFields(GleisTab[i], TOccasion::Basic, i);
         auffrischen([i] { ArToGleis(i); });
     }
 }
@@ -101,28 +87,15 @@ void WeichenGrundstellen(Auffrischen& auffrischen) {
             continue;
         }
         TvarexWeiche& w = WeichenTab[n];
-        w.Stat = 0;
-        w.VrMa = 0;
-        w.ShMa = 0;
-        w.Liegt = 0;
-        w.bShM = 0;
-        w.Fst = -1;
+        ApplyFields(w, TOccasion::Basic, n);
         auffrischen([n] { ArToWeiche(n); });
-        for (int led : {w.fLedR, w.fLedL, w.bLedR, w.bLedL, w.bgLedR, w.bgLedL, w.fgLedR, w.fgLedL,
-                        w.WSpM, w.WVrM}) {
-            SetValidLed(led, false);
-        }
+        LedsAus(w);
     }
 }
 
 void StrassenGrundstellen() {
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        TvarexStrasse& r = StrassenTab[i];
-        r.Aktiv = 0;
-        for (TvarexFstElement& e : r.Elemente) {
-            e.Bes = 0;
-        }
-        r.Zug = 0;
+        ApplyFields(StrassenTab[i], TOccasion::Basic, i);
     }
 }
 
@@ -132,19 +105,15 @@ void StreckenGrundstellen(Auffrischen& auffrischen) {
         if (l.Index == 0) {
             continue;
         }
-        l.VoRu = 0;
+        ApplyFields(l, TOccasion::Basic, n);
         auffrischen([n] { ArToStrecke(n); });
-        for (int led : {l.Led1, l.Led2, l.LSpM}) {
-            SetValidLed(led, false);
-        }
+        LedsAus(l);
     }
 }
 
 void BahnUGGrundstellen(Auffrischen& auffrischen) {
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        TvarexBahnUG& u = BahnUGTab[i];
-        u.Status = 0;
-        u.Sicher = 0;
+        ApplyFields(BahnUGTab[i], TOccasion::Basic, i);
         auffrischen([i] { ArToBahnUG(i); });
     }
 }
@@ -152,7 +121,7 @@ void BahnUGGrundstellen(Auffrischen& auffrischen) {
 void TrennGrundstellen(Auffrischen& auffrischen) {
     for (int n = 1; n <= AnzTrenn && n <= MaxTrenn; ++n) {
         TvarexTrenn& t = TrennTab[n];
-        t.Status = t.Typ != 0 ? 2 : 1;
+        ApplyFields(t, TOccasion::Basic, n);
         auffrischen([n, &t] { SetTrennSymbolStatus(n, t.Status); });
     }
 }

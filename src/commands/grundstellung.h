@@ -24,7 +24,8 @@ void FormsignaleHalt();
 // train); every single-track line in use (no direction, symbols refreshed, its LEDs off);
 // every level crossing (open); the separation points in use (state 2 where they change the
 // direction, 1 where not, shown on their symbols); the cab's route labels and block sequence
-// emptied. The trains are not changed.
+// emptied. The trains are not changed. Which fields take which value, and which LEDs go out, the
+// records' field tables say (their basic position, data/record_fields.cpp).
 //
 // An element whose symbols cannot be refreshed (a symbol missing) does not stop the reset of
 // the others: the first such error is raised once everything else has been reset. An LED

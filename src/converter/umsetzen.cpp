@@ -1,6 +1,7 @@
 #include "converter/umsetzen.h"
 
 #include "data/datafile.h"
+#include "data/field_rules.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 
@@ -18,7 +19,6 @@ static_assert(InfoZu(Abschnitt::Bloecke).groesse == sizeof(TvarexBlock));
 static_assert(InfoZu(Abschnitt::Melder).groesse == sizeof(TvarexMelder));
 static_assert(InfoZu(Abschnitt::Weichen).groesse == sizeof(TvarexWeiche));
 static_assert(InfoZu(Abschnitt::Strecken).groesse == sizeof(TvarexStrecke));
-static_assert(InfoZu(Abschnitt::Zuege).groesse0 == sizeof(TvarexZug0));
 static_assert(InfoZu(Abschnitt::Zuege).groesse == sizeof(TvarexZug));
 static_assert(InfoZu(Abschnitt::Signale).groesse == sizeof(TvarexSignal));
 static_assert(InfoZu(Abschnitt::Strassen).groesse == sizeof(TvarexStrasse));
@@ -28,7 +28,6 @@ static_assert(InfoZu(Abschnitt::Gleise).groesse == sizeof(TvarexGleis));
 static_assert(InfoZu(Abschnitt::Trennstellen).groesse == sizeof(TvarexTrenn));
 static_assert(InfoZu(Abschnitt::Tastenbefehle).groesse == sizeof(TvarexTastenBefehl));
 static_assert(InfoZu(Abschnitt::Sondertasten).groesse == sizeof(TvarexSondertaste));
-static_assert(InfoZu(Abschnitt::Stellpult).groesse0 == sizeof(TvarexPult0));
 static_assert(InfoZu(Abschnitt::Stellpult).groesse == sizeof(TvarexPult));
 static_assert(InfoZu(Abschnitt::ZugSpeicherPos).groesse == sizeof(TvarexZugSpeicher));
 static_assert(InfoZu(Abschnitt::Schalter).groesse == sizeof(TvarexSchalter));
@@ -36,13 +35,6 @@ static_assert(InfoZu(Abschnitt::Schalter).groesse == sizeof(TvarexSchalter));
 // The switch whose on-state every converted file holds as 1, as the control program sets it
 // after each load.
 constexpr int SchalterImmerEin = 1000;
-
-template <typename T> T Lies(const char* quelle) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    T rec;
-    std::memcpy(&rec, quelle, sizeof rec);
-    return rec;
-}
 
 template <typename T> void Anhaengen(std::string& ziel, const T& rec) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -56,213 +48,19 @@ void AnhaengenInt32(std::string& ziel, std::int32_t wert) {
     }
 }
 
-// A string field carried over: its length byte cut to the capacity, that many characters, and
-// the rest of the field 0.
-template <std::size_t N> void Bereinigen(PString<N>& s) {
-    const std::size_t n = std::min<std::size_t>(s.len, N);
-    s.len = static_cast<std::uint8_t>(n);
-    std::memset(s.chars + n, 0, N - n);
-}
-template <std::size_t N> void Kopieren(PString<N>& ziel, const PString<N>& quelle) {
-    ziel = quelle;
-    Bereinigen(ziel);
+// One record of the previous version made one of today's by its field table (data/
+// record_fields.cpp): each field the previous record has moved to its place (in a record that
+// is the same in both versions: every field at its offset), each field new in this version
+// given its value, every text and pad byte cleaned.
+template <typename T> T Umsetzen(const char* quelle) {
+    return FromPrevious<T>(quelle);
 }
 
-// The records that are the same in both versions: every field at its offset, strings cleaned,
-// pad bytes 0.
-void Umsetzen(TvarexBlock& r) {
-    Bereinigen(r.Bereich);
-    Bereinigen(r.Gleis);
-    Bereinigen(r.ZugNr);
-    r.Pad133 = 0;
-}
-void Umsetzen(TvarexMelder& r) {
-    r.Pad7 = 0;
-}
-void Umsetzen(TvarexWeiche& r) {
-    Bereinigen(r.Bereich);
-    Bereinigen(r.Weiche);
-    r.Pad97 = 0;
-}
-void Umsetzen(TvarexStrecke& r) {
-    r.Pad25 = 0;
-    Bereinigen(r.Bereich);
-    Bereinigen(r.Bez);
-    r.Pad103 = 0;
-}
-void Umsetzen(TvarexSignal& r) {
-    Bereinigen(r.Bereich);
-    Bereinigen(r.Bez);
-}
-void Umsetzen(TvarexStrasse& r) {
-    Bereinigen(r.Kennung);
-    r.Pad19 = 0;
-    for (TvarexFstElement& e : r.Elemente) {
-        Bereinigen(e.Typ);
-    }
-    for (PString<5>& w : r.Weiche) {
-        Bereinigen(w);
-    }
-    r.Pad349 = 0;
-}
-void Umsetzen(TvarexSonst& r) {
-    Bereinigen(r.Bereich);
-    Bereinigen(r.KeyText);
-    Bereinigen(r.Text1);
-    Bereinigen(r.Text2);
-    r.Pad79 = 0;
-}
-void Umsetzen(TvarexBahnUG& r) {
-    Bereinigen(r.Bereich);
-    Bereinigen(r.Bez);
-    Bereinigen(r.km);
-    r.Pad121 = 0;
-}
-void Umsetzen(TvarexGleis& r) {
-    Bereinigen(r.Bereich);
-    Bereinigen(r.Bez);
-    r.Pad45 = 0;
-}
-void Umsetzen(TvarexTrenn&) {}
-void Umsetzen(TvarexTastenBefehl& r) {
-    Bereinigen(r.Taste);
-    Bereinigen(r.Befehl);
-}
-void Umsetzen(TvarexSondertaste& r) {
-    Bereinigen(r.Bez);
-    r.Pad11 = 0;
-}
-void Umsetzen(TvarexZugSpeicher&) {}
-void Umsetzen(TvarexSchalter& r) {
-    r.Pad13 = 0;
-}
-
-// The train record: NrFplAlt is new and takes NrFpl; the fields after it move 8 bytes on.
-TvarexZug ZugUmsetzen(const TvarexZug0& a) {
-    TvarexZug z{};
-    z.Num = a.Num;
-    Kopieren(z.Name, a.Name);
-    Kopieren(z.NrFpl, a.NrFpl);
-    Kopieren(z.NrFplAlt, a.NrFpl);
-    z.A = a.A;
-    z.B = a.B;
-    z.C = a.C;
-    z.Sch = a.Sch;
-    z.Hp2 = a.Hp2;
-    z.Hp3 = a.Hp3;
-    z.Min = a.Min;
-    z.Max = a.Max;
-    z.InAkt = a.InAkt;
-    z.bHalt = a.bHalt;
-    z.bStop = a.bStop;
-    z.bBrems = a.bBrems;
-    z.bRng = a.bRng;
-    z.bKU = a.bKU;
-    z.bHp2 = a.bHp2;
-    z.bHp3 = a.bHp3;
-    z.bRiWe = a.bRiWe;
-    z.bNoth = a.bNoth;
-    z.bFpl = a.bFpl;
-    z.bRoute = a.bRoute;
-    z.bFstH = a.bFstH;
-    z.Res63 = a.Res63;
-    z.Res64 = a.Res64;
-    z.Ort = a.Ort;
-    z.Vsoll = a.Vsoll;
-    z.VSollK = a.VSollK;
-    z.Vist = a.Vist;
-    z.VsollR = a.VsollR;
-    z.RiSoll = a.RiSoll;
-    z.RiIst = a.RiIst;
-    z.BremsV = a.BremsV;
-    z.HaltV = a.HaltV;
-    z.BremsR = a.BremsR;
-    z.HaltR = a.HaltR;
-    z.HaltBV = a.HaltBV;
-    z.HaltBR = a.HaltBR;
-    z.TimerR = a.TimerR;
-    z.TimerV = a.TimerV;
-    z.Pos = a.Pos;
-    z.LaufFst = a.LaufFst;
-    z.Len = a.Len;
-    z.SB1sig = a.SB1sig;
-    z.SB1str = a.SB1str;
-    z.SB2sig = a.SB2sig;
-    z.SB2str = a.SB2str;
-    z.Res110 = a.Res110;
-    z.Res112 = a.Res112;
-    z.Str = a.Str;
-    z.Block = a.Block;
-    z.Korr = a.Korr;
-    z.VRk = a.VRk;
-    z.Betr = a.Betr;
-    return z;
-}
-
-// The control-desk record: lRte, Fpl and lFpl are new and 0; the fields after Rte move 6 bytes
-// on.
-TvarexPult PultUmsetzen(const TvarexPult0& a) {
-    TvarexPult p{};
-    p.DrehA = a.DrehA;
-    p.DrehB = a.DrehB;
-    p.DrehTast = a.DrehTast;
-    p.Vplus = a.Vplus;
-    p.Vminus = a.Vminus;
-    p.Rv = a.Rv;
-    p.Rr = a.Rr;
-    p.V = a.V;
-    p.L = a.L;
-    p.ZB = a.ZB;
-    p.S = a.S;
-    p.GHalt = a.GHalt;
-    p.LGHalt = a.LGHalt;
-    p.EHalt = a.EHalt;
-    p.LEHalt = a.LEHalt;
-    p.Rangier = a.Rangier;
-    p.LRangier = a.LRangier;
-    p.LRv = a.LRv;
-    p.LRr = a.LRr;
-    p.Va = a.Va;
-    p.Vb = a.Vb;
-    p.Vc = a.Vc;
-    p.Vs = a.Vs;
-    p.Vmax = a.Vmax;
-    p.Vmin = a.Vmin;
-    p.Vhp2 = a.Vhp2;
-    p.Vhp3 = a.Vhp3;
-    p.Bfrei = a.Bfrei;
-    p.KU = a.KU;
-    p.LKU = a.LKU;
-    p.Green = a.Green;
-    p.Red1 = a.Red1;
-    p.Red2 = a.Red2;
-    p.White = a.White;
-    p.Yellow = a.Yellow;
-    p.Vyo = a.Vyo;
-    p.Vgo = a.Vgo;
-    p.Vyu = a.Vyu;
-    p.Vgu = a.Vgu;
-    p.Ein = a.Ein;
-    p.Aus = a.Aus;
-    p.Rte = a.Rte;
-    p.lRte = 0;
-    p.Fpl = 0;
-    p.lFpl = 0;
-    p.FstH = a.FstH;
-    p.LFstH = a.LFstH;
-    p.InAct = a.InAct;
-    p.LInAct = a.LInAct;
-    p.SigAnz = a.SigAnz;
-    return p;
-}
-
-// Records of one unchanged section, each carried over by its Umsetzen.
+// The records of one section, each groesse0 bytes in the previous file.
 template <typename T>
-void GleicheSaetze(std::string& ziel, const char* quelle, std::int32_t anzahl) {
+void Saetze(std::string& ziel, const char* quelle, std::int32_t anzahl, std::size_t groesse0) {
     for (std::int32_t i = 0; i < anzahl; ++i) {
-        T rec = Lies<T>(quelle + static_cast<std::size_t>(i) * sizeof(T));
-        Umsetzen(rec);
-        Anhaengen(ziel, rec);
+        Anhaengen(ziel, Umsetzen<T>(quelle + static_cast<std::size_t>(i) * groesse0));
     }
 }
 
@@ -293,61 +91,57 @@ std::string UmsetzenInhalt(std::string_view datei0, const Pruefung0& pruefung) {
         case Abschnitt::Kopf:
             break;
         case Abschnitt::Bloecke:
-            GleicheSaetze<TvarexBlock0>(ziel, q, lage.anzahl);
+            Saetze<TvarexBlock>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Melder:
-            GleicheSaetze<TvarexMelder0>(ziel, q, lage.anzahl);
+            Saetze<TvarexMelder>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Weichen:
-            GleicheSaetze<TvarexWeiche0>(ziel, q, lage.anzahl);
+            Saetze<TvarexWeiche>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Strecken:
-            GleicheSaetze<TvarexStrecke0>(ziel, q, lage.anzahl);
+            Saetze<TvarexStrecke>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Zuege:
-            for (std::int32_t n = 0; n < lage.anzahl; ++n) {
-                Anhaengen(ziel, ZugUmsetzen(Lies<TvarexZug0>(q + n * sizeof(TvarexZug0))));
-            }
+            Saetze<TvarexZug>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Signale:
-            GleicheSaetze<TvarexSignal0>(ziel, q, lage.anzahl);
+            Saetze<TvarexSignal>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Strassen:
-            GleicheSaetze<TvarexStrasse0>(ziel, q, lage.anzahl);
+            Saetze<TvarexStrasse>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Sonstige:
-            GleicheSaetze<TvarexSonst0>(ziel, q, lage.anzahl);
+            Saetze<TvarexSonst>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::BahnUeber:
-            GleicheSaetze<TvarexBahnUG0>(ziel, q, lage.anzahl);
+            Saetze<TvarexBahnUG>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Gleise:
-            GleicheSaetze<TvarexGleis0>(ziel, q, lage.anzahl);
+            Saetze<TvarexGleis>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Trennstellen:
-            GleicheSaetze<TvarexTrenn0>(ziel, q, lage.anzahl);
+            Saetze<TvarexTrenn>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Tastenbefehle:
             // Row 0 is the title row, which the control program skips when it loads.
             if (lage.anzahl > 0) {
                 Anhaengen(ziel, TvarexTastenBefehl{});
-                GleicheSaetze<TvarexTastenBefehl0>(ziel, q + sizeof(TvarexTastenBefehl0),
-                                                   lage.anzahl - 1);
+                Saetze<TvarexTastenBefehl>(ziel, q + a.groesse0, lage.anzahl - 1, a.groesse0);
             }
             break;
         case Abschnitt::Sondertasten:
-            GleicheSaetze<TvarexSondertaste0>(ziel, q, lage.anzahl);
+            Saetze<TvarexSondertaste>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Stellpult:
-            Anhaengen(ziel, PultUmsetzen(Lies<TvarexPult0>(q)));
+            Saetze<TvarexPult>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::ZugSpeicherPos:
-            GleicheSaetze<TvarexZugSpeicher0>(ziel, q, lage.anzahl);
+            Saetze<TvarexZugSpeicher>(ziel, q, lage.anzahl, a.groesse0);
             break;
         case Abschnitt::Schalter:
             for (std::int32_t n = 0; n < lage.anzahl; ++n) {
-                auto s = Lies<TvarexSchalter0>(q + n * sizeof(TvarexSchalter0));
-                Umsetzen(s);
+                auto s = Umsetzen<TvarexSchalter>(q + n * a.groesse0);
                 if (n == SchalterImmerEin) {
                     s.bEin = 1;
                 }

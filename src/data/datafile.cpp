@@ -406,7 +406,7 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
     LoadTable(StrassenTab, AnzStrassen, bytes, s, 8);
     reset(LoadResetStrassen);
     LoadTable(SonstTab, AnzSonstige, bytes, s, 9);
-    reset([](bool) { LoadResetSonstige(); });
+    reset(LoadResetSonstige);
     LoadTable(BahnUGTab, AnzBahnUG, bytes, s, 10);
     reset(LoadResetBahnUG);
     LoadTable(GleisTab, AnzGleise, bytes, s, 11);

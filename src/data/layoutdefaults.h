@@ -6,28 +6,23 @@
 //   layout. It leaves the growable tables and every count alone.
 // - Init*New fill a zero-filled element appended to a growable table with the values that the
 //   editor's "Neu" gives it (the page then stores its own fields over them).
-// - Reset*RunState clear the run-time fields of one record, as a load without the operating
-//   state does; ApplyLoadResets runs them, and the rules that apply on every load, over the
-//   whole layout.
+// - ResetBlockRunState clears the run-time fields of one block, as a load without the operating
+//   state does; ApplyLoadResets runs the resets of every record, and the rules that apply on
+//   every load, over the whole layout.
+// Every value comes from the records' field tables (record_fields.cpp).
 #include "data/varexallg.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace varex {
 
 // Defaults of one slot of a fixed table. Strings are assigned as whole values: the bytes
 // behind the new length keep what they held. Pad bytes are not touched.
-void SetBlockDefaults(TvarexBlock& b, std::int16_t num);
-void SetMelderDefaults(TvarexMelder& m, std::int16_t num);
-void SetWeicheDefaults(TvarexWeiche& w, std::int16_t num);
 // Leaves NrFplAlt, bFstH, the reserved fields, Len and the preferred tracks alone.
 void SetZugDefaults(TvarexZug& z, std::int16_t num);
 void SetStreckeDefaults(TvarexStrecke& s, std::int16_t num);
-void SetTrennDefaults(TvarexTrenn& t);
-void SetSchalterDefaults(TvarexSchalter& s);
-void SetPultDefaults(TvarexPult& p);
-void SetZugSpeicherDefaults(TvarexZugSpeicher& z);
 
 // Every fixed table and both single records to their defaults, in this order: blocks,
 // detectors, turnouts, trains, lines, the desk, the storage-list placement, separation
@@ -49,16 +44,8 @@ void InitSonstNew(TvarexSonst& s, std::int16_t position);
 void InitBahnUGNew(TvarexBahnUG& u, std::int16_t position);
 void InitGleisNew(TvarexGleis& g, std::int16_t position);
 
-// Run-time fields of one record to the values of a load without the operating state.
+// Run-time fields of one block to the values of a load without the operating state.
 void ResetBlockRunState(TvarexBlock& b);
-void ResetWeicheRunState(TvarexWeiche& w);
-void ResetStreckeRunState(TvarexStrecke& s);
-void ResetZugRunState(TvarexZug& z);
-void ResetSignalRunState(TvarexSignal& s);
-void ResetStrasseRunState(TvarexStrasse& s);
-void ResetBahnUGRunState(TvarexBahnUG& u);
-void ResetGleisRunState(TvarexGleis& g);
-void ResetTrennRunState(TvarexTrenn& t);
 
 // The rules of every load, with or without the operating state: turnouts in use are not
 // lying (Liegt 0); signals are unmarked; signals, other elements, level crossings and tracks
@@ -78,7 +65,7 @@ void LoadResetSignale(bool keepRunState);  // Index := position; states, SBZaehl
 void LoadResetHGleise(bool keepRunState);  // blocks in use: states
 void LoadResetStrecken(bool keepRunState); // lines in use: VoRu
 void LoadResetBahnUG(bool keepRunState);   // Index := position; states
-void LoadResetSonstige();                  // Index := position
+void LoadResetSonstige(bool keepRunState); // Index := position
 void LoadResetStrassen(bool keepRunState); // states
 void LoadResetZuege(bool keepRunState);    // shunting trains: Vsoll := Min; states
 void LoadResetTrenn(bool keepRunState);    // separation points in use: Status
@@ -104,6 +91,11 @@ std::string SignalBez(const TvarexSignal& s);   // Bereich Bez
 std::string StrasseBez(const TvarexStrasse& s); // Kennung
 std::string SonstBez(const TvarexSonst& s);     // KeyText
 std::string StreckeBez(const TvarexStrecke& s); // Bez
+
+// The turnout a route's turnout setting names: none (0 returned, ok set) for a setting of
+// fewer than two characters; else the whole number of the text without its position letter
+// (and without a trailing digit 1 to 9). ok is false when that text is not a whole number.
+int TurnoutOfSetting(std::string_view setting, bool& ok);
 
 // The key of a push-button pair: both button numbers with four digits, the first first
 // (buttons 12 and 345 give "00120345"). RangeError for a number outside 0..9999.

@@ -1,24 +1,24 @@
+// The field tables of the layout's records: one row per field (record_fields.h says what a row
+// holds). Reading a row from left to right: the field; its default (for a growable table its
+// value in a new element); its value after a load without the operating state, on every load, at
+// the basic position, and whether a deleted train takes the default again; what it refers to
+// with the lines of the reports; its column in the element list.
 #include "data/record_fields.h"
 
+#include "data/fst_element_kind.h"
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
+#include "platform/convert.h"
+#include "platform/win1252.h"
 
 #include <cstddef>
+#include <cstdlib>
 
 namespace varex {
 
 namespace {
 
-// A member of a record, by name: where it lies and how long it is.
-#define VAREX_FIELD(Record, member)                                                                \
-    TRecordField {                                                                                 \
-        offsetof(Record, member), #member, sizeof(Record::member)                                  \
-    }
-// An array member (a CheckedArray): where it lies, how long, and its entries.
-#define VAREX_ARRAY(Record, member)                                                                \
-    TRecordField {                                                                                 \
-        offsetof(Record, member), #member, sizeof(Record::member),                                 \
-            sizeof(typename decltype(Record::member)::value_type), decltype(Record::member)::low   \
-    }
+using K = TRefKind;
 
 // An array field whose entries are records with their own field names.
 constexpr TRecordField Entries(TRecordField field, std::span<const TRecordField> entryFields) {
@@ -26,286 +26,989 @@ constexpr TRecordField Entries(TRecordField field, std::span<const TRecordField>
     return field;
 }
 
+template <typename R> const R& As(const void* record) {
+    return *static_cast<const R*>(record);
+}
+
+// ---- rules that are not plain values
+
+// A block of 40 pixels or more shows its track name as long as no train stands in it.
+void ZugNrFromTrack(TvarexBlock& b) {
+    if (b.Len >= 40) {
+        b.ZugNr = b.Gleis.view();
+    }
+}
+// At the basic position an announced train is forgotten with its direction.
+void ZugRiOfAnnounced(TvarexBlock& b) {
+    if (b.ZugVor > 0) {
+        b.ZugRi = 0;
+    }
+}
+void ZugVorForgotten(TvarexBlock& b) {
+    if (b.ZugVor > 0) {
+        b.ZugVor = 0;
+    }
+}
+
+void VsollMin(TvarexZug& z) {
+    z.Vsoll = z.Min;
+}
+void VSollKMin(TvarexZug& z) {
+    z.VSollK = z.Min;
+}
+void VistMin(TvarexZug& z) {
+    z.Vist = z.Min;
+}
+void VsollRMin(TvarexZug& z) {
+    z.VsollR = z.Min;
+}
+// A train in shunting mode starts at its lowest speed.
+void VsollMinWhenShunting(TvarexZug& z) {
+    if (z.bRng != 0) {
+        z.Vsoll = z.Min;
+    }
+}
+
+// A substitute signal that was on comes back ready (1).
+void Zs1MReady(TvarexSignal& s) {
+    if (s.Zs1M > 0) {
+        s.Zs1M = 1;
+    }
+}
+void Zs7MReady(TvarexSignal& s) {
+    if (s.Zs7M > 0) {
+        s.Zs7M = 1;
+    }
+}
+
+// A separation point that changes the direction shows 2, one that does not 1.
+void TrennStatusOfTyp(TvarexTrenn& t) {
+    t.Status = t.Typ == 0 ? 1 : 2;
+}
+
+// A converted train keeps its train-number text as the saved one, as the editor does.
+void NrFplAltOfNrFpl(TvarexZug& z) {
+    z.NrFplAlt = z.NrFpl;
+}
+
+// ---- references that depend on the record
+
+// A route element names a block (its kind is a block kind), a track or a level crossing.
+TRefKind KindOfElement(const void* record) {
+    const FstElementKind kind = KindOf(As<TvarexFstElement>(record));
+    if (IsBlockKind(kind)) {
+        return K::Block;
+    }
+    if (kind == FstElementKind::Gleis) {
+        return K::Gleis;
+    }
+    if (kind == FstElementKind::BahnUG) {
+        return K::BahnUG;
+    }
+    return K::None;
+}
+
+// The overview fields of an uncoupler (other element of type 6) hold its buttons and its LED.
+bool IsUncoupler(const void* record) {
+    return As<TvarexSonst>(record).Typ == 6;
+}
+
+// A route's turnout setting names a turnout: the number before its position letter (and before
+// a trailing digit 1 to 9); a setting of fewer than two characters names none.
+int TurnoutOfSettingText(std::string_view text, int numbers[2]) {
+    bool ok = true;
+    numbers[0] = TurnoutOfSetting(text, ok);
+    if (!ok) {
+        return -1;
+    }
+    return text.size() < 2 ? 0 : 1;
+}
+
+// A push-button key names its two buttons with four digits each.
+int ButtonsOfKey(std::string_view key, int numbers[2]) {
+    int count = 0;
+    for (int from : {1, 5}) {
+        int button = 0;
+        if (TryStrToInt(Copy(key, from, 4), button)) {
+            numbers[count++] = button;
+        }
+    }
+    return count;
+}
+
+std::string SondertasteLine(const void* record) {
+    return "Sondertaste " + Win1252ToUtf8(As<TvarexSondertaste>(record).Bez.view());
+}
+
+std::string TastenBefehlLine(const void* record) {
+    const TvarexTastenBefehl& row = As<TvarexTastenBefehl>(record);
+    const std::string key(row.Taste.view());
+    return "Tastenkombi " + Win1252ToUtf8(Copy(key, 1, 4)) + " / " +
+           Win1252ToUtf8(Copy(key, 5, 4)) + "    " + Win1252ToUtf8(row.Befehl.view());
+}
+
+// ---- ends of lists
+
+bool ElementEndsList(const void* entry) {
+    return As<TvarexFstElement>(entry).Num < 0;
+}
+bool SettingEndsList(const void* entry) {
+    return As<PString<5>>(entry).empty();
+}
+bool LedEndsList(const void* entry) {
+    return As<std::int16_t>(entry) == 0;
+}
+
+// ---- list cells
+
+std::string BlockBezCell(const void* record) {
+    const TvarexBlock& b = As<TvarexBlock>(record);
+    return b.Bereich.str() + "G" + b.Gleis.str();
+}
+std::string WeicheBezCell(const void* record) {
+    const TvarexWeiche& w = As<TvarexWeiche>(record);
+    return w.Bereich.str() + "W" + w.Weiche.str();
+}
+std::string GleisBezCell(const void* record) {
+    const TvarexGleis& g = As<TvarexGleis>(record);
+    return g.Bereich.str() + "G" + g.Bez.str();
+}
+std::string SignalBezCell(const void* record) {
+    const TvarexSignal& s = As<TvarexSignal>(record);
+    return s.Bereich.str() + s.Bez.str();
+}
+std::string ElementCell(const void* entry) {
+    const TvarexFstElement& e = As<TvarexFstElement>(entry);
+    return IntToStr(e.Num) + e.Typ.str();
+}
+// Operating time in seconds as hours, minutes and seconds (3725 gives 1:02:05).
+std::string BetrCell(const void* record) {
+    const std::int32_t seconds = As<TvarexZug>(record).Betr;
+    const long long s = std::llabs(static_cast<long long>(seconds));
+    std::string text = seconds < 0 ? "-" : "";
+    text +=
+        IntToStr(s / 3600) + ":" + IntToStrZero(s % 3600 / 60, 2) + ":" + IntToStrZero(s % 60, 2);
+    return text;
+}
+std::string MaxCell(const void* record) {
+    return IntToStr(As<TvarexZug>(record).Max / 10);
+}
+std::string MinCell(const void* record) {
+    return IntToStr(As<TvarexZug>(record).Min / 10);
+}
+
+// ---- the tables
+
+#define F(m) VAREX_RECORD_FIELD(TvarexBlock, m)
 constexpr TRecordField kBlock[] = {
-    VAREX_FIELD(TvarexBlock, Num),        VAREX_FIELD(TvarexBlock, HBlock),
-    VAREX_FIELD(TvarexBlock, Tast),       VAREX_FIELD(TvarexBlock, BLed),
-    VAREX_FIELD(TvarexBlock, FLed),       VAREX_FIELD(TvarexBlock, vKorrV),
-    VAREX_FIELD(TvarexBlock, vKorrR),     VAREX_FIELD(TvarexBlock, GLen),
-    VAREX_FIELD(TvarexBlock, HPv),        VAREX_FIELD(TvarexBlock, HPr),
-    VAREX_FIELD(TvarexBlock, BPv),        VAREX_FIELD(TvarexBlock, BPr),
-    VAREX_FIELD(TvarexBlock, Zug),        VAREX_FIELD(TvarexBlock, Index),
-    VAREX_FIELD(TvarexBlock, Lupe),       VAREX_FIELD(TvarexBlock, Beru),
-    VAREX_FIELD(TvarexBlock, Xpos),       VAREX_FIELD(TvarexBlock, Ypos),
-    VAREX_FIELD(TvarexBlock, Len),        VAREX_FIELD(TvarexBlock, XposB),
-    VAREX_FIELD(TvarexBlock, YposB),      VAREX_FIELD(TvarexBlock, LenB),
-    VAREX_FIELD(TvarexBlock, Typ),        VAREX_FIELD(TvarexBlock, Stat),
-    VAREX_FIELD(TvarexBlock, ZugStat),    VAREX_FIELD(TvarexBlock, SigV),
-    VAREX_FIELD(TvarexBlock, SigR),       VAREX_FIELD(TvarexBlock, RiSig),
-    VAREX_FIELD(TvarexBlock, FstStart),   VAREX_FIELD(TvarexBlock, FstZiel),
-    VAREX_FIELD(TvarexBlock, AusFstV),    VAREX_FIELD(TvarexBlock, AusFstR),
-    VAREX_FIELD(TvarexBlock, SAwFstV),    VAREX_FIELD(TvarexBlock, SAwFstR),
-    VAREX_FIELD(TvarexBlock, HBzug),      VAREX_FIELD(TvarexBlock, ZugRi),
-    VAREX_FIELD(TvarexBlock, ZugVor),     VAREX_FIELD(TvarexBlock, HPvK),
-    VAREX_FIELD(TvarexBlock, HPrK),       VAREX_FIELD(TvarexBlock, BPvK),
-    VAREX_FIELD(TvarexBlock, BPrK),       VAREX_FIELD(TvarexBlock, FaFstV),
-    VAREX_FIELD(TvarexBlock, FaFstR),     VAREX_FIELD(TvarexBlock, SFaFstV),
-    VAREX_FIELD(TvarexBlock, SFaFstR),    VAREX_FIELD(TvarexBlock, FaPause),
-    VAREX_FIELD(TvarexBlock, AltBlk),     VAREX_FIELD(TvarexBlock, VmaxV),
-    VAREX_FIELD(TvarexBlock, VmaxR),      VAREX_FIELD(TvarexBlock, ZugParken),
-    VAREX_FIELD(TvarexBlock, Res100),     VAREX_FIELD(TvarexBlock, Bereich),
-    VAREX_FIELD(TvarexBlock, Gleis),      VAREX_FIELD(TvarexBlock, ZugNr),
-    VAREX_FIELD(TvarexBlock, KUvs),       VAREX_FIELD(TvarexBlock, VsM),
-    VAREX_FIELD(TvarexBlock, Invert),     VAREX_FIELD(TvarexBlock, ZFMvo),
-    VAREX_FIELD(TvarexBlock, ZFMru),      VAREX_FIELD(TvarexBlock, Res125),
-    VAREX_FIELD(TvarexBlock, Res126),     VAREX_FIELD(TvarexBlock, Simple),
-    VAREX_FIELD(TvarexBlock, NoZNr),      VAREX_FIELD(TvarexBlock, ZielFrei),
-    VAREX_FIELD(TvarexBlock, FaErledigt), VAREX_FIELD(TvarexBlock, ZPark),
-    VAREX_FIELD(TvarexBlock, Res132),     VAREX_FIELD(TvarexBlock, Pad133),
+    F(Num).Default(kSlotNumber).List(1, "Nr"),
+    F(HBlock).Default(0).Refers(K::Block).Links("Hauptblock ").List(2, "HBlk"),
+    F(Tast).Default(0).Refers(K::Taster).Users("Taster in Block-Nr. ").List(6, "Ta"),
+    F(BLed).Default(0).Refers(K::Led).Users("BLed in Block-Nr. ").List(7, "BLed"),
+    F(FLed).Default(0).Basic(kLedOff).Refers(K::Led).Users("FLed in Block-Nr. ").List(8, "FLed"),
+    F(vKorrV).Default(0).List(9, "vKoV"),
+    F(vKorrR).Default(0).List(10, "vKoR"),
+    F(GLen).Default(0),
+    F(HPv)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Haltmelder vorw. ", "", 1)
+        .Users("Melder HPv in Block-Nr. ")
+        .List(13, "HPv"),
+    F(HPr)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Haltmelder rückw. ", "", 2)
+        .Users("Melder HPr in Block-Nr. ")
+        .List(14, "HPr"),
+    F(BPv)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Bremsmelder vorw. ", "", 5)
+        .Users("Melder BPv in Block-Nr. ")
+        .List(15, "BPv"),
+    F(BPr)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Bremsmelder rückw. ", "", 6)
+        .Users("Melder BPr in Block-Nr. ")
+        .List(16, "BPr"),
+    F(Zug).Default(0).Load(0).Refers(K::Zug),
+    F(Index).Default(0).List(5, "Idx"),
+    F(Lupe).Default(1).List(25, "Lupe"),
+    F(Beru).Default(1).List(26, "Beru"),
+    F(Xpos).Default(10),
+    F(Ypos).Default(10),
+    F(Len).Default(100),
+    F(XposB).Default(10),
+    F(YposB).Default(10),
+    F(LenB).Default(100),
+    F(Typ).Default(0).List(4, "Typ"),
+    F(Stat).Default(0).Load(0).Basic(0),
+    F(ZugStat).Default(0).Load(0).Basic(0),
+    F(SigV).Default(-1).Refers(K::Signal).Links("Block ", " in Vorwärtsrichtung").List(21, "SigV"),
+    F(SigR).Default(-1).Refers(K::Signal).Links("Block ", " in Rückwärtsrichtung").List(22, "SigR"),
+    F(RiSig).Default(0).Load(0).Basic(0),
+    F(FstStart).Default(-1).Load(-1).Basic(-1).Refers(K::Strasse).Links("Block ", " Start Fst"),
+    F(FstZiel).Default(-1).Load(-1).Basic(-1).Refers(K::Strasse).Links("Block ", " Ziel Fst"),
+    F(AusFstV)
+        .Default(-1)
+        .Refers(K::Strasse)
+        .Links("Block ", " Auto ausweichen vorw.")
+        .List(23, "AFstV"),
+    F(AusFstR)
+        .Default(-1)
+        .Refers(K::Strasse)
+        .Links("Block ", " Auto ausweichen rückw.")
+        .List(24, "AFstR"),
+    F(SAwFstV).Default(0).Refers(K::Schalter).Users("Ausweichschalter vw in Block-Nr. "),
+    F(SAwFstR).Default(0).Refers(K::Schalter).Users("Ausweichschalter rw in Block-Nr. "),
+    F(HBzug).Default(0).Load(0).Basic(0).Refers(K::Zug),
+    F(ZugRi).Default(0).Load(0).Basic(Rule<TvarexBlock, ZugRiOfAnnounced>),
+    F(ZugVor).Default(0).Load(0).Basic(Rule<TvarexBlock, ZugVorForgotten>).Refers(K::Zug),
+    F(HPvK)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Haltmelder vorw. kurz ", "", 3)
+        .Users("Melder HPvK in Block-Nr. ")
+        .List(17, "HPvK"),
+    F(HPrK)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Haltmelder rückw. kurz ", "", 4)
+        .Users("Melder HPrK in Block-Nr. ")
+        .List(18, "HPrK"),
+    F(BPvK)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Bremsmelder vorw. kurz ", "", 7)
+        .Users("Melder BPvK in Block-Nr. ")
+        .List(19, "BPvK"),
+    F(BPrK)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Bremsmelder rückw. kurz ", "", 8)
+        .Users("Melder BPrK in Block-Nr. ")
+        .List(20, "BPrK"),
+    F(FaFstV).Default(-1).Refers(K::Strasse).Links("Block ", " Auto Ausfahrt vorw."),
+    F(FaFstR).Default(-1).Refers(K::Strasse).Links("Block ", " Auto Ausfahrt rückw."),
+    F(SFaFstV).Default(0).Refers(K::Schalter).Users("Auto-Schalter vw in Block-Nr. "),
+    F(SFaFstR).Default(0).Refers(K::Schalter).Users("Auto-Schalter rw in Block-Nr. "),
+    F(FaPause).Default(0),
+    F(AltBlk).Default(0).Refers(K::Block).Links("Alt-Block "),
+    F(VmaxV).Default(0).List(11, "vMaxV"),
+    F(VmaxR).Default(0).List(12, "vMaxR"),
+    F(ZugParken).Default(0).Load(0).Refers(K::Zug),
+    F(Res100).Default(0),
+    F(Bereich).Default("10"),
+    F(Gleis).Default("1").List(3, "Bez", BlockBezCell),
+    F(ZugNr).Default("1").Load(Rule<TvarexBlock, ZugNrFromTrack>),
+    F(KUvs).Default(0),
+    F(VsM).Default(0).Load(0).Basic(0),
+    F(Invert).Default(0).ListFlag(27, "Inv"),
+    F(ZFMvo).Default(0).Load(0).Basic(0),
+    F(ZFMru).Default(0).Load(0).Basic(0),
+    F(Res125).Default(0).Basic(0),
+    F(Res126).Default(0).Basic(0),
+    F(Simple).Default(0).ListFlag(28, "Gls"),
+    F(NoZNr).Default(0).ListFlag(29, "NoZ"),
+    F(ZielFrei).Default(0),
+    F(FaErledigt).Default(0),
+    F(ZPark).Default(0).Load(0),
+    F(Res132).Default(0),
+    VAREX_RECORD_PAD(TvarexBlock, Pad133),
 };
-static_assert(NamesEveryByte(kBlock, sizeof(TvarexBlock)));
+#undef F
+static_assert(NamesEveryByte(kBlock, sizeof(TvarexBlock)) && ValuesFit(kBlock));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexMelder, m)
+// The detector list's first column is the detector's number; the fields follow it.
 constexpr TRecordField kMelder[] = {
-    VAREX_FIELD(TvarexMelder, Num),    VAREX_FIELD(TvarexMelder, Ledan),
-    VAREX_FIELD(TvarexMelder, Ledaus), VAREX_FIELD(TvarexMelder, Belegt),
-    VAREX_FIELD(TvarexMelder, Pad7),
+    F(Num).Default(kSlotNumber).List(1, "Num"),
+    F(Ledan).Default(0).Refers(K::Led).Users("Ledan in Melder-Nr. ").List(2, "Lan"),
+    F(Ledaus).Default(0).Refers(K::Led).Users("Ledaus in Melder-Nr. ").List(3, "Laus"),
+    F(Belegt).Default(0),
+    VAREX_RECORD_PAD(TvarexMelder, Pad7),
 };
-static_assert(NamesEveryByte(kMelder, sizeof(TvarexMelder)));
+#undef F
+static_assert(NamesEveryByte(kMelder, sizeof(TvarexMelder)) && ValuesFit(kMelder));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexWeiche, m)
 constexpr TRecordField kWeiche[] = {
-    VAREX_FIELD(TvarexWeiche, Num),     VAREX_FIELD(TvarexWeiche, fLedR),
-    VAREX_FIELD(TvarexWeiche, fLedL),   VAREX_FIELD(TvarexWeiche, Block),
-    VAREX_FIELD(TvarexWeiche, Melder),  VAREX_FIELD(TvarexWeiche, bLedR),
-    VAREX_FIELD(TvarexWeiche, bLedL),   VAREX_FIELD(TvarexWeiche, BlockD),
-    VAREX_FIELD(TvarexWeiche, MelderD), VAREX_FIELD(TvarexWeiche, fgLedR),
-    VAREX_FIELD(TvarexWeiche, fgLedL),  VAREX_FIELD(TvarexWeiche, bgLedR),
-    VAREX_FIELD(TvarexWeiche, bgLedL),  VAREX_FIELD(TvarexWeiche, fLedS),
-    VAREX_FIELD(TvarexWeiche, bLedS),   VAREX_FIELD(TvarexWeiche, WGT),
-    VAREX_FIELD(TvarexWeiche, WTr),     VAREX_FIELD(TvarexWeiche, WTl),
-    VAREX_FIELD(TvarexWeiche, WSpM),    VAREX_FIELD(TvarexWeiche, WVrM),
-    VAREX_FIELD(TvarexWeiche, Index),   VAREX_FIELD(TvarexWeiche, Lupe),
-    VAREX_FIELD(TvarexWeiche, Beru),    VAREX_FIELD(TvarexWeiche, PosX),
-    VAREX_FIELD(TvarexWeiche, PosY),    VAREX_FIELD(TvarexWeiche, PosH),
-    VAREX_FIELD(TvarexWeiche, LenM),    VAREX_FIELD(TvarexWeiche, LenG),
-    VAREX_FIELD(TvarexWeiche, LenA),    VAREX_FIELD(TvarexWeiche, PosXB),
-    VAREX_FIELD(TvarexWeiche, PosYB),   VAREX_FIELD(TvarexWeiche, PosHB),
-    VAREX_FIELD(TvarexWeiche, LenMB),   VAREX_FIELD(TvarexWeiche, LenGB),
-    VAREX_FIELD(TvarexWeiche, LenAB),   VAREX_FIELD(TvarexWeiche, Typ),
-    VAREX_FIELD(TvarexWeiche, Stat),    VAREX_FIELD(TvarexWeiche, VrMa),
-    VAREX_FIELD(TvarexWeiche, ShMa),    VAREX_FIELD(TvarexWeiche, Fst),
-    VAREX_FIELD(TvarexWeiche, Invert),  VAREX_FIELD(TvarexWeiche, Mittel),
-    VAREX_FIELD(TvarexWeiche, Links),   VAREX_FIELD(TvarexWeiche, Liegt),
-    VAREX_FIELD(TvarexWeiche, bSpM),    VAREX_FIELD(TvarexWeiche, bShM),
-    VAREX_FIELD(TvarexWeiche, Bereich), VAREX_FIELD(TvarexWeiche, Weiche),
-    VAREX_FIELD(TvarexWeiche, Pad97),
+    F(Num).Default(kSlotNumber).List(1, "Nr"),
+    F(fLedR)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("fLedR in Weiche-Nr. ", 1)
+        .List(9, "FLre"),
+    F(fLedL)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("fLedL in Weiche-Nr. ", 3)
+        .List(11, "FLli"),
+    F(Block).Default(0).Refers(K::Block).Links("Weiche ").List(5, "Blk"),
+    F(Melder)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Weiche ")
+        .Users("Melder in Weiche-Nr. ")
+        .List(6, "Mel"),
+    F(bLedR)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("bLedR in Weiche-Nr. ", 2)
+        .List(10, "BLre"),
+    F(bLedL)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("bLedL in Weiche-Nr. ", 4)
+        .List(12, "BLli"),
+    F(BlockD).Default(0).Refers(K::Block).Links("Weiche ", " im Feld Kreuzung").List(7, "Blk"),
+    F(MelderD)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Weiche ", " im Feld Kreuzung")
+        .Users("DMelder in Weiche-Nr. ")
+        .List(8, "Mel"),
+    F(fgLedR)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("fgLedR in Weiche-Nr. ", 5)
+        .List(13, "FGre"),
+    F(fgLedL)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("fgLedL in Weiche-Nr. ", 7)
+        .List(15, "FGli"),
+    F(bgLedR)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("bgLedR in Weiche-Nr. ", 6)
+        .List(14, "BGre"),
+    F(bgLedL)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("bgLedL in Weiche-Nr. ", 8)
+        .List(16, "BGli"),
+    F(fLedS).Default(0).Refers(K::Led).Users("fLedS in Weiche-Nr. ", 9).List(17, "FSp"),
+    F(bLedS).Default(0).Refers(K::Led).Users("bLedS in Weiche-Nr. ", 10).List(18, "BSp"),
+    F(WGT).Default(0).Refers(K::Taster).Users("WGT in Weiche-Nr. ").List(21, "WGT"),
+    F(WTr).Default(0).Refers(K::Taster).Users("WTr in Weiche-Nr. ").List(22, "Tre"),
+    F(WTl).Default(0).Refers(K::Taster).Users("WTl in Weiche-Nr. ").List(23, "Tli"),
+    F(WSpM)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("WSpM in Weiche-Nr. ", 11)
+        .List(19, "WSp"),
+    F(WVrM)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("WVrM in Weiche-Nr. ", 12)
+        .List(20, "WVs"),
+    F(Index).Default(0).List(4, "Idx"),
+    F(Lupe).Default(1).List(24, "Lupe"),
+    F(Beru).Default(1).List(25, "Beru"),
+    F(PosX).Default(50),
+    F(PosY).Default(50),
+    F(PosH).Default(1),
+    F(LenM).Default(20),
+    F(LenG).Default(60),
+    F(LenA).Default(60),
+    F(PosXB).Default(50),
+    F(PosYB).Default(50),
+    F(PosHB).Default(1),
+    F(LenMB).Default(20),
+    F(LenGB).Default(60),
+    F(LenAB).Default(60),
+    F(Typ).Default(0).List(3, "Typ"),
+    F(Stat).Default(0).Load(0).Basic(0),
+    F(VrMa).Default(0).Load(0).Basic(0),
+    F(ShMa).Default(0).Load(0).Basic(0),
+    F(Fst).Default(-1).Load(-1).Basic(-1).Refers(K::Strasse),
+    F(Invert).Default(0).ListFlag(26, "Inv"),
+    F(Mittel).Default(0).ListFlag(27, "Mit"),
+    F(Links).Default(0).Load(0),
+    F(Liegt).Default(0).Load(0).EveryLoad(0).Basic(0),
+    F(bSpM).Default(0).Load(0),
+    F(bShM).Default(0).Load(0).Basic(0),
+    F(Bereich).Default("10"),
+    F(Weiche).Default(kSlotText).List(2, "Bez", WeicheBezCell),
+    VAREX_RECORD_PAD(TvarexWeiche, Pad97),
 };
-static_assert(NamesEveryByte(kWeiche, sizeof(TvarexWeiche)));
+#undef F
+static_assert(NamesEveryByte(kWeiche, sizeof(TvarexWeiche)) && ValuesFit(kWeiche));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexStrecke, m)
+#define A(m) VAREX_RECORD_ARRAY(TvarexStrecke, m)
 constexpr TRecordField kStrecke[] = {
-    VAREX_FIELD(TvarexStrecke, Tast1),  VAREX_FIELD(TvarexStrecke, Tast2),
-    VAREX_FIELD(TvarexStrecke, Led1),   VAREX_FIELD(TvarexStrecke, Led2),
-    VAREX_FIELD(TvarexStrecke, Index),  VAREX_FIELD(TvarexStrecke, Lupe),
-    VAREX_FIELD(TvarexStrecke, Beru),   VAREX_FIELD(TvarexStrecke, PosX),
-    VAREX_FIELD(TvarexStrecke, PosY),   VAREX_FIELD(TvarexStrecke, PosXB),
-    VAREX_FIELD(TvarexStrecke, PosYB),  VAREX_FIELD(TvarexStrecke, VoRu),
-    VAREX_FIELD(TvarexStrecke, Invert), VAREX_FIELD(TvarexStrecke, Pad25),
-    VAREX_ARRAY(TvarexStrecke, Block),  VAREX_ARRAY(TvarexStrecke, Res58),
-    VAREX_FIELD(TvarexStrecke, LSpM),   VAREX_FIELD(TvarexStrecke, Bereich),
-    VAREX_FIELD(TvarexStrecke, Bez),    VAREX_FIELD(TvarexStrecke, Pad103),
+    F(Tast1).Default(0).Refers(K::Taster).Users("Taster1 in Strecke-Nr. "),
+    F(Tast2).Default(0).Refers(K::Taster).Users("Taster2 in Strecke-Nr. "),
+    F(Led1).Default(0).Basic(kLedOff).Refers(K::Led).Users("Led1 in Strecke-Nr. "),
+    F(Led2).Default(0).Basic(kLedOff).Refers(K::Led).Users("Led2 in Strecke-Nr. "),
+    F(Index).Default(0),
+    F(Lupe).Default(1),
+    F(Beru).Default(1),
+    F(PosX).Default(50),
+    F(PosY).Default(50),
+    F(PosXB).Default(50),
+    F(PosYB).Default(50),
+    F(VoRu).Default(0).Load(0).Basic(0),
+    F(Invert).Default(0),
+    VAREX_RECORD_PAD(TvarexStrecke, Pad25),
+    A(Block).Default(0).Refers(K::Block).Links("Eingl. Strecke "),
+    A(Res58).Default(0),
+    F(LSpM).Default(0).Basic(kLedOff).Refers(K::Led).Users("LSpM in Strecke-Nr. "),
+    F(Bereich).Default("10"),
+    F(Bez).Default(kSlotText),
+    VAREX_RECORD_PAD(TvarexStrecke, Pad103),
 };
-static_assert(NamesEveryByte(kStrecke, sizeof(TvarexStrecke)));
+#undef F
+#undef A
+static_assert(NamesEveryByte(kStrecke, sizeof(TvarexStrecke)) && ValuesFit(kStrecke));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexZug, m)
+#define A(m) VAREX_RECORD_ARRAY(TvarexZug, m)
+// The train list's header names stand one column left of their fields from "Max" on (files
+// written so far have this header): "Max" heads the operating time, "Länge" the braking.
 constexpr TRecordField kZug[] = {
-    VAREX_FIELD(TvarexZug, Num),    VAREX_FIELD(TvarexZug, Name),
-    VAREX_FIELD(TvarexZug, NrFpl),  VAREX_FIELD(TvarexZug, NrFplAlt),
-    VAREX_FIELD(TvarexZug, Pad33),  VAREX_FIELD(TvarexZug, A),
-    VAREX_FIELD(TvarexZug, B),      VAREX_FIELD(TvarexZug, C),
-    VAREX_FIELD(TvarexZug, Sch),    VAREX_FIELD(TvarexZug, Hp2),
-    VAREX_FIELD(TvarexZug, Hp3),    VAREX_FIELD(TvarexZug, Min),
-    VAREX_FIELD(TvarexZug, Max),    VAREX_FIELD(TvarexZug, InAkt),
-    VAREX_FIELD(TvarexZug, bHalt),  VAREX_FIELD(TvarexZug, bStop),
-    VAREX_FIELD(TvarexZug, bBrems), VAREX_FIELD(TvarexZug, bRng),
-    VAREX_FIELD(TvarexZug, bKU),    VAREX_FIELD(TvarexZug, bHp2),
-    VAREX_FIELD(TvarexZug, bHp3),   VAREX_FIELD(TvarexZug, bRiWe),
-    VAREX_FIELD(TvarexZug, bNoth),  VAREX_FIELD(TvarexZug, bFpl),
-    VAREX_FIELD(TvarexZug, bRoute), VAREX_FIELD(TvarexZug, bFstH),
-    VAREX_FIELD(TvarexZug, Res63),  VAREX_FIELD(TvarexZug, Res64),
-    VAREX_FIELD(TvarexZug, Pad65),  VAREX_FIELD(TvarexZug, Ort),
-    VAREX_FIELD(TvarexZug, Vsoll),  VAREX_FIELD(TvarexZug, VSollK),
-    VAREX_FIELD(TvarexZug, Vist),   VAREX_FIELD(TvarexZug, VsollR),
-    VAREX_FIELD(TvarexZug, RiSoll), VAREX_FIELD(TvarexZug, RiIst),
-    VAREX_FIELD(TvarexZug, BremsV), VAREX_FIELD(TvarexZug, HaltV),
-    VAREX_FIELD(TvarexZug, BremsR), VAREX_FIELD(TvarexZug, HaltR),
-    VAREX_FIELD(TvarexZug, HaltBV), VAREX_FIELD(TvarexZug, HaltBR),
-    VAREX_FIELD(TvarexZug, TimerR), VAREX_FIELD(TvarexZug, TimerV),
-    VAREX_FIELD(TvarexZug, Pos),    VAREX_FIELD(TvarexZug, LaufFst),
-    VAREX_FIELD(TvarexZug, Len),    VAREX_FIELD(TvarexZug, SB1sig),
-    VAREX_FIELD(TvarexZug, SB1str), VAREX_FIELD(TvarexZug, SB2sig),
-    VAREX_FIELD(TvarexZug, SB2str), VAREX_FIELD(TvarexZug, Res110),
-    VAREX_FIELD(TvarexZug, Res112), VAREX_ARRAY(TvarexZug, Str),
-    VAREX_ARRAY(TvarexZug, Block),  VAREX_ARRAY(TvarexZug, Korr),
-    VAREX_FIELD(TvarexZug, VRk),    VAREX_FIELD(TvarexZug, Betr),
+    F(Num).Default(kSlotNumber).List(1, "Regler"),
+    F(Name).Default("").OnDelete().List(2, "Name"),
+    F(NrFpl).Default("").OnDelete().List(3, "Num"),
+    F(NrFplAlt).Added(Rule<TvarexZug, NrFplAltOfNrFpl>),
+    VAREX_RECORD_PAD(TvarexZug, Pad33).Added(0),
+    F(A).Default(10).OnDelete().List(10, "b"),
+    F(B).Default(5).OnDelete().List(11, "c"),
+    F(C).Default(1).OnDelete().List(12, "L\xE4nge"),
+    F(Sch).Default(30).OnDelete().List(7, "Hp2"),
+    F(Hp2).Default(60).OnDelete().List(8, "Hp3"),
+    F(Hp3).Default(70).OnDelete().List(9, "a"),
+    F(Min).Default(200).OnDelete().List(6, "S", MinCell),
+    F(Max).Default(1200).OnDelete().List(5, "Min", MaxCell),
+    F(InAkt).Default(0).OnDelete(),
+    F(bHalt).Default(1),
+    F(bStop).Default(1).OnDelete(),
+    F(bBrems).Default(1).OnDelete(),
+    F(bRng).Default(0).Load(0).OnDelete(),
+    F(bKU).Default(0).Load(0).OnDelete(),
+    F(bHp2).Default(0).OnDelete(),
+    F(bHp3).Default(0).OnDelete(),
+    F(bRiWe).Default(0).OnDelete(),
+    F(bNoth).Default(0).OnDelete(),
+    F(bFpl).Default(0),
+    F(bRoute).Default(0),
+    F(bFstH),
+    F(Res63),
+    F(Res64).Load(0),
+    VAREX_RECORD_PAD(TvarexZug, Pad65),
+    F(Ort).Default(0).Load(0).OnDelete().Refers(K::Block).Links("Im Block steht Zug "),
+    F(Vsoll)
+        .Default(0)
+        .Load(Rule<TvarexZug, VsollMin>)
+        .EveryLoad(Rule<TvarexZug, VsollMinWhenShunting>)
+        .OnDelete(),
+    F(VSollK).Default(0).Load(Rule<TvarexZug, VSollKMin>).OnDelete(),
+    F(Vist).Default(0).Load(Rule<TvarexZug, VistMin>).OnDelete(),
+    F(VsollR).Default(0).Load(Rule<TvarexZug, VsollRMin>),
+    F(RiSoll).Default(0).Load(0).OnDelete(),
+    F(RiIst).Default(0).Load(0).OnDelete(),
+    F(BremsV).Default(0).Load(0).OnDelete().Refers(K::Melder),
+    F(HaltV).Default(0).Load(0).OnDelete().Refers(K::Melder),
+    F(BremsR).Default(0).Load(0).OnDelete().Refers(K::Melder),
+    F(HaltR).Default(0).Load(0).OnDelete().Refers(K::Melder),
+    F(HaltBV).Default(0).Load(0).OnDelete().Refers(K::Block),
+    F(HaltBR).Default(0).Load(0).OnDelete().Refers(K::Block),
+    F(TimerR).Default(0),
+    F(TimerV).Default(0),
+    F(Pos).Default(0),
+    F(LaufFst).Default(0).Refers(K::Strasse).Check("Zug ", " Fahrstrasse des Zuglaufs", 3),
+    F(Len),
+    F(SB1sig).Refers(K::Signal).Check("Zug ", " Signal für Vorzugsgleis 1"),
+    F(SB1str).Refers(K::Strasse).Check("Zug ", " Fahrstrasse für Vorzugsgleis 1", 1),
+    F(SB2sig).Refers(K::Signal).Check("Zug ", " Signal für Vorzugsgleis 2"),
+    F(SB2str).Refers(K::Strasse).Check("Zug ", " Fahrstrasse für Vorzugsgleis 2", 2),
+    F(Res110).Load(0),
+    F(Res112).Load(0),
+    A(Str)
+        .Default(-1)
+        .Load(-1)
+        .OnDelete()
+        .Refers(K::Strasse)
+        .Links(ElementEntryLine("Fahrstrasse ", " für Zug ")),
+    A(Block).Default(0).Load(0).OnDelete().Refers(K::Block).Links(
+        "Block steht in der Blockliste von Zug "),
+    A(Korr).Default(0).Load(0).OnDelete(),
+    F(VRk).Default(0),
+    F(Betr).Default(0).List(4, "Max", BetrCell),
 };
-static_assert(NamesEveryByte(kZug, sizeof(TvarexZug)));
+#undef F
+#undef A
+static_assert(NamesEveryByte(kZug, sizeof(TvarexZug)) && ValuesFit(kZug));
+// The previous version's train record: no NrFplAlt, the fields after NrFpl 8 bytes earlier.
+static_assert(PreviousSize(kZug) == 204 && PreviousOffset(kZug, "A") == 26 &&
+              PreviousOffset(kZug, "Pad65") == 57 && PreviousOffset(kZug, "Betr") == 200);
 
+#define F(m) VAREX_RECORD_FIELD(TvarexSignal, m)
+// Signals are a growable table: the defaults are the values of a new signal (the editor page
+// gives it its views, area and name). The signal list has two lines per signal (places 1..,
+// 101..).
 constexpr TRecordField kSignal[] = {
-    VAREX_FIELD(TvarexSignal, Index),   VAREX_FIELD(TvarexSignal, Block),
-    VAREX_FIELD(TvarexSignal, Taster),  VAREX_FIELD(TvarexSignal, LHp0),
-    VAREX_FIELD(TvarexSignal, LHp1),    VAREX_FIELD(TvarexSignal, LHp2),
-    VAREX_FIELD(TvarexSignal, Res12),   VAREX_FIELD(TvarexSignal, LSh0),
-    VAREX_FIELD(TvarexSignal, LSh1),    VAREX_FIELD(TvarexSignal, Res18),
-    VAREX_FIELD(TvarexSignal, LVrRO),   VAREX_FIELD(TvarexSignal, LVrRU),
-    VAREX_FIELD(TvarexSignal, LVrLO),   VAREX_FIELD(TvarexSignal, LVrLU),
-    VAREX_FIELD(TvarexSignal, PHp0),    VAREX_FIELD(TvarexSignal, PHp1),
-    VAREX_FIELD(TvarexSignal, PHp2),    VAREX_FIELD(TvarexSignal, PSh0),
-    VAREX_FIELD(TvarexSignal, PSh1),    VAREX_FIELD(TvarexSignal, PVr0),
-    VAREX_FIELD(TvarexSignal, PVr1),    VAREX_FIELD(TvarexSignal, PSpM),
-    VAREX_FIELD(TvarexSignal, FHp0),    VAREX_FIELD(TvarexSignal, FHp1),
-    VAREX_FIELD(TvarexSignal, FHp2),    VAREX_FIELD(TvarexSignal, FSh0),
-    VAREX_FIELD(TvarexSignal, FSh1),    VAREX_FIELD(TvarexSignal, FVr0),
-    VAREX_FIELD(TvarexSignal, FVr1),    VAREX_FIELD(TvarexSignal, FVr2),
-    VAREX_FIELD(TvarexSignal, SBET),    VAREX_FIELD(TvarexSignal, SBRT),
-    VAREX_FIELD(TvarexSignal, PAuto),   VAREX_FIELD(TvarexSignal, PFuM),
-    VAREX_FIELD(TvarexSignal, PsSpM),   VAREX_FIELD(TvarexSignal, Lupe),
-    VAREX_FIELD(TvarexSignal, Beru),    VAREX_FIELD(TvarexSignal, PosX),
-    VAREX_FIELD(TvarexSignal, PosY),    VAREX_FIELD(TvarexSignal, Len),
-    VAREX_FIELD(TvarexSignal, PosXB),   VAREX_FIELD(TvarexSignal, PosYB),
-    VAREX_FIELD(TvarexSignal, LenB),    VAREX_FIELD(TvarexSignal, PosGl),
-    VAREX_FIELD(TvarexSignal, Typ),     VAREX_FIELD(TvarexSignal, Status),
-    VAREX_FIELD(TvarexSignal, Wert),    VAREX_FIELD(TvarexSignal, WertV),
-    VAREX_FIELD(TvarexSignal, Farbe),   VAREX_FIELD(TvarexSignal, Auto),
-    VAREX_FIELD(TvarexSignal, Zs1M),    VAREX_FIELD(TvarexSignal, Zs7M),
-    VAREX_FIELD(TvarexSignal, FstZiel), VAREX_FIELD(TvarexSignal, FstStart),
-    VAREX_FIELD(TvarexSignal, FstAuto), VAREX_FIELD(TvarexSignal, FstAuB),
-    VAREX_FIELD(TvarexSignal, FstAuHB), VAREX_FIELD(TvarexSignal, FstAuM),
-    VAREX_FIELD(TvarexSignal, VLink),   VAREX_ARRAY(TvarexSignal, Res118),
-    VAREX_FIELD(TvarexSignal, Bereich), VAREX_FIELD(TvarexSignal, Bez),
-    VAREX_FIELD(TvarexSignal, FuM),     VAREX_FIELD(TvarexSignal, FuMb),
-    VAREX_FIELD(TvarexSignal, SpM),     VAREX_FIELD(TvarexSignal, VsHp),
-    VAREX_FIELD(TvarexSignal, Marke),
+    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber).List(101, "Idx"),
+    F(Block).Refers(K::Block).Links("Signal ", " im Feld Block").List(2, "Blk"),
+    F(Taster).Refers(K::Taster).Users("Taster in Signal-Nr. ").List(5, "Ta"),
+    F(LHp0).Refers(K::Led).Users("LHp0 in Signal-Nr. ").List(8, "LHp0"),
+    F(LHp1).Refers(K::Led).Users("LHp1 in Signal-Nr. ").List(9, "LHp1"),
+    F(LHp2).Refers(K::Led).Users("LHp2 in Signal-Nr. ").List(10, "LHp2"),
+    F(Res12),
+    F(LSh0).Refers(K::Led).Users("LSh0 in Signal-Nr. ").List(11, "LSh0"),
+    F(LSh1).Refers(K::Led).Users("LSh1 in Signal-Nr. ").List(12, "LSh1"),
+    F(Res18),
+    F(LVrRO).Refers(K::Led).Users("LVrRO in Signal-Nr. ").List(14, "LVrro"),
+    F(LVrRU).Refers(K::Led).Users("LVrRU in Signal-Nr. ").List(16, "LVrru"),
+    F(LVrLO).Refers(K::Led).Users("LVrLO in Signal-Nr. ").List(13, "LVrlo"),
+    F(LVrLU).Refers(K::Led).Users("LVrLU in Signal-Nr. ").List(15, "LVrlu"),
+    F(PHp0).Refers(K::Led).Users("PHp0 in Signal-Nr. ").List(108, "PHp0"),
+    F(PHp1).Refers(K::Led).Users("PHp1 in Signal-Nr. ").List(109, "PHp1"),
+    F(PHp2).Refers(K::Led).Users("PHp2 in Signal-Nr. ").List(110, "PHp2"),
+    F(PSh0).Refers(K::Led).Users("PSh0 in Signal-Nr. ").List(111, "PSh0"),
+    F(PSh1).Refers(K::Led).Users("PSh1 in Signal-Nr. ").List(112, "PSh1"),
+    F(PVr0).Refers(K::Led).Users("PVr0 in Signal-Nr. ").List(113, "PVr0"),
+    F(PVr1).Refers(K::Led).Users("PVr1 in Signal-Nr. ").List(114, "PVr1"),
+    F(PSpM).List(106, "SpM"),
+    F(FHp0).Refers(K::Spule).Users("Spule Hp0 in Signal-Nr. ").List(17, "FHp0"),
+    F(FHp1).Refers(K::Spule).Users("Spule Hp1 in Signal-Nr. ").List(18, "FHp1"),
+    F(FHp2).Refers(K::Spule).Users("Spule Hp2 in Signal-Nr. ").List(19, "FHp2"),
+    F(FSh0).Refers(K::Spule).Users("Spule Sh0 in Signal-Nr. ").List(20, "FSh0"),
+    F(FSh1).Refers(K::Spule).Users("Spule Sh1 in Signal-Nr. ").List(120, "FSh1"),
+    F(FVr0).Refers(K::Spule).Users("Spule Vr0 in Signal-Nr. ").List(117, "FVr0"),
+    F(FVr1).Refers(K::Spule).Users("Spule Vr1 in Signal-Nr. ").List(118, "FVr1"),
+    F(FVr2).Refers(K::Spule).Users("Spule Vr2 in Signal-Nr. ").List(119, "FVr2"),
+    F(SBET).Refers(K::Taster).Users("SBET in Signal-Nr. ").List(104, "SBET"),
+    F(SBRT).Refers(K::Taster).Users("SBRT in Signal-Nr. ").List(105, "SBRT"),
+    F(PAuto).Refers(K::Led).Users("PAuto in Signal-Nr. ", 1).List(7, "Auto"),
+    F(PFuM).Basic(kLedOff).Refers(K::Led).Users("PFuM in Signal-Nr. ").List(6, "FuM"),
+    F(PsSpM).Refers(K::Led).Users("PsSpM in Signal-Nr. "),
+    F(Lupe),
+    F(Beru),
+    F(PosX).Default(50),
+    F(PosY).Default(50),
+    F(Len).Default(30),
+    F(PosXB).Default(50),
+    F(PosYB).Default(50),
+    F(LenB).Default(30),
+    F(PosGl).List(4, "Ri"),
+    F(Typ).List(3, "Typ"),
+    F(Status).Load(0).Basic(0),
+    F(Wert).Load(0).Basic(0),
+    F(WertV).Basic(0),
+    F(Farbe).List(25, "VrAH"),
+    F(Auto).List(107, "SBAu"),
+    F(Zs1M).Load(Rule<TvarexSignal, Zs1MReady>).List(21, "Z1M"),
+    F(Zs7M).Load(Rule<TvarexSignal, Zs7MReady>).List(121, "Z7M"),
+    F(FstZiel)
+        .Default(-1)
+        .Load(-1)
+        .Basic(-1)
+        .Refers(K::Strasse)
+        .Links("Fahrstrasse ", " ankommend", 3),
+    F(FstStart)
+        .Default(-1)
+        .Load(-1)
+        .Basic(-1)
+        .Refers(K::Strasse)
+        .Links("Fahrstrasse ", " abgehend", 2),
+    F(FstAuto)
+        .Default(-1)
+        .Refers(K::Strasse)
+        .Links("Fahrstrasse ", " für Automatik", 1)
+        .List(22, "FAuto"),
+    F(FstAuB)
+        .Default(-1)
+        .Refers(K::Block)
+        .Links("Signal ", " im Feld Auslöser Block")
+        .List(23, "B"),
+    F(FstAuHB)
+        .Default(-1)
+        .Refers(K::Block)
+        .Links("Signal ", " im Feld Auslöser HBlock")
+        .List(123, "HB"),
+    F(FstAuM)
+        .Default(-1)
+        .Refers(K::Melder)
+        .Links("Signal ", " im Feld Auslöser Melder")
+        .Users("Melder in Signal-Nr. ")
+        .List(24, "M"),
+    F(VLink)
+        .Default(-1)
+        .Refers(K::Signal)
+        .Links("Signal ", " im Feld Link (Vorsignal)")
+        .List(122, "Flink"),
+    VAREX_RECORD_ARRAY(TvarexSignal, Res118),
+    F(Bereich),
+    F(Bez).List(1, "Bez", SignalBezCell),
+    F(FuM).Load(0).Basic(0),
+    F(FuMb).Load(0).Basic(0),
+    F(SpM).Load(0),
+    F(VsHp).ListFlag(125, "VsHp"),
+    F(Marke).Load(0).EveryLoad(0).Basic(0),
 };
-static_assert(NamesEveryByte(kSignal, sizeof(TvarexSignal)));
+#undef F
+static_assert(NamesEveryByte(kSignal, sizeof(TvarexSignal)) && ValuesFit(kSignal));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexFstElement, m)
 constexpr TRecordField kFstElement[] = {
-    VAREX_FIELD(TvarexFstElement, Num),
-    VAREX_FIELD(TvarexFstElement, Typ),
-    VAREX_FIELD(TvarexFstElement, Bes),
+    F(Num)
+        .RefersBy(KindOfElement, Kinds(K::Block) | Kinds(K::Gleis) | Kinds(K::BahnUG))
+        .Links("Fahrstrasse ", " im Überblock"),
+    F(Typ),
+    F(Bes).Basic(0),
 };
-static_assert(NamesEveryByte(kFstElement, sizeof(TvarexFstElement)));
+#undef F
+static_assert(NamesEveryByte(kFstElement, sizeof(TvarexFstElement)) && ValuesFit(kFstElement));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexStrasse, m)
+#define A(m) VAREX_RECORD_ARRAY(TvarexStrasse, m)
+// Routes are a growable table: the defaults are what the editor page sets before it stores its
+// own fields into a new route. The route list has four lines per route: the fields, then the
+// elements, the turnout settings and the LEDs, each list up to its end.
 constexpr TRecordField kStrasse[] = {
-    VAREX_FIELD(TvarexStrasse, Kennung),
-    VAREX_FIELD(TvarexStrasse, Pad19),
-    VAREX_FIELD(TvarexStrasse, Num),
-    VAREX_FIELD(TvarexStrasse, Von),
-    VAREX_FIELD(TvarexStrasse, Nach),
-    VAREX_FIELD(TvarexStrasse, Hp),
-    VAREX_FIELD(TvarexStrasse, VR),
-    VAREX_FIELD(TvarexStrasse, RS),
-    VAREX_FIELD(TvarexStrasse, Tast1),
-    VAREX_FIELD(TvarexStrasse, Tast2),
-    VAREX_FIELD(TvarexStrasse, Bfrei1),
-    VAREX_FIELD(TvarexStrasse, Bfrei2),
-    VAREX_FIELD(TvarexStrasse, BMv),
-    VAREX_FIELD(TvarexStrasse, BMr),
-    VAREX_FIELD(TvarexStrasse, Zug),
-    VAREX_FIELD(TvarexStrasse, Strecke),
-    VAREX_FIELD(TvarexStrasse, Trenn),
-    VAREX_FIELD(TvarexStrasse, RiWe),
-    VAREX_FIELD(TvarexStrasse, ZielS),
-    VAREX_FIELD(TvarexStrasse, StartS),
-    VAREX_FIELD(TvarexStrasse, AnBU),
-    VAREX_FIELD(TvarexStrasse, VrStart),
-    VAREX_FIELD(TvarexStrasse, VrZw),
-    VAREX_FIELD(TvarexStrasse, VrZiel),
-    VAREX_FIELD(TvarexStrasse, Res64),
-    VAREX_FIELD(TvarexStrasse, Res66),
-    Entries(VAREX_ARRAY(TvarexStrasse, Elemente), kFstElement),
-    VAREX_ARRAY(TvarexStrasse, Weiche),
-    VAREX_ARRAY(TvarexStrasse, Led),
-    VAREX_FIELD(TvarexStrasse, Aktiv),
-    VAREX_FIELD(TvarexStrasse, Pad349),
+    F(Kennung).List(1, "Kennung"),
+    VAREX_RECORD_PAD(TvarexStrasse, Pad19),
+    F(Num).Default(kSlotNumber).List(2, "Idx"),
+    F(Von).Default(0).Refers(K::Block).Links("Fahrstrasse ", " im Feld von").List(3, "vonB"),
+    F(Nach).Default(0).Refers(K::Block).Links("Fahrstrasse ", " im Feld nach").List(4, "nachB"),
+    F(Hp).List(5, "Hp"),
+    F(VR).List(7, "Ri"),
+    F(RS).List(6, "Rng"),
+    F(Tast1).Default(0).Refers(K::Taster).Users("Taster1 in Fst-Nr. ").List(8, "T1"),
+    F(Tast2).Default(0).Refers(K::Taster).Users("Taster2 in Fst-Nr. ").List(9, "T2"),
+    F(Bfrei1)
+        .Refers(K::Melder)
+        .Links("Melder1 frei ")
+        .Users("Melder Bfrei1 in Fst. ")
+        .List(10, "BMf"),
+    F(Bfrei2)
+        .Refers(K::Melder)
+        .Links("Melder2 frei ")
+        .Users("Melder Bfrei2 in Fst. ")
+        .List(11, "BMf"),
+    F(BMv)
+        .Refers(K::Melder)
+        .Links("Melder vorw. bes. ")
+        .Users("Melder BMv in Fst. ")
+        .List(12, "BMbV"),
+    F(BMr)
+        .Refers(K::Melder)
+        .Links("Melder rückw. bes. ")
+        .Users("Melder BMr in Fst. ")
+        .List(13, "BMbR"),
+    F(Zug).Default(0).Load(0).Basic(0).Refers(K::Zug),
+    F(Strecke).Refers(K::Strecke).Links("In Fahrstrasse ").List(18, "EinG"),
+    F(Trenn).Refers(K::Trenn).List(16, "Tren"),
+    F(RiWe).Refers(K::Block).List(17, "RiW"),
+    F(ZielS)
+        .Default(-1)
+        .Refers(K::Signal)
+        .Links("Fahrstrasse ", " als Zielsignal", 2)
+        .List(15, "SiZ"),
+    F(StartS)
+        .Default(-1)
+        .Refers(K::Signal)
+        .Links("Fahrstrasse ", " als Startsignal", 1)
+        .List(14, "SiS"),
+    F(AnBU).Refers(K::BahnUG).Links("Fahrstrasse ", " Anrückmelder", 1).List(19, "B\xDC"),
+    F(VrStart).Refers(K::Signal).Links("Fahrstrasse ", " als Vorsignal S", 3),
+    F(VrZw).Refers(K::Signal).Links("Fahrstrasse ", " als Vorsignal Zw", 4),
+    F(VrZiel).Refers(K::Signal).Links("Fahrstrasse ", " als Vorsignal Z", 5),
+    F(Res64),
+    F(Res66),
+    Entries(A(Elemente), kFstElement).EndsAt(ElementEndsList).ListEntries(101, ElementCell),
+    A(Weiche)
+        .Refers(K::Weiche)
+        .Numbers(TurnoutOfSettingText)
+        .Links("In Fahrstrasse ")
+        .Users("Weiche in Fst. ")
+        .EndsAt(SettingEndsList)
+        .ListEntries(201),
+    A(Led).Refers(K::Led).Users("In Strasse-Nr. ").EndsAt(LedEndsList).ListEntries(301),
+    F(Aktiv).Default(0).Load(0).Basic(0),
+    VAREX_RECORD_PAD(TvarexStrasse, Pad349),
 };
-static_assert(NamesEveryByte(kStrasse, sizeof(TvarexStrasse)));
+#undef F
+#undef A
+static_assert(NamesEveryByte(kStrasse, sizeof(TvarexStrasse)) && ValuesFit(kStrasse));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexSonst, m)
+// Other elements are a growable table: the defaults are the values of a new element.
 constexpr TRecordField kSonst[] = {
-    VAREX_FIELD(TvarexSonst, Index),   VAREX_FIELD(TvarexSonst, Lupe),
-    VAREX_FIELD(TvarexSonst, Beru),    VAREX_FIELD(TvarexSonst, PosX),
-    VAREX_FIELD(TvarexSonst, PosY),    VAREX_FIELD(TvarexSonst, Len),
-    VAREX_FIELD(TvarexSonst, Hoe),     VAREX_FIELD(TvarexSonst, PosXB),
-    VAREX_FIELD(TvarexSonst, PosYB),   VAREX_FIELD(TvarexSonst, LenB),
-    VAREX_FIELD(TvarexSonst, HoeB),    VAREX_FIELD(TvarexSonst, Typ),
-    VAREX_FIELD(TvarexSonst, Bereich), VAREX_FIELD(TvarexSonst, KeyText),
-    VAREX_FIELD(TvarexSonst, Text1),   VAREX_FIELD(TvarexSonst, Text2),
-    VAREX_FIELD(TvarexSonst, Pad79),
+    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber),
+    F(Lupe),
+    F(Beru),
+    F(PosX).Default(50),
+    F(PosY).Default(50),
+    F(Len),
+    F(Hoe),
+    F(PosXB).Refers(K::Taster).When(IsUncoupler).Users("Taster1 für Entkuppler-Nr. "),
+    F(PosYB).Refers(K::Taster).When(IsUncoupler).Users("Taster2 für Entkuppler-Nr. "),
+    F(LenB).Refers(K::Led).When(IsUncoupler).Users("Led für Entkuppler-Nr. "),
+    F(HoeB),
+    F(Typ),
+    F(Bereich),
+    F(KeyText),
+    F(Text1),
+    F(Text2),
+    VAREX_RECORD_PAD(TvarexSonst, Pad79),
 };
-static_assert(NamesEveryByte(kSonst, sizeof(TvarexSonst)));
+#undef F
+static_assert(NamesEveryByte(kSonst, sizeof(TvarexSonst)) && ValuesFit(kSonst));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexBahnUG, m)
+// Level crossings are a growable table: the defaults are the values of a new crossing. The
+// cross references list the forward fields, then the backward ones (places).
 constexpr TRecordField kBahnUG[] = {
-    VAREX_FIELD(TvarexBahnUG, Block),      VAREX_FIELD(TvarexBahnUG, Melder),
-    VAREX_FIELD(TvarexBahnUG, Taster),     VAREX_FIELD(TvarexBahnUG, LedB),
-    VAREX_FIELD(TvarexBahnUG, LedUDE),     VAREX_FIELD(TvarexBahnUG, LedFrei),
-    VAREX_FIELD(TvarexBahnUG, LedAuto),    VAREX_FIELD(TvarexBahnUG, LedVors),
-    VAREX_FIELD(TvarexBahnUG, LedFHT),     VAREX_FIELD(TvarexBahnUG, LedErr),
-    VAREX_FIELD(TvarexBahnUG, Lauf),       VAREX_FIELD(TvarexBahnUG, Lzu),
-    VAREX_FIELD(TvarexBahnUG, Wauf),       VAREX_FIELD(TvarexBahnUG, Wzu),
-    VAREX_FIELD(TvarexBahnUG, Sauf),       VAREX_FIELD(TvarexBahnUG, Szu),
-    VAREX_FIELD(TvarexBahnUG, ABlock),     VAREX_FIELD(TvarexBahnUG, AHBlock),
-    VAREX_FIELD(TvarexBahnUG, AMelder),    VAREX_FIELD(TvarexBahnUG, ZuBlock),
-    VAREX_FIELD(TvarexBahnUG, ZuHBlock),   VAREX_FIELD(TvarexBahnUG, ZuMelder),
-    VAREX_FIELD(TvarexBahnUG, AufBlock),   VAREX_FIELD(TvarexBahnUG, AufHBlock),
-    VAREX_FIELD(TvarexBahnUG, AufMelder),  VAREX_FIELD(TvarexBahnUG, ABlockR),
-    VAREX_FIELD(TvarexBahnUG, AHBlockR),   VAREX_FIELD(TvarexBahnUG, AMelderR),
-    VAREX_FIELD(TvarexBahnUG, ZuBlockR),   VAREX_FIELD(TvarexBahnUG, ZuHBlockR),
-    VAREX_FIELD(TvarexBahnUG, ZuMelderR),  VAREX_FIELD(TvarexBahnUG, AufBlockR),
-    VAREX_FIELD(TvarexBahnUG, AufHBlockR), VAREX_FIELD(TvarexBahnUG, AufMelderR),
-    VAREX_FIELD(TvarexBahnUG, Anr),        VAREX_FIELD(TvarexBahnUG, Index),
-    VAREX_FIELD(TvarexBahnUG, Lupe),       VAREX_FIELD(TvarexBahnUG, Beru),
-    VAREX_FIELD(TvarexBahnUG, PosX),       VAREX_FIELD(TvarexBahnUG, PosY),
-    VAREX_FIELD(TvarexBahnUG, Len),        VAREX_FIELD(TvarexBahnUG, LenM),
-    VAREX_FIELD(TvarexBahnUG, PosXB),      VAREX_FIELD(TvarexBahnUG, PosYB),
-    VAREX_FIELD(TvarexBahnUG, LenB),       VAREX_FIELD(TvarexBahnUG, LenMB),
-    VAREX_FIELD(TvarexBahnUG, Status),     VAREX_FIELD(TvarexBahnUG, Sicher),
-    VAREX_FIELD(TvarexBahnUG, Typ),        VAREX_FIELD(TvarexBahnUG, Master),
-    VAREX_FIELD(TvarexBahnUG, Offen),      VAREX_FIELD(TvarexBahnUG, Dauer),
-    VAREX_FIELD(TvarexBahnUG, Auto),       VAREX_FIELD(TvarexBahnUG, DauerBlk),
-    VAREX_FIELD(TvarexBahnUG, VorsBlk),    VAREX_FIELD(TvarexBahnUG, Bereich),
-    VAREX_FIELD(TvarexBahnUG, Bez),        VAREX_FIELD(TvarexBahnUG, km),
-    VAREX_FIELD(TvarexBahnUG, Pad121),
+    F(Block).Refers(K::Block).Links("Bahnübergang "),
+    F(Melder).Refers(K::Melder).Links("Bahnübergang ").Users("Melder in BÜ-Nr. "),
+    F(Taster).Refers(K::Taster).Users("Taster in BÜ-Nr. "),
+    F(LedB).Refers(K::Led).Users("LedB in BahnUG-Nr. "),
+    F(LedUDE).Refers(K::Led).Users("LedUDE in BahnUG-Nr. "),
+    F(LedFrei).Refers(K::Led).Users("LedFrei in BahnUG-Nr. "),
+    F(LedAuto).Refers(K::Led).Users("LedAuto in BahnUG-Nr. "),
+    F(LedVors).Refers(K::Led).Users("LedVors in BahnUG-Nr. "),
+    F(LedFHT).Refers(K::Led).Users("LedFHT in BahnUG-Nr. "),
+    F(LedErr).Refers(K::Led).Users("LedErr in BahnUG-Nr. "),
+    F(Lauf).Refers(K::Led).Users("Lauf in BahnUG-Nr. "),
+    F(Lzu).Refers(K::Led).Users("Lzu in BahnUG-Nr. "),
+    F(Wauf).Refers(K::Weiche).Links("Bahnübergang auf ").Users("Weiche AUF in BÜ-Nr. "),
+    F(Wzu).Refers(K::Weiche).Links("Bahnübergang zu ").Users("Weiche ZU in BÜ-Nr. "),
+    F(Sauf).Refers(K::Spule).Users("Spule AUF in BÜ-Nr. "),
+    F(Szu).Refers(K::Spule).Users("Spule ZU in BÜ-Nr. "),
+    F(ABlock).Refers(K::Block).Links("Anrückblock ", "", 1),
+    F(AHBlock).Refers(K::Block).Links("Anrückhilfsblock ", "", 2),
+    F(AMelder).Refers(K::Melder).Links("Anrückmelder ", "", 1).Users("Melder Anr. in BÜ-Nr. ", 1),
+    F(ZuBlock).Refers(K::Block).Links("Zu-Block ", "", 5),
+    F(ZuHBlock).Refers(K::Block).Links("Zu-Hilfsblock ", "", 6),
+    F(ZuMelder).Refers(K::Melder).Links("Zu-Melder ", "", 3).Users("Melder Zu in BÜ-Nr. ", 3),
+    F(AufBlock).Refers(K::Block).Links("Auf-Block ", "", 3),
+    F(AufHBlock).Refers(K::Block).Links("Auf-Hilfsblock ", "", 4),
+    F(AufMelder).Refers(K::Melder).Links("Auf-Melder ", "", 2).Users("Melder Auf in BÜ-Nr. ", 2),
+    F(ABlockR).Refers(K::Block).Links("Anrückblock ", "", 7),
+    F(AHBlockR).Refers(K::Block).Links("Anrückhilfsblock ", "", 8),
+    F(AMelderR)
+        .Refers(K::Melder)
+        .Links("Anrückmelder ", "", 4)
+        .Users("Melder Anr. rw in BÜ-Nr. ", 4),
+    F(ZuBlockR).Refers(K::Block).Links("Zu-Block ", "", 11),
+    F(ZuHBlockR).Refers(K::Block).Links("Zu-Hilfsblock ", "", 12),
+    F(ZuMelderR).Refers(K::Melder).Links("Zu-Melder ", "", 6).Users("Melder Zu rw in BÜ-Nr. ", 6),
+    F(AufBlockR).Refers(K::Block).Links("Auf-Block ", "", 9),
+    F(AufHBlockR).Refers(K::Block).Links("Auf-Hilfsblock ", "", 10),
+    F(AufMelderR)
+        .Refers(K::Melder)
+        .Links("Auf-Melder ", "", 5)
+        .Users("Melder Auf rw in BÜ-Nr. ", 5),
+    F(Anr),
+    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber),
+    F(Lupe),
+    F(Beru),
+    F(PosX).Default(50),
+    F(PosY).Default(50),
+    F(Len).Default(60),
+    F(LenM).Default(20),
+    F(PosXB).Default(50),
+    F(PosYB).Default(50),
+    F(LenB).Default(50),
+    F(LenMB).Default(20),
+    F(Status).Default(0).Load(0).Basic(0),
+    F(Sicher).Default(0).Load(0).Basic(0),
+    F(Typ).Default(0),
+    F(Master).Default(-1).Refers(K::BahnUG).Check("Bahnübergang ", " im Feld Master"),
+    F(Offen).Default(0),
+    F(Dauer),
+    F(Auto),
+    F(DauerBlk).Default(0),
+    F(VorsBlk).Default(0),
+    F(Bereich),
+    F(Bez),
+    F(km).Default("1,00"),
+    VAREX_RECORD_PAD(TvarexBahnUG, Pad121),
 };
-static_assert(NamesEveryByte(kBahnUG, sizeof(TvarexBahnUG)));
+#undef F
+static_assert(NamesEveryByte(kBahnUG, sizeof(TvarexBahnUG)) && ValuesFit(kBahnUG));
 
+#define F(m) VAREX_RECORD_FIELD(TvarexGleis, m)
+// Plain tracks are a growable table: the defaults are the values of a new track.
 constexpr TRecordField kGleis[] = {
-    VAREX_FIELD(TvarexGleis, Block),   VAREX_FIELD(TvarexGleis, Melder),
-    VAREX_FIELD(TvarexGleis, Index),   VAREX_FIELD(TvarexGleis, Lupe),
-    VAREX_FIELD(TvarexGleis, Beru),    VAREX_FIELD(TvarexGleis, PosX),
-    VAREX_FIELD(TvarexGleis, PosY1),   VAREX_FIELD(TvarexGleis, PosY2),
-    VAREX_FIELD(TvarexGleis, Len),     VAREX_FIELD(TvarexGleis, Len1),
-    VAREX_FIELD(TvarexGleis, PosXB),   VAREX_FIELD(TvarexGleis, PosY1B),
-    VAREX_FIELD(TvarexGleis, PosY2B),  VAREX_FIELD(TvarexGleis, LenB),
-    VAREX_FIELD(TvarexGleis, Len1B),   VAREX_FIELD(TvarexGleis, Typ),
-    VAREX_FIELD(TvarexGleis, Status),  VAREX_FIELD(TvarexGleis, Res34),
-    VAREX_FIELD(TvarexGleis, Bereich), VAREX_FIELD(TvarexGleis, Bez),
-    VAREX_FIELD(TvarexGleis, VsM),     VAREX_FIELD(TvarexGleis, Pad45),
+    F(Block).Default(0).Refers(K::Block).Links("Gleis ").List(4, "Blk"),
+    F(Melder)
+        .Default(0)
+        .Refers(K::Melder)
+        .Links("Gleis ")
+        .Users("Melder in Gleis-Nr. ")
+        .List(5, "Mel"),
+    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber).List(3, "Idx"),
+    F(Lupe).List(6, "Lupe"),
+    F(Beru).List(7, "Beru"),
+    F(PosX).Default(10),
+    F(PosY1).Default(50),
+    F(PosY2).Default(10),
+    F(Len).Default(20),
+    F(Len1).Default(80),
+    F(PosXB).Default(10),
+    F(PosY1B).Default(50),
+    F(PosY2B).Default(10),
+    F(LenB).Default(20),
+    F(Len1B).Default(80),
+    F(Typ).Default(0).List(2, "Typ"),
+    F(Status).Default(0).Load(0).Basic(0),
+    F(Res34),
+    F(Bereich),
+    F(Bez).List(1, "Bez", GleisBezCell),
+    F(VsM).Default(0).Load(0).Basic(0),
+    VAREX_RECORD_PAD(TvarexGleis, Pad45),
 };
-static_assert(NamesEveryByte(kGleis, sizeof(TvarexGleis)));
-constexpr TRecordField kTrenn[] = {
-    VAREX_FIELD(TvarexTrenn, VBlock), VAREX_FIELD(TvarexTrenn, NBlock),
-    VAREX_FIELD(TvarexTrenn, Typ),    VAREX_FIELD(TvarexTrenn, Lupe),
-    VAREX_FIELD(TvarexTrenn, PosX),   VAREX_FIELD(TvarexTrenn, PosY),
-    VAREX_FIELD(TvarexTrenn, Status),
-};
-static_assert(NamesEveryByte(kTrenn, sizeof(TvarexTrenn)));
-constexpr TRecordField kSchalter[] = {
-    VAREX_FIELD(TvarexSchalter, Led),     VAREX_FIELD(TvarexSchalter, Typ),
-    VAREX_FIELD(TvarexSchalter, TastA),   VAREX_FIELD(TvarexSchalter, TastEin),
-    VAREX_FIELD(TvarexSchalter, TastAus), VAREX_FIELD(TvarexSchalter, InUse),
-    VAREX_FIELD(TvarexSchalter, Toggle),  VAREX_FIELD(TvarexSchalter, bEin),
-    VAREX_FIELD(TvarexSchalter, Pad13),
-};
-static_assert(NamesEveryByte(kSchalter, sizeof(TvarexSchalter)));
+#undef F
+static_assert(NamesEveryByte(kGleis, sizeof(TvarexGleis)) && ValuesFit(kGleis));
 
-#undef VAREX_FIELD
-#undef VAREX_ARRAY
+#define F(m) VAREX_RECORD_FIELD(TvarexTrenn, m)
+// The separation-point list's first column is the point's number; the fields follow it.
+constexpr TRecordField kTrenn[] = {
+    F(VBlock).Default(0).Refers(K::Block).Links("Trennstelle ", " von Block").List(1, "vonB"),
+    F(NBlock).Default(0).Refers(K::Block).Links("Trennstelle ", " nach Block").List(2, "nachB"),
+    F(Typ).Default(0).List(3, "Typ"),
+    F(Lupe).Default(1).List(4, "Lupe"),
+    F(PosX).Default(10),
+    F(PosY).Default(10),
+    F(Status)
+        .Default(0)
+        .Load(Rule<TvarexTrenn, TrennStatusOfTyp>)
+        .Basic(Rule<TvarexTrenn, TrennStatusOfTyp>),
+};
+#undef F
+static_assert(NamesEveryByte(kTrenn, sizeof(TvarexTrenn)) && ValuesFit(kTrenn));
+
+#define F(m) VAREX_RECORD_FIELD(TvarexTastenBefehl, m)
+// The push-button list holds every row, the title row included, without a header.
+constexpr TRecordField kTastenBefehl[] = {
+    F(Taste)
+        .Refers(K::Taster)
+        .Numbers(ButtonsOfKey)
+        .Users("")
+        .UsersLine(TastenBefehlLine)
+        .List(1, nullptr),
+    F(Befehl).List(2, nullptr),
+};
+#undef F
+static_assert(NamesEveryByte(kTastenBefehl, sizeof(TvarexTastenBefehl)) &&
+              ValuesFit(kTastenBefehl));
+
+constexpr TRecordField kSondertaste[] = {
+    VAREX_RECORD_FIELD(TvarexSondertaste, Bez),
+    VAREX_RECORD_PAD(TvarexSondertaste, Pad11),
+    VAREX_RECORD_FIELD(TvarexSondertaste, Num)
+        .Refers(K::Taster)
+        .Users("")
+        .UsersLine(SondertasteLine),
+};
+static_assert(NamesEveryByte(kSondertaste, sizeof(TvarexSondertaste)) && ValuesFit(kSondertaste));
+
+#define F(m) VAREX_RECORD_FIELD(TvarexPult, m)
+#define A(m) VAREX_RECORD_ARRAY(TvarexPult, m)
+// Every field of the desk is 0 by default. The reports of the users of a button or an LED list
+// the desk's fields in an order of their own (places).
+constexpr TRecordField kPult[] = {
+    F(DrehA).Default(0).Refers(K::Taster).Users(FixedLine("Drehregler A", 1)),
+    F(DrehB).Default(0).Refers(K::Taster).Users(FixedLine("Drehregler B", 2)),
+    F(DrehTast).Default(0).Refers(K::Taster).Users(FixedLine("Drehregler Taster", 3)),
+    F(Vplus).Default(0).Refers(K::Taster).Users(FixedLine("Taste +", 7)),
+    F(Vminus).Default(0).Refers(K::Taster).Users(FixedLine("Taste -", 8)),
+    F(Rv).Default(0).Refers(K::Taster).Users(FixedLine("Richtung vorw.", 5)),
+    F(Rr).Default(0).Refers(K::Taster).Users(FixedLine("Richtung rückw.", 6)),
+    A(V).Default(0).Refers(K::Taster).Users(EntryLine("V-Taste Nr. ", "", 4)),
+    A(L).Default(0).Refers(K::Led).Users(EntryLine("Led", " für Tempoanzeige", 1)),
+    A(ZB).Default(0).Refers(K::Taster).Users(EntryLine("Zehnerblock Taste ", "", 22)),
+    A(S).Default(0).Refers(K::Led).Users(EntryLine("Led", " 7-Segmentanzeige", 2)),
+    F(GHalt).Default(0).Refers(K::Taster).Users(FixedLine("Generalnothalt", 9)),
+    F(LGHalt).Default(0).Refers(K::Led).Users(FixedLine("Led für Generalnothalt", 3)),
+    F(EHalt).Default(0).Refers(K::Taster).Users(FixedLine("Nothalt", 10)),
+    F(LEHalt).Default(0).Refers(K::Led).Users(FixedLine("Led für Nothalt", 15)),
+    F(Rangier).Default(0).Refers(K::Taster).Users(FixedLine("Rangiertaste", 11)),
+    F(LRangier).Default(0).Refers(K::Led).Users(FixedLine("Led für Rangieren", 4)),
+    F(LRv).Default(0).Refers(K::Led).Users(FixedLine("Led für Vorwärts-Richtung", 6)),
+    F(LRr).Default(0).Refers(K::Led).Users(FixedLine("Led für Rückwärts-Richtung", 7)),
+    F(Va).Default(0).Refers(K::Taster).Users(FixedLine("a-Taste", 13)),
+    F(Vb).Default(0).Refers(K::Taster).Users(FixedLine("b-Taste", 14)),
+    F(Vc).Default(0).Refers(K::Taster).Users(FixedLine("c-Taste", 15)),
+    F(Vs).Default(0).Refers(K::Taster).Users(FixedLine("s-Taste", 16)),
+    F(Vmax).Default(0).Refers(K::Taster).Users(FixedLine("o-Taste", 18)),
+    F(Vmin).Default(0).Refers(K::Taster).Users(FixedLine("u-Taste", 19)),
+    F(Vhp2).Default(0).Refers(K::Taster).Users(FixedLine("hp2-Taste", 20)),
+    F(Vhp3).Default(0).Refers(K::Taster).Users(FixedLine("hp3-Taste", 21)),
+    F(Bfrei).Default(0).Refers(K::Taster).Users(FixedLine("Blockfrei-Taste", 17)),
+    F(KU).Default(0).Refers(K::Taster).Users(FixedLine("Kurzzug", 12)),
+    F(LKU).Default(0).Refers(K::Led).Users(FixedLine("Led für Kurzzug", 5)),
+    F(Green).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Grün", 8)),
+    F(Red1).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Rot1", 9)),
+    F(Red2).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Rot2", 10)),
+    F(White).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Weiss1", 11)),
+    F(Yellow).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Gelb", 12)),
+    F(Vyo).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Gelb oben", 16)),
+    F(Vgo).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Grün oben", 17)),
+    F(Vyu).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Gelb unten", 18)),
+    F(Vgu).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Grün unten", 19)),
+    F(Ein).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch ein", 13)),
+    F(Aus).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch aus", 14)),
+    F(Rte).Default(0).Refers(K::Taster).Users(FixedLine("Rte-Taste", 23)),
+    F(lRte).Default(0).Added(0).Refers(K::Led).Users(FixedLine("Led für Route", 20)),
+    F(Fpl).Default(0).Added(0).Refers(K::Taster).Users(FixedLine("Fpl-Taste", 24)),
+    F(lFpl).Default(0).Added(0).Refers(K::Led).Users(FixedLine("Led für Fahrplan", 21)),
+    F(FstH).Default(0).Refers(K::Taster).Users(FixedLine("FstH-Taste", 25)),
+    F(LFstH).Default(0).Refers(K::Led).Users(FixedLine("Led für Fahrstrassen halten", 22)),
+    F(InAct).Default(0).Refers(K::Taster).Users(FixedLine("InAct-Taste", 26)),
+    F(LInAct).Default(0).Refers(K::Led).Users(FixedLine("Led für Zug inaktiv", 23)),
+    F(SigAnz).Default(0),
+    VAREX_RECORD_PAD(TvarexPult, Pad227),
+};
+#undef F
+#undef A
+static_assert(NamesEveryByte(kPult, sizeof(TvarexPult)) && ValuesFit(kPult));
+// The previous version's control-desk record: no lRte, Fpl, lFpl, the fields after Rte 6 bytes
+// earlier.
+static_assert(PreviousSize(kPult) == 222 && PreviousOffset(kPult, "Rte") == 210 &&
+              PreviousOffset(kPult, "FstH") == 212 && PreviousOffset(kPult, "SigAnz") == 220);
+
+#define F(m) VAREX_RECORD_FIELD(TvarexZugSpeicher, m)
+constexpr TRecordField kZugSpeicher[] = {
+    F(Lupe).Default(0),
+    F(X).Default(10),
+    F(Y).Default(10),
+    F(H).Default(300),
+};
+#undef F
+static_assert(NamesEveryByte(kZugSpeicher, sizeof(TvarexZugSpeicher)) && ValuesFit(kZugSpeicher));
+
+#define F(m) VAREX_RECORD_FIELD(TvarexSchalter, m)
+constexpr TRecordField kSchalter[] = {
+    F(Led).Default(0).Refers(K::Led).Users("Led für Schalter-Nr. "),
+    F(Typ).Default(0),
+    F(TastA).Default(0).Refers(K::Taster).Users("Taster für Schalter "),
+    F(TastEin).Default(0).Refers(K::Taster).Users("Taster ein für Schalter "),
+    F(TastAus).Default(0).Refers(K::Taster).Users("Taster aus für Schalter "),
+    F(InUse).Default(0),
+    F(Toggle).Default(0),
+    F(bEin).Default(0),
+    VAREX_RECORD_PAD(TvarexSchalter, Pad13),
+};
+#undef F
+static_assert(NamesEveryByte(kSchalter, sizeof(TvarexSchalter)) && ValuesFit(kSchalter));
 
 } // namespace
 
@@ -344,6 +1047,18 @@ template <> std::span<const TRecordField> RecordFields<TvarexGleis>() {
 }
 template <> std::span<const TRecordField> RecordFields<TvarexTrenn>() {
     return kTrenn;
+}
+template <> std::span<const TRecordField> RecordFields<TvarexTastenBefehl>() {
+    return kTastenBefehl;
+}
+template <> std::span<const TRecordField> RecordFields<TvarexSondertaste>() {
+    return kSondertaste;
+}
+template <> std::span<const TRecordField> RecordFields<TvarexPult>() {
+    return kPult;
+}
+template <> std::span<const TRecordField> RecordFields<TvarexZugSpeicher>() {
+    return kZugSpeicher;
 }
 template <> std::span<const TRecordField> RecordFields<TvarexSchalter>() {
     return kSchalter;

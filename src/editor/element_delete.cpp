@@ -1,6 +1,7 @@
 #include "editor/element_delete.h"
 
-#include "data/fst_element_kind.h"
+#include "data/field_rules.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
@@ -146,14 +147,10 @@ void Lower(std::int16_t& field, int n) {
     }
 }
 
-// The references of blocks that the cross-reference test does not search: storage-yard blocks
-// and blocks not in use.
-template <typename F> void UnsearchedBlocks(F visit) {
-    for (int b = 1; b <= MaxBloecke; ++b) {
-        if (IsPaternosterBlock(b) || std::as_const(BlockTab)[b].Index <= 0) {
-            visit(b, std::as_const(BlockTab)[b]);
-        }
-    }
+// Whether block b is one the cross-reference test does not search: a storage-yard block or a
+// block not in use.
+bool Unsearched(int b) {
+    return IsPaternosterBlock(b) || std::as_const(BlockTab)[b].Index <= 0;
 }
 
 void Add(std::vector<std::string>& found, bool hit, const std::string& line) {
@@ -162,16 +159,60 @@ void Add(std::vector<std::string>& found, bool hit, const std::string& line) {
     }
 }
 
-// The route-element entries of one kind up to the end of the list.
-template <typename F> void RouteElements(FstElementKind kind, F visit) {
-    for (int i = 0; i < AnzStrassen; ++i) {
-        TvarexStrasse& f = StrassenTab[i];
-        for (int k = 0; k <= 19 && f.Elemente[k].Num >= 0; ++k) {
-            if (KindOf(f.Elemente[k]) == kind) {
-                visit(f.Elemente[k].Num);
+// The lines of the references to element n of the kind that the cross-reference test does not
+// search: the fields of the blocks it passes over, with their lines of the report, then every
+// field with a line of the own check (field tables, data/record_fields.cpp). The element does
+// not count its own references.
+void OwnLinks(TRefKind kind, int n, std::vector<std::string>& found) {
+    const TRefKinds kinds = Kinds(kind);
+    auto search = [&](const TTableAccess& t, TReport report, bool (*searched)(int)) {
+        const std::vector<TReportField> fields = ReportFields(t.fields, kinds, report);
+        if (fields.empty()) {
+            return;
+        }
+        const int last = t.count != nullptr ? *t.count - 1 : t.last();
+        for (int i = t.first; i <= last; ++i) {
+            if ((t.kind == kind && i == n) || (searched != nullptr && !searched(i))) {
+                continue;
+            }
+            for (const TReportField& rf : fields) {
+                ForEachReference(rf, kinds, t.read(i), i, true, [&](const TReference& r) {
+                    Add(found, !r.invalid && r.value == n, r.Line());
+                });
             }
         }
+    };
+    search(Table(TLayoutTable::Bloecke), TReport::Links, Unsearched);
+    for (const TLayoutTable table : AllTables()) {
+        search(Table(table), TReport::Check, nullptr);
     }
+}
+
+// Lowers by one every reference to the kind above n in every table: each field that the
+// cross-reference report or the own check names (field tables, data/record_fields.cpp), lists up
+// to their end.
+void LowerReferencesTo(TRefKind kind, int n) {
+    for (const TLayoutTable table : AllTables()) {
+        const TTableAccess& t = Table(table);
+        if (!HasLoweredReferences(t.fields, kind)) {
+            continue;
+        }
+        const int last = t.count != nullptr ? *t.count - 1 : t.last();
+        for (int i = t.first; i <= last; ++i) {
+            LowerReferences(t.fields, t.write(i), kind, n);
+        }
+    }
+}
+
+// Removes element n of a growable table: the later elements move down one place, their own
+// number (own) with them, and the count follows the table.
+template <typename Tab, typename R>
+void CloseUp(Tab& table, std::int16_t R::*own, std::int16_t& count, int n) {
+    table.Remove(n);
+    for (int k = n; k < table.Length(); ++k) {
+        Lower(table[k].*own, n);
+    }
+    count = Narrow<std::int16_t>(table.Length());
 }
 
 // Train-run steps that name a route in Code.
@@ -213,14 +254,7 @@ TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w, con
     TDeleteSteps s;
     s.exists = [n] { return n >= 1 && n <= MaxBloecke && std::as_const(BlockTab)[n].Index > 0; };
     s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) {
-        UnsearchedBlocks([&](int b, const TvarexBlock& r) {
-            if (b != n) {
-                Add(found, r.HBlock == n, "Hauptblock " + IntToStr(b));
-                Add(found, r.AltBlk == n, "Alt-Block " + IntToStr(b));
-            }
-        });
-    };
+    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Block, n, found); };
     s.change = [n] {
         const int b = std::as_const(BlockTab)[n].Index;
         BlockTab[n].Index = 0;
@@ -242,6 +276,7 @@ TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w, co
     TDeleteSteps s;
     s.exists = [n] { return n >= 1 && n <= MaxWeichen && std::as_const(WeichenTab)[n].Index > 0; };
     s.links = &links;
+    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Weiche, n, found); };
     s.change = [n] {
         const int b = std::as_const(WeichenTab)[n].Index;
         WeichenTab[n].Index = 0;
@@ -264,14 +299,11 @@ TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, con
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzGleise && GleisTab.InRange(n); };
     s.links = &links;
+    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Gleis, n, found); };
     s.change = [n] {
-        RouteElements(FstElementKind::Gleis, [n](std::int16_t& num) { Lower(num, n); });
-        GleisTab.Remove(n);
-        for (int k = n; k < GleisTab.Length(); ++k) {
-            Lower(GleisTab[k].Index, n);
-        }
+        LowerReferencesTo(TRefKind::Gleis, n);
+        CloseUp(GleisTab, &TvarexGleis::Index, AnzGleise, n);
         FreeSymbols(SymGleise, SymGleiseB);
-        AnzGleise = Narrow<std::int16_t>(GleisTab.Length());
         LoadResetGleise(false);
     };
     s.rebuild = [&w] {
@@ -287,41 +319,11 @@ TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, co
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzSignale && SignalTab.InRange(n); };
     s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) {
-        UnsearchedBlocks([&](int b, const TvarexBlock& r) {
-            Add(found, r.SigV == n, "Block " + IntToStr(b) + " in Vorwärtsrichtung");
-            Add(found, r.SigR == n, "Block " + IntToStr(b) + " in Rückwärtsrichtung");
-        });
-        for (int t = 1; t <= MaxZuege; ++t) {
-            const TvarexZug& z = std::as_const(ZugTab)[t];
-            Add(found, z.SB1sig == n, "Zug " + IntToStr(t) + " Signal für Vorzugsgleis 1");
-            Add(found, z.SB2sig == n, "Zug " + IntToStr(t) + " Signal für Vorzugsgleis 2");
-        }
-    };
+    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Signal, n, found); };
     s.change = [n] {
-        for (int b = 1; b <= MaxBloecke; ++b) {
-            Lower(BlockTab[b].SigV, n);
-            Lower(BlockTab[b].SigR, n);
-        }
-        for (int i = 0; i < AnzStrassen; ++i) {
-            TvarexStrasse& f = StrassenTab[i];
-            for (std::int16_t* field : {&f.StartS, &f.ZielS, &f.VrStart, &f.VrZw, &f.VrZiel}) {
-                Lower(*field, n);
-            }
-        }
-        for (int i = 0; i < AnzSignale; ++i) {
-            Lower(SignalTab[i].VLink, n);
-        }
-        for (int t = 1; t <= MaxZuege; ++t) {
-            Lower(ZugTab[t].SB1sig, n);
-            Lower(ZugTab[t].SB2sig, n);
-        }
-        SignalTab.Remove(n);
-        for (int k = n; k < SignalTab.Length(); ++k) {
-            Lower(SignalTab[k].Index, n);
-        }
+        LowerReferencesTo(TRefKind::Signal, n);
+        CloseUp(SignalTab, &TvarexSignal::Index, AnzSignale, n);
         FreeSymbols(SymSignale, SymSignaleB);
-        AnzSignale = Narrow<std::int16_t>(SignalTab.Length());
         LoadResetSignale(false);
     };
     s.rebuild = [&w] {
@@ -339,50 +341,15 @@ TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, c
     s.exists = [n] { return n >= 0 && n < AnzStrassen && StrassenTab.InRange(n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) {
-        UnsearchedBlocks([&](int b, const TvarexBlock& r) {
-            const std::string i = "Block " + IntToStr(b);
-            Add(found, r.FstStart == n, i + " Start Fst");
-            Add(found, r.FstZiel == n, i + " Ziel Fst");
-            Add(found, r.AusFstV == n, i + " Auto ausweichen vorw.");
-            Add(found, r.AusFstR == n, i + " Auto ausweichen rückw.");
-            Add(found, r.FaFstV == n, i + " Auto Ausfahrt vorw.");
-            Add(found, r.FaFstR == n, i + " Auto Ausfahrt rückw.");
-        });
-        for (int t = 1; t <= MaxZuege; ++t) {
-            const TvarexZug& z = std::as_const(ZugTab)[t];
-            const std::string i = "Zug " + IntToStr(t);
-            Add(found, z.SB1str == n, i + " Fahrstrasse für Vorzugsgleis 1");
-            Add(found, z.SB2str == n, i + " Fahrstrasse für Vorzugsgleis 2");
-            Add(found, z.LaufFst == n, i + " Fahrstrasse des Zuglaufs");
-        }
+        OwnLinks(TRefKind::Strasse, n, found);
+        // The train runs are lists of their own, outside the tables: their route steps.
         RunSteps([&](const TvarexZNummer& run, int k, const TvarexZLauf& step) {
             Add(found, IsRouteStep(step) && step.Code == n, StepName(run, k));
             Add(found, AlternativeRoute(step) == n, StepName(run, k) + " Ausweichfahrstrasse");
         });
     };
     s.change = [n] {
-        for (int b = 1; b <= MaxBloecke; ++b) {
-            TvarexBlock& r = BlockTab[b];
-            for (std::int16_t* f :
-                 {&r.FstStart, &r.FstZiel, &r.AusFstV, &r.AusFstR, &r.FaFstV, &r.FaFstR}) {
-                Lower(*f, n);
-            }
-        }
-        for (int i = 0; i < AnzSignale; ++i) {
-            TvarexSignal& r = SignalTab[i];
-            Lower(r.FstZiel, n);
-            Lower(r.FstStart, n);
-            Lower(r.FstAuto, n);
-        }
-        for (int t = 1; t <= MaxZuege; ++t) {
-            TvarexZug& z = ZugTab[t];
-            for (int k = 1; k <= 5; ++k) {
-                Lower(z.Str[k], n);
-            }
-            Lower(z.SB1str, n);
-            Lower(z.SB2str, n);
-            Lower(z.LaufFst, n);
-        }
+        LowerReferencesTo(TRefKind::Strasse, n);
         RunSteps([n](const TvarexZNummer&, int, TvarexZLauf& step) {
             if (IsRouteStep(step)) {
                 Lower(step.Code, n);
@@ -392,11 +359,7 @@ TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, c
                 step.Gleis = IntToStr(alt - 1);
             }
         });
-        StrassenTab.Remove(n);
-        for (int k = n; k < StrassenTab.Length(); ++k) {
-            Lower(StrassenTab[k].Num, n);
-        }
-        AnzStrassen = Narrow<std::int16_t>(StrassenTab.Length());
+        CloseUp(StrassenTab, &TvarexStrasse::Num, AnzStrassen, n);
     };
     // The route grid is built again from the routes: it may have been sorted by name.
     s.rebuild = [] {
@@ -411,26 +374,11 @@ TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, co
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzBahnUG && BahnUGTab.InRange(n); };
     s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) {
-        for (int i = 0; i < AnzBahnUG; ++i) {
-            Add(found, i != n && std::as_const(BahnUGTab)[i].Master == n,
-                "Bahnübergang " + IntToStr(i) + " im Feld Master");
-        }
-    };
+    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::BahnUG, n, found); };
     s.change = [n] {
-        RouteElements(FstElementKind::BahnUG, [n](std::int16_t& num) { Lower(num, n); });
-        for (int i = 0; i < AnzStrassen; ++i) {
-            Lower(StrassenTab[i].AnBU, n);
-        }
-        for (int i = 0; i < AnzBahnUG; ++i) {
-            Lower(BahnUGTab[i].Master, n);
-        }
-        BahnUGTab.Remove(n);
-        for (int k = n; k < BahnUGTab.Length(); ++k) {
-            Lower(BahnUGTab[k].Index, n);
-        }
+        LowerReferencesTo(TRefKind::BahnUG, n);
+        CloseUp(BahnUGTab, &TvarexBahnUG::Index, AnzBahnUG, n);
         FreeSymbols(SymBahnUG, SymBahnUGB);
-        AnzBahnUG = Narrow<std::int16_t>(BahnUGTab.Length());
         LoadResetBahnUG(false);
     };
     s.rebuild = [&w] {
@@ -446,13 +394,9 @@ TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [n] { return n >= 0 && n < AnzSonstige && SonstTab.InRange(n); };
     s.change = [n] {
-        SonstTab.Remove(n);
-        for (int k = n; k < SonstTab.Length(); ++k) {
-            Lower(SonstTab[k].Index, n);
-        }
+        CloseUp(SonstTab, &TvarexSonst::Index, AnzSonstige, n);
         FreeSymbols(SymSonstige, SymSonstigeB);
-        AnzSonstige = Narrow<std::int16_t>(SonstTab.Length());
-        LoadResetSonstige();
+        LoadResetSonstige(false);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymSonstige, SymSonstigeB);
@@ -467,10 +411,9 @@ TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w, c
     TDeleteSteps s;
     s.exists = [n] { return n >= 1 && n <= MaxStrecken && StreckenTab[n].Index > 0; };
     s.links = &links;
+    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Strecke, n, found); };
     s.change = [n] {
-        for (int i = 0; i < AnzStrassen; ++i) {
-            Lower(StrassenTab[i].Strecke, n);
-        }
+        LowerReferencesTo(TRefKind::Strecke, n);
         // The lines behind n move down one slot; their symbols close up as the blocks' do.
         int last = n;
         for (int k = n + 1; k <= MaxStrecken; ++k) {
@@ -514,35 +457,8 @@ TDeleteOutcome LoescheZug(int n, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
     s.exists = [] { return true; };
     s.change = [n] {
-        TvarexZug& z = ZugTab[n];
-        z.Name = "";
-        z.NrFpl = "";
-        z.A = 10;
-        z.B = 5;
-        z.C = 1;
-        z.Sch = 30;
-        z.Hp2 = 60;
-        z.Hp3 = 70;
-        z.Min = 200;
-        z.Max = 1200;
-        for (std::int16_t* f : {&z.VSollK, &z.Ort, &z.Vsoll, &z.Vist, &z.RiSoll, &z.RiIst,
-                                &z.BremsV, &z.HaltV, &z.BremsR, &z.HaltR, &z.HaltBV, &z.HaltBR}) {
-            *f = 0;
-        }
-        for (std::uint8_t* f : {&z.InAkt, &z.bRng, &z.bKU, &z.bHp2, &z.bHp3, &z.bRiWe, &z.bNoth}) {
-            *f = 0;
-        }
-        z.bStop = 1;
-        z.bBrems = 1;
-        for (auto& r : z.Str) {
-            r = -1;
-        }
-        for (auto& b : z.Block) {
-            b = 0;
-        }
-        for (auto& k : z.Korr) {
-            k = 0;
-        }
+        // The rows marked as reset by a delete take their defaults (data/record_fields.cpp).
+        ApplyFields(ZugTab[n], TOccasion::Delete);
     };
     // The train list is built again from the named trains: the entry of train n goes,
     // whichever entry is selected.

@@ -11,6 +11,7 @@
 // Every routine takes the layout lock while it reads the tables and reads them only within
 // their ranges and lengths.
 #include "data/config.h"
+#include "data/layoutdefaults.h" // TurnoutOfSetting
 
 #include <string>
 #include <string_view>
@@ -37,11 +38,6 @@ std::string LinkFirstLine(LinkKind kind, int n, std::string_view designation);
 // signal, route, track and level crossing by table index). A route's turnout setting whose
 // number is not a whole number is listed as a finding in the turnout report.
 LinkReport CrossReferences(LinkKind kind, int n, std::string_view designation);
-
-// The turnout a route's turnout setting names: none (0 returned, ok set) for a setting of
-// fewer than two characters; else the whole number of the text without its position letter
-// (and without a trailing digit 1 to 9). ok is false when that text is not a whole number.
-int TurnoutOfSetting(std::string_view setting, bool& ok);
 
 // Users of a number: the first line, then one line per field that holds the number.
 std::vector<std::string> LedEintraegeLines(int n);

@@ -1,0 +1,415 @@
+// The editor's readers and writers of record fields, pinned byte for byte on the sample, on the
+// sample in noise (support/golden.h) and on the largest layout: the cross-reference reports, the
+// users of a number and the free lists, the element list files, and the deletes (their message
+// and the layout file and train runs afterwards).
+#include "data/datafile.h"
+#include "data/layoutdefaults.h"
+#include "data/name_tables.h"
+#include "data/varexallg.h"
+#include "editor/element_delete.h"
+#include "editor/element_lists.h"
+#include "editor/link_report.h"
+#include "platform/convert.h"
+#include "support/fixture_layout.h"
+#include "support/golden.h"
+#include "support/operation_layout.h"
+#include "support/recording_layout_windows.h"
+#include "support/sample_layout.h"
+#include "symbols/create.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varex {
+namespace {
+
+using test::ExpectDigest;
+
+class FieldGolden : public ::testing::Test {
+protected:
+    void TearDown() override {
+        test::EmptyLayout();
+        ClearNameTables();
+    }
+    // The layout with its symbols and name tables, as a load leaves it.
+    void Sample() {
+        test::SampleLayout();
+        ClearNameTables();
+        CreateAllSymbols(w_);
+    }
+    // The largest layout: its tables alone, or with its symbols and name tables (a second
+    // and a half of the test build's time).
+    void Operation(bool symbols = false) {
+        test::OperationLayout();
+        ClearNameTables();
+        if (symbols) {
+            CreateAllSymbols(w_);
+        }
+    }
+    // The sample in noise, one other element of each kind an uncoupler (whose fields count as
+    // buttons and LEDs).
+    void SampleInNoise(unsigned seed) {
+        Sample();
+        test::ScrambleLayout(seed);
+        for (int i = 0; i < SonstTab.Length(); i += 2) {
+            SonstTab[i].Typ = 6;
+        }
+    }
+    test::RecordingLayoutWindows w_;
+};
+
+void Add(std::string& out, const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) {
+        out += l;
+        out += '\n';
+    }
+    out += "--\n";
+}
+
+// The numbers to look up in a table of from..to: the first few, then every step-th, and the last
+// two.
+std::vector<int> Numbers(int from, int to, int first, int step) {
+    std::vector<int> v;
+    for (int n = from; n <= to; n += (n >= from + first && n + step < to - 1) ? step : 1) {
+        v.push_back(n);
+    }
+    return v;
+}
+
+// The cross references of the elements Numbers picks.
+std::string CrossReferenceReports(int first, int step) {
+    std::string out;
+    const struct {
+        LinkKind kind;
+        int from;
+        int to;
+    } kinds[] = {
+        {LinkKind::Block, 0, MaxBloecke + 1}, {LinkKind::Melder, 0, MaxMelder + 1},
+        {LinkKind::Signal, -1, AnzSignale},   {LinkKind::Weiche, 0, MaxWeichen + 1},
+        {LinkKind::Strasse, -1, AnzStrassen}, {LinkKind::Gleis, -1, AnzGleise},
+        {LinkKind::BahnUG, -1, AnzBahnUG},    {LinkKind::Strecke, 0, MaxStrecken + 1},
+    };
+    for (const auto& k : kinds) {
+        for (int n : Numbers(k.from, k.to, first, step)) {
+            try {
+                const LinkReport r = CrossReferences(k.kind, n, "Bez");
+                Add(out, r.lines);
+                out += r.found ? "found\n" : "none\n";
+            } catch (const std::exception& e) {
+                out += std::string("error ") + e.what() + "\n";
+            }
+        }
+    }
+    return out;
+}
+
+// The users of the numbers near the ends of the ranges, the free tests and the free lists.
+std::string UsersAndFreeLists(const ChannelCounts& counts) {
+    std::string out;
+    std::vector<int> numbers;
+    for (int n = -1; n <= 24; ++n) {
+        numbers.push_back(n);
+    }
+    for (int n : {40, 256, 257, 512, 800, 801, 1000, 1001, 1800, 2001, 2800, 3001}) {
+        numbers.push_back(n);
+    }
+    for (int n : numbers) {
+        for (auto* users :
+             {LedEintraegeLines, TasterEintraegeLines, SpuleEintraegeLines, MelderEintraegeLines}) {
+            Add(out, users(n));
+        }
+        try {
+            Add(out, WeicheEintraegeLines(n));
+        } catch (const std::exception& e) {
+            out += std::string("error ") + e.what() + "\n";
+        }
+        out += IstLedFrei(n) ? "L" : "l";
+        out += IstTasterFrei(n) ? "T" : "t";
+        out += IstMelderFrei(n) ? "M\n" : "m\n";
+    }
+    Add(out, FreieLedsLines(counts));
+    Add(out, FreieTasterLines(counts));
+    Add(out, FreieMelderLines(counts));
+    return out;
+}
+
+TEST_F(FieldGolden, ReportsOnTheSample) {
+    Sample();
+    ExpectDigest("sample_links.txt", CrossReferenceReports(12, 97), "e1b6977bb7d9bfce");
+    ExpectDigest("sample_users.txt", UsersAndFreeLists(test::SampleChannelCounts()),
+                 "7825c20aa6f91dda");
+}
+
+TEST_F(FieldGolden, ReportsOnTheSampleInNoise) {
+    SampleInNoise(51);
+    ExpectDigest("noise_links.txt", CrossReferenceReports(12, 97), "ec9571a55f2eb99f");
+    ExpectDigest("noise_users.txt", UsersAndFreeLists(test::OperationCounts()), "7329aebf8c94c74b");
+}
+
+TEST_F(FieldGolden, CrossReferencesOnTheLargestLayout) {
+    Operation();
+    ExpectDigest("operation_links.txt", CrossReferenceReports(4, 197), "e4764b954bb439eb");
+}
+
+TEST_F(FieldGolden, UsersOnTheLargestLayout) {
+    Operation();
+    ExpectDigest("operation_users.txt", UsersAndFreeLists(test::OperationCounts()),
+                 "85ab23ec48e21402");
+}
+
+// Every list file of every editor page, and the train data export.
+std::string ListFiles() {
+    std::string out;
+    for (int k = 0; k <= static_cast<int>(ElementListKind::Pult); ++k) {
+        try {
+            for (const TListFile& f : ListeDateien(static_cast<ElementListKind>(k))) {
+                out += f.Name + "\n" + f.Bytes + "--\n";
+            }
+        } catch (const std::exception& e) {
+            out += std::string("error ") + e.what() + "\n";
+        }
+    }
+    return out + VarexDaten();
+}
+
+TEST_F(FieldGolden, ListsOfTheSample) {
+    Sample();
+    ExpectDigest("sample_lists.txt", ListFiles(), "2007a53ec6ef0b41");
+}
+
+TEST_F(FieldGolden, ListsOfTheSampleInNoise) {
+    SampleInNoise(52);
+    ExpectDigest("noise_lists.txt", ListFiles(), "ec2121ec951a9ca9");
+}
+
+TEST_F(FieldGolden, ListsOfTheLargestLayout) {
+    Operation(true);
+    ExpectDigest("operation_lists.txt", ListFiles(), "f0003829d2ca0988");
+}
+
+// The layout file image and the train runs, as a delete leaves them.
+std::string Tables() {
+    std::string out = BuildLayoutFile();
+    for (const TvarexZNummer& run : ZugLaeufe) {
+        out.append(reinterpret_cast<const char*>(static_cast<const TvarexZNummerImage*>(&run)),
+                   sizeof(TvarexZNummerImage));
+        for (const TvarexZLauf& step : run.ZLauf) {
+            out.append(reinterpret_cast<const char*>(&step), sizeof step);
+        }
+    }
+    return out;
+}
+
+std::string Delete(DeleteKind kind, int n, test::RecordingLayoutWindows& w) {
+    LinkKind link = LinkKind::Block;
+    switch (kind) {
+    case DeleteKind::Gleis:
+        link = LinkKind::Gleis;
+        break;
+    case DeleteKind::Weiche:
+        link = LinkKind::Weiche;
+        break;
+    case DeleteKind::Signal:
+        link = LinkKind::Signal;
+        break;
+    case DeleteKind::Strasse:
+        link = LinkKind::Strasse;
+        break;
+    case DeleteKind::BahnUG:
+        link = LinkKind::BahnUG;
+        break;
+    case DeleteKind::Strecke:
+        link = LinkKind::Strecke;
+        break;
+    default:
+        break;
+    }
+    const TLinkTest links = [link](int m) { return CrossReferences(link, m, "Bez").found; };
+    const TDeleteOutcome o = Loesche(kind, n, links, w);
+    return IntToStr(static_cast<int>(o.Result)) + " " + o.Message + "\n" + Tables();
+}
+
+constexpr DeleteKind kKinds[] = {DeleteKind::Block,  DeleteKind::Gleis,   DeleteKind::Weiche,
+                                 DeleteKind::Signal, DeleteKind::Strasse, DeleteKind::BahnUG,
+                                 DeleteKind::Zug,    DeleteKind::Element, DeleteKind::Strecke};
+
+// The numbers of a kind's elements (and one beyond each end).
+std::vector<int> Elements(DeleteKind kind) {
+    auto range = [](int from, int to) {
+        std::vector<int> v;
+        for (int n = from; n <= to; ++n) {
+            v.push_back(n);
+        }
+        return v;
+    };
+    switch (kind) {
+    case DeleteKind::Block:
+        return range(0, test::sample::kBlocks + 1);
+    case DeleteKind::Gleis:
+        return range(-1, AnzGleise);
+    case DeleteKind::Weiche:
+        return range(0, 4);
+    case DeleteKind::Signal:
+        return range(-1, AnzSignale);
+    case DeleteKind::Strasse:
+        return range(-1, AnzStrassen);
+    case DeleteKind::BahnUG:
+        return range(-1, AnzBahnUG);
+    case DeleteKind::Zug:
+        return range(0, 4);
+    case DeleteKind::Element:
+        return range(-1, AnzSonstige);
+    case DeleteKind::Strecke:
+        return range(0, 3);
+    }
+    return {};
+}
+
+// One line per delete: its result and message, and the digest of the tables afterwards.
+std::string DeleteLine(DeleteKind kind, int n, test::RecordingLayoutWindows& w) {
+    const std::string outcome = Delete(kind, n, w);
+    const std::size_t cut = outcome.find('\n');
+    return IntToStr(static_cast<int>(kind)) + " " + IntToStr(n) + ": " + outcome.substr(0, cut) +
+           " " + test::Digest(outcome.substr(cut + 1)) + "\n";
+}
+
+TEST_F(FieldGolden, EveryDeleteOnTheSample) {
+    std::string out;
+    for (DeleteKind kind : kKinds) {
+        Sample();
+        for (int n : Elements(kind)) {
+            Sample();
+            out += DeleteLine(kind, n, w_);
+        }
+    }
+    ExpectDigest("sample_deletes.txt", out, "e7f26aa818e557cd");
+}
+
+// Every 16-bit word of the records equal to n made n + 41, so that nothing names element n and
+// the references above it are lowered where the delete lowers them.
+template <typename Table> void Avoid(Table& table, int n) {
+    for (auto& record : table) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&record);
+        for (std::size_t i = 0; i + 1 < sizeof record; i += 2) {
+            const auto word = static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8));
+            if (word == n) {
+                const auto moved = static_cast<std::uint16_t>(n + 41);
+                bytes[i] = static_cast<unsigned char>(moved & 0xFF);
+                bytes[i + 1] = static_cast<unsigned char>(moved >> 8);
+            }
+        }
+    }
+}
+
+// The sample in noise in which nothing names element n, its symbols still buildable from the
+// records (each record keeps its place, detail view and overview), and the train runs' steps of
+// every kind that names a route.
+void NoiseAvoiding(int n, unsigned seed) {
+    struct Place {
+        std::int16_t index, lupe, beru;
+    };
+    std::vector<Place> blocks, turnouts, lines, signals, others, crossings, tracks;
+    for (const TvarexBlock& r : BlockTab) {
+        blocks.push_back({r.Index, r.Lupe, r.Beru});
+    }
+    for (const TvarexWeiche& r : WeichenTab) {
+        turnouts.push_back({r.Index, r.Lupe, r.Beru});
+    }
+    for (const TvarexStrecke& r : StreckenTab) {
+        lines.push_back({r.Index, r.Lupe, r.Beru});
+    }
+    for (const TvarexSignal& r : SignalTab) {
+        signals.push_back({r.Index, r.Lupe, r.Beru});
+    }
+    for (const TvarexSonst& r : SonstTab) {
+        others.push_back({r.Index, r.Lupe, r.Beru});
+    }
+    for (const TvarexBahnUG& r : BahnUGTab) {
+        crossings.push_back({r.Index, r.Lupe, r.Beru});
+    }
+    for (const TvarexGleis& r : GleisTab) {
+        tracks.push_back({r.Index, r.Lupe, r.Beru});
+    }
+    test::ScrambleLayout(seed);
+    Avoid(BlockTab, n);
+    Avoid(MelderTab, n);
+    Avoid(WeichenTab, n);
+    Avoid(StreckenTab, n);
+    Avoid(ZugTab, n);
+    Avoid(SignalTab, n);
+    Avoid(StrassenTab, n);
+    Avoid(SonstTab, n);
+    Avoid(BahnUGTab, n);
+    Avoid(GleisTab, n);
+    Avoid(TrennTab, n);
+    auto restore = [](auto& table, const std::vector<Place>& places) {
+        std::size_t i = 0;
+        for (auto& r : table) {
+            r.Index = places[i].index;
+            r.Lupe = places[i].lupe;
+            r.Beru = places[i].beru;
+            ++i;
+        }
+    };
+    restore(BlockTab, blocks);
+    restore(WeichenTab, turnouts);
+    restore(StreckenTab, lines);
+    restore(SignalTab, signals);
+    restore(SonstTab, others);
+    restore(BahnUGTab, crossings);
+    restore(GleisTab, tracks);
+    for (TvarexZug& z : ZugTab) {
+        z.Ort = 0; // a train on the layout cannot be deleted
+    }
+    static constexpr const char* kSteps[] = {"Fst", "Fs2", "FsU", "FsA", "Bhf"};
+    int k = 0;
+    for (int r = 0; r < ZugLaeufe.Length(); ++r) {
+        TvarexZNummer& run = ZugLaeufe[r];
+        for (int s = 0; s < run.ZLauf.Length(); ++s, ++k) {
+            TvarexZLauf& step = run.ZLauf[s];
+            step.Typ = kSteps[k % 5];
+            step.Code = static_cast<std::int16_t>(n + 1 + k % 7);
+            step.Gleis = IntToStr(n + 1 + k % 5);
+        }
+    }
+}
+
+TEST_F(FieldGolden, DeletesInNoise) {
+    std::string out;
+    for (DeleteKind kind : kKinds) {
+        const bool numbered = kind == DeleteKind::Block || kind == DeleteKind::Weiche ||
+                              kind == DeleteKind::Zug || kind == DeleteKind::Strecke;
+        for (int n : {0, 1, 2}) {
+            const int element = numbered ? n + 1 : n;
+            Sample();
+            NoiseAvoiding(element, 60 + static_cast<unsigned>(n));
+            out += DeleteLine(kind, element, w_);
+        }
+    }
+    ExpectDigest("noise_deletes.txt", out, "43b6112d667710d3");
+}
+
+TEST_F(FieldGolden, DeletesOnTheLargestLayout) {
+    const struct {
+        DeleteKind kind;
+        int n;
+    } cases[] = {
+        {DeleteKind::Block, 500}, {DeleteKind::Signal, 0},    {DeleteKind::Signal, 999},
+        {DeleteKind::Strasse, 0}, {DeleteKind::Strasse, 399}, {DeleteKind::BahnUG, 0},
+        {DeleteKind::Zug, 1},     {DeleteKind::Zug, 399},     {DeleteKind::Element, 0},
+        {DeleteKind::Strecke, 1},
+    };
+    std::string out;
+    for (const auto& c : cases) {
+        Operation();
+        out += DeleteLine(c.kind, c.n, w_);
+    }
+    ExpectDigest("operation_deletes.txt", out, "0397c7da94f15edd");
+}
+
+} // namespace
+} // namespace varex
