@@ -13,8 +13,8 @@
 
 namespace varex::vedit {
 
-TGridPage::TGridPage(TfVedit& editor, QWidget* sheet, const PageSpec& spec, const TGridPlace& place)
-    : TElementPage(editor, sheet, spec), place_(place) {
+TGridPage::TGridPage(TfVedit& editor, QWidget* sheet, const PageSpec& page, const TGridPlace& place)
+    : TElementPage(editor, sheet, page), place_(place) {
     grid_ = editor_.Grid(place.grid);
     grid_->setGeometry(8, 36, 200, place.height);
     grid_->setColumnWidth(0, place.nameWidth);
@@ -22,7 +22,7 @@ TGridPage::TGridPage(TfVedit& editor, QWidget* sheet, const PageSpec& spec, cons
     guard_ = new TGridGuard(grid_, [this](int) { ShowCurrentRow(); });
 }
 
-TGridPage::TButtons TGridPage::AddButtons(const TGridButtons& spec, std::function<void()> create,
+TGridPage::TButtons TGridPage::AddButtons(const TGridButtons& buttons, std::function<void()> create,
                                           std::function<void()> store) {
     auto button = [this](const char* name, const QString& caption, int x, int y, int w) {
         auto* b = new QPushButton(caption, Sheet());
@@ -31,11 +31,11 @@ TGridPage::TButtons TGridPage::AddButtons(const TGridButtons& spec, std::functio
         return b;
     };
     TButtons b{};
-    b.byName = button(spec.byName, QString::fromUtf8(spec.byNameCaption), 8, 6, 96);
-    b.byIndex = button(spec.byIndex, "Index", 112, 6, 96);
-    b.create = button(spec.create, "Neu", spec.createX, spec.y, spec.w);
-    b.store = editor_.Button(spec.store);
-    b.store->setGeometry(spec.storeX, spec.y, spec.w, 26);
+    b.byName = button(buttons.byName, QString::fromUtf8(buttons.byNameCaption), 8, 6, 96);
+    b.byIndex = button(buttons.byIndex, "Index", 112, 6, 96);
+    b.create = button(buttons.create, "Neu", buttons.createX, buttons.y, buttons.w);
+    b.store = editor_.Button(buttons.store);
+    b.store->setGeometry(buttons.storeX, buttons.y, buttons.w, 26);
     QObject::connect(b.byName, &QPushButton::clicked, &fields_, [this] { SortClick(true); });
     QObject::connect(b.byIndex, &QPushButton::clicked, &fields_, [this] { SortClick(false); });
     QObject::connect(b.create, &QPushButton::clicked, &fields_, std::move(create));

@@ -59,7 +59,7 @@ public:
     void NameTablesShown() override;
 
 protected:
-    TGridPage(TfVedit& editor, QWidget* sheet, const PageSpec& spec, const TGridPlace& place);
+    TGridPage(TfVedit& editor, QWidget* sheet, const PageSpec& page, const TGridPlace& place);
 
     // The fill from the grid's current row (the page's xSignalClick, ...).
     virtual void ShowCurrentRow() = 0;
@@ -74,7 +74,7 @@ protected:
         QPushButton* create;
         QPushButton* store;
     };
-    TButtons AddButtons(const TGridButtons& spec, std::function<void()> create,
+    TButtons AddButtons(const TGridButtons& buttons, std::function<void()> create,
                         std::function<void()> store);
 
     // The fill as every grid page does it: nothing while typed input is pending (EditGeaendert),
