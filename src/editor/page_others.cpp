@@ -210,14 +210,6 @@ void TOthersPage::NameTablesShown() {
     TGridPage::NameTablesShown();
 }
 
-void TOthersPage::btnSoSonstClick() {
-    SortClick(true);
-}
-
-void TOthersPage::btnSoIdxClick() {
-    SortClick(false);
-}
-
 std::string TOthersPage::KeyOfPage(long long typ) const {
     return Key(Copy(Utf8ToWin1252(fields_.Text("oBereich")), 1, 3),
                Copy(Utf8ToWin1252(fields_.Text("oBez1")), 1, 16), typ);

@@ -35,9 +35,6 @@ public:
     bool btnSonstEditClick();
     // The fill, while nothing typed is pending: the element of the grid's current row.
     void xSonstClick();
-    // The sort buttons "Sonstiges" (by key) and "Index".
-    void btnSoSonstClick();
-    void btnSoIdxClick();
 
     // The group "Zugspeicher": its fields from ZugSpeicherPos, and its "Übernehmen" (the
     // fields into ZugSpeicherPos, then the list placed). False when nothing was stored.

@@ -360,14 +360,6 @@ void TRoutePage::xStrasseClick() {
     });
 }
 
-void TRoutePage::btnStrStrClick() {
-    SortClick(true);
-}
-
-void TRoutePage::btnStrIdxClick() {
-    SortClick(false);
-}
-
 bool TRoutePage::ArToStrasse(int n) {
     bool renamed = false;
     GridValues g;

@@ -51,9 +51,6 @@ public:
     // in the route's direction.
     void fStartSDblClick();
     void fZielSDblClick();
-    // The sort buttons "Strasse" (by name) and "Index".
-    void btnStrStrClick();
-    void btnStrIdxClick();
     // The popup items of fWeiche and fuBlock: "Einfügen" empties the current row after moving
     // it and the rows below one row down (the last row is lost); "Entfernen" moves the rows
     // below the current one up and empties the last.

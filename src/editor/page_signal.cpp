@@ -269,14 +269,6 @@ void TSignalPage::xSignalClick() {
     FillFromGrid([this](int i) { ShowRecord(SignalTab, i); });
 }
 
-void TSignalPage::btnSSigClick() {
-    SortClick(true);
-}
-
-void TSignalPage::btnSIdxClick() {
-    SortClick(false);
-}
-
 void TSignalPage::btnSignalCreateClick() {
     const std::string bereichText = fields_.Text("sBereich");
     const std::string bezText = fields_.Text("sSignal");

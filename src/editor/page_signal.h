@@ -31,9 +31,6 @@ public:
     bool btnSignalEditClick();
     // The fill, while nothing typed is pending: the signal of the grid's current row.
     void xSignalClick();
-    // The sort buttons "Signal" (by name) and "Index".
-    void btnSSigClick();
-    void btnSIdxClick();
     // The aspect labels: the aspect code (0 Hp0 .. 4 Sh1, 5..7 the semaphore distant aspects
     // Vr0..Vr2) queued for the signal shown while operation runs.
     void lbHp0Click() { Aspect(0); }

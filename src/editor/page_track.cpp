@@ -127,14 +127,6 @@ void TTrackPage::xGleisClick() {
     });
 }
 
-void TTrackPage::btnGleisClick() {
-    SortClick(true);
-}
-
-void TTrackPage::btnGIdxClick() {
-    SortClick(false);
-}
-
 void TTrackPage::btnGleisCreateClick() {
     const std::string bereich = Utf8ToWin1252(fields_.Text("gBereich"));
     const std::string bez = Utf8ToWin1252(fields_.Text("gBez"));

@@ -25,9 +25,6 @@ public:
     bool btnGleisEditClick();
     // The fill, while nothing typed is pending: the track of the grid's current row.
     void xGleisClick();
-    // The sort buttons "Gleis" (by name) and "Index".
-    void btnGleisClick();
-    void btnGIdxClick();
 
     QPushButton* btnGleis = nullptr;
     QPushButton* btnGIdx = nullptr;

@@ -37,15 +37,6 @@ QRect ShownRect(const TGraphicControl& c) {
     return c.Visible() ? ToQRect(c.BoundsRect()) : QRect();
 }
 
-// Runs a symbol's handler or menu; an error is shown, never passed to the event loop.
-template <typename F> void CatchAndShow(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        GetPrompter().ShowMessage(e.what());
-    }
-}
-
 // The metrics by which symbols fit themselves to their texts outside painting: those of the
 // Qt canvas, with the width the text covers when the canvas draws it (which can be more than
 // its advance), so that a symbol of that width shows its text whole.

@@ -37,16 +37,6 @@ void SetFontColour(QLabel* label, const QColor& colour) {
     label->setPalette(p);
 }
 
-// Runs a menu command; an error (an LED number outside its chain, a symbol missing) is shown
-// and the program carries on.
-template <typename F> void Melden(F&& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        GetPrompter().ShowMessage(e.what());
-    }
-}
-
 } // namespace
 
 void TfTolvane::ResetCreate() {
@@ -68,16 +58,16 @@ void TfTolvane::mnuZugstopClick() {
 }
 
 void TfTolvane::mnuLedausClick() {
-    Melden([this] { LedsAus(*varex); });
+    CatchAndShow([this] { LedsAus(*varex); });
 }
 
 void TfTolvane::mnuLedRefreshClick() {
-    Melden([this] { LedsRefresh(*varex); });
+    CatchAndShow([this] { LedsRefresh(*varex); });
 }
 
 void TfTolvane::mnuFormSigHaltClick() {
     lbSS->show();
-    Melden([] { FormsignaleHalt(); });
+    CatchAndShow([] { FormsignaleHalt(); });
 }
 
 void TfTolvane::mnuGrundstellenClick() {
@@ -91,7 +81,7 @@ void TfTolvane::mnuGrundstellenClick() {
     }
     lbSS->show();
     BetriebGeaendert = 1;
-    Melden([] { Grundstellen(); });
+    CatchAndShow([] { Grundstellen(); });
 }
 
 void TfTolvane::btnQuitClick() {

@@ -229,15 +229,6 @@ private:
     TfTolvane& w_;
 };
 
-// Runs a cab handler of the GUI thread; an error is shown, never passed to the event loop.
-template <typename F> void CatchAndShow(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        GetPrompter().ShowMessage(e.what());
-    }
-}
-
 } // namespace
 
 void TfTolvane::ZugCreate() {

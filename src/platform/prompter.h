@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes, input boxes and file dialogs, as the logic asks for them. The GUI installs
 // the Qt implementation; tests install a scripted one. Texts are UTF-8.
+#include <exception>
 #include <string>
 
 namespace varex {
@@ -43,6 +44,16 @@ public:
 // question is answered with its negative (No, Cancel, no file).
 Prompter& GetPrompter();
 void SetPrompter(Prompter* prompter);
+
+// Runs a handler of the window thread (a menu item, a button, a symbol's click); an error is
+// shown and the program carries on, never passed to the event loop.
+template <typename F> void CatchAndShow(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        GetPrompter().ShowMessage(e.what());
+    }
+}
 
 // Plays WAV files asynchronously by file name alone ("err2.wav"), as found in the current
 // folder. Tests record the names.
