@@ -76,8 +76,10 @@ void BloeckeGrundstellen(Auffrischen& auffrischen) {
 
 void GleiseGrundstellen(Auffrischen& auffrischen) {
     for (int i = 0; i < GleisTab.Length(); ++i) {
-        ApplyFields(GleisTab[i], TOccasion::Basic, i);
+        TvarexGleis& g = GleisTab[i];
+        ApplyFields(g, TOccasion::Basic, i);
         auffrischen([i] { ArToGleis(i); });
+        LedsAus(g);
     }
 }
 
@@ -95,7 +97,9 @@ void WeichenGrundstellen(Auffrischen& auffrischen) {
 
 void StrassenGrundstellen() {
     for (int i = 0; i < StrassenTab.Length(); ++i) {
-        ApplyFields(StrassenTab[i], TOccasion::Basic, i);
+        TvarexStrasse& r = StrassenTab[i];
+        ApplyFields(r, TOccasion::Basic, i);
+        LedsAus(r);
     }
 }
 
@@ -113,8 +117,10 @@ void StreckenGrundstellen(Auffrischen& auffrischen) {
 
 void BahnUGGrundstellen(Auffrischen& auffrischen) {
     for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        ApplyFields(BahnUGTab[i], TOccasion::Basic, i);
+        TvarexBahnUG& u = BahnUGTab[i];
+        ApplyFields(u, TOccasion::Basic, i);
         auffrischen([i] { ArToBahnUG(i); });
+        LedsAus(u);
     }
 }
 
@@ -123,6 +129,7 @@ void TrennGrundstellen(Auffrischen& auffrischen) {
         TvarexTrenn& t = TrennTab[n];
         ApplyFields(t, TOccasion::Basic, n);
         auffrischen([n, &t] { SetTrennSymbolStatus(n, t.Status); });
+        LedsAus(t);
     }
 }
 

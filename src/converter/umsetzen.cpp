@@ -48,19 +48,15 @@ void AnhaengenInt32(std::string& ziel, std::int32_t wert) {
     }
 }
 
-// One record of the previous version made one of today's by its field table (data/
+// The records of one section, each groesse0 bytes in the previous file. Each record of the
+// previous version is made one of today's by its field table (FromPrevious, data/
 // record_fields.cpp): each field the previous record has moved to its place (in a record that
 // is the same in both versions: every field at its offset), each field new in this version
 // given its value, every text and pad byte cleaned.
-template <typename T> T Umsetzen(const char* quelle) {
-    return FromPrevious<T>(quelle);
-}
-
-// The records of one section, each groesse0 bytes in the previous file.
 template <typename T>
 void Saetze(std::string& ziel, const char* quelle, std::int32_t anzahl, std::size_t groesse0) {
     for (std::int32_t i = 0; i < anzahl; ++i) {
-        Anhaengen(ziel, Umsetzen<T>(quelle + static_cast<std::size_t>(i) * groesse0));
+        Anhaengen(ziel, FromPrevious<T>(quelle + static_cast<std::size_t>(i) * groesse0));
     }
 }
 
@@ -141,7 +137,7 @@ std::string UmsetzenInhalt(std::string_view datei0, const Pruefung0& pruefung) {
             break;
         case Abschnitt::Schalter:
             for (std::int32_t n = 0; n < lage.anzahl; ++n) {
-                auto s = Umsetzen<TvarexSchalter>(q + n * a.groesse0);
+                auto s = FromPrevious<TvarexSchalter>(q + n * a.groesse0);
                 if (n == SchalterImmerEin) {
                     s.bEin = 1;
                 }

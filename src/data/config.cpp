@@ -224,16 +224,22 @@ int RWPauseFromField(const std::string& text) {
     return StrToIntDef(text, 200);
 }
 
+namespace {
+// Below $100 lie the PC's system chips; status and control follow at base + 1 and base + 2,
+// within the 16-bit port space.
+constexpr int kLptLowestBase = 0x100;
+constexpr int kLptHighestBase = 0xFFFD;
+} // namespace
+
 int LptBaseFromField(const std::string& text, bool& refused) {
     int base = StrToIntDef(text, kLptDefaultBase);
-    // Status and control follow at base + 1 and base + 2, within the 16-bit port space.
-    refused = base < 0x100 || base > 0xFFFD;
+    refused = base < kLptLowestBase || base > kLptHighestBase;
     return refused ? kLptDefaultBase : base;
 }
 
 std::string LptBaseRefusedText(const std::string& text) {
     const std::string why =
-        StrToIntDef(text, kLptDefaultBase) > 0xFFFD
+        StrToIntDef(text, kLptDefaultBase) > kLptHighestBase
             ? "die drei Register des Parallelports müssen unter $10000 liegen (Basis höchstens "
               "$FFFD)"
             : "unter $100 liegen die Systembausteine des PC";

@@ -75,26 +75,6 @@ std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
     return v;
 }
 
-// Whether every byte is below 0x80, eight bytes at a time (record texts are short).
-bool PlainAscii(std::string_view bytes) {
-    std::uint64_t all = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        all |= word;
-    }
-    for (; i < bytes.size(); ++i) {
-        all |= static_cast<unsigned char>(bytes[i]);
-    }
-    return (all & 0x8080808080808080ULL) == 0;
-}
-
-// Record text to UTF-8; plain ASCII, the usual case, needs no conversion.
-std::string TextOf(std::string_view bytes) {
-    return PlainAscii(bytes) ? std::string(bytes) : Win1252ToUtf8(bytes);
-}
-
 [[noreturn]] void Damaged(const std::string& why) {
     throw DataFileError("Datendatei ist beschädigt: " + why);
 }
@@ -433,7 +413,7 @@ void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWind
         windows.SetSoTastRowCount(SondertastenTab.Length());
         for (int i = 1; i < SondertastenTab.Length(); ++i) {
             const TvarexSondertaste& row = std::as_const(SondertastenTab)[i];
-            windows.SetSoTastRow(i, TextOf(row.Bez.view()), IntToStr(row.Num));
+            windows.SetSoTastRow(i, Win1252ToUtf8(row.Bez.view()), IntToStr(row.Num));
         }
     }
 

@@ -94,6 +94,43 @@ bool Lowered(const TRecordField& f, TRefKind kind) {
            (f.ref.links.Listed() || f.ref.check.Listed());
 }
 
+// The leaves of an array field up to its end (the first entry that ends its list), or all.
+int LeavesInList(const TRecordField& f, const void* record) {
+    const int leaves = Leaves(f);
+    if (f.ends == nullptr) {
+        return leaves;
+    }
+    for (int k = 0; k < leaves; ++k) {
+        if (f.ends(At(f, record, k))) {
+            return k;
+        }
+    }
+    return leaves;
+}
+
+// The number of entry `leaf` as a line names it: the entry's index, for an array of arrays the
+// outer and the inner index written one after the other ("12" for digit 1, segment 2).
+std::string EntryNumber(const TRecordField& f, int leaf) {
+    const int inner = f.elementSize == 0 ? 1 : static_cast<int>(f.elementSize / f.unit);
+    if (inner <= 1) {
+        return IntToStr(leaf + f.low);
+    }
+    return IntToStr(leaf / inner + f.low) + IntToStr(leaf % inner + f.innerLow);
+}
+
+// The label that a report gives a reference field.
+const TRefLabel& LabelIn(const TFieldRef& ref, TReport report) {
+    switch (report) {
+    case TReport::Links:
+        return ref.links;
+    case TReport::Users:
+        return ref.users;
+    case TReport::Check:
+        return ref.check;
+    }
+    return ref.links;
+}
+
 void LowerIn(const TRecordField& f, void* record, TRefKind kind, int n) {
     if (!RefersIn(f, Kinds(kind), record)) {
         return;
@@ -153,13 +190,38 @@ void ApplyFields(std::span<const TRecordField> fields, void* record, TOccasion o
     }
 }
 
-std::vector<int> LedsOffAtBasic(std::span<const TRecordField> fields, const void* record) {
-    std::vector<int> leds;
+bool Writes(std::span<const TRecordField> fields, TOccasion occasion) {
     for (const TRecordField& f : fields) {
-        if (f.basic.kind == TFieldValue::Kind::LedOff) {
-            leds.push_back(static_cast<int>(Number(f, record)));
+        if (f.type == TFieldType::Record
+                ? Writes(f.entryFields, occasion)
+                : ValueOf(f, occasion).kind != TFieldValue::Kind::Keep &&
+                      ValueOf(f, occasion).kind != TFieldValue::Kind::LedOff) {
+            return true;
         }
     }
+    return false;
+}
+
+namespace {
+void CollectLedsOff(std::span<const TRecordField> fields, const void* record,
+                    std::vector<int>& leds) {
+    for (const TRecordField& f : fields) {
+        if (f.type == TFieldType::Record) {
+            for (int k = 0; k < Leaves(f); ++k) {
+                CollectLedsOff(f.entryFields, Entry(f, record, k), leds);
+            }
+        } else if (f.basic.kind == TFieldValue::Kind::LedOff) {
+            for (int leaf = 0; leaf < Leaves(f); ++leaf) {
+                leds.push_back(static_cast<int>(Number(f, record, leaf)));
+            }
+        }
+    }
+}
+} // namespace
+
+std::vector<int> LedsOffAtBasic(std::span<const TRecordField> fields, const void* record) {
+    std::vector<int> leds;
+    CollectLedsOff(fields, record, leds);
     return leds;
 }
 
@@ -224,40 +286,7 @@ void* Entry(const TRecordField& f, void* record, int leaf) {
     return At(f, record, leaf);
 }
 
-int LeavesInList(const TRecordField& f, const void* record) {
-    const int leaves = Leaves(f);
-    if (f.ends == nullptr) {
-        return leaves;
-    }
-    for (int k = 0; k < leaves; ++k) {
-        if (f.ends(At(f, record, k))) {
-            return k;
-        }
-    }
-    return leaves;
-}
-
-std::string EntryNumber(const TRecordField& f, int leaf) {
-    const int inner = f.elementSize == 0 ? 1 : static_cast<int>(f.elementSize / f.unit);
-    if (inner <= 1) {
-        return IntToStr(leaf + f.low);
-    }
-    return IntToStr(leaf / inner + f.low) + IntToStr(leaf % inner + f.innerLow);
-}
-
 // ---- references
-
-const TRefLabel& LabelIn(const TFieldRef& ref, TReport report) {
-    switch (report) {
-    case TReport::Links:
-        return ref.links;
-    case TReport::Users:
-        return ref.users;
-    case TReport::Check:
-        return ref.check;
-    }
-    return ref.links;
-}
 
 std::vector<TReportField> ReportFields(std::span<const TRecordField> fields, TRefKinds kinds,
                                        TReport report) {

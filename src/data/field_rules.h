@@ -32,8 +32,12 @@ template <typename R> void ApplyFields(R& record, TOccasion occasion, int slot =
     ApplyFields(RecordFields<R>(), &record, occasion, slot);
 }
 
-// The LED numbers that the basic position switches off (rows with basic kLedOff), in the order
-// of the record.
+// Whether the occasion writes a value into any field of the record (a table it would leave
+// alone need not be touched).
+bool Writes(std::span<const TRecordField> fields, TOccasion occasion);
+
+// The LED numbers that the basic position switches off (rows with basic kLedOff: every value of
+// an array row, in the entries of a field of records too), in the order of the record.
 std::vector<int> LedsOffAtBasic(std::span<const TRecordField> fields, const void* record);
 
 // ---- values
@@ -48,18 +52,11 @@ std::string_view Text(const TRecordField& f, const void* record, int leaf = 0);
 // The record that is entry `leaf` of a field of records.
 const void* Entry(const TRecordField& f, const void* record, int leaf);
 void* Entry(const TRecordField& f, void* record, int leaf);
-// The leaves of an array field up to its end (the first entry that ends its list), or all.
-int LeavesInList(const TRecordField& f, const void* record);
-// The number of entry `leaf` as a line names it: the entry's index, for an array of arrays the
-// outer and the inner index written one after the other ("12" for digit 1, segment 2).
-std::string EntryNumber(const TRecordField& f, int leaf);
 
 // ---- references
 
 // The reports that list reference fields, each with its own label of a field.
 enum class TReport : std::uint8_t { Links, Users, Check };
-
-const TRefLabel& LabelIn(const TFieldRef& ref, TReport report);
 
 // One field of a record that a report lists for a kind: the row, and for a field of the entries
 // of an array of records the array's row.

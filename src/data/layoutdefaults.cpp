@@ -11,35 +11,31 @@ namespace varex {
 
 // The defaults are those of the records' field tables (record_fields.cpp).
 
-void SetZugDefaults(TvarexZug& z, std::int16_t num) {
-    ApplyFields(z, TOccasion::Default, num);
-}
-
 void SetStreckeDefaults(TvarexStrecke& s, std::int16_t num) {
     ApplyFields(s, TOccasion::Default, num);
 }
 
 namespace {
 
-// The defaults of slots 1..last of a fixed table; numbered: a slot's number is its own.
-template <typename Tab> void Defaults(Tab& table, int last, bool numbered) {
+// The defaults of slots 1..last of a fixed table (a slot's number is its own).
+template <typename Tab> void Defaults(Tab& table, int last) {
     for (int n = 1; n <= last; ++n) {
-        ApplyFields(table[n], TOccasion::Default, numbered ? n : 0);
+        ApplyFields(table[n], TOccasion::Default, n);
     }
 }
 
 } // namespace
 
 void ClearLayoutData() {
-    Defaults(BlockTab, MaxBloecke, true);
-    Defaults(MelderTab, MaxMelder, true);
-    Defaults(WeichenTab, MaxWeichen, true);
-    Defaults(ZugTab, MaxZuege, true);
-    Defaults(StreckenTab, MaxStrecken, true);
+    Defaults(BlockTab, MaxBloecke);
+    Defaults(MelderTab, MaxMelder);
+    Defaults(WeichenTab, MaxWeichen);
+    Defaults(ZugTab, MaxZuege);
+    Defaults(StreckenTab, MaxStrecken);
     ApplyFields(Stellpult, TOccasion::Default);
     ApplyFields(ZugSpeicherPos, TOccasion::Default);
-    Defaults(TrennTab, MaxTrenn, false);
-    Defaults(SchalterTab, MaxSchalter, false);
+    Defaults(TrennTab, MaxTrenn);
+    Defaults(SchalterTab, MaxSchalter);
 }
 
 void CloseLayoutData() {
@@ -99,27 +95,12 @@ void InitGleisNew(TvarexGleis& g, std::int16_t position) {
 // The resets are those of the records' field tables: the run-time values of a load without the
 // operating state, and the rules of every load.
 
-void ResetBlockRunState(TvarexBlock& b) {
-    ApplyFields(b, TOccasion::Load);
-}
-
 namespace {
-
-bool HasValues(std::span<const TRecordField> fields, TOccasion occasion) {
-    for (const TRecordField& f : fields) {
-        const TFieldValue& v = occasion == TOccasion::Load ? f.load : f.everyLoad;
-        if (v.kind != TFieldValue::Kind::Keep ||
-            (f.type == TFieldType::Record && HasValues(f.entryFields, occasion))) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Whether a load writes into records of type R: a table it would leave alone is not touched.
 template <typename R> bool LoadWrites(bool keepRunState) {
-    return HasValues(RecordFields<R>(), TOccasion::EveryLoad) ||
-           (!keepRunState && HasValues(RecordFields<R>(), TOccasion::Load));
+    return Writes(RecordFields<R>(), TOccasion::EveryLoad) ||
+           (!keepRunState && Writes(RecordFields<R>(), TOccasion::Load));
 }
 
 // The rules of every load, then without the operating state the run-time values.

@@ -6,9 +6,8 @@
 //   layout. It leaves the growable tables and every count alone.
 // - Init*New fill a zero-filled element appended to a growable table with the values that the
 //   editor's "Neu" gives it (the page then stores its own fields over them).
-// - ResetBlockRunState clears the run-time fields of one block, as a load without the operating
-//   state does; ApplyLoadResets runs the resets of every record, and the rules that apply on
-//   every load, over the whole layout.
+// - ApplyLoadResets runs the resets of every record, and the rules that apply on every load,
+//   over the whole layout (one record: ApplyFields with TOccasion::Load).
 // Every value comes from the records' field tables (record_fields.cpp).
 #include "data/varexallg.h"
 
@@ -18,10 +17,9 @@
 
 namespace varex {
 
-// Defaults of one slot of a fixed table. Strings are assigned as whole values: the bytes
-// behind the new length keep what they held. Pad bytes are not touched.
-// Leaves NrFplAlt, bFstH, the reserved fields, Len and the preferred tracks alone.
-void SetZugDefaults(TvarexZug& z, std::int16_t num);
+// Defaults of one slot of a fixed table (for any record: ApplyFields with TOccasion::Default).
+// Strings are assigned as whole values: the bytes behind the new length keep what they held.
+// Pad bytes are not touched.
 void SetStreckeDefaults(TvarexStrecke& s, std::int16_t num);
 
 // Every fixed table and both single records to their defaults, in this order: blocks,
@@ -43,9 +41,6 @@ void InitStrasseNew(TvarexStrasse& s, std::int16_t position);
 void InitSonstNew(TvarexSonst& s, std::int16_t position);
 void InitBahnUGNew(TvarexBahnUG& u, std::int16_t position);
 void InitGleisNew(TvarexGleis& g, std::int16_t position);
-
-// Run-time fields of one block to the values of a load without the operating state.
-void ResetBlockRunState(TvarexBlock& b);
 
 // The rules of every load, with or without the operating state: turnouts in use are not
 // lying (Liegt 0); signals are unmarked; signals, other elements, level crossings and tracks

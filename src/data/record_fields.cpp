@@ -183,12 +183,7 @@ std::string ElementCell(const void* entry) {
 }
 // Operating time in seconds as hours, minutes and seconds (3725 gives 1:02:05).
 std::string BetrCell(const void* record) {
-    const std::int32_t seconds = As<TvarexZug>(record).Betr;
-    const long long s = std::llabs(static_cast<long long>(seconds));
-    std::string text = seconds < 0 ? "-" : "";
-    text +=
-        IntToStr(s / 3600) + ":" + IntToStrZero(s % 3600 / 60, 2) + ":" + IntToStrZero(s % 60, 2);
-    return text;
+    return HoursMinutesSeconds(As<TvarexZug>(record).Betr);
 }
 std::string MaxCell(const void* record) {
     return IntToStr(As<TvarexZug>(record).Max / 10);

@@ -10,12 +10,6 @@ namespace varex {
 
 namespace {
 
-std::string Hex(unsigned port) {
-    char text[8];
-    std::snprintf(text, sizeof text, "$%04X", port);
-    return text;
-}
-
 std::string Joined(const std::vector<std::string>& parts, const char* between) {
     std::string text;
     for (const std::string& part : parts) {
@@ -95,9 +89,9 @@ std::string PortRangeText(const PortRefusal& refusal) {
         return "die Ports";
     }
     if (refusal.first == refusal.last) {
-        return "den Port " + Hex(refusal.first);
+        return "den Port " + PortText(refusal.first);
     }
-    return "die Ports " + Hex(refusal.first) + " bis " + Hex(refusal.last);
+    return "die Ports " + PortText(refusal.first) + " bis " + PortText(refusal.last);
 }
 
 std::string CauseLine(SimulationCause cause, const PortRefusal& refusal) {

@@ -138,7 +138,6 @@ void TvarexHard::SetCause(SimulationCause cause, const PortRefusal& refusal) {
         std::lock_guard<std::mutex> lock(refusalMutex_);
         refusal_ = refusal;
     }
-    causeError_ = refusal.systemError;
     cause_ = cause;
 }
 

@@ -77,10 +77,10 @@ public:
     // 1: no port access; the port operations return at once.
     std::uint8_t PortSimulation() const { return portSimulation_.load(); }
     // Why the component runs without the card (None while the ports are reached and the card,
-    // once tested, answered), and the system's error number of a refused port access.
+    // once tested, answered).
     SimulationCause Cause() const { return cause_.load(); }
-    int CauseError() const { return causeError_.load(); }
-    // The refused grant behind the cause (its range, and what was seen of the right).
+    // The refused grant behind the cause (its range, the system's error number, and what was seen
+    // of the right).
     PortRefusal Refusal() const;
     // How the component reaches the ports (its port backend's kind).
     std::string PortKind() const { return Io().Kind(); }
@@ -178,7 +178,6 @@ private:
     std::mutex mutex_; // one register transfer or chain sequence at a time
     std::atomic<std::uint8_t> portSimulation_{1};
     std::atomic<SimulationCause> cause_{SimulationCause::None};
-    std::atomic<int> causeError_{0};
     mutable std::mutex refusalMutex_; // guards refusal_
     PortRefusal refusal_;
     std::atomic<int> pulsPos_{0};

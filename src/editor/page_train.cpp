@@ -204,15 +204,6 @@ int EntryOf(int n) {
     return -1;
 }
 
-// Seconds as hours (not padded), minutes and seconds: 3725 gives 1:02:05.
-std::string BetrText(long long seconds) {
-    if (seconds < 0) {
-        return "-" + BetrText(-seconds);
-    }
-    return IntToStr(seconds / 3600) + ":" + IntToStrZero(seconds % 3600 / 60, 2) + ":" +
-           IntToStrZero(seconds % 60, 2);
-}
-
 QTableWidget* MakeGrid(QWidget* parent, const char* name, int rows, int x, int y, int w) {
     auto* grid = new QTableWidget(rows, 1, parent);
     grid->setObjectName(name);
@@ -346,7 +337,7 @@ void TTrainPage::ZugDatShow(int n) {
     }
     zNum->SetText(IntToStr(n));
     fields_.Fill(shown);
-    zBetr->SetText(BetrText(shown.Betr));
+    zBetr->SetText(HoursMinutesSeconds(shown.Betr));
     ShowGrids(&shown);
     EditGeaendert = 0;
 }

@@ -22,26 +22,12 @@ namespace {
 
 constexpr int kSpalten = 3;
 
-std::string TwoDigits(std::int64_t v) {
-    return (v < 10 ? "0" : "") + std::to_string(v);
-}
-
 bool AllDigits(const std::string& s) {
     return !s.empty() && s.size() <= 12 &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
-
-std::string BetrStdZeit(std::int64_t sekunden) {
-    const bool negativ = sekunden < 0;
-    const std::uint64_t s = negativ ? static_cast<std::uint64_t>(-(sekunden + 1)) + 1
-                                    : static_cast<std::uint64_t>(sekunden);
-    const std::uint64_t h = s / 3600;
-    const auto m = static_cast<std::int64_t>((s / 60) % 60);
-    const auto sec = static_cast<std::int64_t>(s % 60);
-    return (negativ ? "-" : "") + std::to_string(h) + ":" + TwoDigits(m) + ":" + TwoDigits(sec);
-}
 
 std::optional<std::int64_t> BetrStdSekunden(const std::string& zeit) {
     const bool negativ = !zeit.empty() && zeit[0] == '-';
@@ -74,7 +60,8 @@ std::vector<BetrStdZeile> BetrStdZeilen() {
         if (z.NrFpl == "z") {
             continue;
         }
-        zeilen.push_back({IntToStrZero(i, 3), Win1252ToUtf8(z.Name.view()), BetrStdZeit(z.Betr)});
+        zeilen.push_back(
+            {IntToStrZero(i, 3), Win1252ToUtf8(z.Name.view()), HoursMinutesSeconds(z.Betr)});
     }
     zeilen.resize(static_cast<std::size_t>(gezaehlt));
     return zeilen;

@@ -16,10 +16,8 @@ namespace varex {
 
 class TFinalGrid;
 
-// An operating time in seconds as the list shows it: hours (as many digits as needed), ":",
-// minutes and seconds with two digits each; a negative time with a leading "-".
-std::string BetrStdZeit(std::int64_t sekunden);
-// The seconds of a time as BetrStdZeit writes it; none for any other text.
+// The seconds of an operating time as the list shows it (HoursMinutesSeconds); none for any
+// other text.
 std::optional<std::int64_t> BetrStdSekunden(const std::string& zeit);
 
 // The list's data rows: "Nr." (three digits), "Name", "Zeit".

@@ -105,6 +105,14 @@ std::string IntToStrZero(long long value, int width) {
     return value < 0 ? "-" + digits : digits;
 }
 
+std::string HoursMinutesSeconds(long long seconds) {
+    const unsigned long long s = seconds < 0 ? 0ULL - static_cast<unsigned long long>(seconds)
+                                             : static_cast<unsigned long long>(seconds);
+    return (seconds < 0 ? "-" : "") + std::to_string(s / 3600) + ":" +
+           IntToStrZero(static_cast<long long>(s % 3600 / 60), 2) + ":" +
+           IntToStrZero(static_cast<long long>(s % 60), 2);
+}
+
 bool TryStrToFloat(std::string_view text, double& value) {
     std::size_t b = 0;
     std::size_t e = text.size();

@@ -17,6 +17,9 @@ std::string IntToStr(long long value);
 // Decimal with leading zeros up to the width ("7", 3 -> "007"; "-7", 3 -> "-007"), defined
 // for every value.
 std::string IntToStrZero(long long value, int width);
+// A time in seconds as hours (as many digits as needed), ":", minutes and seconds with two
+// digits each, a negative time with a leading "-": 3725 gives "1:02:05".
+std::string HoursMinutesSeconds(long long seconds);
 
 // Floating point with the German decimal comma, blanks around the number allowed, an optional
 // exponent. A text that is not a number raises EConvertError

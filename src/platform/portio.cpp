@@ -33,12 +33,6 @@ namespace varex {
 
 namespace {
 
-std::string PortText(std::uint16_t port) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "$%04X", static_cast<unsigned>(port));
-    return buf;
-}
-
 std::atomic<std::uint64_t> nextBackendId{1};
 
 #if VAREX_DIRECT_PORTS
@@ -155,6 +149,12 @@ RightView RealRightView() {
 std::atomic<PortIo*> installed{nullptr};
 
 } // namespace
+
+std::string PortText(std::uint16_t port) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "$%04X", static_cast<unsigned>(port));
+    return buf;
+}
 
 PortDenial DenialOf(int systemError, bool rightHeld, const RightView& view) {
     if (systemError == 0) {

@@ -52,6 +52,9 @@ struct PortRefusal {
     RightView view;
 };
 
+// A port address as the user writes it: "$" and four hex digits ("$E000").
+std::string PortText(std::uint16_t port);
+
 // The denial a refused grant means. EPERM and EACCES: a missing right, unless the program
 // file carries it (then it was not given to the process); with the right held, a locked-down
 // kernel, or a container's right that the kernel does not count. EINVAL and ENOMEM: a range

@@ -6,6 +6,7 @@
 #include "data/varexallg.h"
 #include "engine/cab_show.h"
 #include "engine/panel_sink.h"
+#include "platform/convert.h"
 #include "support/recording_sink.h"
 
 #include <QPushButton>
@@ -20,7 +21,7 @@
 namespace varex {
 namespace {
 
-TEST(BetrStdZeit, HoursMinutesSeconds) {
+TEST(OperatingTime, HoursMinutesSecondsAndBack) {
     const std::vector<std::pair<std::int64_t, std::string>> cases{
         {0, "0:00:00"},
         {59, "0:00:59"},
@@ -33,7 +34,7 @@ TEST(BetrStdZeit, HoursMinutesSeconds) {
         {INT32_MIN, "-596523:14:08"},
     };
     for (const auto& [seconds, text] : cases) {
-        EXPECT_EQ(BetrStdZeit(seconds), text);
+        EXPECT_EQ(HoursMinutesSeconds(seconds), text);
         EXPECT_EQ(BetrStdSekunden(text), seconds) << text;
     }
     for (const char* other : {"", "1:2:3", "1:02", "a:00:00", "1:02:05x", "-", ":00:00"}) {

@@ -1,5 +1,6 @@
 #include "support/operation_layout.h"
 
+#include "data/field_rules.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -53,7 +54,7 @@ int RouteStation(int k) {
 void Stations() {
     for (int n = 1; n <= MaxBloecke; ++n) {
         TvarexBlock& b = BlockTab[n];
-        ResetBlockRunState(b);
+        ApplyFields(b, TOccasion::Load);
         b.SigV = -1;
         b.SigR = -1;
     }
@@ -181,7 +182,7 @@ void AddRingRun(int z, int k0) {
 
 void PlaceTrain(int z, int block, bool moving) {
     TvarexZug& t = ZugTab[z];
-    SetZugDefaults(t, I16(z));
+    ApplyFields(t, TOccasion::Default, z);
     const bool run = moving && z <= kRunTrains + kTimetableTrains;
     t.Name = "Zug " + std::to_string(z);
     t.NrFpl = std::to_string(run ? 90000 + z : 1000 + z);
