@@ -35,6 +35,9 @@ struct TTableAccess {
     const std::int16_t* count; // a growable table: its count beside it (null: a fixed table)
     const void* (*read)(int i);
     void* (*write)(int i); // counts as a write of the element, as the table's own access
+
+    // The last element: of a growable table the last counted one, else the last slot.
+    int LastCounted() const { return count != nullptr ? *count - 1 : last(); }
 };
 
 const TTableAccess& Table(TLayoutTable table);

@@ -170,7 +170,7 @@ void OwnLinks(TRefKind kind, int n, std::vector<std::string>& found) {
         if (fields.empty()) {
             return;
         }
-        const int last = t.count != nullptr ? *t.count - 1 : t.last();
+        const int last = t.LastCounted();
         for (int i = t.first; i <= last; ++i) {
             if ((t.kind == kind && i == n) || (searched != nullptr && !searched(i))) {
                 continue;
@@ -197,7 +197,7 @@ void LowerReferencesTo(TRefKind kind, int n) {
         if (!HasLoweredReferences(t.fields, kind)) {
             continue;
         }
-        const int last = t.count != nullptr ? *t.count - 1 : t.last();
+        const int last = t.LastCounted();
         for (int i = t.first; i <= last; ++i) {
             LowerReferences(t.fields, t.write(i), kind, n);
         }

@@ -109,7 +109,7 @@ std::string ListOfTable(const TListOf& list) {
     Header(out, list);
     LayoutGuard guard(LayoutLock());
     const TTableAccess& t = Table(list.table);
-    const int last = t.count != nullptr ? *t.count - 1 : t.last();
+    const int last = t.LastCounted();
     for (int i = t.first; i <= last; ++i) {
         Element(out, list, i);
     }

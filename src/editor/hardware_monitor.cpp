@@ -8,6 +8,7 @@
 #include "editor/vedit_widgets.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/keys.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/prompter.h"
@@ -30,6 +31,15 @@
 namespace varex::vedit {
 
 namespace {
+
+// The outputs a wiring test has switched on, switched off again when the page is left.
+void NoteTestOutput(std::set<int>& switchedOn, int output, bool on) {
+    if (on) {
+        switchedOn.insert(output);
+    } else {
+        switchedOn.erase(output);
+    }
+}
 
 constexpr int kSimuIntervalMs = 500;
 constexpr int kSimuPollMs = 25;
@@ -338,19 +348,19 @@ void THardwareMonitor::shVarex2Show() {
 }
 
 void THardwareMonitor::FillButtons() {
-    // By the numbers of the layout data: the block cards' buttons 1 .., the auxiliary cards'
-    // 257 .., button chain 1 1001 .., chain 2 2001 ..
+    // By the numbers of the layout data (ButtonNumber): the block cards' buttons 1 .., the
+    // auxiliary cards' 257 .., button chain 1 1001 .., chain 2 2001 ..
     TvarexHard& h = Varex();
     std::vector<std::string> texts;
-    auto add = [&](int first, int count, int entry) {
-        for (int i = 0; i < count && h.TasterEin.InRange(entry + i); ++i) {
-            texts.push_back(ButtonEntry(first + i, h.TasterEin[entry + i].load()));
+    auto add = [&](int first, int count) {
+        for (int index = first; index < first + count && h.TasterEin.InRange(index); ++index) {
+            texts.push_back(ButtonEntry(ButtonNumber(index), h.TasterEin[index].load()));
         }
     };
-    add(1, std::min(2 * h.BlockAnzahl.load(), 256), 1);
-    add(257, std::min<int>(h.HBlockAnzahl.load(), 256), 257);
-    add(1001, std::min<int>(h.Taster1Anzahl.load(), 512), 513);
-    add(2001, std::min<int>(h.Taster2Anzahl.load(), 512), 1025);
+    add(1, std::min(2 * h.BlockAnzahl.load(), 256));
+    add(257, std::min<int>(h.HBlockAnzahl.load(), 256));
+    add(513, std::min<int>(h.Taster1Anzahl.load(), 512));
+    add(1025, std::min<int>(h.Taster2Anzahl.load(), 512));
     Show(LBox10, texts);
 }
 
@@ -425,11 +435,7 @@ void THardwareMonitor::BlockDblClick(int k) {
     }
     const bool on = h.BlockEin[block] == 0;
     h.SetBlockDrive(block, on, 0, on ? TestStep() : 0);
-    if (on) {
-        testBlocks_.insert(block);
-    } else {
-        testBlocks_.erase(block);
-    }
+    NoteTestOutput(testBlocks_, block, on);
     h.WriteBlocks();
     shVarexShow();
 }
@@ -450,11 +456,7 @@ void THardwareMonitor::LBox3DblClick(int k) {
     }
     const bool on = h.HBlockEin[aux] == 0;
     h.SetBlockSection(aux, on);
-    if (on) {
-        testAux_.insert(aux);
-    } else {
-        testAux_.erase(aux);
-    }
+    NoteTestOutput(testAux_, aux, on);
     h.WriteBlocks();
     shVarexShow();
 }
@@ -498,11 +500,7 @@ void THardwareMonitor::LedDblClick(int chain, int k) {
     ImageByte* image = h.LedImage(nummer);
     const bool on = image != nullptr && *image == 0;
     h.SetLed(nummer, on ? 1 : 0);
-    if (on) {
-        testLeds_.insert(nummer);
-    } else {
-        testLeds_.erase(nummer);
-    }
+    NoteTestOutput(testLeds_, nummer, on);
     h.WriteLeds();
     shVarexShow();
 }

@@ -11,7 +11,6 @@
 // Every routine takes the layout lock while it reads the tables and reads them only within
 // their ranges and lengths.
 #include "data/config.h"
-#include "data/layoutdefaults.h" // TurnoutOfSetting
 
 #include <string>
 #include <string_view>

@@ -287,24 +287,17 @@ void TBlockPage::btnBlockCreateClick() {
         GetPrompter().ShowMessage("Fehler: Block existiert bereits ...");
         return;
     }
-    // The views the symbols go on must exist before anything is created.
     long long lupe = 0;
     long long beru = 0;
-    for (auto [control, value] : {std::pair{"bLupe", &lupe}, std::pair{"bBeru", &beru}}) {
-        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
-            fields_.ShowError(*error);
-            return;
-        }
+    if (!CheckViews("bLupe", lupe, "bBeru", beru)) {
+        return;
     }
 
     int index = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        const int slot = AnzHGleise;
-        const auto count = Narrow<std::int16_t>(slot + 1);
-        SymHGleise.SetLength(count);
-        SymHGleiseB.SetLength(count);
-        AnzHGleise = count;
+        const int slot = Append(SymHGleise, AnzHGleise, SymHGleiseB);
+        const std::int16_t count = AnzHGleise;
         index = count;
 
         THauptgleis& d = SymHGleise.Emplace(slot);

@@ -267,14 +267,10 @@ void TCrossingPage::btnBahnUGCreateClick() {
         GetPrompter().ShowMessage("Dieses Element gibt es bereits ...");
         return;
     }
-    // The views the symbols go on must exist before anything is created.
     long long lupe = 0;
     long long beru = 0;
-    for (auto [control, value] : {std::pair{"uLupe", &lupe}, std::pair{"uBeru", &beru}}) {
-        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
-            fields_.ShowError(*error);
-            return;
-        }
+    if (!CheckViews("uLupe", lupe, "uBeru", beru)) {
+        return;
     }
     const std::string bereich = Utf8ToWin1252(fields_.Text("uBereich"));
     const std::string bez = Utf8ToWin1252(fields_.Text("uBez"));
@@ -282,15 +278,10 @@ void TCrossingPage::btnBahnUGCreateClick() {
     int n = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        n = AnzBahnUG;
-        const auto count = Narrow<std::int16_t>(n + 1);
-        if (NameList(EditorList::liBahnUG).Count() != n) {
+        if (NameList(EditorList::liBahnUG).Count() != AnzBahnUG) {
             throw RangeError(); // the list no longer follows the table
         }
-        BahnUGTab.SetLength(count);
-        SymBahnUG.SetLength(count);
-        SymBahnUGB.SetLength(count);
-        AnzBahnUG = count;
+        n = Append(BahnUGTab, AnzBahnUG, SymBahnUG, SymBahnUGB);
 
         TvarexBahnUG& r = BahnUGTab[n];
         InitBahnUGNew(r, static_cast<std::int16_t>(n));

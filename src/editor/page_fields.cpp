@@ -542,6 +542,17 @@ TElementPage::TElementPage(TfVedit& editor, QWidget* sheet, const PageSpec& spec
 
 TElementPage::~TElementPage() = default;
 
+bool TElementPage::CheckViews(const char* lupeField, long long& lupe, const char* beruField,
+                              long long& beru) {
+    for (auto [control, value] : {std::pair{lupeField, &lupe}, std::pair{beruField, &beru}}) {
+        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
+            fields_.ShowError(*error);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TElementPage::ShowGridAt(EditorGrid grid, const char* indexField, TGridGuard& guard) {
     const int shown = StrToIntDef(fields_.Text(indexField), -1);
     editor_.ShowNameGrid(grid);

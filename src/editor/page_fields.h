@@ -395,6 +395,21 @@ protected:
                    const std::function<void(const TPageValues&)>& write);
     // Shows an error of a handler, as the application's handler would.
     static void ShowFailure(const std::exception& e);
+    // The view fields checked (the views the symbols go on must exist before anything is
+    // created): false after showing the first bad one.
+    bool CheckViews(const char* lupeField, long long& lupe, const char* beruField, long long& beru);
+    // A new last element under the layout lock: the table and each symbol array (or the symbol
+    // arrays alone) one longer, count raised; its index. RangeError, with nothing changed, when the
+    // count would not fit.
+    template <class Table, class... Symbols>
+    static int Append(Table& table, std::int16_t& count, Symbols&... symbols) {
+        const int n = count;
+        const auto next = Narrow<std::int16_t>(n + 1);
+        table.SetLength(next);
+        (symbols.SetLength(next), ...);
+        count = next;
+        return n;
+    }
     // The page's name grid shown again, the element whose index the field indexField holds
     // selected without asking.
     void ShowGridAt(EditorGrid grid, const char* indexField, TGridGuard& guard);

@@ -98,17 +98,6 @@ bool TGridPage::NameTaken(const std::string& name) const {
     return NameGrid(place_.grid).Find(name) >= 0;
 }
 
-bool TGridPage::CheckViews(const char* lupeField, long long& lupe, const char* beruField,
-                           long long& beru) {
-    for (auto [control, value] : {std::pair{lupeField, &lupe}, std::pair{beruField, &beru}}) {
-        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
-            fields_.ShowError(*error);
-            return false;
-        }
-    }
-    return true;
-}
-
 void TGridPage::AddGridRow(int n, const std::string& name) const {
     TNameGrid& grid = NameGrid(place_.grid);
     grid.SetCount(n + 1);

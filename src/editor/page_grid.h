@@ -120,20 +120,6 @@ protected:
     // The steps of "Neu":
     // Whether the grid holds name already (the element exists).
     bool NameTaken(const std::string& name) const;
-    // The view fields checked (the views the symbols go on must exist before anything is
-    // created): false after showing the first bad one.
-    bool CheckViews(const char* lupeField, long long& lupe, const char* beruField, long long& beru);
-    // A new last element under the layout lock: the table and each symbol array one longer,
-    // count raised; its index. RangeError, with nothing changed, when the count would not fit.
-    template <class Table, class... Symbols>
-    static int Append(Table& table, std::int16_t& count, Symbols&... symbols) {
-        const int n = count;
-        const auto next = Narrow<std::int16_t>(n + 1);
-        table.SetLength(next);
-        (symbols.SetLength(next), ...);
-        count = next;
-        return n;
-    }
     // The grid row of the new element n (the last) with its name. Under the layout lock.
     void AddGridRow(int n, const std::string& name) const;
 

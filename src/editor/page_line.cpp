@@ -225,24 +225,17 @@ void TLinePage::btnStreckeCreateClick() {
         GetPrompter().ShowMessage("Es ist keine Strecken-Nummer mehr frei");
         return;
     }
-    // The views the symbols go on must exist before anything is created.
     long long lupe = 0;
     long long beru = 0;
-    for (auto [control, value] : {std::pair{"eLupe", &lupe}, std::pair{"eBeru", &beru}}) {
-        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
-            fields_.ShowError(*error);
-            return;
-        }
+    if (!CheckViews("eLupe", lupe, "eBeru", beru)) {
+        return;
     }
 
     int row = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        const int slot = AnzStrecken;
-        const auto count = Narrow<std::int16_t>(slot + 1);
-        SymStrecken.SetLength(count);
-        SymStreckenB.SetLength(count);
-        AnzStrecken = count;
+        const int slot = Append(SymStrecken, AnzStrecken, SymStreckenB);
+        const std::int16_t count = AnzStrecken;
 
         TvarexStrecke& r = StreckenTab[n];
         r.Bereich = Utf8ToWin1252(fields_.Text("eBereich"));

@@ -360,14 +360,10 @@ void TTurnoutPage::btnWeicheCreateClick() {
         GetPrompter().ShowMessage("Fehler: Weiche existiert bereits ...");
         return;
     }
-    // The views the symbols go on must exist before anything is created.
     long long lupe = 0;
     long long beru = 0;
-    for (auto [control, value] : {std::pair{"wLupe", &lupe}, std::pair{"wBeru", &beru}}) {
-        if (std::optional<FieldError> error = fields_.CheckNumber(control, *value)) {
-            fields_.ShowError(*error);
-            return;
-        }
+    if (!CheckViews("wLupe", lupe, "wBeru", beru)) {
+        return;
     }
 
     // The designation is the answer as typed, as far as the record holds it.
@@ -375,11 +371,8 @@ void TTurnoutPage::btnWeicheCreateClick() {
     int index = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        const int slot = AnzWeichen;
-        const auto count = Narrow<std::int16_t>(slot + 1);
-        SymWeichen.SetLength(count);
-        SymWeichenB.SetLength(count);
-        AnzWeichen = count;
+        const int slot = Append(SymWeichen, AnzWeichen, SymWeichenB);
+        const std::int16_t count = AnzWeichen;
         index = count;
 
         TWeiche& d = SymWeichen.Emplace(slot);

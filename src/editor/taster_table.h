@@ -94,7 +94,6 @@ public:
     // Takes out every row whose command a generator makes (ErzeugterBefehl), from the last to
     // row 1: their numbers in that order.
     std::vector<int> RemoveGenerated();
-    const std::vector<TTasterZeile>& Rows() const { return rows_; }
     // The rows put in as the table (PublishTastenBefehle).
     void Publish() const;
 
