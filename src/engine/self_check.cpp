@@ -27,7 +27,6 @@
 #include <exception>
 #include <mutex>
 #include <span>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -206,15 +205,7 @@ std::string ImageName(const void* byte) {
                    std::to_string(image.low + (at - image.first) + image.offset);
         }
     }
-    const TvarexHard& hard = Varex();
-    for (const auto& [name, first, length] :
-         {std::tuple{"BlockMel", hard.BlockMel.data(), hard.BlockMel.length},
-          std::tuple{"HBlockMel", hard.HBlockMel.data(), hard.HBlockMel.length},
-          std::tuple{"MelderBelegt", hard.MelderBelegt.data(), hard.MelderBelegt.length}}) {
-        if (at >= first && at < first + length) {
-            return std::string(name) + " (an input)";
-        }
-    }
+    // (A byte of a component other than the installed one.)
     return "an image byte";
 }
 
