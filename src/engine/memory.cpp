@@ -9,13 +9,9 @@ std::atomic<TMemoryTrust> MemoryTrust{TMemoryTrust::OneSecond};
 
 int TTrustLimit::Join(const char* stage) {
     stages_.push_back(stage);
-    round_.push_back(-1);
     forgotten_.push_back(0);
+    slotMs_ = kTrustMs / (static_cast<std::int64_t>(stages_.size()) + 1);
     return static_cast<int>(stages_.size()) - 1;
-}
-
-std::int64_t TTrustLimit::SlotMs() const {
-    return kTrustMs / (static_cast<std::int64_t>(stages_.size()) + 1);
 }
 
 void TTrustLimit::Cycle(std::int64_t timeOfDayMs) {
@@ -28,18 +24,16 @@ void TTrustLimit::Cycle(std::int64_t timeOfDayMs) {
 }
 
 bool TTrustLimit::Due(int m) {
-    const std::int64_t slot = SlotMs();
-    const std::int64_t roundMs = slot * static_cast<std::int64_t>(stages_.size());
-    if (!started_ || roundMs <= 0 || m < 0 || m >= Members()) {
+    if (!started_ || slotMs_ <= 0 || m < 0 || m >= Members()) {
         return false;
     }
-    const std::int64_t round = elapsed_ / roundMs;
-    const auto k = static_cast<std::size_t>(m);
-    if ((elapsed_ % roundMs) / slot != m || round_[k] == round) {
+    // The slots counted since the first cycle: each belongs to one memory, in turn.
+    const std::int64_t slot = elapsed_ / slotMs_;
+    if (slot % Members() != m || lastForcedSlot_ == slot) {
         return false;
     }
-    round_[k] = round;
-    forgotten_[k] += 1;
+    lastForcedSlot_ = slot;
+    forgotten_[static_cast<std::size_t>(m)] += 1;
     inCycle_.push_back(m);
     return true;
 }
@@ -74,8 +68,7 @@ bool TMemory::CompareAndRestamp() {
     if (stamped_ && Unchanged()) {
         return true;
     }
-    Take();
-    stamped_ = true;
+    Restamp();
     return false;
 }
 

@@ -94,11 +94,12 @@ public:
     std::uint64_t Forgotten(int m) const { return forgotten_[static_cast<std::size_t>(m)]; }
     const std::vector<int>& ForgottenInCycle() const { return inCycle_; }
     // The slot's length (ms).
-    std::int64_t SlotMs() const;
+    std::int64_t SlotMs() const { return slotMs_; }
 
 private:
     std::vector<const char*> stages_;
-    std::vector<std::int64_t> round_; // per memory: the round it last forgot in (-1: none)
+    std::int64_t slotMs_ = 0;
+    std::int64_t lastForcedSlot_ = -1; // the slot that last made its memory forget (-1: none)
     std::vector<std::uint64_t> forgotten_;
     std::vector<int> inCycle_;
     bool started_ = false;

@@ -38,54 +38,53 @@ thread_local PanelSink* checkSink = nullptr;
 // passed on, and the last value of each property is remembered for PanelShows.
 class RememberingSink : public PanelSink {
 public:
-    bool Shows(const std::string& property, const std::string& value) const {
-        const auto it = shown_.find(property);
-        return it != shown_.end() && it->second == value;
+    bool Shows(const PanelEffect& effect) const {
+        const auto it = shown_.find(effect.property);
+        return it != shown_.end() && it->second == effect.value;
     }
 
     void SetText(PanelControl c, const std::string& text) override {
-        Remember("SetText", c, text);
+        Remember(PanelEffect::SetText(c, text));
         Target().SetText(c, text);
     }
     void SetFontColor(PanelControl c, PanelColor color) override {
-        Remember("SetFontColor", c, ColorName(color));
+        Remember(PanelEffect::SetFontColor(c, color));
         Target().SetFontColor(c, color);
     }
     void SetEnabled(PanelControl c, bool on) override {
-        Remember("SetEnabled", c, on ? "true" : "false");
+        Remember(PanelEffect::SetEnabled(c, on));
         Target().SetEnabled(c, on);
     }
     void SetVisible(PanelControl c, bool on) override {
-        Remember("SetVisible", c, on ? "true" : "false");
+        Remember(PanelEffect::SetVisible(c, on));
         Target().SetVisible(c, on);
     }
     void SetHeight(PanelControl c, int height) override {
-        Remember("SetHeight", c, std::to_string(height));
+        Remember(PanelEffect::SetHeight(c, height));
         Target().SetHeight(c, height);
     }
     void SetColor(PanelControl c, PanelColor color) override {
-        Remember("SetColor", c, ColorName(color));
+        Remember(PanelEffect::SetColor(c, color));
         Target().SetColor(c, color);
     }
     void SetDown(PanelControl c, bool down) override {
-        Remember("SetDown", c, down ? "true" : "false");
+        Remember(PanelEffect::SetDown(c, down));
         Target().SetDown(c, down);
     }
     void SetPosition(PanelControl c, int position) override {
-        Remember("SetPosition", c, std::to_string(position));
+        Remember(PanelEffect::SetPosition(c, position));
         Target().SetPosition(c, position);
     }
     void SetTrainCell(int train, int column, const std::string& text) override {
-        shown_["SetTrainCell(" + std::to_string(train) + ", " + std::to_string(column) + ")"] =
-            text;
+        Remember(PanelEffect::SetTrainCell(train, column, text));
         Target().SetTrainCell(train, column, text);
     }
     void ShowPhoto(const std::string& path) override {
-        shown_["ShowPhoto"] = path;
+        Remember(PanelEffect::ShowPhoto(path));
         Target().ShowPhoto(path);
     }
     void SetStatusPanel(int panel, const std::string& text) override {
-        shown_["SetStatusPanel(" + std::to_string(panel) + ")"] = text;
+        Remember(PanelEffect::SetStatusPanel(panel, text));
         Target().SetStatusPanel(panel, text);
     }
     void RunHandler(PanelHandler handler) override { Target().RunHandler(handler); }
@@ -98,8 +97,8 @@ private:
         PanelSink* sink = installed.load();
         return sink != nullptr ? *sink : none;
     }
-    void Remember(const char* call, PanelControl c, const std::string& value) {
-        shown_[std::string(call) + "(" + ControlName(c) + ")"] = value;
+    void Remember(PanelEffect effect) {
+        shown_[std::move(effect.property)] = std::move(effect.value);
     }
     std::unordered_map<std::string, std::string> shown_;
 };
@@ -109,6 +108,14 @@ RememberingSink& Remembering() {
     return sink;
 }
 #endif
+
+PanelEffect OnControl(const char* call, PanelControl control, std::string value) {
+    return {std::string(call) + "(" + ControlName(control) + ")", std::move(value), false};
+}
+
+std::string Bool(bool on) {
+    return on ? "true" : "false";
+}
 
 } // namespace
 
@@ -322,19 +329,13 @@ const char* ColorName(PanelColor color) {
 }
 
 PanelSink& GetPanelSink() {
-    static NullSink none;
+#if VAREX_SELF_CHECK
     if (checkSink != nullptr) {
         return *checkSink;
     }
-#if VAREX_SELF_CHECK
-    // The full handling the self-check runs beside a memory shows nothing.
-    if (TWriteJournal::Open() != nullptr) {
-        return none;
-    }
-#endif
-#if VAREX_SELF_CHECK
     return Remembering();
 #else
+    static NullSink none;
     PanelSink* sink = installed.load();
     return sink != nullptr ? *sink : none;
 #endif
@@ -350,10 +351,60 @@ void RemovePanelSink(PanelSink* sink) {
     installed.compare_exchange_strong(sink, nullptr);
 }
 
-bool PanelShows([[maybe_unused]] const std::string& property,
-                [[maybe_unused]] const std::string& value) {
+PanelEffect PanelEffect::SetText(PanelControl control, const std::string& text) {
+    PanelEffect effect = OnControl("SetText", control, text);
+    effect.text = true;
+    return effect;
+}
+
+PanelEffect PanelEffect::SetFontColor(PanelControl control, PanelColor color) {
+    return OnControl("SetFontColor", control, ColorName(color));
+}
+
+PanelEffect PanelEffect::SetEnabled(PanelControl control, bool enabled) {
+    return OnControl("SetEnabled", control, Bool(enabled));
+}
+
+PanelEffect PanelEffect::SetVisible(PanelControl control, bool visible) {
+    return OnControl("SetVisible", control, Bool(visible));
+}
+
+PanelEffect PanelEffect::SetHeight(PanelControl control, int height) {
+    return OnControl("SetHeight", control, std::to_string(height));
+}
+
+PanelEffect PanelEffect::SetColor(PanelControl control, PanelColor color) {
+    return OnControl("SetColor", control, ColorName(color));
+}
+
+PanelEffect PanelEffect::SetDown(PanelControl control, bool down) {
+    return OnControl("SetDown", control, Bool(down));
+}
+
+PanelEffect PanelEffect::SetPosition(PanelControl control, int position) {
+    return OnControl("SetPosition", control, std::to_string(position));
+}
+
+PanelEffect PanelEffect::SetTrainCell(int train, int column, const std::string& text) {
+    return {"SetTrainCell(" + std::to_string(train) + ", " + std::to_string(column) + ")", text,
+            true};
+}
+
+PanelEffect PanelEffect::ShowPhoto(const std::string& path) {
+    return {"ShowPhoto", path, true};
+}
+
+PanelEffect PanelEffect::SetStatusPanel(int panel, const std::string& text) {
+    return {"SetStatusPanel(" + std::to_string(panel) + ")", text, true};
+}
+
+std::string PanelEffect::Written() const {
+    return property + " := " + (text ? "\"" + value + "\"" : value);
+}
+
+bool PanelShows([[maybe_unused]] const PanelEffect& effect) {
 #if VAREX_SELF_CHECK
-    return Remembering().Shows(property, value);
+    return Remembering().Shows(effect);
 #else
     return false;
 #endif

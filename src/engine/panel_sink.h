@@ -168,15 +168,42 @@ PanelSink& GetPanelSink();
 void SetPanelSink(PanelSink* sink);
 // Takes `sink` out when it is the installed one (its owner goes); another stays installed.
 void RemovePanelSink(PanelSink* sink);
-// The self-check's sink (engine/self_check.h): while one is set on a thread, GetPanelSink gives
-// it to that thread in place of the installed one, so that the full handling the check runs
-// beside a memory shows nothing and what it would show is compared. Returns the one set before
-// (nullptr: none).
+// The self-check's sink (engine/self_check.h): while one is set on a thread (in a build with the
+// self-check), GetPanelSink gives it to that thread in place of the installed one, so that the
+// full handling the check runs beside a memory shows nothing and what it would show is
+// compared. Returns the one set before (nullptr: none).
 PanelSink* SetCheckSink(PanelSink* sink);
+
+// An effect of a sink call on a property of the panel, named once for the sink that remembers
+// what the panel shows and for the self-check's sink that compares with it: the property (a
+// call and its control, "SetText(lbInfo)"; "SetTrainCell(3, 1)", "ShowPhoto",
+// "SetStatusPanel(2)"), the value sent, and whether the value is a text (quoted when written:
+// `SetText(lbInfo) := "..."`).
+struct PanelEffect {
+    std::string property;
+    std::string value;
+    bool text = false;
+
+    static PanelEffect SetText(PanelControl control, const std::string& text);
+    static PanelEffect SetFontColor(PanelControl control, PanelColor color);
+    static PanelEffect SetEnabled(PanelControl control, bool enabled);
+    static PanelEffect SetVisible(PanelControl control, bool visible);
+    static PanelEffect SetHeight(PanelControl control, int height);
+    static PanelEffect SetColor(PanelControl control, PanelColor color);
+    static PanelEffect SetDown(PanelControl control, bool down);
+    static PanelEffect SetPosition(PanelControl control, int position);
+    static PanelEffect SetTrainCell(int train, int column, const std::string& text);
+    static PanelEffect ShowPhoto(const std::string& path);
+    static PanelEffect SetStatusPanel(int panel, const std::string& text);
+
+    // "property := value", a text value in quotes.
+    std::string Written() const;
+};
+
 // In a build with the self-check: whether the last effect this thread sent through its sink on
-// `property` (a call and its control, "SetText(lbInfo)") was `value`, so that the panel shows it
-// as far as the thread knows (the check then takes the same effect of a full handling as no
-// change). False for a property it never sent, and without the self-check.
-bool PanelShows(const std::string& property, const std::string& value);
+// the effect's property had the effect's value, so that the panel shows it as far as the thread
+// knows (the check then takes the same effect of a full handling as no change). False for a
+// property it never sent, and without the self-check.
+bool PanelShows(const PanelEffect& effect);
 
 } // namespace varex

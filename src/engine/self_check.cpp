@@ -27,7 +27,6 @@
 #include <exception>
 #include <mutex>
 #include <span>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -206,15 +205,7 @@ std::string ImageName(const void* byte) {
                    std::to_string(image.low + (at - image.first) + image.offset);
         }
     }
-    const TvarexHard& hard = Varex();
-    for (const auto& [name, first, length] :
-         {std::tuple{"BlockMel", hard.BlockMel.data(), hard.BlockMel.length},
-          std::tuple{"HBlockMel", hard.HBlockMel.data(), hard.HBlockMel.length},
-          std::tuple{"MelderBelegt", hard.MelderBelegt.data(), hard.MelderBelegt.length}}) {
-        if (at >= first && at < first + length) {
-            return std::string(name) + " (an input)";
-        }
-    }
+    // (A byte of a component other than the installed one.)
     return "an image byte";
 }
 
@@ -426,36 +417,29 @@ public:
     int FirstTag() const { return firstTag_; }
 
     void SetText(PanelControl c, const std::string& text) override {
-        Shown(Property("SetText", c), text, "\"" + text + "\"");
+        Shown(PanelEffect::SetText(c, text));
     }
     void SetFontColor(PanelControl c, PanelColor color) override {
-        Shown(Property("SetFontColor", c), ColorName(color));
+        Shown(PanelEffect::SetFontColor(c, color));
     }
-    void SetEnabled(PanelControl c, bool on) override {
-        Shown(Property("SetEnabled", c), Bool(on));
-    }
-    void SetVisible(PanelControl c, bool on) override {
-        Shown(Property("SetVisible", c), Bool(on));
-    }
+    void SetEnabled(PanelControl c, bool on) override { Shown(PanelEffect::SetEnabled(c, on)); }
+    void SetVisible(PanelControl c, bool on) override { Shown(PanelEffect::SetVisible(c, on)); }
     void SetHeight(PanelControl c, int height) override {
-        Shown(Property("SetHeight", c), std::to_string(height));
+        Shown(PanelEffect::SetHeight(c, height));
     }
     void SetColor(PanelControl c, PanelColor color) override {
-        Shown(Property("SetColor", c), ColorName(color));
+        Shown(PanelEffect::SetColor(c, color));
     }
-    void SetDown(PanelControl c, bool down) override { Shown(Property("SetDown", c), Bool(down)); }
+    void SetDown(PanelControl c, bool down) override { Shown(PanelEffect::SetDown(c, down)); }
     void SetPosition(PanelControl c, int position) override {
-        Shown(Property("SetPosition", c), std::to_string(position));
+        Shown(PanelEffect::SetPosition(c, position));
     }
     void SetTrainCell(int train, int column, const std::string& text) override {
-        Shown("SetTrainCell(" + std::to_string(train) + ", " + std::to_string(column) + ")", text,
-              "\"" + text + "\"");
+        Shown(PanelEffect::SetTrainCell(train, column, text));
     }
-    void ShowPhoto(const std::string& path) override {
-        Shown("ShowPhoto", path, "\"" + path + "\"");
-    }
+    void ShowPhoto(const std::string& path) override { Shown(PanelEffect::ShowPhoto(path)); }
     void SetStatusPanel(int panel, const std::string& text) override {
-        Shown("SetStatusPanel(" + std::to_string(panel) + ")", text, "\"" + text + "\"");
+        Shown(PanelEffect::SetStatusPanel(panel, text));
     }
     void RunHandler(PanelHandler handler) override {
         Note(std::string("RunHandler(") + HandlerName(handler) + ")");
@@ -464,17 +448,10 @@ public:
     void PlaySound(const std::string& file) override { Note("PlaySound(\"" + file + "\")"); }
 
 private:
-    static std::string Bool(bool on) { return on ? "true" : "false"; }
-    static std::string Property(const char* call, PanelControl c) {
-        return std::string(call) + "(" + ControlName(c) + ")";
-    }
     // An effect on a property: a change unless the panel shows the value already.
-    void Shown(const std::string& property, const std::string& value) {
-        Shown(property, value, value);
-    }
-    void Shown(const std::string& property, const std::string& value, const std::string& shown) {
-        if (first_.empty() && !PanelShows(property, value)) {
-            Note(property + " := " + shown);
+    void Shown(const PanelEffect& effect) {
+        if (first_.empty() && !PanelShows(effect)) {
+            Note(effect.Written());
         }
     }
     void Note(std::string what) {

@@ -33,6 +33,18 @@ inline std::uint8_t ToByte(long long value) {
     return Narrow<std::uint8_t>(value);
 }
 
+// How many records of type T the byte images `bytes` hold, in order: RangeError when they hold a
+// part of one, or fewer than `least` or more than `most` records.
+template <typename T>
+std::size_t RecordCount(std::string_view bytes, std::size_t least, std::size_t most) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::size_t n = bytes.size() / sizeof(T);
+    if (n * sizeof(T) != bytes.size() || n < least || n > most) {
+        throw RangeError();
+    }
+    return n;
+}
+
 // A fixed table indexed from Lo to Hi inclusive.
 template <typename T, int Lo, int Hi> class CheckedArray {
     static_assert(Hi >= Lo);
@@ -57,12 +69,11 @@ public:
     // The whole table from the byte images of its records, in order: exactly `length` records,
     // else RangeError before anything changes.
     void Replace(std::string_view bytes) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        if (bytes.size() != length * sizeof(T)) {
-            throw RangeError();
-        }
+        CheckRecords(bytes);
         std::memcpy(static_cast<void*>(items_.data()), bytes.data(), bytes.size());
     }
+    // RangeError unless bytes hold exactly `length` records.
+    static void CheckRecords(std::string_view bytes) { RecordCount<T>(bytes, length, length); }
     // Every element set to value.
     void Fill(const T& value) { items_.fill(value); }
 
@@ -76,30 +87,42 @@ private:
     std::array<T, length> items_{};
 };
 
-// A CheckedArray of records that keeps no counts (no memory follows it by count, only by value)
-// but whose writes the write journal sees, as those of the counted tables: the self-check knows
-// when a stage's full pass changes one of its records.
-template <typename T, int Lo, int Hi> class NotedArray {
+// A CheckedArray whose writes the write journal sees (self-check builds): an access that can
+// change an element (a mutable element, data pointer or iterator, an assignment, Replace, Fill)
+// notes what it may change. With Counted, it also counts, per element, the accesses that can
+// change that element, and for the whole table those that can change any element: a reader that
+// remembers the counts knows which elements may have changed since. Reading through a const
+// table neither notes nor counts. Accesses are counted without a lock of their own (the table's
+// writers share one).
+template <typename T, int Lo, int Hi, bool Counted> class JournaledArray {
 public:
     static constexpr int low = Lo;
     static constexpr int high = Hi;
     static constexpr std::size_t length = CheckedArray<T, Lo, Hi>::length;
 
-    NotedArray() = default;
-    NotedArray(const NotedArray& other) = default;
-    NotedArray& operator=(const NotedArray& other) {
-        NoteWhole();
+    JournaledArray() = default;
+    // (A copy starts its counts afresh.)
+    JournaledArray(const JournaledArray& other) : items_(other.items_) {}
+    JournaledArray& operator=(const JournaledArray& other) {
+        WholeWrite();
         items_ = other.items_;
         return *this;
     }
 
     T& operator[](long long i) {
-        T& item = items_[i];
+        T& item = items_[i]; // checked first: a refused index notes and counts nothing
+        std::uint32_t* count = nullptr;
+        if constexpr (Counted) {
+            count = &counts_.writes[static_cast<std::size_t>(i - Lo)];
+        }
 #if VAREX_SELF_CHECK
         if (TWriteJournal* journal = TWriteJournal::Open()) {
-            journal->Element(this, i, &item, sizeof(T), nullptr);
+            journal->Element(this, i, &item, sizeof(T), count);
         }
 #endif
+        if constexpr (Counted) {
+            ++*count;
+        }
         return item;
     }
     const T& operator[](long long i) const {
@@ -110,106 +133,21 @@ public:
     }
 
     T* data() {
-        NoteWhole();
+        WholeWrite();
         return items_.data();
     }
     const T* data() const {
         return std::as_const(items_).data();
     }
     auto begin() {
-        NoteWhole();
+        WholeWrite();
         return items_.begin();
     }
+    // (A table without counts notes nothing here: its begin() has noted the table.)
     auto end() {
-        return items_.end();
-    }
-    auto begin() const {
-        return std::as_const(items_).begin();
-    }
-    auto end() const {
-        return std::as_const(items_).end();
-    }
-
-    // The whole table from the byte images of its records (see CheckedArray), or filled.
-    void Replace(std::string_view bytes) {
-        if (bytes.size() != length * sizeof(T)) {
-            throw RangeError();
+        if constexpr (Counted) {
+            WholeWrite();
         }
-        NoteWhole();
-        items_.Replace(bytes);
-    }
-    void Fill(const T& value) {
-        NoteWhole();
-        items_.Fill(value);
-    }
-
-private:
-    void NoteWhole() {
-#if VAREX_SELF_CHECK
-        if (TWriteJournal* journal = TWriteJournal::Open()) {
-            for (long long i = Lo; i <= Hi; ++i) {
-                journal->Element(this, i, &std::as_const(items_)[i], sizeof(T), nullptr);
-            }
-        }
-#endif
-    }
-    CheckedArray<T, Lo, Hi> items_;
-};
-
-// A CheckedArray that counts, per element, the accesses that can change it (a mutable element),
-// and for the whole table those that can change any element (a mutable data pointer or
-// iterator, an assignment, Replace, Fill): a reader that remembers the counts knows which elements
-// may have changed since. Reading through a const table does not count. Accesses are counted
-// without a lock of their own (the table's writers share one).
-template <typename T, int Lo, int Hi> class MarkedArray {
-public:
-    static constexpr int low = Lo;
-    static constexpr int high = Hi;
-    static constexpr std::size_t length = CheckedArray<T, Lo, Hi>::length;
-
-    MarkedArray() = default;
-    MarkedArray(const MarkedArray& other) : items_(other.items_) {}
-    MarkedArray& operator=(const MarkedArray& other) {
-        NoteWhole();
-        items_ = other.items_;
-        ++all_;
-        return *this;
-    }
-
-    T& operator[](long long i) {
-        T& item = items_[i]; // checked first: a refused index counts nothing
-        std::uint32_t& count = writes_[static_cast<std::size_t>(i - Lo)];
-#if VAREX_SELF_CHECK
-        if (TWriteJournal* journal = TWriteJournal::Open()) {
-            journal->Element(this, i, &item, sizeof(T), &count);
-        }
-#endif
-        ++count;
-        return item;
-    }
-    const T& operator[](long long i) const {
-        return std::as_const(items_)[i];
-    }
-    static bool InRange(long long i) {
-        return CheckedArray<T, Lo, Hi>::InRange(i);
-    }
-
-    T* data() {
-        NoteWhole();
-        ++all_;
-        return items_.data();
-    }
-    const T* data() const {
-        return std::as_const(items_).data();
-    }
-    auto begin() {
-        NoteWhole();
-        ++all_;
-        return items_.begin();
-    }
-    auto end() {
-        NoteWhole();
-        ++all_;
         return items_.end();
     }
     auto begin() const {
@@ -224,46 +162,61 @@ public:
     // `length` records, else RangeError before anything changes), or every element set to
     // value.
     void Replace(std::string_view bytes) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        if (bytes.size() != length * sizeof(T)) {
-            throw RangeError();
-        }
-        NoteWhole();
+        CheckedArray<T, Lo, Hi>::CheckRecords(bytes);
+        WholeWrite();
         items_.Replace(bytes);
-        ++all_;
     }
     void Fill(const T& value) {
-        NoteWhole();
+        WholeWrite();
         items_.Fill(value);
-        ++all_;
     }
 
-    // The counts: element i's (Lo .. Hi; RangeError outside), and the whole table's.
-    std::uint32_t Writes(long long i) const {
+    // The counts of a counted table: element i's (Lo .. Hi; RangeError outside), and the whole
+    // table's.
+    std::uint32_t Writes(long long i) const requires Counted {
         (void)std::as_const(items_)[i];
-        return writes_[static_cast<std::size_t>(i - Lo)];
+        return counts_.writes[static_cast<std::size_t>(i - Lo)];
     }
-    std::uint32_t AllWrites() const {
-        return all_;
+    std::uint32_t AllWrites() const requires Counted {
+        return counts_.all;
     }
 
 private:
-    // Every element and the whole-table count, for the write journal (self-check builds).
-    void NoteWhole() {
+    struct Counts {
+        std::array<std::uint32_t, length> writes{};
+        std::uint32_t all = 0;
+    };
+    struct NoCounts {};
+
+    // An access that can change every element: every element (and the whole-table count) noted
+    // for the write journal (self-check builds), and the whole-table count counted. (Counted
+    // before the access: a Replace that throws has been refused before it gets here.)
+    void WholeWrite() {
 #if VAREX_SELF_CHECK
         if (TWriteJournal* journal = TWriteJournal::Open()) {
-            journal->Count(&all_);
+            if constexpr (Counted) {
+                journal->Count(&counts_.all);
+            }
             for (long long i = Lo; i <= Hi; ++i) {
                 journal->Element(this, i, &std::as_const(items_)[i], sizeof(T), nullptr);
             }
         }
 #endif
+        if constexpr (Counted) {
+            ++counts_.all;
+        }
     }
 
     CheckedArray<T, Lo, Hi> items_;
-    std::array<std::uint32_t, length> writes_{};
-    std::uint32_t all_ = 0;
+    [[no_unique_address]] std::conditional_t<Counted, Counts, NoCounts> counts_;
 };
+
+// A table of records that keeps no counts (no memory follows it by count, only by value) but
+// whose writes the write journal sees, as those of the counted tables: the self-check knows when
+// a stage's full pass changes one of its records.
+template <typename T, int Lo, int Hi> using NotedArray = JournaledArray<T, Lo, Hi, false>;
+// A table of records that counts the accesses that can change it (a memory follows it by count).
+template <typename T, int Lo, int Hi> using MarkedArray = JournaledArray<T, Lo, Hi, true>;
 
 // A write count as a reader keeps it beside what it read, with 0 left free for "nothing read":
 // the count + 1; the largest count, for which that would be 0, is kept as count 0 is (as a
@@ -397,11 +350,7 @@ public:
     // the bytes hold; RangeError before anything changes when they hold a part of one or more
     // than 32767).
     void Replace(std::string_view bytes) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        const std::size_t n = bytes.size() / sizeof(T);
-        if (n * sizeof(T) != bytes.size() || n > static_cast<std::size_t>(maxLength)) {
-            throw RangeError();
-        }
+        const std::size_t n = RecordCount<T>(bytes, 0, static_cast<std::size_t>(maxLength));
         generation_.Bump();
         NoteStructure();
         items_.resize(n);

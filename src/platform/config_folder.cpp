@@ -39,6 +39,18 @@ bool MakeFolders(const std::string& folder, mode_t mode) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Makes the folder and the folders above it that are missing, for the user alone (a folder that
+// cannot be made shows when a write into it fails).
+void MakeUserFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    if (!path.empty()) {
+        MakeFolders(path, 0700);
+    }
+}
+
 } // namespace
 
 std::string UserConfigFolder(const std::string& name) {
@@ -63,14 +75,6 @@ bool FolderWritable(const std::string& folder) {
 
 void SetFolderWritableCheck(bool (*check)(const std::string& folder)) {
     writableCheck.store(check);
-}
-
-bool MakeUserFolder(const std::string& folder) {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return !path.empty() && MakeFolders(path, 0700);
 }
 
 std::string WritableFolder(const std::string& programFolder, const std::string& name) {

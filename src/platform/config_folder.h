@@ -23,8 +23,5 @@ void SetFolderWritableCheck(bool (*check)(const std::string& folder));
 // into (a write then fails naming it); programFolder only when the user has no such folder
 // (neither XDG_CONFIG_HOME nor HOME says where).
 std::string WritableFolder(const std::string& programFolder, const std::string& name);
-// Makes the folder and the folders above it that are missing (for the user alone); whether it
-// exists then.
-bool MakeUserFolder(const std::string& folder);
 
 } // namespace varex

@@ -165,10 +165,10 @@ void TWriteJournal::SetCountsBack() {
     }
 }
 
-bool TWriteJournal::PutBack() {
+void TWriteJournal::PutBack() {
     for (const Entry& e : s_.entries) {
         if (e.kind == Change::Kind::Structure) {
-            return false;
+            return;
         }
     }
     for (const Entry& e : s_.entries) {
@@ -182,7 +182,6 @@ bool TWriteJournal::PutBack() {
         }
     }
     SetCountsBack();
-    return true;
 }
 
 } // namespace varex

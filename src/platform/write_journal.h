@@ -56,8 +56,8 @@ public:
     // Every noted element and image byte back to what it held when it was noted, and the counts
     // back (SetCountsBack): what ran under the journal is undone, as far as the journal saw it.
     // Nothing is put back after a change of a table's or an array's length or slots (the
-    // elements may have moved): false then.
-    bool PutBack();
+    // elements may have moved).
+    void PutBack();
     // What is noted from now on carries this tag (a check of many elements under one journal
     // tells by it which one's handling made a change).
     void Tag(int tag) { tag_ = tag; }
