@@ -153,7 +153,7 @@ private:
 
 // "WHU,10W1" (counted) checked; 10B1's "ZN" > "EIN" with its box cancelled; "Verarbeiten"
 // twice.
-std::vector<OperatorAction> TheIssuesSequence() {
+std::vector<OperatorAction> TheCancelledTrainNumberSequence() {
     std::vector<OperatorAction> actions = Typed("WHU,10W1");
     actions.push_back(Button("Verarbeiten"));
     actions.push_back(Menu(BlockOfTrain1(), "ZN/EIN", std::nullopt));
@@ -162,14 +162,14 @@ std::vector<OperatorAction> TheIssuesSequence() {
     return actions;
 }
 
-TEST(OperatorFuzz, TheIssuesSequenceHoldsEveryRule) {
+TEST(OperatorFuzz, TheCancelledTrainNumberSequenceHoldsEveryRule) {
     OperatorFuzzer fuzzer("bedienung_folge");
     TfTolvane& w = fuzzer.Main();
     {
         LayoutGuard guard(LayoutLock());
         ASSERT_EQ(BlockOfTrain1().Status, 1) << "EIN asks only for an occupied block";
     }
-    const std::optional<OperatorFinding> f = DoAll(fuzzer, TheIssuesSequence());
+    const std::optional<OperatorFinding> f = DoAll(fuzzer, TheCancelledTrainNumberSequence());
     EXPECT_FALSE(f) << f->Report();
     // The box was asked and cancelled; the release still awaits "KF1", and only "KF1" then
     // "KF2" carry it out.
@@ -188,7 +188,7 @@ TEST(OperatorFuzz, ThePlantedHoleIsReported) {
     PlantedHole hole(fuzzer);
 
     // The rule on the buttons reports it at once: "Verarbeiten" usable while "KF1" is awaited.
-    std::optional<OperatorFinding> f = DoAll(fuzzer, TheIssuesSequence());
+    std::optional<OperatorFinding> f = DoAll(fuzzer, TheCancelledTrainNumberSequence());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->rule, test::kOnlyAwaitedButton) << f->Report();
     EXPECT_EQ(f->action, 10) << f->Report();
@@ -197,7 +197,7 @@ TEST(OperatorFuzz, ThePlantedHoleIsReported) {
     // Without it, the rule on the release reports the command carried out by "Verarbeiten".
     fuzzer.Restart();
     fuzzer.rules = test::kAllRules & ~test::kOnlyAwaitedButton;
-    f = DoAll(fuzzer, TheIssuesSequence());
+    f = DoAll(fuzzer, TheCancelledTrainNumberSequence());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->rule, test::kReleaseAtKf2) << f->Report();
     EXPECT_EQ(f->action, 12) << f->Report();

@@ -232,7 +232,8 @@ TEST_F(VerarbRelease, EveryChangeOfTheLineEndsAPendingRelease) {
 }
 
 TEST_F(VerarbRelease, ATypedCounterWordAfterTheChangeIsCountedAndReleased) {
-    // The way round: "SBE," awaits "KF1"; the line is erased and "FHA," typed.
+    // An uncounted command gives way to a counted one: "SBE," awaits "KF1"; the line is erased
+    // and "FHA," typed.
     Write("SBE,10A", false);
     w_->btnVerarb->click();
     ASSERT_EQ(VQ(), "SBE,10A KF ohne Zählung - \"KF1\" BEDIENEN");
