@@ -26,6 +26,7 @@
 #include "support/recording_layout_windows.h"
 #include "support/sample_layout.h"
 #include "support/self_check_guard.h"
+#include "support/temp_folder.h"
 #include "symbols/create.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/symbol_arrays.h"
@@ -55,9 +56,8 @@ class LoadsInOperation : public test::EngineTest {
 public: // (the cases' changes reach the fixture)
     LoadsInOperation() {
         SetSelfCheckFailure([this](const std::string& text) { reports.push_back(text); });
-        fs::create_directories(dir_);
         cwd_ = fs::current_path();
-        fs::current_path(dir_); // (the saves put their backups into the working folder)
+        fs::current_path(dir_.Dir()); // (the saves put their backups into the working folder)
         // The operating state with the two trains in their blocks; the layout as saved before
         // they were put there (both blocks free in the file, so that only a scan shows them
         // occupied), with the stop detectors, and (for the plant) without them.
@@ -97,7 +97,6 @@ public: // (the cases' changes reach the fixture)
         SetSelfCheckFailure(nullptr);
         std::error_code ignored;
         fs::current_path(cwd_, ignored);
-        fs::remove_all(dir_, ignored);
     }
 
     // Control cycles 21 ms apart (each with a scan), for ms milliseconds of the clock.
@@ -146,13 +145,12 @@ public: // (the cases' changes reach the fixture)
         return ::testing::AssertionSuccess();
     }
 
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::string Path(const char* name) const { return dir_.Path(name); }
 
     std::vector<std::string> reports;
     test::RecordingLayoutWindows windows_;
     std::unique_ptr<trdAction> thread_;
-    fs::path dir_ = fs::temp_directory_path() /
-                    ("varex_loads_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    test::TempFolder dir_{"loads"};
     fs::path cwd_;
 };
 
