@@ -321,9 +321,9 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
     std::smatch step;
     ASSERT_TRUE(std::regex_search(chapter, step, std::regex("mit Fahrstufe ([0-9]+) vorwärts")));
 
-    test::FakeKernel::Get().Reset();
     test::EmulatedBoard board;
     board.UseAdapter(example);
+    const test::KernelReset kernel;
     test::FakeKernel::Get().Attach(&board);
     {
         DirectPortIo direct(test::FakeKernel::System());
@@ -359,7 +359,6 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
         program.Stop();
         SetPortIo(nullptr);
     }
-    test::FakeKernel::Get().Reset();
 }
 
 // The port time the chapter gives for the sample's cards is the port work of one scan (all
