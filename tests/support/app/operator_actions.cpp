@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <fstream>
 #include <utility>
 
 namespace varex::test {
@@ -77,9 +76,8 @@ const char* ActionName(Action action) {
 }
 
 std::string OperatorActions::Start() {
-    std::ofstream(program_.Folder() / "Tolvane0.ini")
-        << "[Karten]\nBlock=5\nWeichen=2\n[Weichen]\nImpuls=20\nPause=20\n[Timer]\nTasten=20\n";
-    program_.Start();
+    program_.Start(
+        "[Karten]\nBlock=5\nWeichen=2\n[Weichen]\nImpuls=20\nPause=20\n[Timer]\nTasten=20\n");
     program_.prompter.messages.clear(); // the start's note that the program runs in simulation
     program_.LoadAll();
     if (!program_.prompter.messages.empty()) {
@@ -104,8 +102,7 @@ std::string OperatorActions::Start() {
         crossing.ZuBlock = kBlockA4;
         crossing.ZuBlockR = kBlockA4;
     }
-    program_.OperationOn();
-    if (!program_.PumpUntil([this] { return program_.Main().lUmlauf->text() != "AUS"; })) {
+    if (!program_.OperationOnAndRunning()) {
         return "operation did not start";
     }
     return {};

@@ -10,6 +10,7 @@
 #include "panel/tolvane.h"
 #include "platform/graphic_control.h"
 #include "platform/layout_lock.h"
+#include "support/symbol_menu.h"
 #include "symbols/bahnug.h"
 #include "symbols/framework.h"
 #include "symbols/gleis.h"
@@ -29,7 +30,6 @@
 #include <array>
 #include <charconv>
 #include <condition_variable>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -247,20 +247,6 @@ void Leaves(const TMenuItem& item, const std::string& path,
             out.emplace_back(&sub, p);
         }
     }
-}
-
-TMenuItem* ItemAt(const TMenuItem& root, const std::string& path) {
-    const TMenuItem* item = &root;
-    std::string rest = path;
-    while (item != nullptr) {
-        const auto slash = rest.find('/');
-        item = item->Find(rest.substr(0, slash));
-        if (slash == std::string::npos) {
-            break;
-        }
-        rest = rest.substr(slash + 1);
-    }
-    return const_cast<TMenuItem*>(item);
 }
 
 } // namespace
@@ -490,11 +476,9 @@ OperatorFuzzer::~OperatorFuzzer() {
 void OperatorFuzzer::Start() {
     program_ = std::make_unique<SampleProgram>(name_);
     // Five block cards and two turnout cards: the trains' blocks show occupied in simulation.
-    std::ofstream(program_->Folder() / "Tolvane0.ini") << "[Karten]\nBlock=5\nWeichen=2\n";
-    program_->Start();
+    program_->Start("[Karten]\nBlock=5\nWeichen=2\n");
     program_->LoadAll();
-    program_->OperationOn();
-    (void)program_->PumpUntil([this] { return Main().lUmlauf->text() != "AUS"; });
+    (void)program_->OperationOnAndRunning();
     // The scan has seen the trains where they stand.
     (void)program_->PumpUntil([] {
         for (int t = 1; t <= MaxZuege; ++t) {
