@@ -4,6 +4,7 @@
 // own mistakes: the hole it was made for, planted back into the program, is reported by its
 // rules, in a written sequence and in its own random ones.
 #include "support/app/operator_fuzzer.h"
+#include "support/forwarding_command_line.h"
 
 #include "data/varexallg.h"
 #include "panel/tolvane.h"
@@ -101,21 +102,13 @@ public:
     PlantedHole& operator=(const PlantedHole&) = delete;
 
 private:
-    class Line : public CommandLine {
+    class Line : public test::ForwardingCommandLine {
     public:
-        Line(CommandLine& real, TfTolvane& w) : real_(real), w_(w) {}
-        std::string Text() const override { return real_.Text(); }
-        void Change(const Edit& edit) override { real_.Change(edit); }
+        Line(CommandLine& real, TfTolvane& w) : ForwardingCommandLine(real), w_(w) {}
         void SetVerarbEnabled(bool enabled) override { w_.btnVerarb->setEnabled(enabled); }
         void SetCancelEnabled(bool enabled) override { w_.btnCancel->setEnabled(enabled); }
-        std::string Prompt() const override { return real_.Prompt(); }
-        void SetPrompt(const std::string& text) override { real_.SetPrompt(text); }
-        std::string Info() const override { return real_.Info(); }
-        void SetInfo(const std::string& text) override { real_.SetInfo(text); }
-        void SetInfoCounter(int seconds) override { real_.SetInfoCounter(seconds); }
 
     private:
-        CommandLine& real_;
         TfTolvane& w_;
     };
 

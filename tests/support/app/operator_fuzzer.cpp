@@ -10,6 +10,7 @@
 #include "panel/tolvane.h"
 #include "platform/graphic_control.h"
 #include "platform/layout_lock.h"
+#include "support/forwarding_command_line.h"
 #include "support/symbol_menu.h"
 #include "symbols/bahnug.h"
 #include "symbols/framework.h"
@@ -300,23 +301,14 @@ private:
 
 // The command line as the symbols reach it, in front of the window's: counts the symbols'
 // writes (a write that leaves the same text is a change of the line too), passes everything on.
-class OperatorFuzzer::LineWatch : public CommandLine {
+class OperatorFuzzer::LineWatch : public ForwardingCommandLine {
 public:
-    explicit LineWatch(CommandLine& real) : real_(real) {}
-    std::string Text() const override { return real_.Text(); }
+    using ForwardingCommandLine::ForwardingCommandLine;
     void Change(const Edit& edit) override {
         ++writes;
-        real_.Change(edit);
+        ForwardingCommandLine::Change(edit);
     }
-    void SetVerarbEnabled(bool enabled) override { real_.SetVerarbEnabled(enabled); }
-    void SetCancelEnabled(bool enabled) override { real_.SetCancelEnabled(enabled); }
-    std::string Prompt() const override { return real_.Prompt(); }
-    void SetPrompt(const std::string& text) override { real_.SetPrompt(text); }
-    std::string Info() const override { return real_.Info(); }
-    void SetInfo(const std::string& text) override { real_.SetInfo(text); }
-    void SetInfoCounter(int seconds) override { real_.SetInfoCounter(seconds); }
 
-    CommandLine& real_;
     long writes = 0;
 };
 
@@ -544,7 +536,7 @@ void OperatorFuzzer::Stop() {
         onStop();
     }
     if (lineWatch_ != nullptr && &GetCommandLine() == lineWatch_.get()) {
-        SetCommandLine(&lineWatch_->real_);
+        SetCommandLine(&lineWatch_->Real());
     }
     lineWatch_.reset();
     SetPopupHook(nullptr);
