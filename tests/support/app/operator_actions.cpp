@@ -55,24 +55,43 @@ void PressButtons(bool down) {
 
 } // namespace
 
+namespace {
+
+// Each action's names: in reports, and in the names of tests.
+struct ActionNames {
+    Action action;
+    const char* name;
+    const char* tag;
+};
+
+constexpr ActionNames kNames[] = {
+    {Action::Accepted, "accepted command", "Accepted"},
+    {Action::Refused, "refused command", "Refused"},
+    {Action::CountedCancelled, "counted release cancelled", "CountedCancelled"},
+    {Action::TypedErased, "word typed and erased", "TypedErased"},
+    {Action::PushButton, "push-button command", "PushButton"},
+    {Action::RouteSetReleased, "route set and released", "RouteSetReleased"},
+    {Action::TrainRunStep, "train-run step", "TrainRunStep"},
+};
+
+} // namespace
+
 const char* ActionName(Action action) {
-    switch (action) {
-    case Action::Accepted:
-        return "accepted command";
-    case Action::Refused:
-        return "refused command";
-    case Action::CountedCancelled:
-        return "counted release cancelled";
-    case Action::TypedErased:
-        return "word typed and erased";
-    case Action::PushButton:
-        return "push-button command";
-    case Action::RouteSetReleased:
-        return "route set and released";
-    case Action::TrainRunStep:
-        return "train-run step";
+    for (const ActionNames& n : kNames) {
+        if (n.action == action) {
+            return n.name;
+        }
     }
     return "?";
+}
+
+const char* ActionTag(Action action) {
+    for (const ActionNames& n : kNames) {
+        if (n.action == action) {
+            return n.tag;
+        }
+    }
+    return "Unknown";
 }
 
 std::string OperatorActions::Start() {
