@@ -278,15 +278,13 @@ int main(int argc, char* argv[]) {
     }
     // The ways of trusting the memories the rounds take in turn (only the program's own without
     // "vergleich").
-    const std::vector<std::pair<TMemoryTrust, const char*>> trusts =
-        compare
-            ? std::vector<std::pair<TMemoryTrust, const char*>>{{TMemoryTrust::OneSecond,
-                                                                 "one second (the program)"},
-                                                                {TMemoryTrust::Unlimited,
-                                                                 "without the limit"},
-                                                                {TMemoryTrust::None, "full passes"}}
-            : std::vector<std::pair<TMemoryTrust, const char*>>{
-                  {TMemoryTrust::OneSecond, "one second (the program)"}};
+    std::vector<std::pair<TMemoryTrust, const char*>> trusts = {
+        {TMemoryTrust::OneSecond, "one second (the program)"},
+        {TMemoryTrust::Unlimited, "without the limit"},
+        {TMemoryTrust::None, "full passes"}};
+    if (!compare) {
+        trusts.resize(1);
+    }
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";

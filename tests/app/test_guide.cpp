@@ -205,8 +205,7 @@ protected:
     // loaded with "A&lles laden" from a fresh copy, operation switched on.
     void Start() {
         program_.CopySample();
-        std::ofstream(program_.Folder() / "Tolvane0.ini") << "[Karten]\nBlock=5\nWeichen=2\n";
-        program_.Start();
+        program_.Start("[Karten]\nBlock=5\nWeichen=2\n");
         main_ = &program_.Main();
         // The start tells a user without port access that the program runs in simulation (and,
         // on a second line, why).
@@ -216,9 +215,7 @@ protected:
         prompter_.messages.clear();
         ASSERT_NO_FATAL_FAILURE(program_.LoadAll());
         ASSERT_FALSE(main_->lbSimu->isHidden());
-        ASSERT_NO_FATAL_FAILURE(program_.OperationOn());
-        // The control thread has started when it shows its cycle count instead of "AUS".
-        ASSERT_TRUE(PumpUntil([this] { return main_->lUmlauf->text() != "AUS"; }));
+        ASSERT_TRUE(program_.OperationOnAndRunning());
         Settle();
     }
     void Stop() {

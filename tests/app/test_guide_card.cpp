@@ -22,6 +22,7 @@
 #include "support/emulated_board.h"
 #include "support/fake_kernel.h"
 #include "support/manual_clock.h"
+#include "support/qt/list_clicks.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -73,6 +74,16 @@ std::string Chapter(const std::string& guide) {
     const std::size_t begin = static_cast<std::size_t>(m.position(0)) + 1;
     const std::size_t end = guide.find("\n## ", begin + 3);
     return guide.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// The indented block (a code example) that starts at `at`, without its indent.
+std::string IndentedBlock(const std::string& text, std::size_t at) {
+    std::istringstream block(text.substr(at));
+    std::string lines;
+    for (std::string line; std::getline(block, line) && line.rfind("    ", 0) == 0;) {
+        lines += line.substr(4) + "\n";
+    }
+    return lines;
 }
 
 std::vector<std::string> Matches(const std::string& text, const std::regex& re, int group = 1) {
@@ -144,11 +155,7 @@ TEST(GuideCard, PortsSettingsAreReadAsTheChapterSays) {
     ASSERT_FALSE(chapter.empty());
     const std::size_t at = chapter.find("    [Ports]\n");
     ASSERT_NE(at, std::string::npos) << "no [Ports] example";
-    std::istringstream block(chapter.substr(at));
-    std::string ini;
-    for (std::string line; std::getline(block, line) && line.rfind("    ", 0) == 0;) {
-        ini += line.substr(4) + "\n";
-    }
+    const std::string ini = IndentedBlock(chapter, at);
     std::smatch base;
     ASSERT_TRUE(std::regex_search(ini, base, std::regex("Basis=\\$([0-9A-F]+)")));
     const int example = std::stoi(base[1].str(), nullptr, 16);
@@ -306,11 +313,7 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
     ASSERT_FALSE(chapter.empty());
     const std::size_t at = chapter.find("    [Ports]\n");
     ASSERT_NE(at, std::string::npos);
-    std::istringstream block(chapter.substr(at));
-    std::string ports;
-    for (std::string line; std::getline(block, line) && line.rfind("    ", 0) == 0;) {
-        ports += line.substr(4) + "\n";
-    }
+    const std::string ports = IndentedBlock(chapter, at);
     std::smatch base;
     ASSERT_TRUE(std::regex_search(ports, base, std::regex("Basis=\\$([0-9A-F]+)")));
     const auto example = static_cast<std::uint16_t>(std::stoi(base[1].str(), nullptr, 16));
@@ -318,9 +321,9 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
     std::smatch step;
     ASSERT_TRUE(std::regex_search(chapter, step, std::regex("mit Fahrstufe ([0-9]+) vorwärts")));
 
-    test::FakeKernel::Get().Reset();
     test::EmulatedBoard board;
     board.UseAdapter(example);
+    const test::KernelReset kernel;
     test::FakeKernel::Get().Attach(&board);
     {
         DirectPortIo direct(test::FakeKernel::System());
@@ -338,14 +341,8 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
         fVedit->show();
         vedit::THardwareMonitor& monitor = fVedit->HardwareMonitor();
         EXPECT_EQ(monitor.eStufe->Text(), step[1].str());
-        auto doubleClick = [](QListWidget* list, int k) {
-            list->scrollToItem(list->item(k));
-            const QPoint p = list->visualItemRect(list->item(k)).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
-        };
         fVedit->cPage->setCurrentWidget(fVedit->cPage->findChild<QWidget*>("shVarex1"));
-        doubleClick(monitor.Lled1, 4);
+        test::DoubleClickItem(monitor.Lled1, 4);
         EXPECT_TRUE(board.Led(1, 5));
         fVedit->cPage->setCurrentWidget(fVedit->cPage->findChild<QWidget*>("shVarex2"));
         EXPECT_FALSE(board.Led(1, 5)) << "leaving the page switches the test off";
@@ -362,7 +359,6 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
         program.Stop();
         SetPortIo(nullptr);
     }
-    test::FakeKernel::Get().Reset();
 }
 
 // The port time the chapter gives for the sample's cards is the port work of one scan (all

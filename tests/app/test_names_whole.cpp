@@ -15,6 +15,7 @@
 #include "panel/tolvane.h"
 #include "support/app/sample_program.h"
 #include "support/qt/arial_stand_in.h"
+#include "support/temp_folder.h"
 #include "symbols/sonst.h"
 #include "symbols/symbol_arrays.h"
 
@@ -36,7 +37,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace varex {
@@ -238,10 +238,8 @@ TEST(NamesWhole, WhateverFaceTheSystemGivesForArial) {
         ExpectNamesWhole(face);
         return;
     }
-    const fs::path dir =
-        fs::temp_directory_path() / ("varex_names_whole_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempFolder temp("names_whole");
+    const fs::path& dir = temp.Dir();
     for (const char* face : test::kArialStandIns) {
         SCOPED_TRACE(face);
         const fs::path config = dir / (std::string(face) + ".conf");
@@ -261,7 +259,6 @@ TEST(NamesWhole, WhateverFaceTheSystemGivesForArial) {
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

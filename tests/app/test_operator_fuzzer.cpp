@@ -4,6 +4,7 @@
 // own mistakes: the hole it was made for, planted back into the program, is reported by its
 // rules, in a written sequence and in its own random ones.
 #include "support/app/operator_fuzzer.h"
+#include "support/forwarding_command_line.h"
 
 #include "data/varexallg.h"
 #include "panel/tolvane.h"
@@ -101,21 +102,13 @@ public:
     PlantedHole& operator=(const PlantedHole&) = delete;
 
 private:
-    class Line : public CommandLine {
+    class Line : public test::ForwardingCommandLine {
     public:
-        Line(CommandLine& real, TfTolvane& w) : real_(real), w_(w) {}
-        std::string Text() const override { return real_.Text(); }
-        void Change(const Edit& edit) override { real_.Change(edit); }
+        Line(CommandLine& real, TfTolvane& w) : ForwardingCommandLine(real), w_(w) {}
         void SetVerarbEnabled(bool enabled) override { w_.btnVerarb->setEnabled(enabled); }
         void SetCancelEnabled(bool enabled) override { w_.btnCancel->setEnabled(enabled); }
-        std::string Prompt() const override { return real_.Prompt(); }
-        void SetPrompt(const std::string& text) override { real_.SetPrompt(text); }
-        std::string Info() const override { return real_.Info(); }
-        void SetInfo(const std::string& text) override { real_.SetInfo(text); }
-        void SetInfoCounter(int seconds) override { real_.SetInfoCounter(seconds); }
 
     private:
-        CommandLine& real_;
         TfTolvane& w_;
     };
 
@@ -153,7 +146,7 @@ private:
 
 // "WHU,10W1" (counted) checked; 10B1's "ZN" > "EIN" with its box cancelled; "Verarbeiten"
 // twice.
-std::vector<OperatorAction> TheIssuesSequence() {
+std::vector<OperatorAction> TheCancelledTrainNumberSequence() {
     std::vector<OperatorAction> actions = Typed("WHU,10W1");
     actions.push_back(Button("Verarbeiten"));
     actions.push_back(Menu(BlockOfTrain1(), "ZN/EIN", std::nullopt));
@@ -162,14 +155,14 @@ std::vector<OperatorAction> TheIssuesSequence() {
     return actions;
 }
 
-TEST(OperatorFuzz, TheIssuesSequenceHoldsEveryRule) {
+TEST(OperatorFuzz, TheCancelledTrainNumberSequenceHoldsEveryRule) {
     OperatorFuzzer fuzzer("bedienung_folge");
     TfTolvane& w = fuzzer.Main();
     {
         LayoutGuard guard(LayoutLock());
         ASSERT_EQ(BlockOfTrain1().Status, 1) << "EIN asks only for an occupied block";
     }
-    const std::optional<OperatorFinding> f = DoAll(fuzzer, TheIssuesSequence());
+    const std::optional<OperatorFinding> f = DoAll(fuzzer, TheCancelledTrainNumberSequence());
     EXPECT_FALSE(f) << f->Report();
     // The box was asked and cancelled; the release still awaits "KF1", and only "KF1" then
     // "KF2" carry it out.
@@ -188,7 +181,7 @@ TEST(OperatorFuzz, ThePlantedHoleIsReported) {
     PlantedHole hole(fuzzer);
 
     // The rule on the buttons reports it at once: "Verarbeiten" usable while "KF1" is awaited.
-    std::optional<OperatorFinding> f = DoAll(fuzzer, TheIssuesSequence());
+    std::optional<OperatorFinding> f = DoAll(fuzzer, TheCancelledTrainNumberSequence());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->rule, test::kOnlyAwaitedButton) << f->Report();
     EXPECT_EQ(f->action, 10) << f->Report();
@@ -197,7 +190,7 @@ TEST(OperatorFuzz, ThePlantedHoleIsReported) {
     // Without it, the rule on the release reports the command carried out by "Verarbeiten".
     fuzzer.Restart();
     fuzzer.rules = test::kAllRules & ~test::kOnlyAwaitedButton;
-    f = DoAll(fuzzer, TheIssuesSequence());
+    f = DoAll(fuzzer, TheCancelledTrainNumberSequence());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->rule, test::kReleaseAtKf2) << f->Report();
     EXPECT_EQ(f->action, 12) << f->Report();

@@ -136,11 +136,7 @@ TEST_F(PortStart, CardThatAnswersStartsWithoutAMessage) {
 // at $E000, as the guide's example configures it.
 class KernelStart : public PortStart {
 protected:
-    KernelStart() {
-        test::FakeKernel::Get().Reset();
-        test::FakeKernel::Get().Attach(&board_);
-    }
-    ~KernelStart() override { test::FakeKernel::Get().Reset(); }
+    KernelStart() { test::FakeKernel::Get().Attach(&board_); }
     void TearDown() override {
         PortStart::TearDown();
         direct_.reset();
@@ -153,6 +149,7 @@ protected:
     }
     test::EmulatedBoard board_;
     std::unique_ptr<DirectPortIo> direct_;
+    test::KernelReset kernel_;
 };
 
 TEST_F(KernelStart, CardAtAPcieAddressIsFound) {

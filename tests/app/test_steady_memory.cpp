@@ -85,27 +85,6 @@ struct Kind {
     int warmUp;
 };
 
-// The test's name for an action.
-const char* Tag(Action action) {
-    switch (action) {
-    case Action::Accepted:
-        return "Accepted";
-    case Action::Refused:
-        return "Refused";
-    case Action::CountedCancelled:
-        return "CountedCancelled";
-    case Action::TypedErased:
-        return "TypedErased";
-    case Action::PushButton:
-        return "PushButton";
-    case Action::RouteSetReleased:
-        return "RouteSetReleased";
-    case Action::TrainRunStep:
-        return "TrainRunStep";
-    }
-    return "Unknown";
-}
-
 class EachAction : public SteadyMemory, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(EachAction, SixHundredTimesKeepTheMemorySteady) {
@@ -116,13 +95,16 @@ TEST_P(EachAction, SixHundredTimesKeepTheMemorySteady) {
     ExpectSteady(growth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, EachAction,
-    ::testing::Values(Kind{Action::Accepted, 50}, Kind{Action::Refused, 50},
-                      Kind{Action::CountedCancelled, 50}, Kind{Action::TypedErased, 50},
-                      Kind{Action::PushButton, 50}, Kind{Action::RouteSetReleased, 30},
-                      Kind{Action::TrainRunStep, 20}),
-    [](const ::testing::TestParamInfo<Kind>& info) { return std::string(Tag(info.param.action)); });
+INSTANTIATE_TEST_SUITE_P(Actions, EachAction,
+                         ::testing::Values(Kind{Action::Accepted, 50}, Kind{Action::Refused, 50},
+                                           Kind{Action::CountedCancelled, 50},
+                                           Kind{Action::TypedErased, 50},
+                                           Kind{Action::PushButton, 50},
+                                           Kind{Action::RouteSetReleased, 30},
+                                           Kind{Action::TrainRunStep, 20}),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return std::string(test::ActionTag(info.param.action));
+                         });
 
 // A mistake that keeps 32 KB per action (a list that only grows) is seen by the same measure:
 // 600 actions keep 18.75 MB.

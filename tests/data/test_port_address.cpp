@@ -23,12 +23,6 @@ namespace {
 
 constexpr const char* kFirstLine = "Kein Porttreiber installiert, Programm läuft als Simulation!";
 
-// The kernel set back before a test's backend asks it for anything, and after the test.
-struct KernelReset {
-    KernelReset() { FakeKernel::Get().Reset(); }
-    ~KernelReset() { FakeKernel::Get().Reset(); }
-};
-
 // A test's kernel, board and prompter. The backend and the component are made by each test once
 // it has set the kernel up: the kernel keeps the grants the backend remembers.
 class PortAddress : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "platform/layout_lock.h"
 #include "support/engine_test.h"
 #include "support/fixture_layout.h"
+#include "support/operation_test.h"
 #include "support/recording_layout_windows.h"
 #include "support/sample_layout.h"
 #include "symbols/create.h"
@@ -29,60 +30,15 @@ namespace {
 
 using namespace test::sample;
 
-constexpr int kStop[] = {21, 22};
-constexpr int kTrainBlocks[] = {kBlockA1, kBlockA2};
-
-class DeleteInOperation : public test::EngineTest {
+class DeleteInOperation : public test::OperationTest {
 protected:
-    DeleteInOperation() {
-        SetSelfCheckFailure([this](const std::string& text) { reports.push_back(text); });
+    void Layout() override {
         test::SampleLayout();
         for (int k = 0; k < 2; ++k) {
             BlockTab[kTrainBlocks[k]].HPv = static_cast<std::int16_t>(kStop[k]);
-            hard.MelderBelegt[kStop[k]] = 1;
         }
         CreateAllSymbols(windows_);
-        SetChannelCounts(hard, test::SampleChannelCounts());
-        HardwareAktiv = 0;
-        MelderIntervall = 20;
-        OperationSwitch = true;
-        thread_ = std::make_unique<trdAction>(hard);
-        thread_->Begin();
-        SetTrainList({kTrain1, kTrain2});
     }
-    ~DeleteInOperation() override {
-        thread_.reset();
-        OperationSwitch = false;
-        for (int d : kStop) {
-            hard.MelderBelegt[d] = 0;
-        }
-        HardwareAktiv = 1;
-        {
-            LayoutGuard guard(LayoutLock());
-            windows_.DetachControls();
-            test::EmptyLayout();
-        }
-        SetSelfCheckFailure(nullptr);
-    }
-
-    void Cycles(int ms) {
-        for (int t = 0; t < ms; t += 21) {
-            clock.Advance(1);
-            thread_->Cycle();
-        }
-    }
-
-    static bool ShowsOccupied(int b) {
-        LayoutGuard guard(LayoutLock());
-        const TvarexBlock& block = std::as_const(BlockTab)[b];
-        return (block.Stat & 1) != 0 && block.Index > 0 &&
-               (SymHGleise.At(block.Index - 1).Status & 1) != 0 &&
-               (SymHGleiseB.At(block.Index - 1).Status & 1) != 0;
-    }
-
-    std::vector<std::string> reports;
-    test::RecordingLayoutWindows windows_;
-    std::unique_ptr<trdAction> thread_;
 };
 
 TEST_F(DeleteInOperation, TheTrainsBlocksShowOccupiedFromTheFirstScan) {

@@ -14,10 +14,12 @@
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/manual_clock.h"
+#include "support/qt/list_clicks.h"
 #include "support/recording_port.h"
 #include "support/recording_sink.h"
 #include "support/scripted_prompter.h"
 #include "support/simulated_program.h"
+#include "support/temp_folder.h"
 #include "symbols/framework.h"
 
 #include <QCheckBox>
@@ -56,18 +58,31 @@ TEST(MonitorEntries, Formats) {
     EXPECT_EQ(vedit::ButtonEntry(2012, 0), "2012/ -");
 }
 
-class MonitorTest : public ::testing::Test {
+// The editor's window shown with a program folder of its own, for the hardware monitor's pages.
+class MonitorWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("varex_monitor_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        ProgrammPfadVorgabe = dir_.string() + "/";
-        SetVarex(&program_.hard);
+    void OpenEditor() {
+        ProgrammPfadVorgabe = temp_.Dir().string() + "/";
         editor_ = std::make_unique<TfVedit>();
         editor_->show();
+    }
+    THardwareMonitor& M() { return editor_->HardwareMonitor(); }
+    void ShowPage(const char* sheet) {
+        editor_->cPage->setCurrentWidget(editor_->cPage->findChild<QWidget*>(sheet));
+    }
+    static std::string Entry(QListWidget* list, int k) {
+        return list->item(k)->text().toStdString();
+    }
+
+    test::TempFolder temp_{"monitor"};
+    std::unique_ptr<TfVedit> editor_;
+};
+
+class MonitorTest : public MonitorWindowTest {
+protected:
+    void SetUp() override {
+        SetVarex(&program_.hard);
+        OpenEditor();
         program_.hard.BlockAnzahl = 10;
         program_.hard.HBlockAnzahl = 120;
         program_.hard.MelderAnzahl = 24;
@@ -79,13 +94,8 @@ protected:
         ShowBlock = ShowGleis = ShowWeiche = ShowSignal = ShowSonst = false;
         SetVarex(nullptr);
         ProgrammPfadVorgabe.clear();
-        std::filesystem::remove_all(dir_);
     }
 
-    THardwareMonitor& M() { return editor_->HardwareMonitor(); }
-    void ShowPage(const char* sheet) {
-        editor_->cPage->setCurrentWidget(editor_->cPage->findChild<QWidget*>(sheet));
-    }
     static std::vector<std::string> Entries(QListWidget* list) {
         std::vector<std::string> items;
         for (int i = 0; i < list->count(); ++i) {
@@ -93,28 +103,11 @@ protected:
         }
         return items;
     }
-    static std::string Entry(QListWidget* list, int k) {
-        return list->item(k)->text().toStdString();
-    }
-    static QPoint At(QListWidget* list, int k) {
-        list->scrollToItem(list->item(k));
-        return list->visualItemRect(list->item(k)).center();
-    }
-    static void Click(QListWidget* list, int k) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, At(list, k));
-    }
-    static void DoubleClick(QListWidget* list, int k) {
-        const QPoint p = At(list, k);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
-    }
     std::string StatusPanel0() const {
         return editor_->findChild<QLabel*>("StatBar0")->text().toStdString();
     }
 
-    std::filesystem::path dir_;
     test::SimulatedProgram program_;
-    std::unique_ptr<TfVedit> editor_;
 };
 
 TEST_F(MonitorTest, Varex1ListsTheOutputImagesWhenShown) {
@@ -173,10 +166,10 @@ TEST_F(MonitorTest, Varex2ClickOccupiesAndDoubleClickFrees) {
         {M().LBox9, 23, program_.hard.MelderBelegt[24], "024/ X", "024/ -"},
     };
     for (const Case& c : cases) {
-        Click(c.list, c.k);
+        test::ClickItem(c.list, c.k);
         EXPECT_EQ(c.image.load(), 1) << c.occupied;
         EXPECT_EQ(Entry(c.list, c.k), c.occupied);
-        DoubleClick(c.list, c.k);
+        test::DoubleClickItem(c.list, c.k);
         EXPECT_EQ(c.image.load(), 0) << c.free;
         EXPECT_EQ(Entry(c.list, c.k), c.free);
     }
@@ -196,7 +189,7 @@ TEST_F(MonitorTest, AlleMelderAusFreesEveryInputWithTheHardwareSwitchedOff) {
     program_.hard.MelderBelegt[5] = 1;
     program_.hard.MelderBelegt[0] = 1;
     program_.hard.TasterEin[1536] = 1;
-    QTest::mouseClick(M().LBox9->viewport(), Qt::LeftButton, {}, At(M().LBox9, 5));
+    QTest::mouseClick(M().LBox9->viewport(), Qt::LeftButton, {}, test::ItemCenter(M().LBox9, 5));
     QTest::mouseClick(editor_->btnAlleMelderAus, Qt::LeftButton);
     EXPECT_EQ(program_.hard.BlockMel[200].load(), 0);
     EXPECT_EQ(program_.hard.HBlockMel[256].load(), 0);
@@ -373,7 +366,7 @@ TEST_F(MonitorTest, CardTestWithoutPortsSaysWhy) {
     program_.hard.Led1Anzahl = 8;
     ShowPage("shVarex1");
     program_.prompter.messages.clear();
-    DoubleClick(M().Lled1, 2);
+    test::DoubleClickItem(M().Lled1, 2);
     EXPECT_EQ(program_.hard.Led1Dat[3].load(), 0);
     EXPECT_EQ(Entry(M().Lled1, 2), "0003o");
     ShowPage("shVarex2");
@@ -391,17 +384,10 @@ TEST_F(MonitorTest, CardTestWithoutPortsSaysWhy) {
 
 // The card's wiring, one output and one input at a time, against the emulated board: what a
 // double click on "Varex 1" switches, and what "Karte lesen" on "Varex 2" reads.
-class CardTest : public ::testing::Test {
+class CardTest : public MonitorWindowTest {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("varex_card_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        ProgrammPfadVorgabe = dir_.string() + "/";
-        editor_ = std::make_unique<TfVedit>();
-        editor_->show();
+        OpenEditor();
         ASSERT_EQ(hw_.hard.PortSimulation(), 0);
         TvarexHard& h = hw_.hard;
         h.BlockAnzahl = 4;
@@ -419,68 +405,52 @@ protected:
         editor_.reset();
         hw_.hard.ClearImages();
         ProgrammPfadVorgabe.clear();
-        std::filesystem::remove_all(dir_);
-    }
-    THardwareMonitor& M() { return editor_->HardwareMonitor(); }
-    void ShowPage(const char* sheet) {
-        editor_->cPage->setCurrentWidget(editor_->cPage->findChild<QWidget*>(sheet));
-    }
-    static std::string Entry(QListWidget* list, int k) {
-        return list->item(k)->text().toStdString();
-    }
-    static void DoubleClick(QListWidget* list, int k) {
-        list->scrollToItem(list->item(k));
-        const QPoint p = list->visualItemRect(list->item(k)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
     }
 
-    std::filesystem::path dir_;
     test::ManualClock clock_;
     test::ScopedClock scopedClock_{clock_};
     test::ScriptedPrompter prompter_;
     // The coil chains as long as the turnouts' and signal coils' counts below make them.
     test::EmulatedHardware hw_{test::BoardShape{16, 16, 1600, 800, 800, 1024}};
-    std::unique_ptr<TfVedit> editor_;
 };
 
 TEST_F(CardTest, OutputsAreSwitchedOneAtATimeAtTheCard) {
     test::EmulatedBoard& board = hw_.board;
     ShowPage("shVarex1");
     // An LED on, and off again.
-    DoubleClick(M().Lled1, 4);
+    test::DoubleClickItem(M().Lled1, 4);
     EXPECT_TRUE(board.Led(1, 5));
     EXPECT_EQ(board.LedsOn(1), 1);
     EXPECT_EQ(Entry(M().Lled1, 4), "0005X");
-    DoubleClick(M().Lled1, 4);
+    test::DoubleClickItem(M().Lled1, 4);
     EXPECT_FALSE(board.Led(1, 5));
     EXPECT_EQ(Entry(M().Lled1, 4), "0005o");
-    DoubleClick(M().Lled3, 11);
+    test::DoubleClickItem(M().Lled3, 11);
     EXPECT_TRUE(board.Led(3, 12));
     EXPECT_EQ(Entry(M().Lled3, 11), "2012X");
 
     // A block's drive power at the test step, forward; a second block at another step.
-    DoubleClick(M().LBox2, 1);
+    test::DoubleClickItem(M().LBox2, 1);
     EXPECT_EQ(board.BlockOutput(2), 0x48);
     EXPECT_EQ(Entry(M().LBox1, 1), "002/ 72");
     EXPECT_EQ(Entry(M().LBox2, 1), "002/ 1");
     M().eStufe->SetText("9");
-    DoubleClick(M().LBox1, 2);
+    test::DoubleClickItem(M().LBox1, 2);
     EXPECT_EQ(board.BlockOutput(3), 0x98);
-    DoubleClick(M().LBox1, 2);
+    test::DoubleClickItem(M().LBox1, 2);
     EXPECT_EQ(board.BlockOutput(3), 0x00);
     // An auxiliary block's power: auxiliary block 3 through block 2's card, bit 0.
-    DoubleClick(M().LBox3, 2);
+    test::DoubleClickItem(M().LBox3, 2);
     EXPECT_EQ(board.BlockOutput(2), 0x49);
     EXPECT_EQ(Entry(M().LBox3, 2), "203/ 1");
 
     // A turnout throws over at each double click: the other coil, for its card's pulse time.
-    DoubleClick(M().LBox4, 2);
+    test::DoubleClickItem(M().LBox4, 2);
     EXPECT_EQ(Entry(M().LBox4, 2), "003/ 1");
-    DoubleClick(M().LBox4, 2);
+    test::DoubleClickItem(M().LBox4, 2);
     EXPECT_EQ(Entry(M().LBox4, 2), "003/ 2");
     // A signal coil for the default pulse time.
-    DoubleClick(M().LBox6, 4);
+    test::DoubleClickItem(M().LBox6, 4);
     const auto spans = board.CoilSpans();
     ASSERT_EQ(spans.size(), 3u);
     EXPECT_EQ(spans[0].coil, (test::CoilEvent{test::CoilEvent::Turnout, 5}));
@@ -501,9 +471,9 @@ TEST_F(CardTest, TestEndsWithThePageAndBeforeOperation) {
     test::EmulatedBoard& board = hw_.board;
     TvarexHard& h = hw_.hard;
     ShowPage("shVarex1");
-    DoubleClick(M().LBox2, 0);
-    DoubleClick(M().LBox3, 1); // auxiliary block 2: block 1's card, bit 1
-    DoubleClick(M().Lled1, 6);
+    test::DoubleClickItem(M().LBox2, 0);
+    test::DoubleClickItem(M().LBox3, 1); // auxiliary block 2: block 1's card, bit 1
+    test::DoubleClickItem(M().Lled1, 6);
     ASSERT_EQ(board.BlockOutput(1), 0x4A);
     ASSERT_TRUE(board.Led(1, 7));
     ShowPage("shConfig");
@@ -514,8 +484,8 @@ TEST_F(CardTest, TestEndsWithThePageAndBeforeOperation) {
     EXPECT_EQ(h.Led1Dat[7].load(), 0);
 
     ShowPage("shVarex1");
-    DoubleClick(M().LBox2, 0);
-    DoubleClick(M().Lled1, 6);
+    test::DoubleClickItem(M().LBox2, 0);
+    test::DoubleClickItem(M().Lled1, 6);
     ASSERT_EQ(board.BlockOutput(1), 0x48);
     editor_->SetOperationLocked(true);
     EXPECT_EQ(board.BlockOutput(1), 0x00);
@@ -523,8 +493,8 @@ TEST_F(CardTest, TestEndsWithThePageAndBeforeOperation) {
     EXPECT_EQ(Entry(M().LBox2, 0), "001/ -");
     // Locked by operation: refused, nothing at the card.
     board.ClearLog();
-    DoubleClick(M().Lled1, 6);
-    DoubleClick(M().LBox4, 0);
+    test::DoubleClickItem(M().Lled1, 6);
+    test::DoubleClickItem(M().LBox4, 0);
     EXPECT_TRUE(board.RegisterLog().empty());
     EXPECT_EQ(prompter_.messages,
               std::vector<std::string>(2, "Nicht möglich, solange der Zugbetrieb aktiv ist!"));
@@ -532,7 +502,7 @@ TEST_F(CardTest, TestEndsWithThePageAndBeforeOperation) {
     // While the control thread runs (its command lists open), likewise.
     prompter_.messages.clear();
     OpenCommandLists();
-    DoubleClick(M().Lled1, 6);
+    test::DoubleClickItem(M().Lled1, 6);
     CloseCommandLists();
     EXPECT_TRUE(board.RegisterLog().empty());
     EXPECT_EQ(prompter_.messages,

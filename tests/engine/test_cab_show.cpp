@@ -3,15 +3,15 @@
 #include "data/config.h"
 #include "engine/route_labels.h"
 #include "support/engine_test.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace varex {
 namespace {
@@ -41,38 +41,24 @@ protected:
         zug.RiSoll = 1;
         zug.HaltV = 17;
         zug.BremsR = -1;
-        savedPath = ProgrammPfad;
-    }
-    ~CabShowTest() override {
-        ProgrammPfad = savedPath;
-        if (savedXdg) {
-            ::setenv("XDG_CONFIG_HOME", savedXdg->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-        if (!folder.empty()) {
-            std::error_code error;
-            fs::remove_all(folder, error);
-        }
     }
     // A program folder of its own (in a folder "bin", beside the installation's "share"), with
     // or without the photo of train 12, and a user's configuration folder of its own.
     void ProgramFolder(bool withPhoto) {
-        folder = fs::temp_directory_path() / ("varex_cab_" + std::to_string(::getpid()));
+        temp.emplace("cab");
+        folder = temp->Dir();
         fs::create_directories(folder / "bin" / "Fotos");
         if (withPhoto) {
             std::ofstream(folder / "bin" / "Fotos" / "Z12.jpg") << "jpeg";
         }
         ProgrammPfad = (folder / "bin").string() + "/";
-        if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) {
-            savedXdg = xdg;
-        }
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        xdg.emplace("XDG_CONFIG_HOME", (folder / "config").c_str());
     }
 
     TvarexZug& zug;
-    std::string savedPath;
-    std::optional<std::string> savedXdg;
+    test::ScopedValue<std::string> savedPath{ProgrammPfad};
+    std::optional<test::TempFolder> temp;
+    std::optional<test::ScopedEnv> xdg;
     fs::path folder;
 };
 

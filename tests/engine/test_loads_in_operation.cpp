@@ -23,9 +23,11 @@
 #include "platform/layout_lock.h"
 #include "support/engine_test.h"
 #include "support/fixture_layout.h"
+#include "support/operation_test.h"
 #include "support/recording_layout_windows.h"
 #include "support/sample_layout.h"
 #include "support/self_check_guard.h"
+#include "support/temp_folder.h"
 #include "symbols/create.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/symbol_arrays.h"
@@ -46,18 +48,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test::sample;
 
-// The stop detectors the sample's two station blocks get here, and the trains' places.
-constexpr int kStopA1 = 21;
-constexpr int kStopA2 = 22;
-constexpr int kTrainBlocks[] = {kBlockA1, kBlockA2};
-
-class LoadsInOperation : public test::EngineTest {
+class LoadsInOperation : public test::OperationTest {
 public: // (the cases' changes reach the fixture)
-    LoadsInOperation() {
-        SetSelfCheckFailure([this](const std::string& text) { reports.push_back(text); });
-        fs::create_directories(dir_);
+    ~LoadsInOperation() override {
+        std::error_code ignored;
+        fs::current_path(cwd_, ignored);
+    }
+
+    void Layout() override {
         cwd_ = fs::current_path();
-        fs::current_path(dir_); // (the saves put their backups into the working folder)
+        fs::current_path(dir_.Dir()); // (the saves put their backups into the working folder)
         // The operating state with the two trains in their blocks; the layout as saved before
         // they were put there (both blocks free in the file, so that only a scan shows them
         // occupied), with the stop detectors, and (for the plant) without them.
@@ -67,46 +67,13 @@ public: // (the cases' changes reach the fixture)
             BlockTab[b].Stat = 0;
         }
         SaveData(Path("Ohne.dat"));
-        BlockTab[kBlockA1].HPv = kStopA1;
-        BlockTab[kBlockA2].HPv = kStopA2;
+        BlockTab[kBlockA1].HPv = kStop[0];
+        BlockTab[kBlockA2].HPv = kStop[1];
         SaveData(Path("Anlage.dat"));
         test::EmptyLayout();
-        SetChannelCounts(hard, test::SampleChannelCounts());
-        HardwareAktiv = 0;
-        MelderIntervall = 20;
         Zeitfaktor = 1;
-        // The trains stand on their stop detectors; the block inputs show nothing.
-        hard.MelderBelegt[kStopA1] = 1;
-        hard.MelderBelegt[kStopA2] = 1;
-        OperationSwitch = true;
-        thread_ = std::make_unique<trdAction>(hard);
-        thread_->Begin();
-        SetTrainList({kTrain1, kTrain2});
-    }
-    ~LoadsInOperation() override {
-        thread_.reset();
-        OperationSwitch = false;
-        hard.MelderBelegt[kStopA1] = 0;
-        hard.MelderBelegt[kStopA2] = 0;
-        HardwareAktiv = 1;
-        {
-            LayoutGuard guard(LayoutLock());
-            windows_.DetachControls();
-            test::EmptyLayout();
-        }
-        SetSelfCheckFailure(nullptr);
-        std::error_code ignored;
-        fs::current_path(cwd_, ignored);
-        fs::remove_all(dir_, ignored);
     }
 
-    // Control cycles 21 ms apart (each with a scan), for ms milliseconds of the clock.
-    void Cycles(int ms) {
-        for (int t = 0; t < ms; t += 21) {
-            clock.Advance(1);
-            thread_->Cycle();
-        }
-    }
     // One cycle with a scan.
     void Scan() { Cycles(1); }
 
@@ -126,33 +93,9 @@ public: // (the cases' changes reach the fixture)
         }
     }
 
-    // Whether block b shows occupied in its record and on both its symbols; what it shows
-    // instead, when not.
-    static ::testing::AssertionResult ShowsOccupied(int b) {
-        LayoutGuard guard(LayoutLock());
-        const TvarexBlock& block = std::as_const(BlockTab)[b];
-        if ((block.Stat & 1) == 0) {
-            return ::testing::AssertionFailure() << "BlockTab[" << b << "].Stat " << block.Stat;
-        }
-        if (block.Index <= 0) {
-            return ::testing::AssertionFailure() << "block " << b << " has no symbols";
-        }
-        const int detail = SymHGleise.At(block.Index - 1).Status;
-        const int overview = SymHGleiseB.At(block.Index - 1).Status;
-        if ((detail & 1) == 0 || (overview & 1) == 0) {
-            return ::testing::AssertionFailure()
-                   << "block " << b << "'s symbols show " << detail << " and " << overview;
-        }
-        return ::testing::AssertionSuccess();
-    }
+    std::string Path(const char* name) const { return dir_.Path(name); }
 
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-    std::vector<std::string> reports;
-    test::RecordingLayoutWindows windows_;
-    std::unique_ptr<trdAction> thread_;
-    fs::path dir_ = fs::temp_directory_path() /
-                    ("varex_loads_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    test::TempFolder dir_{"loads"};
     fs::path cwd_;
 };
 

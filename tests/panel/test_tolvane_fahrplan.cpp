@@ -9,6 +9,8 @@
 #include "platform/convert.h"
 #include "platform/datetime.h"
 #include "platform/layout_lock.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
@@ -18,14 +20,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace varex {
 namespace {
@@ -193,16 +192,11 @@ TEST_F(Fahrplan, ZnAusDateiSetzen) {
 // The help file: from the program folder, else the user's folder, else the share folder of an
 // installed program; a missing one is told with every folder looked in.
 TEST_F(Fahrplan, HilfeComesFromTheProgramsFolders) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("varex_hilfe_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const test::TempFolder temp("hilfe");
+    const std::filesystem::path& dir = temp.Dir();
     std::filesystem::create_directories(dir / "bin");
-    const std::string savedPfad = ProgrammPfad;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> savedXdg =
-        xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ProgrammPfad = (dir / "bin").string() + "/";
+    const test::ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "config").c_str());
+    const test::ScopedValue<std::string> pfad(ProgrammPfad, (dir / "bin").string() + "/");
     const std::string user = (dir / "config" / "Tolvane0").string() + "/";
     const std::string share = (dir / "share" / "varex-rudova").string() + "/";
     std::vector<std::string> opened;
@@ -233,13 +227,6 @@ TEST_F(Fahrplan, HilfeComesFromTheProgramsFolders) {
     w->mnuHilfe->trigger();
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Die Hilfedatei \"" + hilfe +
                                                           "\" kann nicht geöffnet werden."});
-    ProgrammPfad = savedPfad;
-    if (savedXdg) {
-        ::setenv("XDG_CONFIG_HOME", savedXdg->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Fahrplan, InfoOnlyWhileNoControlThreadRuns) {

@@ -22,6 +22,7 @@
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 #include "support/simulated_program.h"
+#include "support/symbol_menu.h"
 #include "symbols/framework.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
@@ -77,13 +78,7 @@ protected:
         block_.SetParent(w_->LupenFlaeche(1));
         // The item is named by its captions from the top, "ZN/EIN".
         SetPopupHook([this](TPopupMenu& menu, int, int) {
-            TMenuItem* item = &menu.Items;
-            std::string rest = item_;
-            while (item != nullptr && !rest.empty()) {
-                const auto slash = rest.find('/');
-                item = item->Find(rest.substr(0, slash));
-                rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-            }
+            TMenuItem* item = test::ItemAt(menu.Items, item_);
             ASSERT_NE(item, nullptr) << item_;
             item->Click();
         });
@@ -232,7 +227,8 @@ TEST_F(VerarbRelease, EveryChangeOfTheLineEndsAPendingRelease) {
 }
 
 TEST_F(VerarbRelease, ATypedCounterWordAfterTheChangeIsCountedAndReleased) {
-    // The way round: "SBE," awaits "KF1"; the line is erased and "FHA," typed.
+    // An uncounted command gives way to a counted one: "SBE," awaits "KF1"; the line is erased
+    // and "FHA," typed.
     Write("SBE,10A", false);
     w_->btnVerarb->click();
     ASSERT_EQ(VQ(), "SBE,10A KF ohne Zählung - \"KF1\" BEDIENEN");

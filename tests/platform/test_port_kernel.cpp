@@ -24,11 +24,7 @@ using test::RecordingPort;
 
 class PortKernel : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FakeKernel::Get().Reset();
-        FakeKernel::Get().Attach(&target_);
-    }
-    void TearDown() override { FakeKernel::Get().Reset(); }
+    void SetUp() override { FakeKernel::Get().Attach(&target_); }
     // Asks for the ports first .. last one at a time, as the hardware component does.
     static void Ask(DirectPortIo& io, unsigned first, unsigned last) {
         for (unsigned p = first; p <= last; ++p) {
@@ -47,6 +43,7 @@ protected:
     }
 
     RecordingPort target_;
+    test::KernelReset kernel_;
 };
 
 // A parallel port on the board, one of a PCIe card at $D010 or $E000, the highest base the

@@ -94,4 +94,14 @@ private:
     std::vector<std::string> faults_;
 };
 
+// The kernel set back (FakeKernel::Reset) before a test's backend asks it for anything, and
+// again when the object goes: declared after what the test attaches, it goes first.
+class KernelReset {
+public:
+    KernelReset() { FakeKernel::Get().Reset(); }
+    ~KernelReset() { FakeKernel::Get().Reset(); }
+    KernelReset(const KernelReset&) = delete;
+    KernelReset& operator=(const KernelReset&) = delete;
+};
+
 } // namespace varex::test

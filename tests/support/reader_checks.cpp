@@ -1,13 +1,9 @@
 #include "support/reader_checks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace varex::test {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,19 +22,6 @@ constexpr int kShare = 1;
 #endif
 
 } // namespace
-
-TempFolder::TempFolder(const std::string& name) {
-    static std::atomic<int> next{0};
-    dir_ = fs::temp_directory_path() /
-           ("varex_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(next++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-}
 
 MutationResult RunMutations(ReaderCheck& check, int count, std::uint32_t seed) {
     if (const char* factor = std::getenv("VAREX_MUTATIONS"); factor != nullptr) {

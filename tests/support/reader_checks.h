@@ -14,9 +14,9 @@
 // tables' (read into the editor's grids) live beside their tests (tests/converter,
 // tests/timetable, tests/editor).
 #include "support/mutator.h"
+#include "support/temp_folder.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,19 +42,6 @@ public:
     // The most lines the reader takes, when it has such a limit: now and then an input goes
     // about that far.
     virtual std::size_t ManyLines() const { return 0; }
-};
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name);
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string Path(const std::string& file) const { return (dir_ / file).string(); }
-
-private:
-    std::filesystem::path dir_;
 };
 
 // The layout data file (LoadData, with the symbol creation and its painting), and the byte image

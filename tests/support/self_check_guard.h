@@ -33,6 +33,11 @@ private:
     TMemoryTrust was_;
 };
 
+// Whether the self-check is off in a build that has it.
+bool SelfCheckIsOff();
+// Whether the memories are trusted otherwise than the program trusts them.
+bool MemoriesTrustedOtherwise();
+
 // Adds a test failure when the self-check is off in a build that has it, or the memories are
 // not trusted as the program trusts them; when: where the test program is ("as it starts").
 void ExpectSelfCheckOn(const char* when);

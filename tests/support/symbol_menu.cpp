@@ -12,6 +12,20 @@ std::vector<std::string> Captions(const TMenuItem& item) {
     return out;
 }
 
+TMenuItem* ItemAt(const TMenuItem& root, const std::string& path) {
+    const TMenuItem* item = &root;
+    std::string rest = path;
+    while (item != nullptr) {
+        const auto slash = rest.find('/');
+        item = item->Find(rest.substr(0, slash));
+        if (slash == std::string::npos) {
+            break;
+        }
+        rest = rest.substr(slash + 1);
+    }
+    return const_cast<TMenuItem*>(item);
+}
+
 int CountItems(const TMenuItem& item) {
     int n = 0;
     for (int i = 0; i < item.Count(); ++i) {

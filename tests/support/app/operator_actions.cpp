@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <fstream>
 #include <utility>
 
 namespace varex::test {
@@ -56,30 +55,48 @@ void PressButtons(bool down) {
 
 } // namespace
 
+namespace {
+
+// Each action's names: in reports, and in the names of tests.
+struct ActionNames {
+    Action action;
+    const char* name;
+    const char* tag;
+};
+
+constexpr ActionNames kNames[] = {
+    {Action::Accepted, "accepted command", "Accepted"},
+    {Action::Refused, "refused command", "Refused"},
+    {Action::CountedCancelled, "counted release cancelled", "CountedCancelled"},
+    {Action::TypedErased, "word typed and erased", "TypedErased"},
+    {Action::PushButton, "push-button command", "PushButton"},
+    {Action::RouteSetReleased, "route set and released", "RouteSetReleased"},
+    {Action::TrainRunStep, "train-run step", "TrainRunStep"},
+};
+
+} // namespace
+
 const char* ActionName(Action action) {
-    switch (action) {
-    case Action::Accepted:
-        return "accepted command";
-    case Action::Refused:
-        return "refused command";
-    case Action::CountedCancelled:
-        return "counted release cancelled";
-    case Action::TypedErased:
-        return "word typed and erased";
-    case Action::PushButton:
-        return "push-button command";
-    case Action::RouteSetReleased:
-        return "route set and released";
-    case Action::TrainRunStep:
-        return "train-run step";
+    for (const ActionNames& n : kNames) {
+        if (n.action == action) {
+            return n.name;
+        }
     }
     return "?";
 }
 
+const char* ActionTag(Action action) {
+    for (const ActionNames& n : kNames) {
+        if (n.action == action) {
+            return n.tag;
+        }
+    }
+    return "Unknown";
+}
+
 std::string OperatorActions::Start() {
-    std::ofstream(program_.Folder() / "Tolvane0.ini")
-        << "[Karten]\nBlock=5\nWeichen=2\n[Weichen]\nImpuls=20\nPause=20\n[Timer]\nTasten=20\n";
-    program_.Start();
+    program_.Start(
+        "[Karten]\nBlock=5\nWeichen=2\n[Weichen]\nImpuls=20\nPause=20\n[Timer]\nTasten=20\n");
     program_.prompter.messages.clear(); // the start's note that the program runs in simulation
     program_.LoadAll();
     if (!program_.prompter.messages.empty()) {
@@ -104,8 +121,7 @@ std::string OperatorActions::Start() {
         crossing.ZuBlock = kBlockA4;
         crossing.ZuBlockR = kBlockA4;
     }
-    program_.OperationOn();
-    if (!program_.PumpUntil([this] { return program_.Main().lUmlauf->text() != "AUS"; })) {
+    if (!program_.OperationOnAndRunning()) {
         return "operation did not start";
     }
     return {};

@@ -38,7 +38,10 @@ inline constexpr Action kActions[] = {
     Action::Accepted,   Action::Refused,          Action::CountedCancelled, Action::TypedErased,
     Action::PushButton, Action::RouteSetReleased, Action::TrainRunStep};
 
+// The action's name in reports ("accepted command").
 const char* ActionName(Action action);
+// The action's name in the names of tests ("Accepted").
+const char* ActionTag(Action action);
 
 class OperatorActions {
 public:

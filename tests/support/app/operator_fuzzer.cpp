@@ -10,6 +10,8 @@
 #include "panel/tolvane.h"
 #include "platform/graphic_control.h"
 #include "platform/layout_lock.h"
+#include "support/forwarding_command_line.h"
+#include "support/symbol_menu.h"
 #include "symbols/bahnug.h"
 #include "symbols/framework.h"
 #include "symbols/gleis.h"
@@ -29,7 +31,6 @@
 #include <array>
 #include <charconv>
 #include <condition_variable>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -249,20 +250,6 @@ void Leaves(const TMenuItem& item, const std::string& path,
     }
 }
 
-TMenuItem* ItemAt(const TMenuItem& root, const std::string& path) {
-    const TMenuItem* item = &root;
-    std::string rest = path;
-    while (item != nullptr) {
-        const auto slash = rest.find('/');
-        item = item->Find(rest.substr(0, slash));
-        if (slash == std::string::npos) {
-            break;
-        }
-        rest = rest.substr(slash + 1);
-    }
-    return const_cast<TMenuItem*>(item);
-}
-
 } // namespace
 
 // The control thread's calls through the window's sink, made on a thread of their own (kept for
@@ -314,23 +301,14 @@ private:
 
 // The command line as the symbols reach it, in front of the window's: counts the symbols'
 // writes (a write that leaves the same text is a change of the line too), passes everything on.
-class OperatorFuzzer::LineWatch : public CommandLine {
+class OperatorFuzzer::LineWatch : public ForwardingCommandLine {
 public:
-    explicit LineWatch(CommandLine& real) : real_(real) {}
-    std::string Text() const override { return real_.Text(); }
+    using ForwardingCommandLine::ForwardingCommandLine;
     void Change(const Edit& edit) override {
         ++writes;
-        real_.Change(edit);
+        ForwardingCommandLine::Change(edit);
     }
-    void SetVerarbEnabled(bool enabled) override { real_.SetVerarbEnabled(enabled); }
-    void SetCancelEnabled(bool enabled) override { real_.SetCancelEnabled(enabled); }
-    std::string Prompt() const override { return real_.Prompt(); }
-    void SetPrompt(const std::string& text) override { real_.SetPrompt(text); }
-    std::string Info() const override { return real_.Info(); }
-    void SetInfo(const std::string& text) override { real_.SetInfo(text); }
-    void SetInfoCounter(int seconds) override { real_.SetInfoCounter(seconds); }
 
-    CommandLine& real_;
     long writes = 0;
 };
 
@@ -490,11 +468,9 @@ OperatorFuzzer::~OperatorFuzzer() {
 void OperatorFuzzer::Start() {
     program_ = std::make_unique<SampleProgram>(name_);
     // Five block cards and two turnout cards: the trains' blocks show occupied in simulation.
-    std::ofstream(program_->Folder() / "Tolvane0.ini") << "[Karten]\nBlock=5\nWeichen=2\n";
-    program_->Start();
+    program_->Start("[Karten]\nBlock=5\nWeichen=2\n");
     program_->LoadAll();
-    program_->OperationOn();
-    (void)program_->PumpUntil([this] { return Main().lUmlauf->text() != "AUS"; });
+    (void)program_->OperationOnAndRunning();
     // The scan has seen the trains where they stand.
     (void)program_->PumpUntil([] {
         for (int t = 1; t <= MaxZuege; ++t) {
@@ -560,7 +536,7 @@ void OperatorFuzzer::Stop() {
         onStop();
     }
     if (lineWatch_ != nullptr && &GetCommandLine() == lineWatch_.get()) {
-        SetCommandLine(&lineWatch_->real_);
+        SetCommandLine(&lineWatch_->Real());
     }
     lineWatch_.reset();
     SetPopupHook(nullptr);

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <unistd.h>
 
 namespace varex::test {
@@ -73,6 +74,11 @@ void SampleProgram::Start() {
     main_->show();
 }
 
+void SampleProgram::Start(const std::string& ini) {
+    std::ofstream(dir_ / kIniFileName) << ini;
+    Start();
+}
+
 void SampleProgram::SampleCards() {
     const ChannelCounts c = SampleChannelCounts();
     SetChannelCounts(*hard_, c);
@@ -92,6 +98,11 @@ void SampleProgram::OperationOn() {
     ASSERT_TRUE(main_->BetriebAktiv());
     // Its first sleep is at the start of its run; until then PumpUntil lets no time pass.
     ASSERT_TRUE(PumpUntil([this] { return clock.Threads() > 0; }));
+}
+
+bool SampleProgram::OperationOnAndRunning() {
+    OperationOn();
+    return main_->BetriebAktiv() && PumpUntil([this] { return main_->lUmlauf->text() != "AUS"; });
 }
 
 void SampleProgram::Stop() {

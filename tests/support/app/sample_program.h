@@ -56,6 +56,8 @@ public:
     // The program's start: a new hardware component (on the installed port backend), the
     // windows in their order, the main window shown.
     void Start();
+    // Start with the ini file (kIniFileName in the program's folder) written first.
+    void Start(const std::string& ini);
     // The card counts of the sample's interface (five block cards, two turnout cards, one card
     // of each other kind but the buttons) in the hardware component, which then sets up its
     // ports.
@@ -66,6 +68,9 @@ public:
     // "Varex ein"; returns once the control thread sleeps on the clock, before any time has
     // passed.
     void OperationOn();
+    // OperationOn, then the layout's time let pass until the control thread runs (the main
+    // window shows its cycle count instead of "AUS"); false when it does not get there.
+    bool OperationOnAndRunning();
     // The program's end: operation off, the windows closed; the tables as a new start finds them.
     void Stop();
 

@@ -21,7 +21,7 @@ std::vector<std::string>& LeftOff() {
 class LeftOffListener : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& info) override {
         using namespace varex;
-        if ((kSelfCheck && !SelfChecking()) || MemoryTrust.load() != TMemoryTrust::OneSecond) {
+        if (test::SelfCheckIsOff() || test::MemoriesTrustedOtherwise()) {
             LeftOff().push_back(std::string(info.test_suite_name()) + "." + info.name());
             SelfCheckOn = true;
             MemoryTrust = TMemoryTrust::OneSecond;

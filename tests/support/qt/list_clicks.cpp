@@ -1,0 +1,23 @@
+#include "support/qt/list_clicks.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace varex::test {
+
+QPoint ItemCenter(QListWidget* list, int k) {
+    list->scrollToItem(list->item(k));
+    return list->visualItemRect(list->item(k)).center();
+}
+
+void ClickItem(QListWidget* list, int k) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ItemCenter(list, k));
+}
+
+void DoubleClickItem(QListWidget* list, int k) {
+    const QPoint p = ItemCenter(list, k);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+}
+
+} // namespace varex::test
