@@ -120,6 +120,9 @@ void GuiStandIn::Sink::Show(PanelControl control, std::string value) {
 void GuiStandIn::Sink::SetText(PanelControl control, const std::string& text) {
     Show(control, text);
 }
+void GuiStandIn::Sink::PlaceCommand(CommandSource, const std::string& text) {
+    Show(PanelControl::lbEin, text);
+}
 void GuiStandIn::Sink::SetFontColor(PanelControl control, PanelColor color) {
     Show(control, ColorName(color));
 }

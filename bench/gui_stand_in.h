@@ -76,6 +76,7 @@ private:
         void RunHandler(PanelHandler handler) override;
         void ShowError(const std::string& text) override;
         void PlaySound(const std::string& fileName) override;
+        void PlaceCommand(CommandSource source, const std::string& text) override;
 
     private:
         void Show(PanelControl control, std::string value);

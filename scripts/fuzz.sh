@@ -11,7 +11,10 @@
 #
 # bedienung: the whole program on the sample layout, headless, driven by random operator
 # sequences (typing, the four buttons, the symbols' clicks and menus, push-button commands,
-# closing texts, time passing) that check the rules of the command line after every action
+# closing texts, time passing) among the program's big actions (operation off and on, "Alles
+# schliessen", the loads, the basic position, the editor's stores and deletes) and the control
+# thread's own work (a train run's route, a stop detector, a push-button pair on the board), that
+# check the rules of the command line after every action
 # (tests/support/app/operator_fuzzer.h). Built with the sanitizers in the test build build/test
 # of scripts/test.sh (the packages of scripts/deps.sh installed when missing); random seeds, each a
 # fresh program with 100 sequences, until the time is up. The first broken rule ends the run and

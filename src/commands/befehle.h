@@ -122,6 +122,8 @@ inline constexpr std::string_view kZustandVorhanden = "  Zustand bereits vorhand
 inline constexpr std::string_view kKfMitZaehlung = " KF mit Zählung - \"KF1\" BEDIENEN";
 inline constexpr std::string_view kKfOhneZaehlung = " KF ohne Zählung - \"KF1\" BEDIENEN";
 inline constexpr std::string_view kKf2Bedienen = "\"KF2\" BEDIENEN";
+// After a release that a change of the program's state ended, before the reason.
+inline constexpr std::string_view kKfAbgebrochen = "  KF abgebrochen: ";
 // The sound of a refusal.
 inline constexpr std::string_view kSoundAbgewiesen = "err2.wav";
 

@@ -1,4 +1,5 @@
 #include "commands/grundstellung.h"
+#include "data/program_events.h"
 
 #include "data/field_rules.h"
 #include "data/varexallg.h"
@@ -173,6 +174,7 @@ void Grundstellen() {
     TrennGrundstellen(auffrischen);
     FahrpultLeeren();
     auffrischen.Melden();
+    NoteProgramEvent(ProgramEvent::BasicPosition);
 }
 
 } // namespace varex

@@ -1,4 +1,5 @@
 #include "data/betriebsdaten.h"
+#include "data/program_events.h"
 
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
@@ -220,6 +221,7 @@ void BSave(const std::string& path, std::uint16_t zaehler) {
         image = BuildBetriebsdaten(zaehler);
     }
     ReplaceFile(path, image, kBetriebsdatenBackupExt);
+    NoteProgramEvent(ProgramEvent::Saved, path);
 }
 
 BLoadResult BLoad(const std::string& path, bool keepRunState) {
@@ -241,8 +243,15 @@ BLoadResult BLoad(const std::string& path, bool keepRunState) {
                                                      MsgButtons::YesNo) != MsgResult::Yes) {
         return {};
     }
-    LayoutGuard guard(LayoutLock());
-    return ApplyBetriebsdaten(daten, keepRunState);
+    BLoadResult r;
+    {
+        LayoutGuard guard(LayoutLock());
+        r = ApplyBetriebsdaten(daten, keepRunState);
+    }
+    if (r.loaded) {
+        NoteProgramEvent(ProgramEvent::StateLoaded, path);
+    }
+    return r;
 }
 
 } // namespace varex

@@ -1,4 +1,5 @@
 #include "data/datafile.h"
+#include "data/program_events.h"
 
 #include "data/config.h"
 #include "data/layoutdefaults.h"
@@ -455,6 +456,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
     }
     windows.SetSaveCommandsEnabled(true);
     SetCurrentLayoutFile(path, windows);
+    NoteProgramEvent(ProgramEvent::LayoutLoaded, path);
     if (!sections.sharedSlots.empty()) {
         GetPrompter().ShowMessage(sections.sharedSlots);
     }
@@ -480,6 +482,7 @@ void SaveData(const std::string& path) {
     // the tables hold is saved, so that nothing is lost.
     CheckLayoutStructure(image);
     ReplaceFile(path, image, ".BAK");
+    NoteProgramEvent(ProgramEvent::Saved, path);
 }
 
 } // namespace varex

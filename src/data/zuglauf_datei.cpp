@@ -1,4 +1,5 @@
 #include "data/zuglauf_datei.h"
+#include "data/program_events.h"
 
 #include "data/datafile.h"
 #include "platform/checked.h"
@@ -197,6 +198,7 @@ bool LoadZlf(const std::string& path) {
     if (handler) {
         handler();
     }
+    NoteProgramEvent(ProgramEvent::TrainRunsLoaded, path);
     return true;
 }
 
@@ -208,6 +210,7 @@ void SaveZlf(const std::string& path) {
     }
     CheckZlf(image); // the image reads back as written
     ReplaceFile(path, image, kZlfBackupExt);
+    NoteProgramEvent(ProgramEvent::Saved, path);
 }
 
 void ChangeZugLaeufe(const std::function<void(GrowTable<TvarexZNummer>& runs)>& edit) {

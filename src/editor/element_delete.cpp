@@ -4,6 +4,7 @@
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
+#include "data/program_events.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -137,6 +138,7 @@ TDeleteOutcome Run(int n, const TDeleteSteps& steps, LayoutWindows& w, const TBu
     if (!before) {
         return {DeleteResult::Failed, kDeleteFailure};
     }
+    NoteProgramEvent(ProgramEvent::ElementDeleted, steps.done);
     return {DeleteResult::Done, steps.done};
 }
 

@@ -1,6 +1,7 @@
 // The detector half of the tab "Melder": its field table, its list of the configured detectors
 // and its store.
 #include "editor/page_detector.h"
+#include "data/program_events.h"
 
 #include "controls/numedit.h"
 #include "data/varexallg.h"
@@ -109,6 +110,7 @@ bool TDetectorPage::btnMelderEditClick() {
     }
     fields_.Widget("mLedan")->setFocus(Qt::OtherFocusReason);
     EditGeaendert = 0;
+    NoteProgramEvent(ProgramEvent::ElementStored, "Melder " + IntToStr(d));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The element pages' common machinery: widgets from the field tables, fill, reset, check,
 // store, the question before dropping input and the guarded lists and grids.
 #include "editor/page_fields.h"
+#include "data/program_events.h"
 
 #include "controls/numedit.h"
 #include "editor/vedit.h"
@@ -619,6 +620,7 @@ bool TElementPage::StoreFlow(const std::function<bool()>& exists,
             write(values);
         }
         EditGeaendert = 0;
+        NoteProgramEvent(ProgramEvent::ElementStored);
         return true;
     } catch (const VarexError& e) {
         ShowFailure(e);

@@ -1,5 +1,6 @@
 // The push-button command table and the special buttons on the tab "Tasten".
 #include "editor/page_taster.h"
+#include "data/program_events.h"
 
 #include "controls/numedit.h"
 #include "data/varexallg.h"
@@ -314,7 +315,9 @@ void TTasterPage::btnTTastClick() {
         AnzSondertasten = static_cast<std::int16_t>(rows);
     } catch (const VarexError& e) {
         GetPrompter().ShowMessage(e.what());
+        return;
     }
+    NoteProgramEvent(ProgramEvent::ElementStored, "Sondertasten");
 }
 
 } // namespace varex::vedit

@@ -79,7 +79,7 @@ void KeypadDigit(TThreadState& thread, int k) {
         text = "#F" + text.substr(1, 3);
     }
     PanelSink& sink = GetPanelSink();
-    sink.SetText(PanelControl::lbEin, Win1252ToUtf8(text));
+    sink.PlaceCommand(CommandSource::Stellpult, Win1252ToUtf8(text));
     sink.PlaySound("ping.wav");
     sink.RunHandler(PanelHandler::btnVerarbClick);
     thread.KeypadPos = 0;

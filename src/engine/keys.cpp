@@ -262,7 +262,7 @@ void KeyStage(TThreadState& thread) {
         if (row >= 0) {
             // The command of the row found, from the same table entry as its key.
             const std::string command = std::as_const(TastenBefehlTab)[row].Befehl.str();
-            sink.SetText(PanelControl::lbEin, Win1252ToUtf8(command));
+            sink.PlaceCommand(CommandSource::Tastenpaar, Win1252ToUtf8(command));
             sink.PlaySound(!command.empty() && command[0] == '#' ? "ping.wav" : "ding.wav");
             ArmedRounds = 1;
             keys.lastPair = key;

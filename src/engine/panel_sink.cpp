@@ -28,6 +28,7 @@ public:
     void RunHandler(PanelHandler) override {}
     void ShowError(const std::string&) override {}
     void PlaySound(const std::string&) override {}
+    void PlaceCommand(CommandSource, const std::string&) override {}
 };
 
 std::atomic<PanelSink*> installed{nullptr};
@@ -90,6 +91,10 @@ public:
     void RunHandler(PanelHandler handler) override { Target().RunHandler(handler); }
     void ShowError(const std::string& text) override { Target().ShowError(text); }
     void PlaySound(const std::string& fileName) override { Target().PlaySound(fileName); }
+    void PlaceCommand(CommandSource source, const std::string& text) override {
+        Remember(PanelEffect::SetText(PanelControl::lbEin, text));
+        Target().PlaceCommand(source, text);
+    }
 
 private:
     static PanelSink& Target() {

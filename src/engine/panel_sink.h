@@ -4,6 +4,8 @@
 // panels), every sound, every message box and every panel handler that it must run goes
 // through the installed PanelSink. The main window implements it on the GUI thread (each call
 // posted there, in order); tests install a recording sink. Texts are UTF-8.
+#include "engine/command_source.h"
+
 #include <string>
 
 namespace varex {
@@ -160,6 +162,10 @@ public:
     virtual void ShowError(const std::string& text) = 0;
     // A sound file played asynchronously ("abgw.wav").
     virtual void PlaySound(const std::string& fileName) = 0;
+    // A command that a push-button pair or the desk's keypad places in the command line lbEin,
+    // with who placed it (the window runs it at btnVerarbClick). On the panel it is the text of
+    // lbEin; a sink that passes calls on passes the source with it.
+    virtual void PlaceCommand(CommandSource source, const std::string& text) = 0;
 };
 
 // The installed sink; without one, every effect is dropped.

@@ -446,6 +446,9 @@ public:
     }
     void ShowError(const std::string& text) override { Note("ShowError(\"" + text + "\")"); }
     void PlaySound(const std::string& file) override { Note("PlaySound(\"" + file + "\")"); }
+    void PlaceCommand(CommandSource, const std::string& text) override {
+        Shown(PanelEffect::SetText(PanelControl::lbEin, text));
+    }
 
 private:
     // An effect on a property: a change unless the panel shows the value already.

@@ -63,6 +63,11 @@ void QtPanelSink::RegisterText(PanelControl control, std::function<void(const QS
     textWriters_[control] = std::move(write);
 }
 
+void QtPanelSink::RegisterPlacedCommand(std::function<void(CommandSource, const QString&)> place) {
+    std::lock_guard lock(mutex_);
+    placeCommand_ = std::move(place);
+}
+
 void QtPanelSink::RegisterEnabled(PanelControl control, std::function<void(bool)> write) {
     std::lock_guard lock(mutex_);
     enabledWriters_[control] = std::move(write);
@@ -108,6 +113,22 @@ void QtPanelSink::OnGui(std::function<void()> f) {
     GuiPosts().Post([context = context_, f = std::move(f)] {
         if (!context.isNull()) {
             f();
+        }
+    });
+}
+
+void QtPanelSink::PlaceCommand(CommandSource source, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    OnGui([this, source, value] {
+        std::function<void(CommandSource, const QString&)> place;
+        {
+            std::lock_guard lock(mutex_);
+            place = placeCommand_;
+        }
+        if (place) {
+            place(source, value);
+        } else {
+            SetText(PanelControl::lbEin, value.toStdString());
         }
     });
 }

@@ -29,6 +29,10 @@ public:
     // A control whose text is written by a routine of the window rather than set on a widget
     // (the command line lbEin); the routine runs on the GUI thread.
     void RegisterText(PanelControl control, std::function<void(const QString&)> write);
+    // The routine that takes a command placed by a push-button pair or the desk's keypad, with
+    // its source (PlaceCommand); it runs on the GUI thread. Without one, the command is the text
+    // of lbEin.
+    void RegisterPlacedCommand(std::function<void(CommandSource, const QString&)> place);
     // A control of another window whose enabled state is written by a routine (the editor's
     // controls, reached through its link); the routine runs on the GUI thread.
     void RegisterEnabled(PanelControl control, std::function<void(bool)> write);
@@ -61,6 +65,7 @@ public:
     void RunHandler(PanelHandler handler) override;
     void ShowError(const std::string& text) override;
     void PlaySound(const std::string& fileName) override;
+    void PlaceCommand(CommandSource source, const std::string& text) override;
 
 private:
     // Runs f on the GUI thread: at once when called there, else posted in order.
@@ -76,6 +81,7 @@ private:
     std::map<PanelControl, std::function<void(bool)>> enabledWriters_;
     std::map<PanelControl, std::function<void(int)>> positionWriters_;
     std::function<void(int, const QString&)> statusBar_;
+    std::function<void(CommandSource, const QString&)> placeCommand_;
 };
 
 // The colour of a PanelColor.

@@ -3,6 +3,7 @@
 // indicators and operation buttons, the cab, the menus; the reset of the panel's operating
 // state at creation and the hardware reset.
 #include "commands/command_panel.h"
+#include "commands/command_record.h"
 #include "data/sleeper.h"
 #include "gui/view_panel.h"
 #include "gui/window_links.h"
@@ -305,7 +306,16 @@ public:
     // menu items, the keyboard, the commands of push buttons and the desk keypad, the closing
     // texts. A command that awaits "KF1" or "KF2" is first ended as "Abbrechen" ends it (a
     // count already made stays made); then `edit` gets the idle line and gives the new text.
-    void ChangeCommandLine(const std::function<std::string(const std::string& line)>& edit);
+    // `source` is who writes it, as the processor's record names it.
+    void ChangeCommandLine(const std::function<std::string(const std::string& line)>& edit,
+                           CommandSource source);
+    // A change of the program's state (operation on or off, a load, "Alles schliessen", the
+    // basic position, an element stored or deleted): a release that waits for "KF1" or "KF2"
+    // ends as "Abbrechen" ends it when its check read that state (ReleaseEndedBy), and the reply
+    // line says why. The window listens to every such event; this is the one place that decides.
+    void StateChanged(ProgramEvent event);
+    // The window's listener to the program's events (for a test that takes it out).
+    ProgramEventListener* StateListener() const { return stateWatch_.get(); }
     // Whether the command in lbEin has passed its check and awaits "KF1" or "KF2".
     bool ReleasePending() const { return release_.has_value(); }
     // The button a pending release awaits: 1 for "KF1", 2 for "KF2", 0 when none is pending.
@@ -313,7 +323,8 @@ public:
     // A command that a push-button pair or the desk keypad places in the command line (the
     // control thread's text for lbEin): it replaces the line, and a release asked for before
     // is not its own.
-    void DeskCommandPlaced(const std::string& text);
+    void DeskCommandPlaced(const std::string& text,
+                           CommandSource source = CommandSource::Tastenpaar);
     // The control thread's run of the processor on that command, without "KF1"/"KF2"; nothing
     // when the line no longer holds the command it placed (the operator has changed it since).
     void DeskCommandRun();
@@ -501,13 +512,24 @@ private:
     struct PendingRelease {
         std::string text;
         int awaited = 1;
+        bool counted = false;
+        CommandSource source = CommandSource::Tastatur;
     };
     std::optional<PendingRelease> release_;
+    // Who wrote the command line last (ChangeCommandLine).
+    CommandSource lineSource_ = CommandSource::Tastatur;
+    // Discards the command line as "Abbrechen" does; a release that waited ends by `end` (the
+    // record says so) and, when `why` is given, the reply line says why.
+    void DiscardLine(ReleaseEnd end, std::optional<ProgramEvent> change = std::nullopt,
+                     const std::string& why = {});
+    // The window's ear for the program's events (StateChanged).
+    std::unique_ptr<ProgramEventListener> stateWatch_;
     // Whether the pending release awaits this step ("KF1" 1, "KF2" 2) on the unchanged line; a
     // line changed since the check ends the release as "Abbrechen" does.
     bool ReleaseStepDue(int step);
-    // The execution step of a press: carries out the command in lbEin and cleans up.
-    void VerarbExecute();
+    // The execution step of a press: carries out the command in lbEin, records it (as a
+    // release's, with or without counting, or not) and cleans up.
+    void VerarbExecute(CommandSource source, bool release, bool counted);
     // The command a push button or the desk keypad placed, until its run.
     std::optional<std::string> deskPlaced_;
     CommandLine* commandLine_ = nullptr;

@@ -263,10 +263,12 @@ void TfTolvane::FormKeyDown(int vk) {
         // The key acts on the line as it is once a release that the line awaited has ended: a
         // typed character starts a new command.
         TastenErgebnis taste = r;
-        ChangeCommandLine([&taste, vk](const std::string& zeile) {
-            taste = TasteAnwenden(zeile, vk);
-            return taste.Zeile;
-        });
+        ChangeCommandLine(
+            [&taste, vk](const std::string& zeile) {
+                taste = TasteAnwenden(zeile, vk);
+                return taste.Zeile;
+            },
+            CommandSource::Tastatur);
         if (taste.Knoepfe != KnopfWirkung::Bleiben) {
             const bool frei = taste.Knoepfe == KnopfWirkung::Freigeben;
             btnVerarb->setEnabled(frei);

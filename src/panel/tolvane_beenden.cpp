@@ -74,7 +74,8 @@ bool TfTolvane::FormClose() {
     if (lUmlauf->text() != "AUS") {
         QPointer<TfTolvane> alive(this);
         const auto show = [this](const char* text) {
-            ChangeCommandLine([text](const std::string&) { return std::string(text); });
+            ChangeCommandLine([text](const std::string&) { return std::string(text); },
+                              CommandSource::Programm);
         };
         for (int i = 0; i < 11; ++i) {
             show(" Programm wird beendet ...");

@@ -6,6 +6,7 @@
 // the window's wait component, which keeps handling events, and only then does the panel count
 // operation as off: "Varex ein" is refused until then, so the tidy-up of one run can never
 // overlap the next run.
+#include "data/program_events.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -185,9 +186,9 @@ void TfTolvane::ConnectBetrieb() {
     connect(btnHardwareOn, &QPushButton::clicked, this, [this] { btnHardwareOnClick(); });
     connect(btnHardwareOff, &QPushButton::clicked, this, [this] { btnHardwareOffClick(); });
     // Releasing "Varex ein" (by "Varex aus", same group) ends the control loop after its cycle.
-    connect(btnHardwareOn, &QPushButton::toggled, this, [](bool down) {
-        if (!down) {
-            OperationSwitch = false;
+    connect(btnHardwareOn, &QPushButton::toggled, this, [this](bool down) {
+        if (!down && OperationSwitch.exchange(false) && betrieb_->action != nullptr) {
+            NoteProgramEvent(ProgramEvent::OperationOff);
         }
     });
     connect(btnNotHalt, &QPushButton::toggled, this, [](bool down) { GeneralStop = down; });
@@ -231,6 +232,7 @@ void TfTolvane::btnHardwareOnClick() {
             QMetaObject::invokeMethod(
                 self, [self, run] { self->trdActionDone(run); }, Qt::QueuedConnection);
         });
+        NoteProgramEvent(ProgramEvent::OperationOn);
     } catch (const std::exception& e) {
         // The thread could not be started: operation stays off.
         OperationSwitch = false;

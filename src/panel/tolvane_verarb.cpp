@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -50,7 +51,7 @@ class TolvaneCommandLine : public CommandLine {
 public:
     explicit TolvaneCommandLine(TfTolvane& w) : w_(w) {}
     std::string Text() const override { return TextOf(w_.lbEin); }
-    void Change(const Edit& edit) override { w_.ChangeCommandLine(edit); }
+    void Change(const Edit& edit) override { w_.ChangeCommandLine(edit, CommandSource::Symbol); }
     // A writer that changed the line has ended a pending release first. One that did not (the
     // train-number box cancelled, an item that writes nothing) leaves the buttons of a pending
     // release as they are: "Verarbeiten" never becomes usable while "KF1" or "KF2" is awaited.
@@ -99,6 +100,21 @@ void PlayRefusal() {
     GetSoundPlayer().Play(std::string(kSoundAbgewiesen));
 }
 
+// The window's ear for the program's events.
+class StateWatch : public ProgramEventListener {
+public:
+    explicit StateWatch(TfTolvane& w) : w_(w) {}
+    void ProgramEventNoted(const ProgramNote& note) override { w_.StateChanged(note.event); }
+
+private:
+    TfTolvane& w_;
+};
+
+// "ZW" as a number (0 .. 9999); -1 for a text that is none.
+int CounterOf(const QLabel* lbZW) {
+    return StrToIntDef(TextOf(lbZW), -1);
+}
+
 } // namespace
 
 void TfTolvane::VerarbCreate() {
@@ -116,6 +132,11 @@ void TfTolvane::VerarbCreate() {
     // run on the GUI thread).
     Sink().RegisterText(PanelControl::lbEin,
                         [this](const QString& text) { DeskCommandPlaced(text.toStdString()); });
+    Sink().RegisterPlacedCommand([this](CommandSource source, const QString& text) {
+        DeskCommandPlaced(text.toStdString(), source);
+    });
+    stateWatch_ = std::make_unique<StateWatch>(*this);
+    AddProgramEventListener(stateWatch_.get());
     Sink().RegisterHandler(PanelHandler::btnVerarbClick, [this] { DeskCommandRun(); });
 
     // The uncoupler timer: its handler runs on the program's clock and asks to be woken again
@@ -129,6 +150,10 @@ void TfTolvane::VerarbCreate() {
 }
 
 void TfTolvane::VerarbDestroy() {
+    if (stateWatch_) {
+        RemoveProgramEventListener(stateWatch_.get());
+        stateWatch_.reset();
+    }
     if (&GetCommandLine() == commandLine_) {
         SetCommandLine(nullptr);
     }
@@ -152,7 +177,7 @@ void TfTolvane::btnVerarbClick() {
         // checked afresh.
         const std::string text = TextOf(lbEin);
         const bool cancel = btnCancel->isEnabled();
-        btnCancelClick();
+        DiscardLine(ReleaseEnd::Verarbeiten);
         SetTextOf(lbEin, text);
         btnCancel->setEnabled(cancel);
     }
@@ -170,9 +195,10 @@ void TfTolvane::btnVerarbClick() {
             KfCounting = 1;
         }
     }
+    const CommandSource source = lineSource_;
     if (KfRequired == 0) {
         // A command without release: carried out at its first press.
-        VerarbExecute();
+        VerarbExecute(source, false, false);
         return;
     }
 
@@ -180,24 +206,55 @@ void TfTolvane::btnVerarbClick() {
     TBefehl befehl{TextOf(lbEin)};
     Pruefen(befehl);
     KfRequired = 0;
-    if (befehl.CheckOk) {
-        if (KfCounting != 0) {
+    const bool counted = KfCounting != 0;
+    CommandEvent event{.kind = CommandEvent::Kind::Refused,
+                       .source = source,
+                       .line = befehl.Text,
+                       .release = true,
+                       .counted = counted};
+    if (befehl.CheckOk && counted) {
+        // The count is kept before it is shown: a recorder that cannot keep it refuses the
+        // release, and "ZW" does not count.
+        const std::string zw = ZaehlerWeiter(TextOf(lbZW));
+        event.kind = CommandEvent::Kind::Checked;
+        event.counterBefore = CounterOf(lbZW);
+        event.counterAfter = StrToIntDef(zw, -1);
+        event.reply = befehl.Text + std::string(kKfMitZaehlung);
+        const std::string why = RecordCommand(event);
+        if (why.empty()) {
             SetFontColour(lbVQ, Qt::yellow);
-            SetTextOf(lbVQ, befehl.Text + std::string(kKfMitZaehlung));
-            SetTextOf(lbZW, ZaehlerWeiter(TextOf(lbZW)));
+            SetTextOf(lbVQ, event.reply);
+            SetTextOf(lbZW, zw);
             lbZW->adjustSize();
         } else {
-            SetTextOf(lbVQ, befehl.Text + std::string(kKfOhneZaehlung));
+            befehl.CheckOk = false;
+            event = CommandEvent{.kind = CommandEvent::Kind::Refused,
+                                 .source = source,
+                                 .line = befehl.Text,
+                                 .reply = befehl.Text + std::string(kAbgewiesen) + ": " + why,
+                                 .release = true,
+                                 .counted = true};
         }
+    } else if (befehl.CheckOk) {
+        event.kind = CommandEvent::Kind::Checked;
+        event.reply = befehl.Text + std::string(kKfOhneZaehlung);
+        SetTextOf(lbVQ, event.reply);
+        RecordCommand(event);
+    }
+    if (befehl.CheckOk) {
         btnVerarb->setEnabled(false);
         btnKF1->setEnabled(true);
         KfCounting = 1; // now: "KF1" awaited
-        release_ = PendingRelease{befehl.Text, 1};
+        release_ = PendingRelease{befehl.Text, 1, counted, source};
     } else {
         KfCounting = 0;
-        SetTextOf(lbVQ, Abweisung(befehl));
+        if (event.reply.empty()) {
+            event.reply = Abweisung(befehl);
+        }
+        SetTextOf(lbVQ, event.reply);
         PlayRefusal();
         btnCancelClick();
+        RecordCommand(event);
     }
 }
 
@@ -214,6 +271,12 @@ void TfTolvane::btnKF1Click() {
     btnKF1->setEnabled(false);
     btnKF2->setEnabled(true);
     release_->awaited = 2;
+    RecordCommand({.kind = CommandEvent::Kind::Kf1,
+                   .source = release_->source,
+                   .line = release_->text,
+                   .reply = TextOf(lbVQ),
+                   .release = true,
+                   .counted = release_->counted});
 }
 
 void TfTolvane::btnKF2Click() {
@@ -222,7 +285,7 @@ void TfTolvane::btnKF2Click() {
     }
     LayoutGuard guard(LayoutLock());
     if (ReleaseStepDue(2)) {
-        VerarbExecute();
+        VerarbExecute(release_->source, true, release_->counted);
     }
 }
 
@@ -234,7 +297,7 @@ bool TfTolvane::ReleaseStepDue(int step) {
     // release before it changes the line; a line that differs all the same is released by
     // nothing.
     if (TextOf(lbEin) != release_->text) {
-        btnCancelClick();
+        DiscardLine(ReleaseEnd::ZeileGeaendert);
         return false;
     }
     lbVA->show();
@@ -242,7 +305,7 @@ bool TfTolvane::ReleaseStepDue(int step) {
     return true;
 }
 
-void TfTolvane::VerarbExecute() {
+void TfTolvane::VerarbExecute(CommandSource source, bool release, bool counted) {
     btnKF2->setEnabled(false);
     KfCounting = 0;
     KfClassified = 0;
@@ -253,22 +316,40 @@ void TfTolvane::VerarbExecute() {
     if (befehl.Text != before) {
         SetTextOf(lbEin, befehl.Text);
     }
+    // The reply the command gives (a line that "Abbrechen" then empties was shown all the same).
+    std::string reply;
     if (befehl.CmdOk && befehl.KeepEntry) {
         lbEin->clear();
         btnVerarb->setEnabled(false);
+        reply = TextOf(lbVQ);
     } else if (befehl.CmdOk) {
-        SetTextOf(lbVQ, befehl.Text);
+        reply = befehl.Text;
+        SetTextOf(lbVQ, reply);
         btnCancelClick();
     } else {
-        SetTextOf(lbVQ, Abweisung(befehl));
+        reply = Abweisung(befehl);
+        SetTextOf(lbVQ, reply);
         PlayRefusal();
         btnCancelClick();
     }
     lbVA->hide();
+    RecordCommand(
+        {.kind = befehl.CmdOk ? CommandEvent::Kind::Executed : CommandEvent::Kind::Refused,
+         .source = source,
+         .line = befehl.Text,
+         .reply = reply,
+         .release = release,
+         .counted = counted});
 }
 
 void TfTolvane::btnCancelClick() {
+    DiscardLine(ReleaseEnd::Abbrechen);
+}
+
+void TfTolvane::DiscardLine(ReleaseEnd end, std::optional<ProgramEvent> change,
+                            const std::string& why) {
     LayoutGuard guard(LayoutLock());
+    const std::optional<PendingRelease> ended = std::exchange(release_, std::nullopt);
     ResetRouteEntry();
     SetFontColour(lbVQ, Qt::white);
     lbEin->clear();
@@ -283,21 +364,45 @@ void TfTolvane::btnCancelClick() {
     KfClassified = 0;
     KfRequired = 0;
     KfCounting = 0;
-    release_.reset();
     deskPlaced_.reset();
+    if (!ended) {
+        return;
+    }
+    if (!why.empty()) {
+        SetTextOf(lbVQ, ended->text + std::string(kKfAbgebrochen) + why);
+    }
+    RecordCommand({.kind = CommandEvent::Kind::Cancelled,
+                   .source = ended->source,
+                   .line = ended->text,
+                   .reply = TextOf(lbVQ),
+                   .release = true,
+                   .counted = ended->counted,
+                   .end = end,
+                   .change = change});
 }
 
-void TfTolvane::ChangeCommandLine(const std::function<std::string(const std::string&)>& edit) {
+void TfTolvane::StateChanged(ProgramEvent event) {
+    if (!release_) {
+        return;
+    }
+    if (const std::optional<std::string> why = ReleaseEndedBy(event)) {
+        DiscardLine(ReleaseEnd::Zustand, event, *why);
+    }
+}
+
+void TfTolvane::ChangeCommandLine(const std::function<std::string(const std::string&)>& edit,
+                                  CommandSource source) {
     if (ReleasePending()) {
-        btnCancelClick();
+        DiscardLine(ReleaseEnd::ZeileGeaendert);
     }
     // The line is the operator's now: a push-button command in it is not run any more.
     deskPlaced_.reset();
+    lineSource_ = source;
     SetTextOf(lbEin, edit(TextOf(lbEin)));
 }
 
-void TfTolvane::DeskCommandPlaced(const std::string& text) {
-    ChangeCommandLine([&text](const std::string&) { return text; });
+void TfTolvane::DeskCommandPlaced(const std::string& text, CommandSource source) {
+    ChangeCommandLine([&text](const std::string&) { return text; }, source);
     // A release a symbol asked for with the command it wrote is not this command's.
     LayoutGuard guard(LayoutLock());
     KfClassified = 0;
@@ -325,11 +430,19 @@ void TfTolvane::DeskCommandRun() {
             lbVQ->clear();
         }
     }
-    release_.reset();
+    if (const std::optional<PendingRelease> ended = std::exchange(release_, std::nullopt)) {
+        RecordCommand({.kind = CommandEvent::Kind::Cancelled,
+                       .source = ended->source,
+                       .line = ended->text,
+                       .reply = TextOf(lbVQ),
+                       .release = true,
+                       .counted = ended->counted,
+                       .end = ReleaseEnd::Tastenpaar});
+    }
     KfRequired = 0;
     lbVA->show();
     SetFontColour(lbVQ, Qt::white);
-    VerarbExecute();
+    VerarbExecute(lineSource_, false, false);
 }
 
 } // namespace varex

@@ -1,4 +1,5 @@
 #include "symbols/create.h"
+#include "data/program_events.h"
 
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
@@ -408,6 +409,7 @@ void CloseLayout(LayoutWindows& w) {
     w.NameTablesChanged();
     w.LayoutClosed();
     EditGeaendert = 0;
+    NoteProgramEvent(ProgramEvent::LayoutClosed);
 }
 
 } // namespace varex

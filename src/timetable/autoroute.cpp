@@ -1,4 +1,5 @@
 #include "timetable/autoroute.h"
+#include "data/program_events.h"
 
 #include "controls/finalgrid.h"
 #include "data/autoroute_tab.h"
@@ -148,6 +149,7 @@ void TfAutoRoute::LoadARouten(const std::string& path) {
     ARouteGeaendert = 0;
     btnSave->setEnabled(false);
     eigeneDaten_ = true;
+    NoteProgramEvent(ProgramEvent::RouteTableLoaded, path);
 }
 
 void TfAutoRoute::btnSaveClick() {
@@ -173,6 +175,7 @@ void TfAutoRoute::SaveARouten(const std::string& path) {
         rows.push_back(std::move(row));
     }
     ReplaceFile(path, BuildZeilenDatei(rows, kSpalten, kTrenner), ".aub");
+    NoteProgramEvent(ProgramEvent::Saved, path);
     ARouteGeaendert = 0;
     btnSave->setEnabled(false);
     eigeneDaten_ = true;

@@ -1,4 +1,5 @@
 #include "timetable/bildfpl.h"
+#include "data/program_events.h"
 
 #include "data/datafile.h"
 #include "data/varexallg.h"
@@ -183,6 +184,7 @@ void TfBildfpl::LoadFpl(const std::string& path) {
     btnSave->setEnabled(true);
     btnRefresh->setEnabled(true);
     eigeneDaten_ = true;
+    NoteProgramEvent(ProgramEvent::TimetableLoaded, path);
 }
 
 void TfBildfpl::btnSaveClick() {
@@ -205,6 +207,7 @@ void TfBildfpl::SaveFpl(const std::string& path) {
         return;
     }
     ReplaceFile(path, BuildZeilenDatei(fBfpl->Zeilen(), kFplSpalten, kTrenner), ".fpb");
+    NoteProgramEvent(ProgramEvent::Saved, path);
     BfplGeaendert = 0;
     eigeneDaten_ = true;
 }

@@ -6,6 +6,7 @@
 #include "support/app/operator_fuzzer.h"
 #include "support/forwarding_command_line.h"
 
+#include "data/program_events.h"
 #include "data/varexallg.h"
 #include "panel/tolvane.h"
 #include "platform/layout_lock.h"
@@ -196,6 +197,160 @@ TEST(OperatorFuzz, ThePlantedHoleIsReported) {
     EXPECT_EQ(f->action, 12) << f->Report();
     EXPECT_NE(f->what.find("Ausführung \"WHU,10W1\" bei \"Verarbeiten\""), std::string::npos)
         << f->Report();
+}
+
+// ---- the program's life
+
+OperatorAction Life(const char* text, std::optional<std::string> input = std::nullopt) {
+    OperatorAction a;
+    a.kind = Kind::Program;
+    a.text = text;
+    a.input = std::move(input);
+    return a;
+}
+
+// The sequences that let a release outlive the state it was checked in.
+struct LifeSequence {
+    const char* name;
+    std::vector<OperatorAction> actions;
+    long endsAt; // the action after which no release waits any more
+};
+
+std::vector<LifeSequence> LifeSequences() {
+    std::vector<LifeSequence> rows;
+    // "SBE,10N1" checked, "Varex aus", "Varex ein": KF1 is no longer usable, KF1 and KF2 run
+    // nothing.
+    std::vector<OperatorAction> a = Typed("SBE,10N1");
+    a.push_back(Button("Verarbeiten"));
+    const long off = static_cast<long>(a.size()) + 1;
+    for (const OperatorAction& x :
+         {Life("Varex aus"), Life("Varex ein"), Button("KF1"), Button("KF2")}) {
+        a.push_back(x);
+    }
+    rows.push_back({"SBE after operation off and on", a, off});
+    // "AZG,10B1" (counted) checked, "KF1", then off, closed, loaded, on, "KF2": nothing runs on
+    // the freshly loaded layout.
+    std::vector<OperatorAction> b = Typed("AZG,10B1");
+    b.push_back(Button("Verarbeiten"));
+    b.push_back(Button("KF1"));
+    const long off2 = static_cast<long>(b.size()) + 1;
+    for (const OperatorAction& x : {Life("Varex aus"), Life("Alles schliessen", "Ja"),
+                                    Life("Alles laden"), Life("Varex ein"), Button("KF2")}) {
+        b.push_back(x);
+    }
+    rows.push_back({"AZG across a new load", b, off2});
+    return rows;
+}
+
+// The window deaf to the program's events: a release outlives every change of state.
+class DeafWindow {
+public:
+    explicit DeafWindow(OperatorFuzzer& fuzzer) : fuzzer_(fuzzer) {
+        fuzzer_.onStart = [this] { Plant(); };
+        fuzzer_.onStop = [this] { Remove(); };
+        Plant();
+    }
+    ~DeafWindow() {
+        Remove();
+        fuzzer_.onStart = nullptr;
+        fuzzer_.onStop = nullptr;
+    }
+    DeafWindow(const DeafWindow&) = delete;
+    DeafWindow& operator=(const DeafWindow&) = delete;
+
+private:
+    void Plant() {
+        listener_ = fuzzer_.Main().StateListener();
+        RemoveProgramEventListener(listener_);
+    }
+    void Remove() {
+        if (listener_ != nullptr) {
+            AddProgramEventListener(listener_);
+            listener_ = nullptr;
+        }
+    }
+    OperatorFuzzer& fuzzer_;
+    ProgramEventListener* listener_ = nullptr;
+};
+
+TEST(OperatorFuzz, AReleaseEndsWithTheStateItWasCheckedIn) {
+    OperatorFuzzer fuzzer("bedienung_leben");
+    for (const LifeSequence& row : LifeSequences()) {
+        SCOPED_TRACE(row.name);
+        fuzzer.Restart();
+        TfTolvane& w = fuzzer.Main();
+        long done = 0;
+        for (const OperatorAction& a : row.actions) {
+            const std::optional<OperatorFinding> f = fuzzer.Do(a);
+            ASSERT_FALSE(f) << f->Report();
+            if (++done == row.endsAt) {
+                // Ended at operation off, with the reason on the reply line.
+                EXPECT_FALSE(w.ReleasePending());
+                EXPECT_NE(w.lbVQ->text().toStdString().find("KF abgebrochen: Betrieb "
+                                                            "ausgeschaltet"),
+                          std::string::npos)
+                    << w.lbVQ->text().toStdString();
+            }
+        }
+        EXPECT_EQ(fuzzer.Stats().releasesRun, 0);
+        EXPECT_FALSE(w.btnKF1->isEnabled());
+        EXPECT_FALSE(w.btnKF2->isEnabled());
+    }
+    EXPECT_EQ(fuzzer.Stats().endedByState, 2);
+
+    // With the window deaf to them, the rule on the state reports each sequence at operation
+    // off; without that rule, the release rule reports the command KF2 then carries out.
+    DeafWindow deaf(fuzzer);
+    for (const LifeSequence& row : LifeSequences()) {
+        SCOPED_TRACE(std::string(row.name) + ", deaf window");
+        fuzzer.Restart();
+        fuzzer.rules = test::kAllRules;
+        std::optional<OperatorFinding> f = DoAll(fuzzer, row.actions);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->rule, test::kStateEndsRelease) << f->Report();
+        EXPECT_EQ(f->action, row.endsAt) << f->Report();
+        fuzzer.Restart();
+        fuzzer.rules = test::kAllRules & ~test::kStateEndsRelease & ~test::kOnlyAwaitedButton;
+        f = DoAll(fuzzer, row.actions);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->rule, test::kReleaseAtKf2) << f->Report();
+        EXPECT_EQ(f->action, static_cast<long>(row.actions.size())) << f->Report();
+    }
+}
+
+// The seeds of CI with the program's life: big actions and the control thread's own work among
+// the operator's.
+constexpr std::uint64_t kLifeSeeds = 6;
+constexpr int kLifeSequences = 80;
+
+TEST(OperatorFuzz, FixedSeedsOfTheProgramsLifeHoldEveryRule) {
+    OperatorFuzzer fuzzer("bedienung_leben_seeds");
+    fuzzer.life = true;
+    for (std::uint64_t seed = 1; seed <= kLifeSeeds; ++seed) {
+        const std::optional<OperatorFinding> f = fuzzer.Run(seed, {kLifeSequences});
+        EXPECT_FALSE(f) << f->Report();
+    }
+    const test::OperatorStats& s = fuzzer.Stats();
+    SCOPED_TRACE(s.Summary());
+    EXPECT_GE(s.stateChanges, 20);
+    EXPECT_GE(s.endedByState, 3);
+    EXPECT_GE(s.boardRuns, 3);
+    EXPECT_GE(s.releasesRun, 10);
+}
+
+TEST(OperatorFuzz, SeedsOfTheProgramsLifeFindTheDeafWindow) {
+    OperatorFuzzer fuzzer("bedienung_leben_loch");
+    fuzzer.life = true;
+    DeafWindow deaf(fuzzer);
+    int found = 0;
+    for (std::uint64_t seed = 1; seed <= kLifeSeeds; ++seed) {
+        const std::optional<OperatorFinding> f = fuzzer.Run(seed, {kLifeSequences});
+        if (f) {
+            ++found;
+            EXPECT_EQ(f->rule, test::kStateEndsRelease) << f->Report();
+        }
+    }
+    EXPECT_GE(found, 2);
 }
 
 // ---- seeded runs

@@ -1,8 +1,10 @@
 // Long runs of the operator-sequence fuzzer (support/app/operator_fuzzer.h), for
 // scripts/fuzz.sh bedienung: random seeds one after the other until the given time is up, each
 // on a fresh program with the sample; the first broken rule ends the run with its seed, its
-// report and the command that replays it. The tests run the same fuzzer on a fixed set of seeds
-// (tests/app/test_operator_fuzzer.cpp); a seed found here becomes a row of their table.
+// report and the command that replays it. The runs take in the program's life (operation off and
+// on, "Alles schliessen", the loads, the basic position, the editor's stores and deletes, the
+// control thread's own work: the fuzzer's `life`). The tests run the same fuzzer on a fixed set
+// of seeds (tests/app/test_operator_fuzzer.cpp); a seed found here becomes a row of their table.
 //
 //   bedienung_fuzz <seconds> [sequences per seed]   random seeds (default 60 s, 100 sequences)
 //   bedienung_fuzz --seed <seed> [sequences]        one seed, as a table row runs it
@@ -45,6 +47,7 @@ void Found(const varex::test::OperatorFinding& f) {
 
 TEST(Bedienung, Lauf) {
     varex::test::OperatorFuzzer fuzzer("bedienung_lauf");
+    fuzzer.life = true;
     const auto start = std::chrono::steady_clock::now();
     long seeds = 0;
     if (onlySeed) {

@@ -6,8 +6,10 @@
 // that writes nothing leaves the buttons of a waiting release as they are.
 #include "verarb_procedures.h"
 
+#include "commands/command_record.h"
 #include "data/config.h"
 #include "data/layoutdefaults.h"
+#include "data/program_events.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/panel_sink.h"
@@ -449,6 +451,187 @@ TEST_F(VerarbRelease, AnItemThatWritesNothingLeavesTheButtonsOfAWaitingRelease) 
     MenuItem(block_, "ZN/EIN");
     EXPECT_EQ(Buttons(), "1001");
     EXPECT_EQ(Ein(), "");
+}
+
+// ---- the state the check read
+
+// Every event of the program, and what it does to a release that waits: the reason the reply
+// line gives, or none when the state the check read stays as it was.
+struct StateEvent {
+    ProgramEvent event;
+    const char* why; // nullptr: the release stays
+};
+const std::vector<StateEvent> kStateEvents = {
+    {ProgramEvent::OperationOn, "Betrieb eingeschaltet"},
+    {ProgramEvent::OperationOff, "Betrieb ausgeschaltet"},
+    {ProgramEvent::LayoutLoaded, "Anlage geladen"},
+    {ProgramEvent::StateLoaded, "Betriebsdaten geladen"},
+    {ProgramEvent::TrainRunsLoaded, "Zugläufe geladen"},
+    {ProgramEvent::TimetableLoaded, "Bildfahrplan geladen"},
+    {ProgramEvent::RouteTableLoaded, "Autorouten geladen"},
+    {ProgramEvent::LayoutClosed, "Alles geschlossen"},
+    {ProgramEvent::BasicPosition, "Grundstellung"},
+    {ProgramEvent::ElementStored, "Element geändert"},
+    {ProgramEvent::ElementDeleted, "Element gelöscht"},
+    {ProgramEvent::Saved, nullptr},
+    {ProgramEvent::Fault, nullptr},
+    {ProgramEvent::ProgramStart, nullptr},
+    {ProgramEvent::ProgramEnd, nullptr},
+};
+
+TEST_F(VerarbRelease, EveryChangeOfTheStateEndsAPendingRelease) {
+    int counter = 0;
+    for (const StateEvent& e : kStateEvents) {
+        for (const bool counted : {false, true}) {
+            for (const bool kf2 : {false, true}) {
+                const std::string word = counted ? "AZG,30B1" : "SBE,10A";
+                SCOPED_TRACE(word + ", " + ProgramEventName(e.event) +
+                             (kf2 ? ", KF2 awaited" : ", KF1 awaited"));
+                w_->btnCancelClick();
+                ran.clear();
+                Write(word, false);
+                w_->btnVerarb->click();
+                counter += counted ? 1 : 0;
+                if (kf2) {
+                    w_->btnKF1->click();
+                }
+                ASSERT_TRUE(w_->ReleasePending());
+
+                NoteProgramEvent(e.event, "x");
+                if (e.why == nullptr) {
+                    EXPECT_TRUE(w_->ReleasePending());
+                    EXPECT_EQ(Buttons(), kf2 ? "0011" : "0101");
+                    continue;
+                }
+                EXPECT_FALSE(w_->ReleasePending());
+                EXPECT_EQ(Ein(), "");
+                EXPECT_EQ(VQ(), word + "  KF abgebrochen: " + e.why);
+                EXPECT_EQ(Buttons(), "0000");
+                EXPECT_EQ(Flags(), "000");
+                EXPECT_EQ(ZW(), IntToStrZero(counter, 4)) << "the count made stays made";
+                w_->btnKF1->click();
+                w_->btnKF2->click();
+                EXPECT_FALSE(Ran("exec " + word));
+            }
+        }
+    }
+}
+
+TEST_F(VerarbRelease, AChangeOfTheStateLeavesAnIdleLineAlone) {
+    Write("WU,30W1", false);
+    NoteProgramEvent(ProgramEvent::OperationOff);
+    EXPECT_EQ(Ein(), "WU,30W1");
+    EXPECT_EQ(VQ(), "\"Verarbeiten\" BEDIENEN");
+}
+
+// ---- the processor's record
+
+class RecordingRecorder : public CommandRecorder {
+public:
+    RecordingRecorder() { AddCommandRecorder(this); }
+    ~RecordingRecorder() override { RemoveCommandRecorder(this); }
+    RecordingRecorder(const RecordingRecorder&) = delete;
+    RecordingRecorder& operator=(const RecordingRecorder&) = delete;
+
+    std::string Record(const CommandEvent& e) override {
+        events.push_back(e);
+        return refuse;
+    }
+    // "Checked AZG,30B1 counted 0->1", ...
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const CommandEvent& e : events) {
+            static const char* const kinds[] = {"Executed", "Refused", "Checked", "Kf1",
+                                                "Cancelled"};
+            std::string l = std::string(kinds[static_cast<int>(e.kind)]) + " " + e.line + " [" +
+                            CommandSourceName(e.source) + "]";
+            if (e.release) {
+                l += e.counted ? " counted" : " uncounted";
+            }
+            if (e.counterBefore >= 0) {
+                l += " " + std::to_string(e.counterBefore) + "->" + std::to_string(e.counterAfter);
+            }
+            if (e.kind == CommandEvent::Kind::Cancelled) {
+                l += std::string(" by ") + ReleaseEndName(e.end);
+            }
+            l += " | " + e.reply;
+            out.push_back(l);
+        }
+        return out;
+    }
+
+    std::vector<CommandEvent> events;
+    std::string refuse;
+};
+
+TEST_F(VerarbRelease, TheRecordHoldsEveryDecisionAndEveryStepOfARelease) {
+    RecordingRecorder r;
+    // Counted, carried out by KF2.
+    Write("AZG,30B1", false);
+    w_->btnVerarb->click();
+    w_->btnKF1->click();
+    w_->btnKF2->click();
+    // Uncounted, ended by a change of the line, then by "Verarbeiten" and by "Abbrechen".
+    Write("SBE,10A", false);
+    w_->btnVerarb->click();
+    Key(Qt::Key_X);
+    w_->btnCancelClick();
+    Write("SBE,10A", false);
+    w_->btnVerarb->click();
+    w_->btnVerarbClick();
+    w_->btnCancelClick();
+    // Without release; then a refusal at the check.
+    Write("WU,30W1", false);
+    w_->btnVerarb->click();
+    procs_.AllChecks([](TBefehl& b) { b.CheckOk = false; });
+    Write("FA,10A", false);
+    w_->btnVerarb->click();
+    procs_.AllChecks(&CheckPasses);
+    // The desk's keypad and a push-button pair name themselves.
+    FromControlThread([] {
+        GetPanelSink().PlaceCommand(CommandSource::Stellpult, "#A12");
+        GetPanelSink().RunHandler(PanelHandler::btnVerarbClick);
+    });
+    FromControlThread([] {
+        GetPanelSink().PlaceCommand(CommandSource::Tastenpaar, "WU,30W2");
+        GetPanelSink().RunHandler(PanelHandler::btnVerarbClick);
+    });
+    const std::vector<std::string> expected = {
+        "Checked AZG,30B1 [Symbol] counted 0->1 | AZG,30B1 KF mit Zählung - \"KF1\" BEDIENEN",
+        "Kf1 AZG,30B1 [Symbol] counted | \"KF2\" BEDIENEN",
+        "Executed AZG,30B1 [Symbol] counted | AZG,30B1",
+        "Checked SBE,10A [Symbol] uncounted | SBE,10A KF ohne Zählung - \"KF1\" BEDIENEN",
+        "Cancelled SBE,10A [Symbol] uncounted by Zeile geändert | ",
+        "Checked SBE,10A [Symbol] uncounted | SBE,10A KF ohne Zählung - \"KF1\" BEDIENEN",
+        "Cancelled SBE,10A [Symbol] uncounted by Verarbeiten | ",
+        "Checked SBE,10A [Symbol] uncounted | SBE,10A KF ohne Zählung - \"KF1\" BEDIENEN",
+        "Cancelled SBE,10A [Symbol] uncounted by Abbrechen | ",
+        "Executed WU,30W1 [Symbol] | WU,30W1",
+        "Refused FA,10A [Symbol] uncounted | FA,10A  abgewiesen",
+        "Executed #A12 [Stellpult] | #A12",
+        "Executed WU,30W2 [Tastenpaar] | WU,30W2",
+    };
+    EXPECT_EQ(r.Lines(), expected);
+}
+
+TEST_F(VerarbRelease, ACountedReleaseThatCannotBeRecordedIsRefused) {
+    RecordingRecorder r;
+    r.refuse = "Betriebsprotokoll nicht beschreibbar";
+    Write("AZG,30B1", false);
+    w_->btnVerarb->click();
+    EXPECT_FALSE(w_->ReleasePending());
+    EXPECT_EQ(ZW(), "0000") << "no count without its record";
+    EXPECT_EQ(VQ(), "AZG,30B1  abgewiesen: Betriebsprotokoll nicht beschreibbar");
+    EXPECT_EQ(Buttons(), "0000");
+    ASSERT_FALSE(player_.played.empty());
+    EXPECT_EQ(player_.played.back(), "err2.wav");
+    // Without counting, the release goes on whatever the recorder says.
+    Write("SBE,10A", false);
+    w_->btnVerarb->click();
+    EXPECT_TRUE(w_->ReleasePending());
+    w_->btnKF1->click();
+    w_->btnKF2->click();
+    EXPECT_TRUE(Ran("exec SBE,10A"));
 }
 
 } // namespace

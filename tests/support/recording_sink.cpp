@@ -84,6 +84,17 @@ void RecordingSink::PlaySound(const std::string& fileName) {
     Add("sound " + fileName);
 }
 
+void RecordingSink::PlaceCommand(CommandSource source, const std::string& text) {
+    SetText(PanelControl::lbEin, text);
+    std::lock_guard lock(mutex_);
+    placedBy_.push_back(source);
+}
+
+std::vector<CommandSource> RecordingSink::PlacedBy() const {
+    std::lock_guard lock(mutex_);
+    return placedBy_;
+}
+
 std::vector<std::string> RecordingSink::Calls() const {
     std::lock_guard lock(mutex_);
     return calls_;

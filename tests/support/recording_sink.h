@@ -30,6 +30,10 @@ public:
     void RunHandler(PanelHandler handler) override;
     void ShowError(const std::string& text) override;
     void PlaySound(const std::string& fileName) override;
+    // Recorded as the text of lbEin ("lbEin text=..."); the source goes to PlacedBy.
+    void PlaceCommand(CommandSource source, const std::string& text) override;
+    // The sources of the placed commands, in order.
+    std::vector<CommandSource> PlacedBy() const;
 
     std::vector<std::string> Calls() const;
     void Clear();
@@ -51,6 +55,7 @@ private:
     std::map<PanelControl, std::string> texts_;
     std::map<int, std::string> panels_;
     std::map<std::string, std::string> states_;
+    std::vector<CommandSource> placedBy_;
 };
 
 // Installs a sink for the life of the object.

@@ -2,15 +2,27 @@
 
 #include "commands/befehle.h"
 #include "commands/timer_ek.h"
+#include "data/tastenbefehle.h"
 #include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "editor/element_delete.h"
+#include "editor/page_block.h"
+#include "editor/vedit.h"
+#include "engine/keys.h"
 #include "engine/panel_sink.h"
+#include "engine/run_step.h"
+#include "gui/first_use.h"
 #include "gui/qt_menu.h"
 #include "gui/view_panel.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
+#include "platform/filereplace.h"
 #include "platform/graphic_control.h"
 #include "platform/layout_lock.h"
+#include "platform/win1252.h"
+#include "support/app/operation_off.h"
 #include "support/forwarding_command_line.h"
+#include "support/sample_layout.h"
 #include "support/symbol_menu.h"
 #include "symbols/bahnug.h"
 #include "symbols/framework.h"
@@ -20,7 +32,9 @@
 #include "symbols/sonst.h"
 #include "symbols/strecke.h"
 #include "symbols/weichen.h"
+#include "timetable/zuglauf.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -122,6 +136,21 @@ const std::vector<std::optional<std::string>> kInputs = {"1234", std::nullopt, "
                                                          "12,3", "AB",         "7"};
 
 const std::vector<const char*> kButtons = {"Verarbeiten", "KF1", "KF2", "Abbrechen"};
+
+// The push buttons the board's pair is pressed on (no switch, encoder or desk key of the
+// sample).
+constexpr int kPairA = 20, kPairB = 21;
+
+void PressPair(bool down) {
+    TvarexHard& hard = Varex();
+    hard.TasterEin[ButtonIndex(kPairA)] = down ? 1 : 0;
+    hard.TasterEin[ButtonIndex(kPairB)] = down ? 1 : 0;
+}
+
+bool LayoutLoaded() {
+    LayoutGuard guard(LayoutLock());
+    return AnzHGleise != 0;
+}
 
 int KeyOf(char c) {
     if (c >= 'A' && c <= 'Z') {
@@ -343,6 +372,8 @@ const char* RuleName(OperatorRule rule) {
         return "eine Änderung der Zeile beendet die wartende Freigabe";
     case kProgramRuns:
         return "das Programm läuft weiter";
+    case kStateEndsRelease:
+        return "eine Änderung des Zustands beendet die wartende Freigabe";
     default:
         return "?";
     }
@@ -424,6 +455,13 @@ std::string OperatorAction::Describe() const {
         return "Ansicht " + std::to_string(number);
     case Kind::Time:
         return std::to_string(number) + " ms vergehen";
+    case Kind::Program:
+        return text + (input ? " (" + *input + ")" : "");
+    case Kind::Board:
+        if (text == "Tastenpaar") {
+            return "Tastenpaar auf der Anlage: " + Quoted(input.value_or(""));
+        }
+        return text + " " + std::to_string(number);
     }
     return "?";
 }
@@ -436,7 +474,8 @@ std::string OperatorStats::Summary() const {
         << " Freigaben durch eine Änderung beendet, " << keptWhileAwaited
         << " Aktionen ohne Änderung während einer Freigabe, " << trainNumberBoxes
         << " Zugnummer-Abfragen, " << items.size() << " verschiedene Menüeinträge, " << timeMs
-        << " ms Anlagenzeit";
+        << " ms Anlagenzeit, " << stateChanges << " Zustandsänderungen (" << endedByState
+        << " mit wartender Freigabe), " << boardRuns << " Tastenpaare auf der Anlage ausgeführt";
     return out.str();
 }
 
@@ -623,6 +662,27 @@ OperatorAction OperatorFuzzer::RandomAction() {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
     };
     OperatorAction a;
+    // The program's life now and then (drawn only with `life`, so that without it a seed draws
+    // what it drew before).
+    if (life) {
+        // An operator brings a closed layout and a stopped operation back soon, and takes the
+        // program's big actions mostly while a release waits (where they matter).
+        auto program = [](const char* text) {
+            OperatorAction p;
+            p.kind = Kind::Program;
+            p.text = text;
+            return p;
+        };
+        if (!LayoutLoaded() && pick(100) < 30) {
+            return program("Alles laden");
+        }
+        if (!program_->Main().BetriebAktiv() && pick(100) < 30) {
+            return program("Varex ein");
+        }
+        if (pick(100) < (model_.awaited != 0 ? 15 : 2)) {
+            return LifeAction();
+        }
+    }
     // An operator mostly goes on with a release that waits.
     if (model_.awaited != 0 && pick(100) < 50) {
         a.kind = Kind::Button;
@@ -744,6 +804,201 @@ OperatorAction OperatorFuzzer::RandomAction() {
     return a;
 }
 
+OperatorAction OperatorFuzzer::LifeAction() {
+    using Kind = OperatorAction::Kind;
+    auto pick = [this](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    };
+    auto program = [](const char* text, std::optional<std::string> input = std::nullopt) {
+        OperatorAction a;
+        a.kind = Kind::Program;
+        a.text = text;
+        a.input = std::move(input);
+        return a;
+    };
+    OperatorAction a;
+    if (pick(3) == 0) {
+        // The control thread's own work.
+        a.kind = Kind::Board;
+        switch (pick(3)) {
+        case 0:
+            a.text = "Tastenpaar";
+            a.input = kDeskTexts[pick(kDeskTexts.size())];
+            break;
+        case 1:
+            a.text = "Zuglauf";
+            a.number = static_cast<int>(pick(4)); // the sample's four routes
+            break;
+        default:
+            a.text = "Melder";
+            a.number = static_cast<int>(pick(sample::kBlocks)) + 1; // the block's stop detector
+            break;
+        }
+        return a;
+    }
+    const std::optional<std::string> answer = pick(3) == 0 ? "Nein" : "Ja";
+    switch (pick(6)) {
+    case 0:
+        // Operation off, now and then on again at once.
+        queued_.push_back(program("Varex aus"));
+        if (pick(2) == 0) {
+            queued_.push_back(program("Varex ein"));
+        }
+        break;
+    case 1:
+        queued_.push_back(program("Varex ein"));
+        break;
+    case 2:
+        // A new start of the layout: off, closed, loaded (whole, or the layout and its
+        // operating state apart), on.
+        queued_.push_back(program("Varex aus"));
+        queued_.push_back(program("Alles schliessen", answer));
+        if (pick(2) == 0) {
+            queued_.push_back(program("Alles laden"));
+        } else {
+            queued_.push_back(program("Daten laden"));
+            queued_.push_back(program("Betrieb laden"));
+        }
+        queued_.push_back(program("Varex ein"));
+        break;
+    case 3:
+        queued_.push_back(program(pick(2) == 0 ? "Zugläufe laden" : "Betrieb laden"));
+        break;
+    case 4:
+        queued_.push_back(program("Grundstellung", answer));
+        break;
+    default:
+        queued_.push_back(program(pick(4) == 0 ? "Löschen" : "Übernehmen"));
+        break;
+    }
+    a = queued_.front();
+    queued_.pop_front();
+    return a;
+}
+
+bool OperatorFuzzer::PerformProgram(const OperatorAction& a) {
+    TfTolvane& w = program_->Main();
+    ScriptedPrompter& prompter = program_->prompter;
+    const bool yes = a.input.value_or("Ja") == "Ja";
+    const std::string& t = a.text;
+    // What a dialog was given and did not take is not left for the next one.
+    struct Tidy {
+        ScriptedPrompter& p;
+        ~Tidy() {
+            p.files.clear();
+            p.answers.clear();
+        }
+    } tidy{prompter};
+    if (t == "Varex aus") {
+        const bool running = w.BetriebAktiv();
+        SwitchOperationOff(w, program_->clock);
+        return running;
+    }
+    if (t == "Varex ein") {
+        if (w.BetriebAktiv()) {
+            w.btnHardwareOn->click(); // a second press changes nothing
+            return false;
+        }
+        return program_->OperationOnAndRunning();
+    }
+    if (t == "Alles schliessen") {
+        const bool loaded = LayoutLoaded();
+        prompter.answers.push_back(yes ? MsgResult::Yes : MsgResult::No);
+        w.mnuAllClose->trigger();
+        return loaded && !LayoutLoaded();
+    }
+    if (t == "Alles laden" || t == "Daten laden") {
+        const bool loaded = LayoutLoaded();
+        prompter.files.push_back(program_->LayoutFile());
+        (t == "Alles laden" ? w.mnuLoadAll : w.mnuLoad)->trigger();
+        return !loaded && LayoutLoaded();
+    }
+    if (t == "Betrieb laden") {
+        const std::size_t messages = prompter.messages.size();
+        prompter.files.push_back(ChangeFileExt(program_->LayoutFile(), ".bda"));
+        w.mnuBLoad->trigger();
+        // Loaded: the dialog was answered, and nothing was refused.
+        return prompter.files.empty() && prompter.messages.size() == messages;
+    }
+    if (t == "Zugläufe laden") {
+        const std::size_t messages = prompter.messages.size();
+        prompter.files.push_back(ChangeFileExt(program_->LayoutFile(), ".zlf"));
+        if (FirstUse(fZugLauf) != nullptr) {
+            fZugLauf->btnLoadClick();
+        }
+        return prompter.files.empty() && prompter.messages.size() == messages;
+    }
+    if (t == "Grundstellung") {
+        const bool usable = w.mnuGrundstellen->isEnabled();
+        prompter.answers.push_back(yes ? MsgResult::Yes : MsgResult::No);
+        w.mnuGrundstellen->trigger();
+        return usable && yes;
+    }
+    if (t == "Übernehmen") {
+        return fVedit != nullptr && fVedit->BlockPage().StorePage();
+    }
+    if (t == "Löschen") {
+        const TDeleteOutcome out =
+            Loesche(DeleteKind::Element, sample::kUncoupler, {}, GetLayoutWindows(), {});
+        return out.Result == DeleteResult::Done;
+    }
+    return false;
+}
+
+void OperatorFuzzer::PerformBoard(OperatorAction& a) {
+    if (a.text == "Tastenpaar") {
+        const std::string text = a.input.value_or("");
+        {
+            LayoutGuard guard(LayoutLock());
+            PublishTastenBefehle(
+                {TasterTitel(), {ButtonPairKey(kPairA, kPairB), Utf8ToWin1252(text)}});
+        }
+        PressPair(true);
+        // The key stage places the command and, some runs later, runs it.
+        bool placed = false;
+        (void)program_->PumpUntil(
+            [&] {
+                const std::string line = Main().lbEin->text().toStdString();
+                placed = placed || line == text;
+                return placed && line != text;
+            },
+            3000);
+        PressPair(false);
+        (void)program_->Pass(50);
+        a.number = placed ? 1 : 0;
+        return;
+    }
+    if (a.text == "Zuglauf") {
+        // A train run's request of a route, as the control thread makes it.
+        const int route = a.number;
+        sinkThread_->Run([route] {
+            LayoutGuard guard(LayoutLock());
+            if (route < AnzStrassen) {
+                (void)GrantRunRoute(sample::kTrain1, route);
+            }
+        });
+        (void)program_->Pass(200);
+        return;
+    }
+    // A train reaching the stop detector of a block, and leaving it again.
+    int detector = 0;
+    {
+        LayoutGuard guard(LayoutLock());
+        if (a.number < AnzHGleise + 1) {
+            detector = std::as_const(BlockTab)[a.number].HPv;
+        }
+    }
+    TvarexHard& hard = Varex();
+    if (detector <= 0 || detector > hard.MelderBelegt.high) {
+        (void)program_->Pass(200);
+        return;
+    }
+    hard.MelderBelegt[detector] = 1;
+    (void)program_->Pass(300);
+    hard.MelderBelegt[detector] = 0;
+    (void)program_->Pass(50);
+}
+
 void OperatorFuzzer::Perform(OperatorAction& a) {
     using Kind = OperatorAction::Kind;
     TfTolvane& w = program_->Main();
@@ -801,7 +1056,7 @@ void OperatorFuzzer::Perform(OperatorAction& a) {
         break;
     case Kind::ClosingText: {
         const std::string text = a.text;
-        w.ChangeCommandLine([&text](const std::string&) { return text; });
+        w.ChangeCommandLine([&text](const std::string&) { return text; }, CommandSource::Programm);
         break;
     }
     case Kind::Close:
@@ -814,6 +1069,12 @@ void OperatorFuzzer::Perform(OperatorAction& a) {
         if (!program_->Pass(a.number)) {
             a.number = -a.number; // reported by Check
         }
+        break;
+    case Kind::Program:
+        stateChanged_ = PerformProgram(a);
+        break;
+    case Kind::Board:
+        PerformBoard(a);
         break;
     }
 }
@@ -906,6 +1167,10 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
     const bool pressCancel = isButton && a.text == "Abbrechen" && b0.cancel;
     const bool deskRun = a.kind == Kind::DeskRun && model_.placed && before == *model_.placed;
     const bool release = model_.awaited == 2 && before == model_.text;
+    // A push-button pair on the board: the key stage placed its command and ran it.
+    const bool boardRun = a.kind == Kind::Board && a.text == "Tastenpaar" && !ran.empty();
+    // A big action that changed the state a check reads.
+    const bool stateChange = a.kind == Kind::Program && stateChanged_;
 
     bool passedCheck = false;
     for (const ProcedureCall& c : ran) {
@@ -952,6 +1217,16 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
             }
             continue;
         }
+        if (boardRun) {
+            if (c.check || c.text != *a.input) {
+                if (auto f =
+                        finding(kDeskRunsPlaced, callText(c) + " beim Tastenpaar auf der Anlage " +
+                                                     Quoted(*a.input))) {
+                    return f;
+                }
+            }
+            continue;
+        }
         // Nothing else runs a procedure.
         if (a.kind == Kind::DeskRun) {
             if (auto f = finding(kDeskRunsPlaced,
@@ -988,7 +1263,11 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
     }
     const std::optional<int> z0 = Counter(zwBefore);
     const std::optional<int> z1 = Counter(zwAfter);
-    if (!z0 || !z1) {
+    // A load of the operating state brings the counter it saved.
+    const bool counterLoaded =
+        stateChange && (a.text == "Alles laden" || a.text == "Betrieb laden");
+    if (counterLoaded) {
+    } else if (!z0 || !z1) {
         if (auto f = finding(kCounter, "ZW zeigt " + Quoted(zwAfter))) {
             return f;
         }
@@ -1013,19 +1292,27 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
         next.awaited = 0;
     } else if (pressCancel) {
         next.awaited = 0;
-    } else if (deskRun) {
+    } else if (deskRun || boardRun) {
         // The push button's command runs without release: one the operator started on it ends.
+        next.awaited = 0;
+    } else if (stateChange) {
+        // The check held only for the state it was made in.
         next.awaited = 0;
     } else {
         changed = after != before || symbolWrote || (a.kind == Kind::Key && Writes(a.key)) ||
-                  a.kind == Kind::DeskPlace || a.kind == Kind::ClosingText;
+                  a.kind == Kind::DeskPlace || a.kind == Kind::ClosingText ||
+                  (a.kind == Kind::Board && a.text == "Tastenpaar" && a.number == 1);
         if (changed) {
             next.awaited = 0;
         }
     }
     if (a.kind == Kind::DeskPlace) {
         next.placed = a.text;
-    } else if (deskRun || after != before || changed) {
+    } else if (a.kind == Kind::Board && a.text == "Tastenpaar" && !boardRun && after == *a.input &&
+               after != before) {
+        // Placed by the key stage, not run yet.
+        next.placed = a.input;
+    } else if (deskRun || boardRun || stateChange || after != before || changed) {
         next.placed.reset();
     }
     model_ = next;
@@ -1042,6 +1329,13 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
     if (wasWaiting && changed) {
         ++stats_.endedByChange;
     }
+    if (stateChange) {
+        ++stats_.stateChanges;
+        stats_.endedByState += wasWaiting ? 1 : 0;
+    }
+    if (boardRun) {
+        ++stats_.boardRuns;
+    }
     if (wasWaiting && model_.awaited != 0 && !pressK1) {
         ++stats_.keptWhileAwaited;
     }
@@ -1056,6 +1350,11 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
         if (changed && wasWaiting) {
             if (auto f = finding(kChangeEndsRelease, "nach der Änderung der Zeile zu " +
                                                          Quoted(after) + ": " + state)) {
+                return f;
+            }
+        }
+        if (stateChange && wasWaiting) {
+            if (auto f = finding(kStateEndsRelease, "nach " + a.Describe() + ": " + state)) {
                 return f;
             }
         }

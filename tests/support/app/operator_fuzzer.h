@@ -14,7 +14,10 @@
 //   the line still holds it;
 // - kOnlyAwaitedButton: while a release waits, only "KF1" (then only "KF2") is usable among
 //   "Verarbeiten", "KF1" and "KF2"; without one, neither "KF1" nor "KF2" is;
-// - kChangeEndsRelease: a change of the line while a release waits ends it.
+// - kChangeEndsRelease: a change of the line while a release waits ends it;
+// - kStateEndsRelease: a change of the state the check read (operation off or on, "Alles
+//   schliessen", a load, the basic position, an element stored or deleted in the editor) ends
+//   a release that waits, as "Abbrechen" does; "ZW" stays as counted.
 //
 // What runs is seen at the command processor's tables (commands/befehle.h): for its life the
 // fuzzer puts an observer in front of every check and execution procedure, which notes the text
@@ -30,7 +33,14 @@
 // right click on a symbol choosing any item of its popup menu (input boxes answered with a
 // number, cancelled, empty or with bad text), a push-button command placed and run through the
 // window's sink from another thread as the control thread does, the closing texts, a refused
-// close, a change of the view, and time passing. The window's timers that would fire on real
+// close, a change of the view, and time passing. With `life` on, the program's life joins them:
+// operation off and on, "Alles schliessen" answered both ways, the loads (layout, operating
+// state, train runs, graphical timetable), the basic position, the editor's "Übernehmen" and a
+// delete; and the control thread's own work between the operator's actions: a train run asking
+// for a route, a train reaching a stop detector, a push-button pair pressed on the board (its
+// command placed and run by the key stage). Whether a big action changed the state is read
+// from the program (operation running, a layout loaded, the answer given, the store's result),
+// never from the events the program notes. The window's timers that would fire on real
 // time (the blink step, the uncoupler's timer) run on the layout's time, so a seed does the same
 // on any machine.
 #include "support/app/sample_program.h"
@@ -65,6 +75,12 @@ struct OperatorAction {
         Close,       // the main window's close (refused while operation runs)
         View,        // number: the view shown on the main window
         Time,        // number: milliseconds of the layout's time pass
+        // text: one of kProgramActions ("Varex aus", "Alles schliessen", ...); input: the answer
+        // of its question ("Ja"/"Nein")
+        Program,
+        // text: the control thread's own work: "Tastenpaar" (input: the command of the pair),
+        // "Zuglauf" (number: the route asked for), "Melder" (number: the stop detector)
+        Board,
     };
     Kind kind = Kind::Key;
     int key = 0;
@@ -90,8 +106,15 @@ enum OperatorRule : unsigned {
     // Not a rule of the command line: the control thread gets back to its sleep when time
     // passes (else the run cannot go on).
     kProgramRuns = 1u << 6,
-    kAllRules = (1u << 7) - 1,
+    kStateEndsRelease = 1u << 7,
+    kAllRules = (1u << 8) - 1,
 };
+
+// The program's big actions of Kind::Program.
+inline constexpr const char* kProgramActions[] = {
+    "Varex aus",     "Varex ein",     "Alles schliessen", "Alles laden",
+    "Daten laden",   "Betrieb laden", "Zugläufe laden",   "Bildfahrplan laden",
+    "Grundstellung", "Übernehmen",    "Löschen"};
 
 // A broken rule: which, at which action of the run, and the actions up to it.
 struct OperatorFinding {
@@ -115,6 +138,9 @@ struct OperatorStats {
     long keptWhileAwaited = 0; // an action that left the line alone while a release waited
     long trainNumberBoxes = 0; // the train-number box asked (answered or not)
     long timeMs = 0;           // the layout's time that passed
+    long stateChanges = 0;     // a big action changed the state
+    long endedByState = 0;     // of them, ending a release that waited
+    long boardRuns = 0;        // a push-button pair on the board carried out its command
     // The menu items chosen, as "Block: ZN/EIN" (the symbol's kind, the item's captions).
     std::set<std::string> items;
     std::string Summary() const;
@@ -140,6 +166,9 @@ public:
 
     // Which rules are checked (all by default).
     unsigned rules = kAllRules;
+    // Whether the random sequences take in the program's life (Kind::Program and Kind::Board);
+    // without it, a seed draws the same actions as before they were added.
+    bool life = false;
     // Run after each start of the program, and before each end of it (a test that plants a
     // mistake into the program's windows plants it anew and takes it out again).
     std::function<void()> onStart;
@@ -176,6 +205,11 @@ private:
     Buttons ButtonState() const;
     OperatorAction RandomAction();
     OperatorAction SymbolAction(OperatorAction::Kind kind);
+    OperatorAction LifeAction();
+    // Does a big action of the program; true when it changed the state a check reads.
+    bool PerformProgram(const OperatorAction& action);
+    // A push-button pair: number 1 when the key stage placed its command.
+    void PerformBoard(OperatorAction& action);
     void Perform(OperatorAction& action);
     std::optional<OperatorFinding> Check(const OperatorAction& action, const std::string& before,
                                          const std::string& zwBefore, const Buttons& buttons,
@@ -199,6 +233,7 @@ private:
     std::int64_t blinkAt_ = 0;
     OperatorStats stats_;
     OperatorAction* current_ = nullptr; // the action being done, for the popup hook
+    bool stateChanged_ = false;         // the last big action changed the state
 };
 
 } // namespace test

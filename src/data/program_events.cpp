@@ -1,0 +1,76 @@
+#include "data/program_events.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace varex {
+
+namespace {
+
+std::mutex listenersMutex;
+std::vector<ProgramEventListener*> listeners;
+
+} // namespace
+
+const char* ProgramEventName(ProgramEvent event) {
+    switch (event) {
+    case ProgramEvent::ProgramStart:
+        return "Programmstart";
+    case ProgramEvent::ProgramEnd:
+        return "Programmende";
+    case ProgramEvent::OperationOn:
+        return "Varex ein";
+    case ProgramEvent::OperationOff:
+        return "Varex aus";
+    case ProgramEvent::LayoutLoaded:
+        return "Anlage geladen";
+    case ProgramEvent::StateLoaded:
+        return "Betriebsdaten geladen";
+    case ProgramEvent::TrainRunsLoaded:
+        return "Zugläufe geladen";
+    case ProgramEvent::TimetableLoaded:
+        return "Bildfahrplan geladen";
+    case ProgramEvent::RouteTableLoaded:
+        return "Autorouten geladen";
+    case ProgramEvent::Saved:
+        return "gesichert";
+    case ProgramEvent::LayoutClosed:
+        return "Alles schliessen";
+    case ProgramEvent::BasicPosition:
+        return "Grundstellung";
+    case ProgramEvent::ElementStored:
+        return "Element übernommen";
+    case ProgramEvent::ElementDeleted:
+        return "Element gelöscht";
+    case ProgramEvent::Fault:
+        return "Störung";
+    }
+    return "?";
+}
+
+void NoteProgramEvent(ProgramEvent event, const std::string& detail) {
+    std::vector<ProgramEventListener*> now;
+    {
+        std::lock_guard lock(listenersMutex);
+        now = listeners;
+    }
+    const ProgramNote note{event, detail};
+    for (ProgramEventListener* l : now) {
+        l->ProgramEventNoted(note);
+    }
+}
+
+void AddProgramEventListener(ProgramEventListener* listener) {
+    std::lock_guard lock(listenersMutex);
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
+        listeners.push_back(listener);
+    }
+}
+
+void RemoveProgramEventListener(ProgramEventListener* listener) {
+    std::lock_guard lock(listenersMutex);
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+} // namespace varex
