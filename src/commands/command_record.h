@@ -33,6 +33,9 @@ struct CommandEvent {
         Checked,   // passed its check: the release begins, "KF1" awaited
         Kf1,       // "KF1" pressed: "KF2" awaited
         Cancelled, // a release that waited ended without being carried out
+        // A writer changed the command line (a key, a symbol, a push button, the keypad, the
+        // program's closing text): `line` is its new text, `source` the writer.
+        LineChanged,
     };
     Kind kind = Kind::Executed;
     CommandSource source = CommandSource::Tastatur;

@@ -399,6 +399,8 @@ void TfTolvane::ChangeCommandLine(const std::function<std::string(const std::str
     deskPlaced_.reset();
     lineSource_ = source;
     SetTextOf(lbEin, edit(TextOf(lbEin)));
+    RecordCommand(
+        {.kind = CommandEvent::Kind::LineChanged, .source = source, .line = TextOf(lbEin)});
 }
 
 void TfTolvane::DeskCommandPlaced(const std::string& text, CommandSource source) {

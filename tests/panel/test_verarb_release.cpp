@@ -534,7 +534,11 @@ public:
     RecordingRecorder& operator=(const RecordingRecorder&) = delete;
 
     std::string Record(const CommandEvent& e) override {
-        events.push_back(e);
+        if (e.kind == CommandEvent::Kind::LineChanged) {
+            lines.push_back(std::string(CommandSourceName(e.source)) + ": " + e.line);
+        } else {
+            events.push_back(e);
+        }
         return refuse;
     }
     // "Checked AZG,30B1 counted 0->1", ...
@@ -561,6 +565,7 @@ public:
     }
 
     std::vector<CommandEvent> events;
+    std::vector<std::string> lines; // the writes of the line: "Symbol: AZG,30B1"
     std::string refuse;
 };
 
@@ -612,6 +617,11 @@ TEST_F(VerarbRelease, TheRecordHoldsEveryDecisionAndEveryStepOfARelease) {
         "Executed WU,30W2 [Tastenpaar] | WU,30W2",
     };
     EXPECT_EQ(r.Lines(), expected);
+    // Every write of the line, with its writer.
+    ASSERT_GE(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines.front(), "Symbol: AZG,30B1");
+    EXPECT_EQ(r.lines[r.lines.size() - 2], "Stellpult: #A12");
+    EXPECT_EQ(r.lines.back(), "Tastenpaar: WU,30W2");
 }
 
 TEST_F(VerarbRelease, ACountedReleaseThatCannotBeRecordedIsRefused) {
