@@ -45,6 +45,10 @@ void SetDefaultColours() {
     FarbeText = kDefaultText;
 }
 
+std::string AufzeichnungOrdner() {
+    return WritableFolder(ProgrammPfad, kConfigFolderName) + "Aufzeichnung/";
+}
+
 std::string IniPath() {
     const std::string folder = WritableFolder(ProgrammPfad, kConfigFolderName);
     const std::string path = folder + kIniFileName;
@@ -134,6 +138,9 @@ ConfigValues ReadConfig(const TIniFile& ini) {
     v.raster = ini.ReadBool("Optionen", "Raster", false);
     v.edit = ini.ReadBool("Optionen", "Edit", false);
     v.fotos = ini.ReadBool("Optionen", "Fotos", false);
+    v.aufzeichnung = ini.ReadBool("Optionen", "Aufzeichnung", true);
+    v.aufzeichnungMinuten = std::clamp(ini.ReadInteger("Optionen", "AufzeichnungMinuten", 30),
+                                       kAufzeichnungMinutenMin, kAufzeichnungMinutenMax);
 
     v.lpt = ini.ReadBool("Ports", "LPT", false);
     for (int k = 1; k <= 32; ++k) {
@@ -193,6 +200,8 @@ void WriteConfig(TIniFile& ini, const ConfigValues& v) {
     ini.WriteBool("Optionen", "Raster", v.raster);
     ini.WriteBool("Optionen", "Edit", v.edit);
     ini.WriteBool("Optionen", "Fotos", v.fotos);
+    ini.WriteBool("Optionen", "Aufzeichnung", v.aufzeichnung);
+    ini.WriteInteger("Optionen", "AufzeichnungMinuten", v.aufzeichnungMinuten);
 
     ini.WriteBool("Ports", "LPT", v.lpt);
     ini.WriteString("Ports", "Basis", v.basis);
@@ -296,6 +305,8 @@ void ApplyConfig(ConfigValues& v) {
     GleisBM = v.gleisBM ? 1 : 0;
     RangDirekt = v.rangDirekt ? 1 : 0;
     FotosEin = v.fotos ? 1 : 0;
+    AufzeichnungEin = v.aufzeichnung;
+    AufzeichnungMinuten = v.aufzeichnungMinuten;
 
     ApplyCoilPulses(v);
     ImpulsAktuell = v.impulsStandard;

@@ -58,6 +58,16 @@ inline std::atomic<std::uint8_t> FotosEin{0};
 // images stay as the editor's simulation sets them.
 inline std::atomic<std::uint8_t> HardwareAktiv{1};
 
+// The flight recorder: on while operation is on (ini "Optionen", "Aufzeichnung"), keeping the
+// last AufzeichnungMinuten minutes ("AufzeichnungMinuten", 1 .. 240, 30 by default).
+inline std::atomic<bool> AufzeichnungEin{true};
+inline std::atomic<int> AufzeichnungMinuten{30};
+constexpr int kAufzeichnungMinutenMin = 1;
+constexpr int kAufzeichnungMinutenMax = 240;
+// The folder of the recorder's minutes: "Aufzeichnung/" in the folder the ini file is written
+// to (the program folder where it may be written, else the user's configuration folder).
+std::string AufzeichnungOrdner();
+
 // Coil pulse in ms per turnout card (turnouts 8k-7 .. 8k), the default pulse, the pause after
 // a pulse and the pulse in effect.
 inline CheckedArray<std::atomic<std::int32_t>, 1, 32> KartenImpulse;
@@ -128,6 +138,8 @@ struct ConfigValues {
     bool raster = false;
     bool edit = false;
     bool fotos = false;
+    bool aufzeichnung = true;
+    int aufzeichnungMinuten = 30;
     bool lpt = false;
     std::string basis = "$278";
     std::array<std::string, 9> lupenNamen{

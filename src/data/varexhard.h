@@ -16,10 +16,12 @@
 #include "platform/checked.h"
 #include "platform/portio.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace varex {
 
@@ -155,6 +157,27 @@ public:
     void WatchdogHigh();
     void WatchdogLow();
 
+    // ---- the flight recorder
+    // A port backend put in front of the component's own (null: none): every register access
+    // goes through it, and it passes them on to Backend().
+    void SetPortTap(PortIo* tap) { tap_.store(tap); }
+    // The component's own port backend (the one given at its creation, else the program's).
+    PortIo& Backend() const { return io_ != nullptr ? *io_ : GetPortIo(); }
+    // One image: its name, its first byte, the index of that byte and how many there are.
+    struct ImageSpan {
+        const char* name;
+        ImageByte* bytes;
+        int low;
+        int count;
+    };
+    static constexpr int kImages = 14;
+    std::array<ImageSpan, kImages> Images();
+    // The component's state as bytes (chain lengths, the interface port, simulation, the pulse
+    // in progress, every image) and back; LoadState raises ByteCodecError for bytes that are
+    // not such a state, before anything changes.
+    std::string SaveState();
+    void LoadState(std::string_view bytes);
+
     // ---- decoders: ReadInputs, then the images from EinDat
     bool ScanShortCircuits();
     void ScanOccupancy(std::int32_t& block, std::int32_t& hblock, std::int32_t& melder,
@@ -175,6 +198,7 @@ private:
     void WriteLedChain(const CheckedArray<ImageByte, 1, 800>& image, int count, int chain);
 
     PortIo* io_;
+    std::atomic<PortIo*> tap_{nullptr};
     std::mutex mutex_; // one register transfer or chain sequence at a time
     std::atomic<std::uint8_t> portSimulation_{1};
     std::atomic<SimulationCause> cause_{SimulationCause::None};

@@ -1,0 +1,116 @@
+#include "platform/compress.h"
+
+#include <zstd.h>
+
+#include <vector>
+
+namespace varex {
+
+std::string Compress(std::string_view bytes, int level) {
+    std::string out(ZSTD_compressBound(bytes.size()), '\0');
+    const std::size_t n = ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), level);
+    if (ZSTD_isError(n) != 0) {
+        throw CompressError(std::string("Komprimieren fehlgeschlagen: ") + ZSTD_getErrorName(n));
+    }
+    out.resize(n);
+    return out;
+}
+
+std::string Decompress(std::string_view frames, std::size_t most) {
+    struct Free {
+        void operator()(ZSTD_DCtx* c) const { ZSTD_freeDCtx(c); }
+    };
+    const std::unique_ptr<ZSTD_DCtx, Free> context(ZSTD_createDCtx());
+    if (!context) {
+        throw CompressError("Entpacken nicht möglich: kein Speicher");
+    }
+    // Frames of a foreign tool may ask for a huge window: refuse what this program never writes.
+    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, 27);
+    std::string out;
+    std::vector<char> chunk(ZSTD_DStreamOutSize());
+    ZSTD_inBuffer in{frames.data(), frames.size(), 0};
+    std::size_t last = 0;
+    while (in.pos < in.size) {
+        ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
+        last = ZSTD_decompressStream(context.get(), &o, &in);
+        if (ZSTD_isError(last) != 0) {
+            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(last) + ")");
+        }
+        if (out.size() + o.pos > most) {
+            throw CompressError("Daten zu gross");
+        }
+        out.append(chunk.data(), o.pos);
+        if (o.pos == 0 && in.pos == in.size) {
+            break;
+        }
+    }
+    // Flush what the context still holds.
+    for (;;) {
+        ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
+        const std::size_t r = ZSTD_decompressStream(context.get(), &o, &in);
+        if (ZSTD_isError(r) != 0) {
+            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(r) + ")");
+        }
+        if (out.size() + o.pos > most) {
+            throw CompressError("Daten zu gross");
+        }
+        out.append(chunk.data(), o.pos);
+        last = r;
+        if (o.pos < o.size) {
+            break;
+        }
+    }
+    if (last != 0) {
+        throw CompressError("Daten abgeschnitten");
+    }
+    return out;
+}
+
+struct TCompressStream::Context {
+    ZSTD_CCtx* c = nullptr;
+    std::vector<char> chunk;
+};
+
+TCompressStream::TCompressStream(int level) : context_(std::make_unique<Context>()) {
+    context_->c = ZSTD_createCCtx();
+    if (context_->c == nullptr) {
+        throw CompressError("Komprimieren nicht möglich: kein Speicher");
+    }
+    ZSTD_CCtx_setParameter(context_->c, ZSTD_c_compressionLevel, level);
+    context_->chunk.resize(ZSTD_CStreamOutSize());
+}
+
+TCompressStream::~TCompressStream() {
+    ZSTD_freeCCtx(context_->c);
+}
+
+void TCompressStream::Add(std::string_view bytes, std::string& out) {
+    ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+    while (in.pos < in.size) {
+        ZSTD_outBuffer o{context_->chunk.data(), context_->chunk.size(), 0};
+        const std::size_t r = ZSTD_compressStream2(context_->c, &o, &in, ZSTD_e_continue);
+        if (ZSTD_isError(r) != 0) {
+            throw CompressError(std::string("Komprimieren fehlgeschlagen: ") +
+                                ZSTD_getErrorName(r));
+        }
+        out.append(context_->chunk.data(), o.pos);
+    }
+}
+
+void TCompressStream::Finish(std::string& out) {
+    ZSTD_inBuffer in{nullptr, 0, 0};
+    for (;;) {
+        ZSTD_outBuffer o{context_->chunk.data(), context_->chunk.size(), 0};
+        const std::size_t r = ZSTD_compressStream2(context_->c, &o, &in, ZSTD_e_end);
+        if (ZSTD_isError(r) != 0) {
+            throw CompressError(std::string("Komprimieren fehlgeschlagen: ") +
+                                ZSTD_getErrorName(r));
+        }
+        out.append(context_->chunk.data(), o.pos);
+        if (r == 0) {
+            break;
+        }
+    }
+}
+
+} // namespace varex
