@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -337,14 +338,26 @@ private:
 };
 
 class TFlightRecorder::TapPort : public PortIo {
+    struct Aside {
+        explicit Aside(TFlightRecorder& r) : r_(r), was_(r.active_.exchange(false)) {}
+        ~Aside() { r_.active_.store(was_); }
+        TFlightRecorder& r_;
+        bool was_;
+    };
+
 public:
     TapPort(TFlightRecorder& r, PortIo& backend) : r_(r), backend_(backend) {}
     bool EnablePorts(std::uint16_t first, std::uint16_t last) override {
         return backend_.EnablePorts(first, last);
     }
+    // What the backend does within an access (an emulated board that reads the clock) is none
+    // of the cycle's inputs.
     std::uint8_t In(std::uint16_t port) override {
         if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
-            return r_.ReadPort(port, [&] { return backend_.In(port); });
+            return r_.ReadPort(port, [&] {
+                Aside aside(r_);
+                return backend_.In(port);
+            });
         }
         return backend_.In(port);
     }
@@ -352,6 +365,7 @@ public:
         if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
             r_.WritePort(port, value);
             if (r_.Recording()) {
+                Aside aside(r_);
                 backend_.Out(port, value);
             }
             return;
@@ -432,6 +446,9 @@ void TFlightRecorder::Flush() {
 }
 
 void TFlightRecorder::Out(std::string_view bytes, bool output) {
+    if (silent_) {
+        return;
+    }
     if (Recording()) {
         tape_.append(bytes);
         if (output) {
@@ -532,6 +549,18 @@ std::string TFlightRecorder::DescribeProduced(std::string_view bytes) {
 void TFlightRecorder::Diverge(std::string what) {
     if (!running_) {
         return;
+    }
+    if (std::getenv("VAREX_FLIGHT_DEBUG") != nullptr) {
+        std::size_t p = cycleStartAt_;
+        while (p < recorded_.size() && p <= at_ + 40) {
+            const std::size_t len = EventLength(std::string_view(recorded_).substr(p));
+            std::fprintf(stderr, "%s %zu: %s\n", p == at_ ? ">>" : "  ", p,
+                         Describe(std::string_view(recorded_).substr(p)).c_str());
+            if (len == 0) {
+                break;
+            }
+            p += len;
+        }
     }
     running_ = false;
     difference_.found = true;
@@ -970,8 +999,10 @@ void TFlightRecorder::ApplyWindowChanges() {
     // comparisons start from here.
     noted_->window.clear();
     noted_->windowWhole.clear();
+    silent_ = true;
     CompareImages(true);
     CompareBlobs(true);
+    silent_ = false;
 }
 
 // ---- the cycle's course ------------------------------------------------------------------------
@@ -1051,6 +1082,7 @@ void TFlightRecorder::CycleBegins() {
     check_ = 2166136261u;
     part_ = CyclePart::Start;
     noted_->NextPart();
+    cycleStartAt_ = at_;
     Out(std::string(1, static_cast<char>(kCycle)), false);
     active_ = true;
 }

@@ -184,7 +184,9 @@ private:
     std::uint64_t firstCycle_ = 0;
     std::string recorded_;
     std::size_t at_ = 0;
+    std::size_t cycleStartAt_ = 0;
     bool running_ = false;
+    bool silent_ = false; // comparisons that only take the state as it is
     TReplayDifference difference_;
     std::string tapeFault_;
 };

@@ -250,6 +250,8 @@ public:
     // After an error of the control thread, once per run: asks whether the recording is to be
     // saved.
     void OfferRecordingAfterError();
+    // The recording of the running control thread (null: none).
+    TFlightRecording* Recording() const;
 
     // ---- Views, second monitor and keyboard (tolvane_ansicht.cpp). View numbers: 0 to 8 the
     // detail views, 10 to 15 the area overviews.
@@ -513,8 +515,6 @@ private:
     void ConnectBetrieb();
     // Begins the recording of the control thread just made (when the setting has it on).
     void StartRecording();
-    // The recording of the running control thread (null: none).
-    TFlightRecording* Recording() const;
     // The session of the last recording ("" none) and whether this run's error offer was made.
     std::string recordingSession_;
     bool recordingOffered_ = false;

@@ -29,38 +29,26 @@ std::string Decompress(std::string_view frames, std::size_t most) {
     std::string out;
     std::vector<char> chunk(ZSTD_DStreamOutSize());
     ZSTD_inBuffer in{frames.data(), frames.size(), 0};
-    std::size_t last = 0;
-    while (in.pos < in.size) {
+    std::size_t hint = 0;
+    bool full = true;
+    while (in.pos < in.size || full) {
         ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
-        last = ZSTD_decompressStream(context.get(), &o, &in);
-        if (ZSTD_isError(last) != 0) {
-            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(last) + ")");
+        const std::size_t before = in.pos;
+        hint = ZSTD_decompressStream(context.get(), &o, &in);
+        if (ZSTD_isError(hint) != 0) {
+            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(hint) +
+                                ")");
         }
         if (out.size() + o.pos > most) {
             throw CompressError("Daten zu gross");
         }
         out.append(chunk.data(), o.pos);
-        if (o.pos == 0 && in.pos == in.size) {
-            break;
+        full = o.pos == o.size;
+        if (!full && in.pos == before && in.pos < in.size && o.pos == 0) {
+            throw CompressError("beschädigte Daten");
         }
     }
-    // Flush what the context still holds.
-    for (;;) {
-        ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
-        const std::size_t r = ZSTD_decompressStream(context.get(), &o, &in);
-        if (ZSTD_isError(r) != 0) {
-            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(r) + ")");
-        }
-        if (out.size() + o.pos > most) {
-            throw CompressError("Daten zu gross");
-        }
-        out.append(chunk.data(), o.pos);
-        last = r;
-        if (o.pos < o.size) {
-            break;
-        }
-    }
-    if (last != 0) {
+    if (hint != 0) {
         throw CompressError("Daten abgeschnitten");
     }
     return out;
