@@ -241,13 +241,15 @@ int CheckRecording(const std::string& path, std::ostream& out, std::ostream& err
         // The replay's own hardware component: no port of this machine is ever touched.
         SimulatedPortIo noPorts;
         TvarexHard hard(&noPorts);
-        SetVarex(&hard);
         struct Restore {
+            TvarexHard* hard = &Varex();
+            LayoutWindows* windows = &GetLayoutWindows();
             ~Restore() {
-                SetLayoutWindows(nullptr);
-                SetVarex(nullptr);
+                SetLayoutWindows(windows);
+                SetVarex(hard);
             }
         } restore;
+        SetVarex(&hard);
         HeadlessWindows windows;
         SetLayoutWindows(&windows);
         TFlightReplay replay(std::move(bytes));

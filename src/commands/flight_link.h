@@ -88,6 +88,8 @@ public:
     const TReplayDifference& Difference() const;
     // A damaged part met during the replay, German ("" none).
     std::string Fault() const;
+    // The replay's control thread (after Install; for tests that plant something in it).
+    trdAction* Thread() { return thread_.get(); }
     // The processor's decisions and program events, as they come.
     std::function<void(const TFlightEvent&)> OnEvent;
 

@@ -7,8 +7,19 @@
 namespace varex {
 
 std::string Compress(std::string_view bytes, int level) {
+    struct Free {
+        void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
+    };
+    const std::unique_ptr<ZSTD_CCtx, Free> context(ZSTD_createCCtx());
+    if (!context) {
+        throw CompressError("Komprimieren nicht möglich: kein Speicher");
+    }
+    // With its checksum, so that a damaged frame is told as such.
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
     std::string out(ZSTD_compressBound(bytes.size()), '\0');
-    const std::size_t n = ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), level);
+    const std::size_t n =
+        ZSTD_compress2(context.get(), out.data(), out.size(), bytes.data(), bytes.size());
     if (ZSTD_isError(n) != 0) {
         throw CompressError(std::string("Komprimieren fehlgeschlagen: ") + ZSTD_getErrorName(n));
     }
@@ -36,8 +47,7 @@ std::string Decompress(std::string_view frames, std::size_t most) {
         const std::size_t before = in.pos;
         hint = ZSTD_decompressStream(context.get(), &o, &in);
         if (ZSTD_isError(hint) != 0) {
-            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(hint) +
-                                ")");
+            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(hint) + ")");
         }
         if (out.size() + o.pos > most) {
             throw CompressError("Daten zu gross");
