@@ -9,6 +9,7 @@
 #include "platform/byte_codec.h"
 #include "platform/filereplace.h"
 #include "support/operation_test.h"
+#include "support/reader_checks.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,14 @@ TEST_F(FlightLink, DamagedFilesAreRefusedWithAGermanMessage) {
             EXPECT_NE(out.str().find("Unterschied"), std::string::npos) << out.str();
         }
     }
+}
+
+// Mutations of a valid recording through the reader's check (the fuzz target's,
+// fuzz/aufzeichnung.cpp).
+TEST(FlightRecordingReader, MutationsNeverCrashAndAreRefusedInGerman) {
+    const std::unique_ptr<test::ReaderCheck> check = test::MakeRecordingCheck();
+    const test::MutationResult r = test::RunMutations(*check, 60, 7);
+    EXPECT_EQ(r.faults, std::vector<std::string>{});
 }
 
 } // namespace
