@@ -42,6 +42,9 @@ public:
     void SetUserNamespace(bool on);
     // false: a kernel built without ioperm (ENOSYS).
     void SetIoperm(bool available);
+    // A filter of system calls in front of the kernel (seccomp: a sandbox, a container's
+    // profile) that answers ioperm with EPERM, whatever the right.
+    void SetSyscallFilter(bool on);
     // The ports ioperm reaches (65536; before Linux 2.6.8 it was 0x400).
     void SetPortSpace(unsigned ports);
     // Every grant fails for want of memory (ENOMEM).
@@ -86,6 +89,7 @@ private:
     bool lockdown_ = false;
     bool userNamespace_ = false;
     bool ioperm_ = true;
+    bool filter_ = false;
     unsigned ports_ = 65536;
     bool outOfMemory_ = false;
     RightView view_;
