@@ -156,6 +156,11 @@ std::int64_t FakePpdev::CallCount() const {
     return callCount_;
 }
 
+std::chrono::nanoseconds FakePpdev::CallTime() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cost_.Paid();
+}
+
 std::vector<std::string> FakePpdev::Faults() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return faults_;

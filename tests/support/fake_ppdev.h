@@ -74,6 +74,8 @@ public:
     std::vector<std::string> Calls() const;
     void LogRegisterCalls(bool on);
     std::int64_t CallCount() const;
+    // The time the calls took (SetCallCost), without that of the register accesses they made.
+    std::chrono::nanoseconds CallTime() const;
     // What the driver would refuse or log: a call on a file that is not open, a data call on a
     // port not claimed, the direction set through PPWCONTROL.
     std::vector<std::string> Faults() const;
