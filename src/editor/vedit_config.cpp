@@ -204,10 +204,12 @@ void TfVedit::BuildConfigPage() {
     });
     // How the ports are reached: directly, or through the kernel's driver at a parallel port's
     // device (the adapter only).
-    AddLabel(port, "Portzugriff", 10, 101);
+    QLabel* zugriff = AddLabel(port, "Portzugriff", 10, 101);
     aPortzugriff = new QComboBox(port);
     aPortzugriff->setObjectName("aPortzugriff");
-    aPortzugriff->setGeometry(82, 97, 118, 24);
+    // Beside its caption as wide as the font the system gives makes it.
+    const int comboX = std::max(82, zugriff->x() + zugriff->sizeHint().width() + 6);
+    aPortzugriff->setGeometry(comboX, 97, std::max(118, 200 - comboX), 24);
     aPortzugriff->addItem(kPortzugriffDirekt);
     for (int n = 0; n <= 3; ++n) {
         aPortzugriff->addItem(QString("/dev/parport%1").arg(n));
@@ -218,7 +220,12 @@ void TfVedit::BuildConfigPage() {
     connect(aPortzugriff, &QComboBox::currentIndexChanged, this, [this] { aPortzugriffChange(); });
     aLedAenderung = new QCheckBox("LED-Ketten nur bei Änderung", port);
     aLedAenderung->setObjectName("aLedAenderung");
-    aLedAenderung->setGeometry(10, 128, 196, 22);
+    aLedAenderung->setGeometry(10, 128, std::max(196, aLedAenderung->sizeHint().width()), 22);
+    // The box grows with the widest of its rows, so that no caption is cut.
+    port->resize(std::max({port->width(), aLedAenderung->geometry().right() + 6,
+                           aPortzugriff->geometry().right() + 10}),
+                 port->height());
+    opt->resize(port->width(), opt->height()); // the two boxes of the column alike
     aLedAenderung->setToolTip("Eine LED-Kette nur schreiben, wenn sich ihr Bild geändert hat, "
                               "und sonst einmal je Sekunde; bei LEDs, die flackern oder "
                               "verblassen, abschalten");

@@ -270,15 +270,20 @@ void PpdevPortIo::CallLocked(std::uint16_t port, unsigned long request, void* ar
     throw PortError(port, refusal_);
 }
 
-std::uint8_t PpdevPortIo::In(std::uint16_t port) {
+int PpdevPortIo::RequireLocked(std::uint16_t port) const {
     const int reg = RegisterOf(port);
     if (reg < 0) {
         Unreachable(port);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
     if (!claimed_) {
         throw PortError(port, refusal_);
     }
+    return reg;
+}
+
+std::uint8_t PpdevPortIo::In(std::uint16_t port) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int reg = RequireLocked(port);
     unsigned char value = 0;
     const unsigned long request = reg == 0 ? kRData : reg == 1 ? kRStatus : kRControl;
     CallLocked(port, request, &value);
@@ -290,14 +295,8 @@ std::uint8_t PpdevPortIo::In(std::uint16_t port) {
 }
 
 void PpdevPortIo::Out(std::uint16_t port, std::uint8_t value) {
-    const int reg = RegisterOf(port);
-    if (reg < 0) {
-        Unreachable(port);
-    }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!claimed_) {
-        throw PortError(port, refusal_);
-    }
+    const int reg = RequireLocked(port);
     if (reg == 0) {
         unsigned char data = value;
         CallLocked(port, kWData, &data);

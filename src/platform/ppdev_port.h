@@ -74,6 +74,9 @@ private:
     void CallLocked(std::uint16_t port, unsigned long request, void* arg);
     // The register of the port (0 data, 1 status, 2 control); -1 when it is none of them.
     int RegisterOf(std::uint16_t port) const;
+    // The register of an access to the claimed port; PortError for a port out of reach, or
+    // with the refusal while the port is not held.
+    int RequireLocked(std::uint16_t port) const;
     [[noreturn]] void Unreachable(std::uint16_t port) const;
 
     const std::string device_;

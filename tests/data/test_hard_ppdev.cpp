@@ -120,73 +120,53 @@ TEST(HardPpdev, SameTransfersGiveTheSameBoard) {
 TEST(HardPpdev, EachFailureIsToldWithItsCauseAndRemedy) {
     struct Case {
         const char* name;
-        std::function<void(FakePpdev&, EmulatedBoard&)> system;
+        bool port0; // parallel port 0 there, the card behind it
+        std::function<void(FakePpdev&)> system;
         const char* device;
         bool isa;
         SimulationCause cause;
         std::string line;
     };
-    auto port0 = [](FakePpdev& d, EmulatedBoard& b) { d.AddPort(0, &b, kBase); };
     const std::vector<Case> cases{
-        {"ppdev not loaded",
-         [&](FakePpdev& d, EmulatedBoard& b) {
-             port0(d, b);
-             d.SetPpdevLoaded(false);
-         },
-         "/dev/parport0", false, SimulationCause::DeviceMissing,
+        {"ppdev not loaded", true, [](FakePpdev& d) { d.SetPpdevLoaded(false); }, "/dev/parport0",
+         false, SimulationCause::DeviceMissing,
          "Ursache: das Gerät /dev/parport0 gibt es nicht (ENOENT): das Modul ppdev ist nicht "
          "geladen, oder das System kennt keinen Parallelport mit dieser Nummer. Abhilfe: sudo "
          "modprobe ppdev; ls /dev/parport* zeigt die Ports (Seite „Config“, „Portzugriff“)."},
-        {"not in group lp",
-         [&](FakePpdev& d, EmulatedBoard& b) {
-             port0(d, b);
-             d.SetInGroupLp(false);
-         },
-         "/dev/parport0", false, SimulationCause::DeviceNoRight,
+        {"not in group lp", true, [](FakePpdev& d) { d.SetInGroupLp(false); }, "/dev/parport0",
+         false, SimulationCause::DeviceNoRight,
          "Ursache: keine Rechte für /dev/parport0 (EACCES): der Benutzer ist nicht in der Gruppe "
          "lp. Abhilfe: sudo adduser $USER lp, dann ab- und wieder anmelden (id zeigt dann lp)."},
-        {"a sandbox",
-         [&](FakePpdev& d, EmulatedBoard& b) {
-             port0(d, b);
-             d.SetDeviceFilter(true);
-         },
-         "/dev/parport0", false, SimulationCause::DeviceRefused,
+        {"a sandbox", true, [](FakePpdev& d) { d.SetDeviceFilter(true); }, "/dev/parport0", false,
+         SimulationCause::DeviceRefused,
          "Ursache: das System verweigert /dev/parport0 (EPERM), z. B. in einer Sandbox oder einem "
          "Container ohne das Gerät. Abhilfe: das Programm außerhalb starten bzw. dem Container "
          "das Gerät geben (--device /dev/parport0)."},
-        {"a static node without ppdev",
-         [&](FakePpdev& d, EmulatedBoard& b) {
-             port0(d, b);
+        {"a static node without ppdev", true,
+         [](FakePpdev& d) {
              d.AddStaticNode(0);
              d.SetPpdevLoaded(false);
          },
          "/dev/parport0", false, SimulationCause::DriverMissing,
          "Ursache: hinter /dev/parport0 steht kein Treiber (ENXIO): das Modul ppdev ist nicht "
          "geladen. Abhilfe: sudo modprobe ppdev."},
-        {"no port behind the node", [](FakePpdev& d, EmulatedBoard&) { d.AddStaticNode(1); },
+        {"no port behind the node", false, [](FakePpdev& d) { d.AddStaticNode(1); },
          "/dev/parport1", false, SimulationCause::PortMissing,
          "Ursache: zu /dev/parport1 gibt es keinen Parallelport (ENXIO): der Treiber parport_pc "
          "ist nicht geladen oder hat den Port nicht erkannt. Abhilfe: sudo modprobe parport_pc; "
          "ls /dev/parport* zeigt die Ports."},
-        {"lp holds the port",
-         [&](FakePpdev& d, EmulatedBoard& b) {
-             port0(d, b);
-             d.SetOtherUser(0, true);
-         },
-         "/dev/parport0", false, SimulationCause::DeviceBusy,
+        {"lp holds the port", true, [](FakePpdev& d) { d.SetOtherUser(0, true); }, "/dev/parport0",
+         false, SimulationCause::DeviceBusy,
          "Ursache: der Port /dev/parport0 ist belegt (ENXIO): ein anderer Treiber (lp) oder ein "
          "anderes Programm hält ihn. Abhilfe: sudo modprobe -r lp bzw. das andere Programm "
          "beenden."},
-        {"another device's node",
-         [&](FakePpdev& d, EmulatedBoard& b) {
-             port0(d, b);
-             d.AddStaticNode(2, 6);
-         },
+        {"another device's node", true, [](FakePpdev& d) { d.AddStaticNode(2, 6); },
          "/dev/parport2", false, SimulationCause::NotADevice,
          "Ursache: „/dev/parport2“ ist kein Parallelport-Gerät (ppdev). Abhilfe: auf der Seite "
          "„Config“ unter „Portzugriff“ „direkt“ oder ein Gerät /dev/parport0, /dev/parport1, … "
          "wählen."},
-        {"the ISA card", port0, "/dev/parport0", true, SimulationCause::NotThroughDevice,
+        {"the ISA card", true, [](FakePpdev&) {}, "/dev/parport0", true,
+         SimulationCause::NotThroughDevice,
          "Ursache: über /dev/parport0 ist nur der Adapter am Parallelport erreichbar, nicht die "
          "ISA-Karte. Abhilfe: auf der Seite „Config“ unter „Portzugriff“ „direkt“ wählen "
          "(ISA-Karte) oder „LPT“ (Adapter)."},
@@ -196,7 +176,10 @@ TEST(HardPpdev, EachFailureIsToldWithItsCauseAndRemedy) {
         const PpdevReset driver;
         EmulatedBoard board;
         board.UseAdapter(kBase);
-        c.system(FakePpdev::Get(), board);
+        if (c.port0) {
+            FakePpdev::Get().AddPort(0, &board, kBase);
+        }
+        c.system(FakePpdev::Get());
         NoticePrompter notices;
         ScopedPrompter prompter(notices);
         PpdevPortIo io(c.device, FakePpdev::System());
