@@ -9,7 +9,8 @@
 // ioperm, in the kernel's order of checks: a range that is empty or runs past the ports it
 // reaches (the whole 16-bit space, 65536 ports) is EINVAL; turning ports on without the right
 // in effect, or under lockdown, is EPERM; a bitmap that cannot be allocated is ENOMEM. A
-// kernel built without ioperm answers ENOSYS.
+// kernel built without ioperm answers ENOSYS. A filter of system calls in front of the kernel
+// (a sandbox) answers EPERM before any of these.
 //
 // The system calls are plain functions, so there is one kernel for the test program; a test
 // takes it with FakeKernel::Get() and sets it back with Reset().
