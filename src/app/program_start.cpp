@@ -5,7 +5,9 @@
 #include "gui/qt_sound.h"
 #include "gui/qt_translations.h"
 #include "gui/wav_playback.h"
+#include "platform/port_choice.h"
 #include "platform/portio.h"
+#include "platform/ppdev_port.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -75,12 +77,17 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
     QtSoundPlayer sound(WavModulePath());
     SetPrompter(&prompter);
     SetSoundPlayer(&sound);
-    // The interface card is reached by direct port access where the system allows it; without
-    // the grant the hardware component falls back to simulation.
+    // The interface card is reached by direct port access where the system allows it, or, as
+    // the configuration chooses ("Portzugriff"), through the kernel's driver at a parallel
+    // port's device; without either the hardware component falls back to simulation.
     DirectPortIo directPorts;
-    if (DirectPortIo::Supported()) {
-        SetPortIo(&directPorts);
-    }
+    SimulatedPortIo noPorts;
+    ChosenPortIo chosenPorts(
+        DirectPortIo::Supported() ? static_cast<PortIo&>(directPorts)
+                                  : static_cast<PortIo&>(noPorts),
+        [](const std::string& device) { return std::make_unique<PpdevPortIo>(device); });
+    SetPortIo(&chosenPorts);
+    SetPortChoice(&chosenPorts);
     if (windowsAhead) {
         windowsAhead();
     }
@@ -98,6 +105,7 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
         tolvane->show();
         rc = app.exec();
     }
+    SetPortChoice(nullptr);
     SetPortIo(nullptr);
     SetSoundPlayer(nullptr);
     SetPrompter(nullptr);
