@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, everything the build, the tests and the programs need on Debian 12
-# (setcap for the right to the interface card's ports, desktop-file-validate for the install's
-# test, and the three faces a system may give for "Arial", which the tests draw the names in:
-# DejaVu Sans, Nimbus Sans, Liberation Sans).
+# (the kernel's headers for the parallel-port driver's calls, setcap for the right to the
+# interface card's ports, desktop-file-validate for the install's test, and the three faces a
+# system may give for "Arial", which the tests draw the names in: DejaVu Sans, Nimbus Sans,
+# Liberation Sans).
 # Does nothing when all packages are there already.
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config linux-libc-dev
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libfontconfig-dev
     libjpeg62-turbo-dev libzstd-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

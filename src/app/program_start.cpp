@@ -11,7 +11,9 @@
 #include "panel/tolvane.h"
 #include "panel/wiedergabe.h"
 #include "platform/filereplace.h"
+#include "platform/port_choice.h"
 #include "platform/portio.h"
+#include "platform/ppdev_port.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -139,11 +141,21 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
     QtSoundPlayer sound(WavModulePath());
     SetPrompter(&prompter);
     SetSoundPlayer(&sound);
-    // The interface card is reached by direct port access where the system allows it; without
-    // the grant the hardware component falls back to simulation. A replay touches no port.
+    // The interface card is reached by direct port access where the system allows it, or, as
+    // the configuration chooses ("Portzugriff"), through the kernel's driver at a parallel
+    // port's device; without either the hardware component falls back to simulation. A replay
+    // touches no port: its backend is the simulation whatever the recording's ini chooses.
     DirectPortIo directPorts;
-    if (DirectPortIo::Supported() && !replay) {
-        SetPortIo(&directPorts);
+    SimulatedPortIo noPorts;
+    ChosenPortIo chosenPorts(
+        DirectPortIo::Supported() && !replay ? static_cast<PortIo&>(directPorts)
+                                             : static_cast<PortIo&>(noPorts),
+        [](const std::string& device) { return std::make_unique<PpdevPortIo>(device); });
+    if (replay) {
+        SetPortIo(&noPorts);
+    } else {
+        SetPortIo(&chosenPorts);
+        SetPortChoice(&chosenPorts);
     }
     if (windowsAhead) {
         windowsAhead();
@@ -181,6 +193,7 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
         std::filesystem::current_path(replayFolder.parent_path(), ec);
         std::filesystem::remove_all(replayFolder, ec);
     }
+    SetPortChoice(nullptr);
     SetPortIo(nullptr);
     SetSoundPlayer(nullptr);
     SetPrompter(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The program's start and run, as main runs it: the application object (errors that escape a
 // window's handler are shown and the program carries on), the application title, Qt's texts
-// in German, message boxes and sounds, direct port access where the system allows it, the
+// in German, message boxes and sounds, the port access (direct where the system allows it, or
+// through a parallel port's device as the configuration chooses), the
 // program's windows (app/program_windows.h), the main window shown, the message loop until the main
 // window closes.
 #include <functional>

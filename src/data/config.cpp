@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "platform/inifile.h"
+#include "platform/port_choice.h"
 #include "platform/win1252.h"
 
 #include <algorithm>
@@ -141,6 +142,7 @@ ConfigValues ReadConfig(const TIniFile& ini) {
     v.aufzeichnung = ini.ReadBool("Optionen", "Aufzeichnung", true);
     v.aufzeichnungMinuten = std::clamp(ini.ReadInteger("Optionen", "AufzeichnungMinuten", 30),
                                        kAufzeichnungMinutenMin, kAufzeichnungMinutenMax);
+    v.ledAenderung = ini.ReadBool("Optionen", "LedAenderung", false);
 
     v.lpt = ini.ReadBool("Ports", "LPT", false);
     for (int k = 1; k <= 32; ++k) {
@@ -148,6 +150,7 @@ ConfigValues ReadConfig(const TIniFile& ini) {
             ini.ReadInteger("Weichen", "Imp" + TwoDigits(k), 200);
     }
     v.basis = ini.ReadString("Ports", "Basis", "$278");
+    v.portzugriff = ini.ReadString("Ports", "Portzugriff", kPortzugriffDirekt);
 
     for (int i = 1; i <= 8; ++i) {
         v.lupenNamen[static_cast<std::size_t>(i)] =
@@ -202,9 +205,11 @@ void WriteConfig(TIniFile& ini, const ConfigValues& v) {
     ini.WriteBool("Optionen", "Fotos", v.fotos);
     ini.WriteBool("Optionen", "Aufzeichnung", v.aufzeichnung);
     ini.WriteInteger("Optionen", "AufzeichnungMinuten", v.aufzeichnungMinuten);
+    ini.WriteBool("Optionen", "LedAenderung", v.ledAenderung);
 
     ini.WriteBool("Ports", "LPT", v.lpt);
     ini.WriteString("Ports", "Basis", v.basis);
+    ini.WriteString("Ports", "Portzugriff", v.portzugriff);
 
     for (int i = 1; i <= 8; ++i) {
         ini.WriteString("Lupen", "Lu" + IntToStr(i), v.lupenNamen[static_cast<std::size_t>(i)]);
@@ -253,6 +258,17 @@ std::string LptBaseRefusedText(const std::string& text) {
               "$FFFD)"
             : "unter $100 liegen die Systembausteine des PC";
     return "Die Portadresse " + text + " ist nicht zulässig: " + why + ". Es wird $278 verwendet.";
+}
+
+std::string PortAccessFromField(const std::string& text, bool& refused) {
+    refused = !IsPortAccessSetting(text);
+    return refused ? std::string(kPortzugriffDirekt) : PortAccessSetting(text);
+}
+
+std::string PortAccessRefusedText(const std::string& text) {
+    return "Der Portzugriff „" + text +
+           "“ ist nicht zulässig: möglich sind „direkt“ und ein Parallelport-Gerät "
+           "(/dev/parport0, /dev/parport1, …). Es wird „direkt“ verwendet.";
 }
 
 void ApplyCoilPulses(const ConfigValues& v) {

@@ -140,8 +140,10 @@ struct ConfigValues {
     bool fotos = false;
     bool aufzeichnung = true;
     int aufzeichnungMinuten = 30;
+    bool ledAenderung = false; // "LED-Ketten nur bei Änderung"
     bool lpt = false;
     std::string basis = "$278";
+    std::string portzugriff = "direkt"; // "direkt" or a parallel port's device ("/dev/parport0")
     std::array<std::string, 9> lupenNamen{
         "", "LU1:", "LU2:", "LU3:", "LU4:", "LU5:", "LU6:", "LU7:", "LU8:"};           // 1..8
     std::array<std::string, 6> berueNamen{"", "BE1:", "BE2:", "BE3:", "BE4:", "BE5:"}; // 1..5
@@ -198,7 +200,8 @@ std::string FoldersText(const std::vector<std::string>& folders);
 ConfigValues ReadConfig(const TIniFile& ini);
 
 // Writes the page's sections in this order: "Karten", "Screen", "Timer", "Optionen", "Ports",
-// "Lupen", "Color", "Paternoster". "Weichen" and "Aktuell" are left as they are, and so is
+// "Lupen", "Color", "Paternoster" ("Optionen" ends with "LedAenderung", "Ports" with
+// "Portzugriff"). "Weichen" and "Aktuell" are left as they are, and so is
 // every other section of the file. "RWPause" is written as a number (200 when the field is
 // not one).
 void WriteConfig(TIniFile& ini, const ConfigValues& values);
@@ -216,6 +219,13 @@ int RWPauseFromField(const std::string& text);
 int LptBaseFromField(const std::string& text, bool& refused);
 // The message shown for a refused base, with why it is refused.
 std::string LptBaseRefusedText(const std::string& text);
+
+// The port access from the ini file's "Portzugriff": "direkt" (in any spelling) or a parallel
+// port's device path ("/dev/parport0", platform/port_choice.h), as the page keeps it; any other
+// text is refused: the result is "direkt" and refused is set.
+std::string PortAccessFromField(const std::string& text, bool& refused);
+// The message shown for a refused port access.
+std::string PortAccessRefusedText(const std::string& text);
 
 // The ranges of the coil pulse fields of the turnout page (ms): the pulses and the pause.
 constexpr int kImpulsMin = 50;

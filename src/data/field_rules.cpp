@@ -4,6 +4,8 @@
 #include "platform/win1252.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace varex {
@@ -23,16 +25,6 @@ std::size_t Capacity(const TRecordField& f) {
     return f.unit - 1;
 }
 
-// As PString assignment: the length and the characters; the bytes behind them stay.
-void SetText(const TRecordField& f, void* record, int leaf, std::string_view text) {
-    unsigned char* at = At(f, record, leaf);
-    const std::size_t n = std::min(text.size(), Capacity(f));
-    if (n > 0) {
-        std::memcpy(at + 1, text.data(), n);
-    }
-    at[0] = static_cast<unsigned char>(n);
-}
-
 const TFieldValue& ValueOf(const TRecordField& f, TOccasion occasion) {
     static constexpr TFieldValue kKeep{};
     switch (occasion) {
@@ -50,29 +42,26 @@ const TFieldValue& ValueOf(const TRecordField& f, TOccasion occasion) {
     return kKeep;
 }
 
-void Write(const TRecordField& f, void* record, const TFieldValue& v, int slot) {
-    using Kind = TFieldValue::Kind;
-    switch (v.kind) {
-    case Kind::Keep:
-    case Kind::LedOff:
-        return;
-    case Kind::Number:
-    case Kind::Slot:
-        for (int k = 0; k < Leaves(f); ++k) {
-            SetNumber(f, record, k, v.kind == Kind::Slot ? slot : v.number);
-        }
-        return;
-    case Kind::Text:
-    case Kind::SlotText: {
-        const std::string text = v.kind == Kind::SlotText ? IntToStr(slot) : std::string(v.text);
-        for (int k = 0; k < Leaves(f); ++k) {
-            SetText(f, record, k, text);
-        }
-        return;
+// A number as a field of the type stores it; false for a type that holds no number.
+bool NumberBytes(TFieldType type, long long value, unsigned char (&bytes)[4], std::size_t& size) {
+    switch (type) {
+    case TFieldType::Int16: {
+        const auto v = static_cast<std::int16_t>(value);
+        std::memcpy(bytes, &v, size = sizeof v);
+        return true;
     }
-    case Kind::Rule:
-        v.rule(record, slot);
-        return;
+    case TFieldType::Int32: {
+        const auto v = static_cast<std::int32_t>(value);
+        std::memcpy(bytes, &v, size = sizeof v);
+        return true;
+    }
+    case TFieldType::Byte:
+    case TFieldType::Pad:
+        bytes[0] = static_cast<unsigned char>(value);
+        size = 1;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -178,16 +167,174 @@ std::vector<const TRecordField*> LineColumns(std::span<const TRecordField> field
 
 // ---- occasions
 
-void ApplyFields(std::span<const TRecordField> fields, void* record, TOccasion occasion, int slot) {
+TWritePlan::TWritePlan(std::span<const TRecordField> fields, TOccasion occasion) {
+    Add(fields, 0, occasion);
+    Blend();
+}
+
+void TWritePlan::Blend() {
+    // A copy costs about as much as blending this many bytes.
+    constexpr std::size_t kBytesPerCopy = 24;
+    std::vector<Step> steps;
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> mask;
+    for (std::size_t i = 0; i < steps_.size();) {
+        std::size_t j = i;
+        std::size_t low = SIZE_MAX;
+        std::size_t high = 0;
+        while (j < steps_.size() && steps_[j].kind == Step::Kind::Bytes) {
+            low = std::min(low, steps_[j].at);
+            high = std::max(high, steps_[j].at + steps_[j].size);
+            ++j;
+        }
+        if (j - i >= 3 && high - low <= (j - i) * kBytesPerCopy) {
+            // Later writes of the run over earlier ones, as the copies would leave them.
+            const std::size_t from = bytes.size();
+            bytes.resize(from + (high - low), 0);
+            mask.resize(from + (high - low), 0);
+            for (std::size_t k = i; k < j; ++k) {
+                std::memcpy(&bytes[from + steps_[k].at - low], &bytes_[steps_[k].from],
+                            steps_[k].size);
+                std::memset(&mask[from + steps_[k].at - low], 0xFF, steps_[k].size);
+            }
+            steps.push_back({Step::Kind::Blend, TFieldType::Bytes, low, high - low, from, nullptr});
+            i = j;
+            continue;
+        }
+        for (const std::size_t end = std::max(j, i + 1); i < end; ++i) {
+            Step s = steps_[i];
+            if (s.kind == Step::Kind::Bytes) {
+                const std::size_t from = bytes.size();
+                bytes.insert(bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(s.from),
+                             bytes_.begin() + static_cast<std::ptrdiff_t>(s.from + s.size));
+                mask.resize(bytes.size(), 0);
+                s.from = from;
+            }
+            steps.push_back(s);
+        }
+    }
+    steps_ = std::move(steps);
+    bytes_ = std::move(bytes);
+    mask_ = std::move(mask);
+}
+
+TWritePlan::TWritePlan(const TRecordField& field, const TFieldValue& value) {
+    AddValue(field, 0, value);
+}
+
+void TWritePlan::AddBytes(std::size_t at, const unsigned char* bytes, std::size_t size) {
+    if (!steps_.empty() && steps_.back().kind == Step::Kind::Bytes &&
+        steps_.back().at + steps_.back().size == at) {
+        steps_.back().size += size;
+    } else {
+        steps_.push_back({Step::Kind::Bytes, TFieldType::Bytes, at, size, bytes_.size(), nullptr});
+    }
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+}
+
+void TWritePlan::Add(std::span<const TRecordField> fields, std::size_t base, TOccasion occasion) {
     for (const TRecordField& f : fields) {
         if (f.type == TFieldType::Record) {
             for (int k = 0; k < Leaves(f); ++k) {
-                ApplyFields(f.entryFields, Entry(f, record, k), occasion, slot);
+                Add(f.entryFields, base + f.offset + static_cast<std::size_t>(k) * f.unit,
+                    occasion);
             }
             continue;
         }
-        Write(f, record, ValueOf(f, occasion), slot);
+        AddValue(f, base, ValueOf(f, occasion));
     }
+}
+
+void TWritePlan::AddValue(const TRecordField& f, std::size_t base, const TFieldValue& v) {
+    using Kind = TFieldValue::Kind;
+    if (v.kind == Kind::Rule) {
+        steps_.push_back({Step::Kind::Rule, f.type, base, 0, 0, v.rule});
+        return;
+    }
+    for (int k = 0; k < Leaves(f); ++k) {
+        const std::size_t at = base + f.offset + static_cast<std::size_t>(k) * f.unit;
+        unsigned char bytes[4];
+        std::size_t size = 0;
+        switch (v.kind) {
+        case Kind::Number:
+            if (NumberBytes(f.type, v.number, bytes, size)) {
+                AddBytes(at, bytes, size);
+            }
+            break;
+        case Kind::Slot:
+            if (NumberBytes(f.type, 0, bytes, size)) {
+                steps_.push_back({Step::Kind::Slot, f.type, at, size, 0, nullptr});
+            }
+            break;
+        case Kind::Text: {
+            // As PString assignment: the length and the characters; the bytes behind stay.
+            const std::string_view text = v.text;
+            const std::size_t n = std::min(text.size(), Capacity(f));
+            std::vector<unsigned char> pstring(n + 1);
+            pstring[0] = static_cast<unsigned char>(n);
+            std::memcpy(pstring.data() + 1, text.data(), n);
+            AddBytes(at, pstring.data(), pstring.size());
+            break;
+        }
+        case Kind::SlotText:
+            steps_.push_back({Step::Kind::SlotText, f.type, at, Capacity(f), 0, nullptr});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TWritePlan::Apply(void* record, int slot) const {
+    auto* r = static_cast<unsigned char*>(record);
+    for (const Step& s : steps_) {
+        switch (s.kind) {
+        case Step::Kind::Bytes:
+            std::memcpy(r + s.at, bytes_.data() + s.from, s.size);
+            break;
+        case Step::Kind::Blend: {
+            const unsigned char* value = bytes_.data() + s.from;
+            const unsigned char* mask = mask_.data() + s.from;
+            unsigned char* to = r + s.at;
+            std::size_t k = 0;
+            for (; k + 8 <= s.size; k += 8) {
+                std::uint64_t t = 0, v = 0, m = 0;
+                std::memcpy(&t, to + k, 8);
+                std::memcpy(&v, value + k, 8);
+                std::memcpy(&m, mask + k, 8);
+                t = (t & ~m) | (v & m);
+                std::memcpy(to + k, &t, 8);
+            }
+            for (; k < s.size; ++k) {
+                to[k] = static_cast<unsigned char>((to[k] & ~mask[k]) | (value[k] & mask[k]));
+            }
+            break;
+        }
+        case Step::Kind::Slot: {
+            unsigned char bytes[4];
+            std::size_t size = 0;
+            NumberBytes(s.type, slot, bytes, size);
+            std::memcpy(r + s.at, bytes, size);
+            break;
+        }
+        case Step::Kind::SlotText: {
+            char digits[16];
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, slot);
+            const std::size_t n =
+                std::min(static_cast<std::size_t>(end - digits), static_cast<std::size_t>(s.size));
+            std::memcpy(r + s.at + 1, digits, n);
+            r[s.at] = static_cast<unsigned char>(n);
+            break;
+        }
+        case Step::Kind::Rule:
+            s.rule(r + s.at, slot);
+            break;
+        }
+    }
+}
+
+void ApplyFields(std::span<const TRecordField> fields, void* record, TOccasion occasion, int slot) {
+    TWritePlan(fields, occasion).Apply(record, slot);
 }
 
 bool Writes(std::span<const TRecordField> fields, TOccasion occasion) {
@@ -514,7 +661,7 @@ void FromPrevious(std::span<const TRecordField> fields, const void* previous, vo
     // After the copy: an added field's rule may read the fields the previous record had.
     for (const TRecordField& f : fields) {
         if (!InPrevious(f)) {
-            Write(f, record, f.added, 0);
+            TWritePlan(f, f.added).Apply(record, 0);
         }
     }
     CleanTextsAndPads(fields, record);

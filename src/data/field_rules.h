@@ -25,11 +25,51 @@ enum class TOccasion : std::uint8_t {
     Delete,    // the default, for the rows marked onDelete
 };
 
+inline constexpr int kOccasions = 5;
+
+// The writes of one occasion on records of one field table, worked out once from the rows: the
+// constant bytes of plain values (adjacent ones joined), and in their places the writes that
+// depend on the slot or run a rule. Applying it writes exactly what the rows say, in the order
+// of the record, without reading the rows again (a load resets thousands of records).
+class TWritePlan {
+public:
+    TWritePlan(std::span<const TRecordField> fields, TOccasion occasion);
+    // One field given one value.
+    TWritePlan(const TRecordField& field, const TFieldValue& value);
+    void Apply(void* record, int slot) const;
+
+private:
+    struct Step {
+        // Blend: the bytes of a span whose mask is set take their value, the others stay (a
+        // run of constant writes too scattered for one copy each).
+        enum class Kind : std::uint8_t { Bytes, Blend, Slot, SlotText, Rule };
+        Kind kind;
+        TFieldType type;  // Slot: how the number is stored
+        std::size_t at;   // the offset in the record (Rule: of the record the rule gets)
+        std::size_t size; // Bytes, Blend: the bytes; SlotText: the capacity of the text
+        std::size_t from; // Bytes, Blend: where they stand in bytes_ (and a Blend's mask in mask_)
+        TFieldRule rule;
+    };
+    void Add(std::span<const TRecordField> fields, std::size_t base, TOccasion occasion);
+    void AddValue(const TRecordField& f, std::size_t base, const TFieldValue& v);
+    void AddBytes(std::size_t at, const unsigned char* bytes, std::size_t size);
+    // Joins each run of constant writes that lie scattered over a short span into one blend.
+    void Blend();
+    std::vector<Step> steps_;
+    std::vector<unsigned char> bytes_;
+    std::vector<unsigned char> mask_; // beside bytes_: 0xFF where a blend writes
+};
+
 // Writes the value of the occasion into every field that has one, in the order of the record;
 // slot is the element's number or table index.
 void ApplyFields(std::span<const TRecordField> fields, void* record, TOccasion occasion, int slot);
 template <typename R> void ApplyFields(R& record, TOccasion occasion, int slot = 0) {
-    ApplyFields(RecordFields<R>(), &record, occasion, slot);
+    static const TWritePlan plans[kOccasions] = {{RecordFields<R>(), TOccasion::Default},
+                                                 {RecordFields<R>(), TOccasion::Load},
+                                                 {RecordFields<R>(), TOccasion::EveryLoad},
+                                                 {RecordFields<R>(), TOccasion::Basic},
+                                                 {RecordFields<R>(), TOccasion::Delete}};
+    plans[static_cast<int>(occasion)].Apply(&record, slot);
 }
 
 // Whether the occasion writes a value into any field of the record (a table it would leave

@@ -55,6 +55,53 @@ std::string RightNotGivenLine(const PortRefusal& refusal, const std::string& err
     return head + error + ": " + Joined(why, "; ") + ". Abhilfe: " + Joined(remedy, " bzw. ") + ".";
 }
 
+// The causes of the kernel's parallel-port driver, for the device named.
+std::string DeviceCauseLine(SimulationCause cause, const std::string& device,
+                            const std::string& error) {
+    switch (cause) {
+    case SimulationCause::DeviceMissing:
+        return "Ursache: das Gerät " + device + " gibt es nicht" + error +
+               ": das Modul ppdev ist nicht geladen, oder das System kennt keinen Parallelport "
+               "mit dieser Nummer. Abhilfe: sudo modprobe ppdev; ls /dev/parport* zeigt die "
+               "Ports (Seite „Config“, „Portzugriff“).";
+    case SimulationCause::DeviceNoRight:
+        return "Ursache: keine Rechte für " + device + error +
+               ": der Benutzer ist nicht in der Gruppe lp. Abhilfe: sudo adduser $USER lp, dann "
+               "ab- und wieder anmelden (id zeigt dann lp).";
+    case SimulationCause::DeviceRefused:
+        return "Ursache: das System verweigert " + device + error +
+               ", z. B. in einer Sandbox oder einem Container ohne das Gerät. Abhilfe: das "
+               "Programm außerhalb starten bzw. dem Container das Gerät geben (--device " +
+               device + ").";
+    case SimulationCause::DriverMissing:
+        return "Ursache: hinter " + device + " steht kein Treiber" + error +
+               ": das Modul ppdev ist nicht geladen. Abhilfe: sudo modprobe ppdev.";
+    case SimulationCause::PortMissing:
+        return "Ursache: zu " + device + " gibt es keinen Parallelport" + error +
+               ": der Treiber parport_pc ist nicht geladen oder hat den Port nicht erkannt. "
+               "Abhilfe: sudo modprobe parport_pc; ls /dev/parport* zeigt die Ports.";
+    case SimulationCause::DeviceBusy:
+        return "Ursache: der Port " + device + " ist belegt" + error +
+               ": ein anderer Treiber (lp) oder ein anderes Programm hält ihn. Abhilfe: sudo "
+               "modprobe -r lp bzw. das andere Programm beenden.";
+    case SimulationCause::NotADevice:
+        return "Ursache: „" + device +
+               "“ ist kein Parallelport-Gerät (ppdev). Abhilfe: auf der Seite „Config“ unter "
+               "„Portzugriff“ „direkt“ oder ein Gerät /dev/parport0, /dev/parport1, … wählen.";
+    case SimulationCause::NotThroughDevice:
+        return "Ursache: über " + device +
+               " ist nur der Adapter am Parallelport erreichbar, nicht die ISA-Karte. Abhilfe: "
+               "auf der Seite „Config“ unter „Portzugriff“ „direkt“ wählen (ISA-Karte) oder "
+               "„LPT“ (Adapter).";
+    case SimulationCause::DeviceFailed:
+        return "Ursache: der Treiber hat den Zugriff über " + device + " abgelehnt" + error +
+               ". Abhilfe: den Port prüfen (sudo dmesg zeigt die Meldungen des Treibers), dann "
+               "das Programm neu starten.";
+    default:
+        return "";
+    }
+}
+
 } // namespace
 
 SimulationCause CauseOf(PortDenial denial) {
@@ -69,6 +116,26 @@ SimulationCause CauseOf(PortDenial denial) {
         return SimulationCause::NotOffered;
     case PortDenial::RangeRefused:
         return SimulationCause::RangeRefused;
+    case PortDenial::Filtered:
+        return SimulationCause::Filtered;
+    case PortDenial::DeviceMissing:
+        return SimulationCause::DeviceMissing;
+    case PortDenial::DeviceNoRight:
+        return SimulationCause::DeviceNoRight;
+    case PortDenial::DeviceRefused:
+        return SimulationCause::DeviceRefused;
+    case PortDenial::DriverMissing:
+        return SimulationCause::DriverMissing;
+    case PortDenial::PortMissing:
+        return SimulationCause::PortMissing;
+    case PortDenial::DeviceBusy:
+        return SimulationCause::DeviceBusy;
+    case PortDenial::NotADevice:
+        return SimulationCause::NotADevice;
+    case PortDenial::NotThroughDevice:
+        return SimulationCause::NotThroughDevice;
+    case PortDenial::DeviceFailed:
+        return SimulationCause::DeviceFailed;
     case PortDenial::Unknown:
         break;
     }
@@ -123,11 +190,21 @@ std::string CauseLine(SimulationCause cause, const PortRefusal& refusal) {
         return "Ursache: der Parallelport liest nur zurück, was das Programm geschrieben hat: er "
                "ist nicht bidirektional. Abhilfe: den Port im BIOS/UEFI bzw. in der Einrichtung "
                "der Karte auf PS/2, EPP oder ECP stellen.";
+    case SimulationCause::Filtered:
+        return "Ursache: das System verweigert die Ports, obwohl das Programm das Recht "
+               "cap_sys_rawio hat und der Kernel nicht gesperrt ist" +
+               error +
+               ": ein Filter der Systemaufrufe (seccomp) lässt ioperm nicht zu, z. B. in einer "
+               "Sandbox (Flatpak, Snap, firejail), einem Container oder einem Dienst mit "
+               "SystemCallFilter=. Abhilfe: das Programm außerhalb der Sandbox starten, siehe "
+               "README, Abschnitt „Portzugriff ohne root“.";
     case SimulationCause::Unknown:
         return "Ursache: kein Zugriff auf die Ports" + error +
                ". Abhilfe: siehe README, Abschnitt „Portzugriff ohne root“.";
     case SimulationCause::None:
         break;
+    default:
+        return DeviceCauseLine(cause, refusal.device.empty() ? "das Gerät" : refusal.device, error);
     }
     return "";
 }
@@ -172,7 +249,9 @@ std::string PortAccessInfo(const TvarexHard& hard) {
                (line.empty() ? std::string() : "\n" + line);
     }
     char where[64];
-    if (hard.LptModus.load() != 0) {
+    if (hard.LptModus.load() != 0 && !hard.PortDevice().empty()) {
+        std::snprintf(where, sizeof where, "Adapter am Parallelport");
+    } else if (hard.LptModus.load() != 0) {
         std::snprintf(where, sizeof where, "Adapter am Parallelport $%X",
                       static_cast<unsigned>(hard.LptDatenPort.load()));
     } else {

@@ -1,8 +1,10 @@
 #pragma once
 // Why the program runs without its interface card, as the user is told it: the system refused
 // the ports (the program lacks the right, the right of its file does not reach the process,
-// the kernel is locked down, the system offers no port access at all, or it does not grant
-// the range asked for), or the ports answered but no card was found, or the parallel port
+// the kernel is locked down, a filter of system calls refuses them, the system offers no port
+// access at all, or it does not grant the range asked for), or the parallel port's device of the
+// kernel's driver could not be had (missing, no right, busy, no port behind it), or the ports
+// answered but no card was found, or the parallel port
 // only gave back what the program wrote (it is not bidirectional). The start's message, the
 // configuration page's hardware label and the info dialog's text.
 #include "platform/portio.h"
@@ -24,6 +26,17 @@ enum class SimulationCause : std::uint8_t {
     RightNotGiven,    // the program file has the right, the process does not get it
     RangeRefused,     // the system does not grant the range of ports asked for
     NotBidirectional, // the parallel port reads back what was written: not bidirectional
+    Filtered,         // refused with the right held, no lockdown: a filter of system calls
+    // The parallel port through the kernel's driver (a device /dev/parportN):
+    DeviceMissing,    // the device file does not exist: no ppdev, or no such port
+    DeviceNoRight,    // the user may not open it: not in group lp
+    DeviceRefused,    // the system refuses to open it (EPERM): a sandbox, a container
+    DriverMissing,    // no driver behind the device file: no ppdev
+    PortMissing,      // no parallel port has the device's number
+    DeviceBusy,       // another driver (lp) or program holds the port
+    NotADevice,       // the setting names no parallel port's device
+    NotThroughDevice, // the ISA card chosen, which the device does not reach
+    DeviceFailed,     // the driver refused an access
 };
 
 // The cause of a refused port access.

@@ -1,6 +1,7 @@
 #include "data/varexhard.h"
 
 #include "platform/byte_codec.h"
+#include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/write_journal.h"
 
@@ -218,6 +219,9 @@ void TvarexHard::OpenPorts() {
             io.EnablePorts(static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(p));
         }
     };
+    // A backend that reaches the parallel port through the kernel's driver learns where the
+    // adapter's registers are.
+    io.AdapterAt(LptDatenPort.load());
     grant(0x300, 0x31F);
     grant(0x330, 0x333);
     grant(LptDatenPort.load(), LptSteuerPort.load());
@@ -242,6 +246,7 @@ void TvarexHard::InitHardware() {
     PortRefusal refusal;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        ForgetLedsLocked();
         try {
             PortOutLocked(kRegCtrl1, kModeChip1);
             PortOutLocked(kRegCtrl2, kModeChip2);
@@ -531,6 +536,7 @@ void TvarexHard::ResetChains() {
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    ForgetLedsLocked();
     PortOutLocked(kRegCtrl1, kModeChip1);
     PortOutLocked(kRegCtrl2, kModeChip2);
     for (int i = 0; i < 800; ++i) {
@@ -606,6 +612,7 @@ void TvarexHard::ClearLeds() {
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    ForgetLedsLocked();
     const std::uint8_t pa = portAWert_;
     PortOutLocked(kRegPortA1, pa);
     for (int i = 0; i < 800; ++i) {
@@ -630,10 +637,24 @@ void TvarexHard::ClearLeds() {
     PortOutLocked(kRegPortC2, 0x00);
 }
 
-void TvarexHard::WriteLedChain(const CheckedArray<ImageByte, 1, 800>& image, int count, int chain) {
+void TvarexHard::ReadLedBits(const CheckedArray<ImageByte, 1, 800>& image, int count,
+                             LedBits& bits) {
+    for (int k = 1; k <= count; ++k) {
+        bits[static_cast<std::size_t>(k)] = image[k] != 0 ? 1 : 0;
+    }
+}
+
+void TvarexHard::ForgetLedsLocked() {
+    for (LedMemory& chain : leds_) {
+        chain.valid = false;
+    }
+}
+
+void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain) {
+    const auto lit = [&bits](int k) { return bits[static_cast<std::size_t>(k)] != 0; };
     if (chain == 3) {
         for (int k = count; k >= 1; --k) {
-            if (image[k] != 0) {
+            if (lit(k)) {
                 PortOutLocked(kRegPortC2, 0x10);
                 PortOutLocked(kRegPortC2, 0x30);
                 PortOutLocked(kRegPortC2, 0x00);
@@ -652,7 +673,7 @@ void TvarexHard::WriteLedChain(const CheckedArray<ImageByte, 1, 800>& image, int
     // Coil power stays as it is (PortAWert) in every write.
     const std::uint8_t pa = portAWert_;
     for (int k = count; k >= 1; --k) {
-        if (image[k] != 0) {
+        if (lit(k)) {
             PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | data));
             PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | data | clock));
             PortOutLocked(kRegPortA1, pa);
@@ -669,16 +690,49 @@ void TvarexHard::WriteLeds() {
     if (PortSimulation() != 0) {
         return;
     }
-    const int n1 = Led1Anzahl;
-    const int n2 = Led2Anzahl;
-    const int n3 = Led3Anzahl;
-    RequireLength(n1, Led1Dat.high);
-    RequireLength(n2, Led2Dat.high);
-    RequireLength(n3, Led3Dat.high);
+    const std::array<int, 3> counts{Led1Anzahl, Led2Anzahl, Led3Anzahl};
+    RequireLength(counts[0], Led1Dat.high);
+    RequireLength(counts[1], Led2Dat.high);
+    RequireLength(counts[2], Led3Dat.high);
+    const std::array<const CheckedArray<ImageByte, 1, 800>*, 3> images{&Led1Dat, &Led2Dat,
+                                                                       &Led3Dat};
     std::lock_guard<std::mutex> lock(mutex_);
-    WriteLedChain(Led1Dat, n1, 1);
-    WriteLedChain(Led2Dat, n2, 2);
-    WriteLedChain(Led3Dat, n3, 3);
+    if (LedNurAenderung.load() == 0) {
+        // Every chain, every time.
+        ForgetLedsLocked();
+        for (std::size_t c = 0; c < 3; ++c) {
+            LedBits bits;
+            ReadLedBits(*images[c], counts[c], bits);
+            WriteLedChain(bits, counts[c], static_cast<int>(c) + 1);
+        }
+        return;
+    }
+    // Only what changed, and each chain at least once a second: a chain is written now when its
+    // next write, as far apart as this write is from the last, would come more than a second
+    // after its last.
+    const std::int64_t now = GetClock().TimeOfDayMs();
+    const std::int64_t gap =
+        lastLedWriteMs_ < 0 ? 0 : std::min<std::int64_t>(ElapsedMs(lastLedWriteMs_, now), 1000);
+    lastLedWriteMs_ = now;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const int count = counts[c];
+        LedMemory& memory = leds_[c];
+        LedBits bits;
+        ReadLedBits(*images[c], count, bits);
+        const bool same =
+            memory.valid && memory.count == count &&
+            std::equal(bits.begin() + 1, bits.begin() + 1 + count, memory.bits.begin() + 1);
+        if (same && ElapsedMs(memory.writtenMs, now) + gap <= 1000) {
+            continue;
+        }
+        // Until the chain is written whole, nothing is known of it.
+        memory.valid = false;
+        WriteLedChain(bits, count, static_cast<int>(c) + 1);
+        memory.valid = true;
+        memory.count = count;
+        memory.bits = bits;
+        memory.writtenMs = now;
+    }
 }
 
 void TvarexHard::WatchdogHigh() {

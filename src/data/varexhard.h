@@ -76,6 +76,14 @@ public:
     // Sets the parallel port's data, status and control registers to base, base + 1, base + 2.
     void SetLptBasis(std::uint16_t base);
 
+    // ---- the LED chains
+    // 1: "LED-Ketten nur bei Änderung": WriteLeds writes a chain only when its image (or its
+    // length) changed since the chain was last written, and otherwise at least about once a
+    // second (when its next write would come more than a second after the last), so that a
+    // latch disturbed on the card heals within a second. 0 (the default): every WriteLeds
+    // writes all three chains.
+    std::atomic<std::uint8_t> LedNurAenderung{0};
+
     // 1: no port access; the port operations return at once.
     std::uint8_t PortSimulation() const { return portSimulation_.load(); }
     // Why the component runs without the card (None while the ports are reached and the card,
@@ -86,6 +94,9 @@ public:
     PortRefusal Refusal() const;
     // How the component reaches the ports (its port backend's kind).
     std::string PortKind() const { return Io().Kind(); }
+    // The device through which the component reaches the parallel port (its port backend's);
+    // empty when it reaches the ports themselves.
+    std::string PortDevice() const { return Io().Device(); }
     // Position of the pulse bit in its coil chain (it stands on stage PulsPos + 1).
     int PulsPos() const { return pulsPos_.load(); }
     // The coil-power part of register 0x300: 4 while a coil pulse runs, else 0.
@@ -195,7 +206,20 @@ private:
     void EndTurnoutPulseLocked();
     void EndSignalPulseLocked();
     void EndRunningPulseLocked();
-    void WriteLedChain(const CheckedArray<ImageByte, 1, 800>& image, int count, int chain);
+    // The LEDs of one chain as written: 0 dark, 1 lit (entries 1 .. count).
+    using LedBits = std::array<std::uint8_t, 801>;
+    static void ReadLedBits(const CheckedArray<ImageByte, 1, 800>& image, int count, LedBits& bits);
+    void WriteLedChain(const LedBits& bits, int count, int chain);
+    // What the chains hold as last written (LedNurAenderung), and when; forgotten (valid false)
+    // whenever the chains may hold something else: cleared, reset, a new start of the interface,
+    // a write that failed.
+    struct LedMemory {
+        bool valid = false;
+        int count = 0;
+        LedBits bits{};
+        std::int64_t writtenMs = 0;
+    };
+    void ForgetLedsLocked();
 
     PortIo* io_;
     std::atomic<PortIo*> tap_{nullptr};
@@ -207,6 +231,8 @@ private:
     std::atomic<int> pulsPos_{0};
     std::atomic<std::uint8_t> portAWert_{0};
     std::atomic<Pulse> pulse_{Pulse::None}; // which coil chain holds the pulse bit
+    std::array<LedMemory, 3> leds_{};       // under mutex_
+    std::int64_t lastLedWriteMs_ = -1;      // the last WriteLeds (-1: none yet), under mutex_
 };
 
 // The one component of the program (the main window's `varex`), unless one was installed.

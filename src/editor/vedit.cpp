@@ -26,6 +26,7 @@
 #include "gui/window_links.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/port_choice.h"
 #include "platform/prompter.h"
 
 #include <QAction>
@@ -331,9 +332,19 @@ void TfVedit::FormCreate() {
         MainLink->PlaceWindow(v.state == 1, v.left, v.top, v.width, v.height);
         MainLink->SetViewLabel(LupenNamen[1]);
     }
-    // A selected parallel port or a base other than the default: the port variables from the
-    // base field, and access to that base.
-    if (v.lpt || v.basis != "$278") {
+    // The port access: directly, or through the parallel port's device (a setting that is
+    // neither is told, and "direkt" taken).
+    bool refusedAccess = false;
+    const std::string access = PortAccessFromField(v.portzugriff, refusedAccess);
+    if (refusedAccess) {
+        GetPrompter().ShowMessage(PortAccessRefusedText(v.portzugriff));
+    }
+    if (ChosenPortIo* choice = GetPortChoice()) {
+        choice->Choose(access);
+    }
+    // A selected parallel port, a base other than the default or the port's device: the port
+    // variables from the base field, and access to that base.
+    if (v.lpt || v.basis != "$278" || access != kPortzugriffDirekt) {
         TakeLptBase();
         Hard()->OpenPorts();
     }
@@ -341,6 +352,7 @@ void TfVedit::FormCreate() {
     SetHardwareCounts();
     // 7. The interface kind (the other globals were taken above).
     Hard()->LptModus = aLPT->isChecked() ? 1 : 0;
+    Hard()->LedNurAenderung = aLedAenderung->isChecked() ? 1 : 0;
     // 8. The grid overlays.
     if (aRaster->isChecked() && MainLink != nullptr) {
         MainLink->CreateRaster();

@@ -28,6 +28,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -190,6 +191,11 @@ public:
     void aFotoClick();
     void aISAClick();
     void aLPTClick();
+    // "Portzugriff" chosen: the program's port access follows ("direkt" or the device), then
+    // the ports are asked for, the interface set up and the card tested, as for "ISA"/"LPT".
+    void aPortzugriffChange();
+    // "LED-Ketten nur bei Änderung" into the hardware component.
+    void aLedAenderungClick();
     void btnTexteClick();
     void btnColorClick();
     void btnConfigSaveClick();
@@ -286,6 +292,8 @@ public:
     QRadioButton* aISA = nullptr;
     QRadioButton* aLPT = nullptr;
     QLineEdit* aLPTbas = nullptr;
+    QComboBox* aPortzugriff = nullptr; // "direkt", "/dev/parport0", ...
+    QCheckBox* aLedAenderung = nullptr;
     QFrame* pTexte = nullptr;
     CheckedArray<QLineEdit*, 1, 8> Tlu{};
     CheckedArray<QLineEdit*, 1, 5> Tbe{};
@@ -354,6 +362,9 @@ private:
     void PortChoiceChanged();
     // The parallel port's registers from the base field (a refused base: the default).
     void TakeLptBase();
+    // Shows a port access setting in "Portzugriff" (a device not listed yet is added); a text
+    // that is no setting shows "direkt".
+    void ShowPortAccess(const std::string& setting);
 
     void InstallKeysAndHints();
     QWidget* hintSheet_ = nullptr; // the page shown, for the hint on leaving it

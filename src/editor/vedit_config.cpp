@@ -8,9 +8,11 @@
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/port_choice.h"
 #include "platform/prompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -206,7 +208,7 @@ void TfVedit::BuildConfigPage() {
 
     auto* port = new QGroupBox("Interface", p);
     port->setObjectName("gbInterface");
-    port->setGeometry(568, 272, 210, 109);
+    port->setGeometry(568, 272, 210, 160);
     aISA = new QRadioButton("ISA", port);
     aISA->setObjectName("aISA");
     aISA->setGeometry(10, 20, 60, 22);
@@ -233,21 +235,49 @@ void TfVedit::BuildConfigPage() {
             aLPTClick();
         }
     });
+    // How the ports are reached: directly, or through the kernel's driver at a parallel port's
+    // device (the adapter only).
+    QLabel* zugriff = AddLabel(port, "Portzugriff", 10, 101);
+    aPortzugriff = new QComboBox(port);
+    aPortzugriff->setObjectName("aPortzugriff");
+    // Beside its caption as wide as the font the system gives makes it.
+    const int comboX = std::max(82, zugriff->x() + zugriff->sizeHint().width() + 6);
+    aPortzugriff->setGeometry(comboX, 97, std::max(118, 200 - comboX), 24);
+    aPortzugriff->addItem(kPortzugriffDirekt);
+    for (int n = 0; n <= 3; ++n) {
+        aPortzugriff->addItem(QString("/dev/parport%1").arg(n));
+    }
+    aPortzugriff->setToolTip("„direkt“: die Ports selbst (ISA-Karte oder Adapter, Recht "
+                             "cap_sys_rawio); /dev/parportN: der Adapter über den Treiber des "
+                             "Systems (Gruppe lp)");
+    connect(aPortzugriff, &QComboBox::currentIndexChanged, this, [this] { aPortzugriffChange(); });
+    aLedAenderung = new QCheckBox("LED-Ketten nur bei Änderung", port);
+    aLedAenderung->setObjectName("aLedAenderung");
+    aLedAenderung->setGeometry(10, 128, std::max(196, aLedAenderung->sizeHint().width()), 22);
+    // The box grows with the widest of its rows, so that no caption is cut.
+    port->resize(std::max({port->width(), aLedAenderung->geometry().right() + 6,
+                           aPortzugriff->geometry().right() + 10}),
+                 port->height());
+    opt->resize(port->width(), opt->height()); // the two boxes of the column alike
+    aLedAenderung->setToolTip("Eine LED-Kette nur schreiben, wenn sich ihr Bild geändert hat, "
+                              "und sonst einmal je Sekunde; bei LEDs, die flackern oder "
+                              "verblassen, abschalten");
+    connect(aLedAenderung, &QCheckBox::toggled, this, [this] { aLedAenderungClick(); });
 
     btnTexte = new QToolButton(p);
     btnTexte->setObjectName("btnTexte");
     btnTexte->setText("Texte");
     btnTexte->setCheckable(true);
-    btnTexte->setGeometry(8, 392, 80, 25);
+    btnTexte->setGeometry(8, 442, 80, 25);
     connect(btnTexte, &QToolButton::clicked, this, [this] { btnTexteClick(); });
     btnColor = new QToolButton(p);
     btnColor->setObjectName("btnColor");
     btnColor->setText("Farben");
-    btnColor->setGeometry(96, 392, 80, 25);
+    btnColor->setGeometry(96, 442, 80, 25);
     connect(btnColor, &QToolButton::clicked, this, [this] { btnColorClick(); });
     btnConfigSave = new QPushButton("Config sichern", p);
     btnConfigSave->setObjectName("btnConfigSave");
-    btnConfigSave->setGeometry(184, 392, 120, 25);
+    btnConfigSave->setGeometry(184, 442, 120, 25);
     btnConfigSave->setEnabled(false);
     connect(btnConfigSave, &QPushButton::clicked, this, [this] { btnConfigSaveClick(); });
     lbHardware = new QLabel("Hardware", p);
@@ -258,12 +288,12 @@ void TfVedit::BuildConfigPage() {
     QPalette red = lbHardware->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     lbHardware->setPalette(red);
-    lbHardware->setGeometry(408, 395, 340, 20);
+    lbHardware->setGeometry(408, 445, 340, 20);
 
     pTexte = new QFrame(p);
     pTexte->setObjectName("pTexte");
     pTexte->setFrameShape(QFrame::StyledPanel);
-    pTexte->setGeometry(8, 426, 770, 70);
+    pTexte->setGeometry(8, 476, 770, 70);
     auto* names2 = new QGridLayout(pTexte);
     names2->setContentsMargins(6, 4, 6, 4);
     for (int i = 1; i <= 8; ++i) {
@@ -315,8 +345,10 @@ ConfigValues TfVedit::PageValues() const {
     v.aufzeichnung = aAufz->isChecked();
     v.aufzeichnungMinuten = std::clamp(StrToIntDef(S(aAufzMin->text()), 30),
                                        kAufzeichnungMinutenMin, kAufzeichnungMinutenMax);
+    v.ledAenderung = aLedAenderung->isChecked();
     v.lpt = aLPT->isChecked();
     v.basis = S(aLPTbas->text());
+    v.portzugriff = S(aPortzugriff->currentText());
     for (int i = 1; i <= 8; ++i) {
         v.lupenNamen[static_cast<std::size_t>(i)] = S(Tlu[i]->text());
     }
@@ -361,6 +393,8 @@ void TfVedit::SetPageValues(const ConfigValues& v) {
         aISA->setChecked(true);
     }
     aLPTbas->setText(Q(v.basis));
+    aLedAenderung->setChecked(v.ledAenderung);
+    ShowPortAccess(v.portzugriff);
     for (int i = 1; i <= 8; ++i) {
         Tlu[i]->setText(Q(v.lupenNamen[static_cast<std::size_t>(i)]));
     }
@@ -506,6 +540,33 @@ void TfVedit::aLPTClick() {
         EnableSave();
     }
     PortChoiceChanged();
+}
+
+void TfVedit::ShowPortAccess(const std::string& setting) {
+    bool refused = false;
+    const QString shown = Q(PortAccessFromField(setting, refused));
+    if (aPortzugriff->findText(shown) < 0) {
+        aPortzugriff->addItem(shown);
+    }
+    aPortzugriff->setCurrentText(shown);
+}
+
+void TfVedit::aPortzugriffChange() {
+    if (loading_) {
+        return;
+    }
+    if (ChosenPortIo* choice = GetPortChoice()) {
+        choice->Choose(S(aPortzugriff->currentText()));
+    }
+    if (isVisible()) {
+        EnableSave();
+    }
+    PortChoiceChanged();
+}
+
+void TfVedit::aLedAenderungClick() {
+    Hard()->LedNurAenderung = aLedAenderung->isChecked() ? 1 : 0;
+    EnableSave();
 }
 
 void TfVedit::btnTexteClick() {

@@ -540,6 +540,9 @@ private:
     // record says so) and, when `why` is given, the reply line says why.
     void DiscardLine(ReleaseEnd end, std::optional<ProgramEvent> change = std::nullopt,
                      const std::string& why = {});
+    // The record of a release that ended without being carried out (the reply line as it reads).
+    void RecordReleaseEnd(const PendingRelease& ended, ReleaseEnd end,
+                          std::optional<ProgramEvent> change);
     // The window's ear for the program's events (StateChanged).
     std::unique_ptr<ProgramEventListener> stateWatch_;
     // Whether the pending release awaits this step ("KF1" 1, "KF2" 2) on the unchanged line; a

@@ -371,12 +371,17 @@ void TfTolvane::DiscardLine(ReleaseEnd end, std::optional<ProgramEvent> change,
     if (!why.empty()) {
         SetTextOf(lbVQ, ended->text + std::string(kKfAbgebrochen) + why);
     }
+    RecordReleaseEnd(*ended, end, change);
+}
+
+void TfTolvane::RecordReleaseEnd(const PendingRelease& ended, ReleaseEnd end,
+                                 std::optional<ProgramEvent> change) {
     RecordCommand({.kind = CommandEvent::Kind::Cancelled,
-                   .source = ended->source,
-                   .line = ended->text,
+                   .source = ended.source,
+                   .line = ended.text,
                    .reply = TextOf(lbVQ),
                    .release = true,
-                   .counted = ended->counted,
+                   .counted = ended.counted,
                    .end = end,
                    .change = change});
 }
@@ -433,13 +438,7 @@ void TfTolvane::DeskCommandRun() {
         }
     }
     if (const std::optional<PendingRelease> ended = std::exchange(release_, std::nullopt)) {
-        RecordCommand({.kind = CommandEvent::Kind::Cancelled,
-                       .source = ended->source,
-                       .line = ended->text,
-                       .reply = TextOf(lbVQ),
-                       .release = true,
-                       .counted = ended->counted,
-                       .end = ReleaseEnd::Tastenpaar});
+        RecordReleaseEnd(*ended, ReleaseEnd::Tastenpaar, std::nullopt);
     }
     KfRequired = 0;
     lbVA->show();

@@ -174,7 +174,8 @@ PortDenial DenialOf(int systemError, bool rightHeld, const RightView& view) {
     if (view.lockdown != 1 && view.userNamespace) {
         return PortDenial::RightNotGiven;
     }
-    return view.lockdown == 0 ? PortDenial::Unknown : PortDenial::Locked;
+    // Not locked down either: what refuses is a filter in front of the system call.
+    return view.lockdown == 0 ? PortDenial::Filtered : PortDenial::Locked;
 }
 
 PortError::PortError(std::uint16_t port, PortDenial denial, int systemError)

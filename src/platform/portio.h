@@ -29,6 +29,20 @@ enum class PortDenial : std::uint8_t {
     Locked,        // refused although the program held the right: the kernel is locked down
     NotOffered,    // the system offers no port access (ENOSYS and the like; no x86 PC)
     RangeRefused,  // the system does not grant this range of ports (EINVAL, ENOMEM)
+    Filtered,      // refused although the program held the right and the kernel is not locked
+                   // down: a filter of system calls (seccomp: a sandbox, a service's
+                   // SystemCallFilter=) does not let ioperm through
+    // The parallel port through the kernel's driver (ppdev, platform/ppdev_port.h):
+    DeviceMissing,    // the device file does not exist (ENOENT): no ppdev, or no such port
+    DeviceNoRight,    // the user may not open the device (EACCES): not in group lp
+    DeviceRefused,    // the system refuses to open it all the same (EPERM): a sandbox, a
+                      // container without the device
+    DriverMissing,    // the device file has no driver behind it (ENXIO, ENODEV): no ppdev
+    PortMissing,      // no parallel port has the device's number (parport_pc not loaded)
+    DeviceBusy,       // another driver (lp) or program holds the port
+    NotADevice,       // the path names no parallel port's device
+    NotThroughDevice, // a port that the device does not reach (the ISA card's)
+    DeviceFailed,     // the driver refused an access (any other error)
 };
 
 // What can be seen of the right to port I/O beyond the calling thread's own rights: whether
@@ -50,6 +64,7 @@ struct PortRefusal {
     std::uint16_t first = 1; // the range refused (first > last: not known)
     std::uint16_t last = 0;
     RightView view;
+    std::string device; // the device refused (a denial of the kernel's parallel-port driver)
 };
 
 // A port address as the user writes it: "$" and four hex digits ("$E000").
@@ -57,8 +72,9 @@ std::string PortText(std::uint16_t port);
 
 // The denial a refused grant means. EPERM and EACCES: a missing right, unless the program
 // file carries it (then it was not given to the process); with the right held, a locked-down
-// kernel, or a container's right that the kernel does not count. EINVAL and ENOMEM: a range
-// the system does not grant. Any other error: the system offers no port access.
+// kernel (or one whose lockdown is not known), a container's right that the kernel does not
+// count, or, in a kernel that is not locked down, a filter of system calls. EINVAL and ENOMEM:
+// a range the system does not grant. Any other error: the system offers no port access.
 PortDenial DenialOf(int systemError, bool rightHeld, const RightView& view = {});
 
 // A port access that the system does not permit (the port was not granted, or no port
@@ -89,6 +105,13 @@ public:
     virtual void Out(std::uint16_t port, std::uint8_t value) = 0;
     // How the backend reaches the ports, as the info dialog names it.
     virtual std::string Kind() const { return "Portzugriff"; }
+    // The parallel port's base (its data register; status and control follow) at which the
+    // hardware reaches the adapter. A backend that reaches the port through the kernel's driver
+    // answers these three ports; a backend of the ports themselves needs nothing of it.
+    virtual void AdapterAt(std::uint16_t /*base*/) {}
+    // The device through which the backend reaches the parallel port ("/dev/parport0"); empty
+    // for a backend of the ports themselves.
+    virtual std::string Device() const { return {}; }
 };
 
 // No port driver: every grant fails, and every access raises PortError at once (the system

@@ -43,12 +43,15 @@
 #include "platform/layout_lock.h"
 #include "platform/win1252.h"
 #include "support/app/sample_program.h"
+#include "support/cause_messages.h"
+#include "support/qt/list_clicks.h"
 #include "support/sample_layout.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -59,8 +62,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -538,12 +539,7 @@ TEST_F(Guide, TheCardFieldsTakeTheArrowsNotTyping) {
     }
     EXPECT_EQ(bloecke->value(), 5);
     // The arrow button beside the field.
-    QStyleOptionSpinBox option;
-    option.initFrom(weichen);
-    option.subControls = QStyle::SC_SpinBoxUp;
-    const QRect hoch = weichen->style()->subControlRect(QStyle::CC_SpinBox, &option,
-                                                        QStyle::SC_SpinBoxUp, weichen);
-    QTest::mouseClick(weichen, Qt::LeftButton, {}, hoch.center());
+    test::ClickUpArrow(weichen);
     EXPECT_EQ(weichen->value(), 2);
     // The channels the cards give, beside them.
     EXPECT_EQ(fVedit->channelFields[0]->text().toStdString(), "10");
@@ -632,6 +628,10 @@ std::set<std::string> FensterTexte(const std::vector<QWidget*>& fenster) {
                 for (int r = 0; r < l->count(); ++r) {
                     texte.insert(l->item(r)->text().toStdString());
                 }
+            } else if (auto* k = qobject_cast<QComboBox*>(c)) {
+                for (int r = 0; r < k->count(); ++r) {
+                    texte.insert(k->itemText(r).toStdString());
+                }
             }
         }
         for (QAction* a : w->findChildren<QAction*>()) {
@@ -688,12 +688,19 @@ TEST_F(Guide, EveryQuotedTextIsTheProgramsOwn) {
             texte.insert(z.antwort);
         }
     }
+    // The messages of a start without the card (their causes name the device they refuse): a
+    // quote may be the beginning of one.
+    std::string meldungen;
+    for (const std::string& meldung : test::CauseMessages()) {
+        meldungen += meldung + "\n";
+    }
     const std::string quellen = Quelltexte();
     ASSERT_FALSE(quellen.empty());
     const std::vector<std::pair<std::string, int>> zitate = ZitateAus(kGuide);
     ASSERT_GE(zitate.size(), 100u);
     for (const auto& [zitat, zeile] : zitate) {
-        if (texte.count(zitat) != 0 || quellen.find(zitat) != std::string::npos) {
+        if (texte.count(zitat) != 0 || quellen.find(zitat) != std::string::npos ||
+            meldungen.find(zitat) != std::string::npos) {
             continue;
         }
         ADD_FAILURE() << "Bedienung.md:" << zeile << ": „" << zitat

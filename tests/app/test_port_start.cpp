@@ -11,6 +11,7 @@
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/fake_kernel.h"
+#include "support/fake_ppdev.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
@@ -194,6 +195,47 @@ TEST_F(KernelStart, RightOfTheFileThatDoesNotReachTheProcess) {
                   "diese Sperre starten.");
     EXPECT_EQ(fVedit->lbHardware->text(), "kein Portzugriff");
     EXPECT_FALSE(fVedit->btnHard->isEnabled());
+}
+
+// A sandbox's filter of system calls: the right held, the kernel not locked down, ioperm
+// refused all the same. The message says so, and sends the user to the README's section.
+TEST_F(KernelStart, RefusalOfASandboxsFilter) {
+    RightView view;
+    view.fileHasRight = true;
+    view.lockdown = 0;
+    test::FakeKernel::Get().SetSyscallFilter(true);
+    test::FakeKernel::Get().SetView(view);
+    StartAtE000();
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_EQ(prompter_.messages[0],
+              std::string(kFirstLine) + "\n" + CauseLine(SimulationCause::Filtered, EPERM));
+    EXPECT_NE(prompter_.messages[0].find("Sandbox"), std::string::npos);
+    EXPECT_NE(prompter_.messages[0].find("siehe README, Abschnitt „Portzugriff ohne root“"),
+              std::string::npos);
+    EXPECT_EQ(fVedit->lbHardware->text(), "kein Portzugriff");
+}
+
+// The start with the ini file choosing the parallel port's device of the kernel's driver: the
+// card found through it, no message, and the info dialog names the device.
+TEST_F(PortStart, CardThroughTheDeviceOfTheKernelsDriver) {
+    test::EmulatedBoard board;
+    board.UseAdapter(0xE000);
+    const test::KernelReset kernel;
+    const test::PpdevReset driver;
+    test::FakePpdev::Get().AddPort(0, &board, 0xE000);
+    test::FakePortChoice ports;
+    std::ofstream(dir_ / "Tolvane0.ini")
+        << "[Ports]\nLPT=1\nBasis=$E000\nPortzugriff=/dev/parport0\n";
+    Start(ports.choice);
+    EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
+    EXPECT_EQ(fVedit->lbHardware->text(), "Hardware gefunden");
+    EXPECT_TRUE(fTolvane->lbSimu->isHidden());
+    EXPECT_TRUE(test::FakePpdev::Get().Claimed(0));
+    EXPECT_EQ(InfoText(), "Portzugriff über /dev/parport0 (ppdev), Adapter am Parallelport:\n"
+                          "Hardware gefunden.");
+    EXPECT_TRUE(board.Faults().empty());
+    windows_.reset();
+    hard_.reset();
 }
 
 } // namespace

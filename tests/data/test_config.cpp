@@ -417,6 +417,80 @@ TEST(Config, CoilPulsesWriteSectionWeichenOnly) {
     ApplyCoilPulses(ConfigValues{});
 }
 
+// The file of an earlier version, saved again with its own values: every byte stays, and the
+// new keys follow the last key of their sections, at their defaults ("direkt": the ports
+// themselves, as before; the LED chains in every scan, as before; the recording on, 30 minutes).
+TEST(Config, SaveOfAnEarlierFileKeepsItsBytesAndAddsTheNewKeys) {
+    TempDir dir;
+    const std::string path = dir.File("Tolvane0.ini");
+    const std::string karten =
+        "[Karten]\nBlock=5\nHilfsBlock=1\nMelder=2\nWeichen=2\nSignale=1\nTaster1=0\n"
+        "Taster2=0\nLeds1=1\nLeds2=0\nLeds3=0\n[Screen]\nLupen=2\nBerue=1\n[Timer]\nMelder=20\n"
+        "Fahren=20\nTasten=100\nDrehregler=50\n";
+    const std::string optionen = "[Optionen]\nRWPause=1\nWLage=0\nStopRW=1\nGleisBM=0\n"
+                                 "RangDir=0\nRaster=0\nEdit=0\nFotos=0\n";
+    const std::string ports = "[Ports]\nLPT=1\nBasis=$E000\n";
+    std::string rest = "[Lupen]\n";
+    for (int i = 1; i <= 8; ++i) {
+        rest += "Lu" + std::to_string(i) + "=LU" + std::to_string(i) + ":\n";
+    }
+    for (int i = 1; i <= 5; ++i) {
+        rest += "Be" + std::to_string(i) + "=BE" + std::to_string(i) + ":\n";
+    }
+    rest += "[Color]\nText=16777215\nBack=0\nRot=255\nGruen=32768\nBlau=16711680\nGelb=65535\n"
+            "[Paternoster]\nBereich=30\nESignal=PA\nASignal=PE\n[Aktuell]\nState=0\n";
+    WriteBytes(path, karten + optionen + ports + rest);
+    ConfigValues v;
+    {
+        TIniFile ini(path);
+        v = ReadConfig(ini);
+        EXPECT_EQ(v.portzugriff, "direkt");
+        EXPECT_FALSE(v.ledAenderung);
+        WriteConfig(ini, v);
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadWholeFile(path), karten + optionen +
+                                       "Aufzeichnung=1\nAufzeichnungMinuten=30\nLedAenderung=0\n" +
+                                       ports + "Portzugriff=direkt\n" + rest);
+
+    // Chosen on the page: the device and the LED option, read back as written.
+    v.portzugriff = "/dev/parport1";
+    v.ledAenderung = true;
+    {
+        TIniFile ini(path);
+        WriteConfig(ini, v);
+        ini.UpdateFile();
+    }
+    const std::string text = ReadWholeFile(path);
+    EXPECT_NE(text.find("AufzeichnungMinuten=30\nLedAenderung=1\n[Ports]"), std::string::npos);
+    EXPECT_NE(text.find("Basis=$E000\nPortzugriff=/dev/parport1\n[Lupen]"), std::string::npos);
+    TIniFile again(path);
+    const ConfigValues read = ReadConfig(again);
+    EXPECT_EQ(read.portzugriff, "/dev/parport1");
+    EXPECT_TRUE(read.ledAenderung);
+}
+
+TEST(Config, PortAccessSetting) {
+    struct Case {
+        const char* text;
+        const char* taken;
+        bool refused;
+    };
+    for (const Case& c : {Case{"direkt", "direkt", false}, Case{"DIREKT", "direkt", false},
+                          Case{"/dev/parport0", "/dev/parport0", false},
+                          Case{"/dev/parport12", "/dev/parport12", false}, Case{"", "direkt", true},
+                          Case{"ppdev", "direkt", true}, Case{"/dev/sda", "direkt", true},
+                          Case{"/dev/parport0/../../etc/passwd", "direkt", true}}) {
+        SCOPED_TRACE(c.text);
+        bool refused = !c.refused;
+        EXPECT_EQ(PortAccessFromField(c.text, refused), c.taken);
+        EXPECT_EQ(refused, c.refused);
+    }
+    EXPECT_EQ(PortAccessRefusedText("/dev/sda"),
+              "Der Portzugriff „/dev/sda“ ist nicht zulässig: möglich sind „direkt“ und ein "
+              "Parallelport-Gerät (/dev/parport0, /dev/parport1, …). Es wird „direkt“ verwendet.");
+}
+
 TEST(Config, AktuellWritesTheFileOnlyWhenItsNameIsLongerThanFiveCharacters) {
     TempDir dir;
     std::string path = dir.File("Tolvane0.ini");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 #include <thread>
 
 namespace varex::test {
@@ -132,6 +133,147 @@ TEST_P(HardBoard, WriteLedsAndClearLeds) {
     hard.ClearLeds();
     EXPECT_EQ(board.LedsOn(1) + board.LedsOn(2) + board.LedsOn(3), 0);
     EXPECT_EQ(hard.Led1Dat[3], 1);
+}
+
+// Without "LED-Ketten nur bei Änderung" (the default) every WriteLeds writes every chain whole,
+// as it always did: the same transfers, time after time, unchanged images or not.
+TEST_P(HardBoard, EveryWriteOfTheLedsWritesAllChainsByDefault) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    ASSERT_EQ(hard.LedNurAenderung.load(), 0);
+    hard.SetLed(5, 1);
+    hard.SetLed(1800, 1);
+    std::vector<PortAccess> first;
+    for (int i = 0; i < 3; ++i) {
+        fx.port.Clear();
+        hard.WriteLeds();
+        clock.Advance(20);
+        if (i == 0) {
+            first = fx.port.Accesses();
+            EXPECT_EQ(first.size(), (GetParam() ? 6u : 1u) * (3u * (2u * 800u + 2u) + 2u));
+        } else {
+            EXPECT_TRUE(fx.port.Accesses() == first) << "write " << i;
+        }
+    }
+}
+
+// With "LED-Ketten nur bei Änderung": a chain is written when its image or its length changed,
+// or when it would otherwise go unwritten for more than a second, and after anything that may
+// have changed what the chains hold (cleared, reset, the interface set up anew).
+TEST_P(HardBoard, LedChainsOnlyOnChangeAndOnceASecond) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    hard.Led1Anzahl = 64;
+    hard.Led2Anzahl = 96;
+    hard.Led3Anzahl = 32;
+    const std::size_t perAccess = GetParam() ? 6u : 1u;
+    // The accesses of one chain written whole with `lit` LEDs on.
+    auto chain = [perAccess](std::size_t leds, std::size_t lit) {
+        return perAccess * (2u * leds + lit + 2u);
+    };
+    auto write = [&] {
+        fx.port.Clear();
+        hard.WriteLeds();
+        return fx.port.Count();
+    };
+    hard.LedNurAenderung = 1;
+    hard.SetLed(3, 1);
+    EXPECT_EQ(write(), chain(64, 1) + chain(96, 0) + chain(32, 0)) << "first: all";
+    EXPECT_TRUE(board.Led(1, 3));
+    clock.Advance(20);
+    EXPECT_EQ(write(), 0u) << "nothing changed";
+    hard.SetLed(1010, 1);
+    clock.Advance(20);
+    EXPECT_EQ(write(), chain(96, 1)) << "only chain 2";
+    EXPECT_TRUE(board.Led(2, 10));
+    hard.SetLed(1010, 1);
+    clock.Advance(20);
+    EXPECT_EQ(write(), 0u) << "set to what it was";
+    hard.Led3Anzahl = 64;
+    clock.Advance(20);
+    EXPECT_EQ(write(), chain(64, 0)) << "a longer chain 3";
+
+    // Once a second, every 20 ms a write: each chain (told by the length of its write) again
+    // 1000 ms after its last.
+    std::map<std::size_t, std::vector<std::int64_t>> written;
+    for (std::int64_t ms = 20; ms <= 3000; ms += 20) {
+        clock.Advance(20);
+        if (const std::size_t n = write(); n > 0) {
+            written[n].push_back(ms);
+        }
+    }
+    ASSERT_EQ(written.size(), 3u);
+    for (const auto& [accesses, at] : written) {
+        ASSERT_GE(at.size(), 2u) << accesses;
+        for (std::size_t i = 1; i < at.size(); ++i) {
+            EXPECT_EQ(at[i] - at[i - 1], 1000) << accesses;
+        }
+    }
+
+    // After the chains were cleared, reset or the interface set up anew: written whole.
+    for (const auto& [name, op] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"ClearLeds", [&] { hard.ClearLeds(); }},
+             {"ResetChains", [&] { hard.ResetChains(); }},
+             {"InitHardware", [&] { hard.InitHardware(); }}}) {
+        SCOPED_TRACE(name);
+        op();
+        clock.Advance(20);
+        EXPECT_EQ(write(), chain(64, 1) + chain(96, 1) + chain(64, 0));
+        EXPECT_TRUE(board.Led(1, 3));
+        EXPECT_TRUE(board.Led(2, 10));
+    }
+    // Switched off again: every chain in every write.
+    hard.LedNurAenderung = 0;
+    clock.Advance(20);
+    EXPECT_EQ(write(), chain(64, 1) + chain(96, 1) + chain(64, 0));
+    EXPECT_EQ(write(), chain(64, 1) + chain(96, 1) + chain(64, 0));
+}
+
+// A latch disturbed on the card (here: a stray clock and latch on chain 1) while nothing changes
+// in the images heals within a second.
+TEST_P(HardBoard, ADisturbedLedChainHealsWithinASecond) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    hard.Led1Anzahl = 32;
+    hard.LedNurAenderung = 1;
+    hard.SetLed(4, 1);
+    hard.WriteLeds();
+    ASSERT_TRUE(board.Led(1, 4));
+    hard.PortOut(kRegPortA1, 0x80); // a clock with data 0: LED 4's bit moves on to stage 5
+    hard.PortOut(kRegPortA1, 0x00);
+    hard.PortOut(kRegPortB1, 0x20);
+    hard.PortOut(kRegPortB1, 0x00);
+    ASSERT_FALSE(board.Led(1, 4));
+    std::int64_t healed = -1;
+    for (std::int64_t ms = 20; ms <= 1200 && healed < 0; ms += 20) {
+        clock.Advance(20);
+        hard.WriteLeds();
+        if (board.Led(1, 4) && !board.Led(1, 5)) {
+            healed = ms;
+        }
+    }
+    EXPECT_GT(healed, 0);
+    EXPECT_LE(healed, 1000);
+}
+
+// A write that fails half way (the ports refused) leaves nothing remembered: the next write
+// writes the chain whole.
+TEST(HardBoardLeds, AFailedWriteIsWrittenAgain) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    BoardFixture f;
+    f.hard.InitHardware();
+    f.hard.Led1Anzahl = 32;
+    f.hard.LedNurAenderung = 1;
+    f.hard.SetLed(2, 1);
+    f.port.SetRefuse(true);
+    EXPECT_THROW(f.hard.WriteLeds(), PortError);
+    f.port.SetRefuse(false);
+    clock.Advance(20);
+    f.port.Clear();
+    f.hard.WriteLeds();
+    EXPECT_EQ(f.port.Count(), 2u * 32u + 1u + 2u + 2u + 2u);
+    EXPECT_TRUE(f.board.Led(1, 2));
 }
 
 TEST_P(HardBoard, ShorterLedChainsPutLedKOnStageK) {
@@ -302,25 +444,6 @@ TEST_P(HardBoard, TestOfTheInterfaceSeesUnwiredBytes) {
 }
 
 // ---- both paths reach the same registers ---------------------------------------------------
-
-void RunMixedSequence(TvarexHard& hard) {
-    hard.ResetChains();
-    hard.SetBlockDrive(1, true, 1, 5);
-    hard.SetBlockSection(2, true);
-    hard.WriteBlocks();
-    hard.SetLed(7, 1);
-    hard.SetLed(1008, 1);
-    hard.SetLed(2009, 1);
-    hard.WriteLeds();
-    hard.StartTurnoutPulse(2, 2);
-    hard.ReadInputs();
-    hard.EndTurnoutPulse();
-    hard.StartSignalPulse(3);
-    hard.EndSignalPulse();
-    hard.WatchdogHigh();
-    hard.WatchdogLow();
-    hard.ClearLeds();
-}
 
 TEST(HardBoardPaths, IsaAndAdapterGiveTheSameRegisterTransfers) {
     BoardFixture isa;

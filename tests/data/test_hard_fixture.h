@@ -65,6 +65,27 @@ inline void SetMaximumCounts(TvarexHard& hard) {
     hard.EinDatenBytes = 512;
 }
 
+// A sequence of every kind of port operation: chains reset, blocks, LEDs, a turnout pulse with
+// an input scan during it, a signal pulse, the watchdog, the LEDs cleared.
+inline void RunMixedSequence(TvarexHard& hard) {
+    hard.ResetChains();
+    hard.SetBlockDrive(1, true, 1, 5);
+    hard.SetBlockSection(2, true);
+    hard.WriteBlocks();
+    hard.SetLed(7, 1);
+    hard.SetLed(1008, 1);
+    hard.SetLed(2009, 1);
+    hard.WriteLeds();
+    hard.StartTurnoutPulse(2, 2);
+    hard.ReadInputs();
+    hard.EndTurnoutPulse();
+    hard.StartSignalPulse(3);
+    hard.EndSignalPulse();
+    hard.WatchdogHigh();
+    hard.WatchdogLow();
+    hard.ClearLeds();
+}
+
 // The installed emulated hardware, with the board's coil chains as long as the given turnout
 // and signal counts make them, and a prompter that records the component's notices.
 class BoardFixture : public EmulatedHardware {

@@ -69,6 +69,13 @@ TEST_F(SimulationCauseTest, SecondLineForEachWayThePortsFail) {
         {PortDenial::RangeRefused, EINVAL, SimulationCause::RangeRefused,
          "Ursache: das System gibt die Ports nicht frei (EINVAL). Abhilfe: die Adresse prüfen "
          "(Seite „Config“, „Interface“; die Adressen der Ports nennt /proc/ioports)."},
+        // Held, and refused by a kernel that is not locked down: a sandbox's filter.
+        {PortDenial::Filtered, EPERM, SimulationCause::Filtered,
+         "Ursache: das System verweigert die Ports, obwohl das Programm das Recht cap_sys_rawio "
+         "hat und der Kernel nicht gesperrt ist (EPERM): ein Filter der Systemaufrufe (seccomp) "
+         "lässt ioperm nicht zu, z. B. in einer Sandbox (Flatpak, Snap, firejail), einem "
+         "Container oder einem Dienst mit SystemCallFilter=. Abhilfe: das Programm außerhalb der "
+         "Sandbox starten, siehe README, Abschnitt „Portzugriff ohne root“."},
         {PortDenial::Unknown, 0, SimulationCause::Unknown,
          "Ursache: kein Zugriff auf die Ports. Abhilfe: siehe README, Abschnitt „Portzugriff "
          "ohne root“."},

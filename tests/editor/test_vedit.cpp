@@ -6,12 +6,17 @@
 #include "editor/vedit.h"
 #include "platform/filereplace.h"
 #include "platform/inifile.h"
+#include "platform/port_choice.h"
 #include "platform/portio.h"
 #include "support/emulated_board.h"
+#include "support/fake_kernel.h"
+#include "support/fake_ppdev.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +417,114 @@ TEST_F(EditorBoard, HardwareTestThresholds) {
         EXPECT_EQ(HardwareAktiv.load(), c.simulation ? 0 : 1) << c.bytes255;
         EXPECT_EQ(e.btnHard->text(), c.simulation ? "Hardware = False" : "Hardware = True");
     }
+}
+
+// The port access on the fake kernel and the fake parallel-port driver: the card behind a
+// parallel port at $378 that is also /dev/parport0.
+class EditorPorts : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        board_.UseAdapter(0x378);
+        test::FakeKernel::Get().Attach(&board_);
+        test::FakePpdev::Get().AddPort(0, &board_, 0x378);
+        SetVarex(&hard_);
+    }
+    void TearDown() override {
+        EditorTest::TearDown();
+        SetVarex(nullptr);
+    }
+    // Chooses an entry of "Portzugriff" as the user does: the list opened with the keyboard,
+    // moved to the entry, taken with the Return key.
+    void ChooseAccess(TfVedit& e, const QString& entry) {
+        const int wanted = e.aPortzugriff->findText(entry);
+        ASSERT_GE(wanted, 0) << entry.toStdString();
+        e.aPortzugriff->setFocus();
+        while (e.aPortzugriff->currentIndex() != wanted) {
+            QTest::keyClick(e.aPortzugriff,
+                            e.aPortzugriff->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
+
+    test::EmulatedBoard board_;
+    test::KernelReset kernel_;
+    test::PpdevReset driver_;
+    test::FakePortChoice ports_;
+    TvarexHard hard_{nullptr};
+};
+
+// The ini file chooses the device: the page shows it, the program's port access follows, the
+// port is claimed and the card found; the LED option reaches the component.
+TEST_F(EditorPorts, IniChoosesTheDeviceAndTheLedOption) {
+    WriteIni("[Ports]\nLPT=1\nBasis=$378\nPortzugriff=/dev/parport0\n[Optionen]\nLedAenderung=1\n");
+    const std::size_t asked = test::FakeKernel::Get().IopermCalls().size();
+    TfVedit& e = Start();
+    EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
+    EXPECT_EQ(e.aPortzugriff->currentText(), "/dev/parport0");
+    EXPECT_EQ(ports_.choice.Setting(), "/dev/parport0");
+    EXPECT_TRUE(test::FakePpdev::Get().Claimed(0));
+    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
+    EXPECT_TRUE(e.aLedAenderung->isChecked());
+    EXPECT_EQ(hard_.LedNurAenderung.load(), 1);
+    EXPECT_EQ(test::FakeKernel::Get().IopermCalls().size(), asked) << "no port asked of the kernel";
+}
+
+// Chosen on the page: the choice takes effect at once (the port claimed, the card tested), is
+// saved, and choosing "direkt" again gives the port back.
+TEST_F(EditorPorts, ChoosingTheDeviceOnThePage) {
+    WriteIni("[Ports]\nLPT=1\nBasis=$378\n");
+    TfVedit& e = Start();
+    e.show();
+    ASSERT_EQ(e.aPortzugriff->currentText(), "direkt");
+    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden") << "through the ports themselves";
+    EXPECT_FALSE(e.btnConfigSave->isEnabled());
+    ChooseAccess(e, "/dev/parport0");
+    EXPECT_EQ(ports_.choice.Setting(), "/dev/parport0");
+    EXPECT_TRUE(test::FakePpdev::Get().Claimed(0));
+    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
+    EXPECT_TRUE(e.btnConfigSave->isEnabled());
+    QTest::mouseClick(e.aLedAenderung, Qt::LeftButton);
+    EXPECT_EQ(hard_.LedNurAenderung.load(), 1);
+    QTest::mouseClick(e.btnConfigSave, Qt::LeftButton);
+    {
+        TIniFile ini(IniFile());
+        EXPECT_EQ(ini.ReadString("Ports", "Portzugriff", ""), "/dev/parport0");
+        EXPECT_TRUE(ini.ReadBool("Optionen", "LedAenderung", false));
+    }
+    ChooseAccess(e, "direkt");
+    EXPECT_EQ(ports_.choice.Setting(), "direkt");
+    EXPECT_FALSE(test::FakePpdev::Get().Claimed(0));
+    EXPECT_EQ(test::FakePpdev::Get().OpenFiles(), 0);
+    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
+    EXPECT_TRUE(board_.Faults().empty()) << board_.Faults()[0];
+    EXPECT_TRUE(test::FakePpdev::Get().Faults().empty());
+}
+
+// The device refused (the user not in group lp): the page tells it, and the start's message
+// gives the cause and the remedy; a setting that is no port access is refused with a message
+// and "direkt" taken, without opening anything.
+TEST_F(EditorPorts, RefusedDeviceAndRefusedSetting) {
+    test::FakePpdev::Get().SetInGroupLp(false);
+    WriteIni("[Ports]\nLPT=1\nBasis=$378\nPortzugriff=/dev/parport0\n");
+    {
+        TfVedit& e = Start();
+        EXPECT_EQ(e.lbHardware->text(), "kein Portzugriff");
+        ASSERT_EQ(prompter_.messages.size(), 1u);
+        EXPECT_NE(prompter_.messages[0].find("\nUrsache: keine Rechte für /dev/parport0 (EACCES)"),
+                  std::string::npos)
+            << prompter_.messages[0];
+        EXPECT_EQ(test::FakePpdev::Get().OpenFiles(), 0);
+    }
+    prompter_.messages.clear();
+    WriteIni("[Ports]\nLPT=1\nBasis=$378\nPortzugriff=/dev/sda\n");
+    const std::size_t calls = test::FakePpdev::Get().Calls().size();
+    TfVedit& e = Start();
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages.front(), PortAccessRefusedText("/dev/sda"));
+    EXPECT_EQ(e.aPortzugriff->currentText(), "direkt");
+    EXPECT_EQ(ports_.choice.Setting(), "direkt");
+    EXPECT_EQ(test::FakePpdev::Get().Calls().size(), calls) << "nothing opened";
+    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
 }
 
 } // namespace

@@ -85,6 +85,8 @@ TEST_F(PortKernel, EachRefusalIsToldWithItsRange) {
     locked.lockdown = 1;
     RightView container;
     container.userNamespace = true;
+    RightView notLocked;
+    notLocked.lockdown = 0;
     struct Case {
         const char* what;
         void (*kernel)(FakeKernel&);
@@ -111,6 +113,8 @@ TEST_F(PortKernel, EachRefusalIsToldWithItsRange) {
              k.SetUserNamespace(true);
          },
          container, PortDenial::RightNotGiven, EPERM, false},
+        {"a sandbox's filter of system calls", [](FakeKernel& k) { k.SetSyscallFilter(true); },
+         notLocked, PortDenial::Filtered, EPERM, false},
         {"kernel without ioperm",
          [](FakeKernel& k) { k.SetIoperm(false); },
          {},

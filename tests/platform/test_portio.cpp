@@ -136,8 +136,9 @@ TEST(PortDenial, WhatTheSystemsErrorMeans) {
              // a container's own right counts nothing for the ports
              Case{EPERM, true, container, PortDenial::RightNotGiven},
              Case{EPERM, true, lockedContainer, PortDenial::Locked},
-             // held, refused, and the kernel is known not to be locked down: no reason seen
-             Case{EPERM, true, noLockdown, PortDenial::Unknown},
+             // held, refused, and the kernel is known not to be locked down: a filter of
+             // system calls in front of ioperm (a sandbox)
+             Case{EPERM, true, noLockdown, PortDenial::Filtered},
              Case{ENOSYS, false, {}, PortDenial::NotOffered},
              Case{ENODEV, true, {}, PortDenial::NotOffered},
              Case{EIO, false, {}, PortDenial::NotOffered},

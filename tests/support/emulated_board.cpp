@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 namespace varex::test {
 
@@ -83,9 +84,7 @@ bool EmulatedBoard::EnablePorts(std::uint16_t, std::uint16_t) {
 
 void EmulatedBoard::SetAccessCost(std::chrono::nanoseconds cost, ManualClock* clock) {
     std::lock_guard<std::mutex> lock(mutex_);
-    costNs_ = std::max<std::int64_t>(cost.count(), 0);
-    costClock_ = clock;
-    owedNs_ = 0;
+    cost_.Set(cost, clock);
 }
 
 std::int64_t EmulatedBoard::PortAccesses() const {
@@ -95,27 +94,12 @@ std::int64_t EmulatedBoard::PortAccesses() const {
 
 std::chrono::nanoseconds EmulatedBoard::PortTime() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::chrono::nanoseconds(paidNs_);
+    return cost_.Paid();
 }
 
 void EmulatedBoard::PayLocked() {
     ++accesses_;
-    if (costNs_ == 0) {
-        return;
-    }
-    paidNs_ += costNs_;
-    if (costClock_ != nullptr) {
-        owedNs_ += costNs_;
-        if (owedNs_ >= 1000000) {
-            costClock_->Advance(owedNs_ / 1000000);
-            owedNs_ %= 1000000;
-        }
-        return;
-    }
-    // The bus is busy for the access: the board is held meanwhile, as a real bus is.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(costNs_);
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    cost_.Pay();
 }
 
 std::uint8_t EmulatedBoard::In(std::uint16_t port) {
@@ -171,12 +155,13 @@ void EmulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
         control_ = value;
         if ((rising & 0x08) != 0) {
             // SELECT IN: the data lines carry an address byte: bits 7..4 set, bit 3 chip 1 or
-            // bit 2 chip 2, bits 1..0 the chip's register.
+            // bit 2 chip 2, bits 1..0 the chip's register. Any other byte selects nothing (the
+            // kernel's parallel-port driver raises SELECT IN over whatever lies on the lines when
+            // a program claims the port); a strobe or a read then is a fault.
             const std::uint8_t a = dataLatch_;
             const bool chip1 = (a & 0x0C) == 0x08;
             const bool chip2 = (a & 0x0C) == 0x04;
             if ((a & 0xF0) != 0xF0 || (!chip1 && !chip2)) {
-                Fault("adapter address byte " + Hex(a, 2));
                 address_ = -1;
             } else {
                 address_ = (chip1 ? 0 : 4) + (a & 0x03);
@@ -403,6 +388,50 @@ std::vector<std::string> EmulatedBoard::Faults() const {
 std::uint8_t EmulatedBoard::AdapterControl() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return control_;
+}
+
+std::string EmulatedBoard::Snapshot() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::ostringstream text;
+    auto bits = [&text](const char* name, const std::vector<std::uint8_t>& v) {
+        text << name << " ";
+        for (const std::uint8_t b : v) {
+            text << (b != 0 ? '1' : '0');
+        }
+        text << "\n";
+    };
+    text << "mode " << Hex(mode_[0], 2) << " " << Hex(mode_[1], 2) << "\nlatches";
+    for (const std::uint8_t l : latch_) {
+        text << " " << Hex(l, 2);
+    }
+    text << "\ntransfers";
+    for (const RegisterAccess& a : log_) {
+        text << " " << (a.write ? "w" : "r") << Hex(a.reg, 3) << "=" << Hex(a.value, 2);
+    }
+    text << "\n";
+    const std::pair<const char*, const Chain*> chains[] = {
+        {"turnout", &turnout_}, {"signal", &signal_}, {"block", &block_}, {"led1", &led_[0]},
+        {"led2", &led_[1]},     {"led3", &led_[2]},   {"extra", &extra_}};
+    for (const auto& [name, chain] : chains) {
+        bits((std::string(name) + " stages").c_str(), chain->stages);
+        bits((std::string(name) + " outputs").c_str(), chain->outputs);
+    }
+    text << "coils";
+    for (const CoilSpan& span : spans_) {
+        text << " " << span.coil << "@" << span.on << "-" << span.off;
+    }
+    text << (twoCoils_ ? " two at once" : "") << "\nwatchdog " << watchdogRises_;
+    for (const std::int64_t at : watchdogTimes_) {
+        text << " " << at;
+    }
+    text << "\nextra latches " << extraLatches_ << "\ninputs loads " << loads_ << " shifts "
+         << shifts_ << " at " << inputPos_ << "\nport data " << Hex(dataLatch_, 2) << " control "
+         << Hex(control_, 2) << " register " << address_ << "\nfaults";
+    for (const std::string& f : faults_) {
+        text << " [" << f << "]";
+    }
+    text << "\n";
+    return text.str();
 }
 
 bool EmulatedBoard::TurnoutStage(int stage) const {

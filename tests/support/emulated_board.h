@@ -18,6 +18,7 @@
 // with the program's clock (GetClock()).
 #include "data/varexhard.h"
 #include "platform/portio.h"
+#include "support/access_cost.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 
@@ -88,11 +89,18 @@ public:
     std::uint8_t ModeWord(int chip) const;
     // Output latch of a register (0x300 .. 0x307).
     std::uint8_t Latch(std::uint16_t reg) const;
-    // Accesses the board could not make sense of: ports it does not decode, adapter address
-    // bytes that select no register, a strobe without an address, writes to input ports.
+    // Accesses the board could not make sense of: ports it does not decode, a strobe or a read
+    // through the adapter while no register is selected (no address byte before it, or one that
+    // selects none), writes to input ports.
     std::vector<std::string> Faults() const;
     // Control register of the parallel port as last written.
     std::uint8_t AdapterControl() const;
+    // The whole state of the board as text: mode words, latches, every register transfer, the
+    // stages and outputs of every chain, the coils' history, the watchdog, the input chains'
+    // loads and shifts, the parallel port's lines and the adapter's selected register, and the
+    // faults. Two boards that went through the same transfers give the same text, whatever
+    // way the PC reached them (not counted: the port accesses and their time).
+    std::string Snapshot() const;
 
     // ---- the time of a port access (none until set)
     // Each access of the PC side (In, Out; through the adapter each of its accesses, counted
@@ -201,10 +209,7 @@ private:
     std::vector<CoilSpan> spans_;
     std::vector<std::int64_t> watchdogTimes_;
     std::int64_t accesses_ = 0;
-    std::int64_t costNs_ = 0;
-    std::int64_t paidNs_ = 0;
-    std::int64_t owedNs_ = 0; // paid, not yet on the manual clock
-    ManualClock* costClock_ = nullptr;
+    AccessCost cost_;
 };
 
 // A hardware component on a recording port in front of an emulated board, installed as the

@@ -25,6 +25,7 @@ void FakeKernel::Reset() {
     lockdown_ = false;
     userNamespace_ = false;
     ioperm_ = true;
+    filter_ = false;
     ports_ = 65536;
     outOfMemory_ = false;
     view_ = RightView{};
@@ -67,6 +68,11 @@ void FakeKernel::SetUserNamespace(bool on) {
 void FakeKernel::SetIoperm(bool available) {
     std::lock_guard<std::mutex> lock(mutex_);
     ioperm_ = available;
+}
+
+void FakeKernel::SetSyscallFilter(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    filter_ = on;
 }
 
 void FakeKernel::SetPortSpace(unsigned ports) {
@@ -123,7 +129,9 @@ int FakeKernel::Ioperm(unsigned long from, unsigned long num, int turnOn) {
     std::lock_guard<std::mutex> lock(mutex_);
     Thread& thread = This();
     int error = 0;
-    if (!ioperm_) {
+    if (filter_) {
+        error = EPERM;
+    } else if (!ioperm_) {
         error = ENOSYS;
     } else if (from + num <= from || from + num > ports_) {
         error = EINVAL;

@@ -9,7 +9,8 @@
 // ioperm, in the kernel's order of checks: a range that is empty or runs past the ports it
 // reaches (the whole 16-bit space, 65536 ports) is EINVAL; turning ports on without the right
 // in effect, or under lockdown, is EPERM; a bitmap that cannot be allocated is ENOMEM. A
-// kernel built without ioperm answers ENOSYS.
+// kernel built without ioperm answers ENOSYS. A filter of system calls in front of the kernel
+// (a sandbox) answers EPERM before any of these.
 //
 // The system calls are plain functions, so there is one kernel for the test program; a test
 // takes it with FakeKernel::Get() and sets it back with Reset().
@@ -42,6 +43,9 @@ public:
     void SetUserNamespace(bool on);
     // false: a kernel built without ioperm (ENOSYS).
     void SetIoperm(bool available);
+    // A filter of system calls in front of the kernel (seccomp: a sandbox, a container's
+    // profile) that answers ioperm with EPERM, whatever the right.
+    void SetSyscallFilter(bool on);
     // The ports ioperm reaches (65536; before Linux 2.6.8 it was 0x400).
     void SetPortSpace(unsigned ports);
     // Every grant fails for want of memory (ENOMEM).
@@ -86,6 +90,7 @@ private:
     bool lockdown_ = false;
     bool userNamespace_ = false;
     bool ioperm_ = true;
+    bool filter_ = false;
     unsigned ports_ = 65536;
     bool outOfMemory_ = false;
     RightView view_;

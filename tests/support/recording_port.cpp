@@ -50,6 +50,12 @@ std::uint8_t RecordingPort::In(std::uint16_t port) {
     return value;
 }
 
+void RecordingPort::AdapterAt(std::uint16_t base) {
+    if (target_ != nullptr) {
+        target_->AdapterAt(base);
+    }
+}
+
 void RecordingPort::Out(std::uint16_t port, std::uint8_t value) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (refuse_) {

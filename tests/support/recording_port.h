@@ -36,6 +36,8 @@ public:
     bool EnablePorts(std::uint16_t first, std::uint16_t last) override;
     std::uint8_t In(std::uint16_t port) override;
     void Out(std::uint16_t port, std::uint8_t value) override;
+    // Passed on to the target.
+    void AdapterAt(std::uint16_t base) override;
 
     // Grants fail and every access raises PortError (a system without port driver). Failed
     // accesses are not recorded.

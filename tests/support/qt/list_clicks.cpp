@@ -1,6 +1,9 @@
 #include "support/qt/list_clicks.h"
 
 #include <QListWidget>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 namespace varex::test {
@@ -18,6 +21,15 @@ void DoubleClickItem(QListWidget* list, int k) {
     const QPoint p = ItemCenter(list, k);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+}
+
+void ClickUpArrow(QSpinBox* spin) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    const QRect up =
+        spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, up.center());
 }
 
 } // namespace varex::test

@@ -1,8 +1,9 @@
 #pragma once
-// Clicks on a list's entries as the operator's mouse makes them.
+// Clicks on a list's entries and a spin field's arrow as the operator's mouse makes them.
 #include <QPoint>
 
 class QListWidget;
+class QSpinBox;
 
 namespace varex::test {
 
@@ -12,5 +13,7 @@ QPoint ItemCenter(QListWidget* list, int k);
 void ClickItem(QListWidget* list, int k);
 // A double click on entry k (a click, then the second click of the pair, as a mouse sends them).
 void DoubleClickItem(QListWidget* list, int k);
+// A click on the up arrow beside a spin field.
+void ClickUpArrow(QSpinBox* spin);
 
 } // namespace varex::test
