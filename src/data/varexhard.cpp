@@ -90,7 +90,7 @@ std::array<TvarexHard::ImageSpan, TvarexHard::kImages> TvarexHard::Images() {
 std::string TvarexHard::SaveState() {
     std::string out;
     TByteWriter w(out);
-    for (const std::atomic<std::uint16_t>* n :
+    for (const WindowValue<std::uint16_t>* n :
          {&BlockAnzahl, &HBlockAnzahl, &MelderAnzahl, &WeichenAnzahl, &SignalAnzahl, &EinDatenBytes,
           &Taster1Anzahl, &Taster2Anzahl, &Led1Anzahl, &Led2Anzahl, &Led3Anzahl, &LptDatenPort,
           &LptStatusPort, &LptSteuerPort}) {
@@ -107,6 +107,16 @@ std::string TvarexHard::SaveState() {
         for (int i = 0; i < image.count; ++i) {
             w.Byte(image.bytes[i].load(std::memory_order_relaxed));
         }
+    }
+    // The LED chains as last written ("LED-Ketten nur bei Änderung").
+    w.Byte(LedNurAenderung.load());
+    std::lock_guard<std::mutex> lock(mutex_);
+    w.Signed(lastLedWriteMs_);
+    for (const LedMemory& chain : leds_) {
+        w.Byte(chain.valid ? 1 : 0);
+        w.Unsigned(static_cast<std::uint64_t>(chain.count));
+        w.Raw(chain.bits.data() + 1, static_cast<std::size_t>(chain.count));
+        w.Signed(chain.writtenMs);
     }
     return out;
 }
@@ -142,7 +152,22 @@ void TvarexHard::LoadState(std::string_view bytes) {
         }
         images.append(r.Raw(static_cast<std::size_t>(image.count)));
     }
-    std::atomic<std::uint16_t>* targets[] = {
+    const std::uint8_t ledOption = r.Byte();
+    const std::int64_t lastLedWrite = r.Signed();
+    std::array<LedMemory, 3> leds{};
+    for (LedMemory& chain : leds) {
+        const std::uint8_t valid = r.Byte();
+        chain.count = static_cast<int>(r.Unsigned(800));
+        const std::string_view bits = r.Raw(static_cast<std::size_t>(chain.count));
+        chain.writtenMs = r.Signed();
+        if (valid > 1 || ledOption > 1 ||
+            std::any_of(bits.begin(), bits.end(), [](char b) { return b != 0 && b != 1; })) {
+            throw ByteCodecError("Schnittstelle: Wert ausserhalb des Bereichs");
+        }
+        chain.valid = valid != 0;
+        std::copy(bits.begin(), bits.end(), chain.bits.begin() + 1);
+    }
+    WindowValue<std::uint16_t>* targets[] = {
         &BlockAnzahl,   &HBlockAnzahl,  &MelderAnzahl,  &WeichenAnzahl, &SignalAnzahl,
         &EinDatenBytes, &Taster1Anzahl, &Taster2Anzahl, &Led1Anzahl,    &Led2Anzahl,
         &Led3Anzahl,    &LptDatenPort,  &LptStatusPort, &LptSteuerPort};
@@ -161,6 +186,10 @@ void TvarexHard::LoadState(std::string_view bytes) {
             image.bytes[i].store(static_cast<std::uint8_t>(images[at++]));
         }
     }
+    LedNurAenderung = ledOption;
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastLedWriteMs_ = lastLedWrite;
+    leds_ = leds;
 }
 
 void TvarexHard::SetLptBasis(std::uint16_t base) {

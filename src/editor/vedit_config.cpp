@@ -61,7 +61,7 @@ struct IntervalRow {
     const char* caption;
     int lo;
     int hi;
-    std::atomic<int>* interval;
+    WindowValue<int>* interval;
 };
 const std::array<IntervalRow, 4> kIntervalRows{{
     {"aTimeM", "Bel.-Melder", 5, 100, &MelderIntervall},

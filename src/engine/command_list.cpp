@@ -267,6 +267,9 @@ int MoveDeferredBack() {
 }
 
 bool ClearDeferredList() {
+    // The window's "Warteliste leeren": between two cycles, as every window write the cycle
+    // reads.
+    LayoutGuard layout(LayoutLock());
     std::lock_guard lock(ListLock());
     auto& deferred = CommandListAccess::Items(DeferredList);
     const bool had = !deferred.empty();

@@ -468,74 +468,100 @@ void TFlightRecorder::Out(std::string_view bytes, bool output) {
         return;
     }
     // The same record or group changed, but not alike: name the first byte that differs.
-    std::string what;
     const std::size_t len = EventLength(std::string_view(recorded_).substr(at_));
-    const std::string_view rec = std::string_view(recorded_).substr(at_, len);
-    if (!rec.empty() && rec[0] == static_cast<char>(kRecordOut) &&
-        bytes[0] == static_cast<char>(kRecordOut)) {
-        // Compare the two images run by run: the first byte where they differ.
-        auto image = [](std::string_view ev, int& table, long long& index) {
-            TByteReader r(ev);
-            r.Byte();
-            table = static_cast<int>(r.Unsigned());
-            index = r.Signed();
-            std::vector<std::pair<std::size_t, std::string>> runs;
-            const std::uint64_t n = r.Unsigned();
-            for (std::uint64_t k = 0; k < n; ++k) {
-                const std::size_t off = static_cast<std::size_t>(r.Unsigned());
-                runs.emplace_back(off, std::string(r.Bytes()));
-            }
-            return runs;
-        };
-        try {
-            int ta = 0, tb = 0;
-            long long ia = 0, ib = 0;
-            const auto a = image(rec, ta, ia);
-            const auto b = image(bytes, tb, ib);
-            if (ta == tb && ia == ib) {
-                std::size_t first = SIZE_MAX;
-                auto byteAt = [](const auto& runs, std::size_t off) -> int {
-                    for (const auto& [o, s] : runs) {
-                        if (off >= o && off < o + s.size()) {
-                            return static_cast<unsigned char>(s[off - o]);
-                        }
-                    }
-                    return -1;
-                };
-                std::vector<std::size_t> offsets;
-                for (const auto* runs : {&a, &b}) {
-                    for (const auto& [o, s] : *runs) {
-                        for (std::size_t k = 0; k < s.size(); ++k) {
-                            offsets.push_back(o + k);
-                        }
-                    }
-                }
-                std::sort(offsets.begin(), offsets.end());
-                for (std::size_t off : offsets) {
-                    if (byteAt(a, off) != byteAt(b, off)) {
-                        first = off;
-                        break;
-                    }
-                }
-                if (first != SIZE_MAX) {
-                    const int was = byteAt(a, first);
-                    const int now = byteAt(b, first);
-                    what =
-                        RecordName(ta, ia) + "." + FieldName(ta, first) + " (Byte " +
-                        std::to_string(first) + "): aufgezeichnet " +
-                        (was < 0 ? std::string("unverändert")
-                                 : Hex(static_cast<unsigned>(was), 2)) +
-                        ", jetzt " +
-                        (now < 0 ? std::string("unverändert") : Hex(static_cast<unsigned>(now), 2));
-                }
-            }
-        } catch (const ByteCodecError&) {
-        }
-    }
+    std::string what =
+        DescribeRecordDifference(std::string_view(recorded_).substr(at_, len), bytes);
     if (what.empty()) {
         what = "aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: " + DescribeProduced(bytes);
     }
     Diverge(what);
+}
+
+std::string TFlightRecorder::DescribeRecordDifference(std::string_view recorded,
+                                                      std::string_view produced) {
+    if (recorded.empty() || recorded[0] != static_cast<char>(kRecordOut) || produced.empty() ||
+        produced[0] != static_cast<char>(kRecordOut)) {
+        return {};
+    }
+    struct Changed {
+        int table = 0;
+        long long index = 0;
+        std::vector<std::pair<std::size_t, std::string_view>> runs;
+        int At(std::size_t off) const {
+            for (const auto& [o, bytes] : runs) {
+                if (off >= o && off < o + bytes.size()) {
+                    return static_cast<unsigned char>(bytes[off - o]);
+                }
+            }
+            return -1;
+        }
+    };
+    auto read = [](std::string_view ev) {
+        TByteReader r(ev);
+        r.Byte();
+        Changed c;
+        c.table = static_cast<int>(r.Unsigned());
+        c.index = r.Signed();
+        const std::uint64_t n = r.Unsigned();
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const auto off = static_cast<std::size_t>(r.Unsigned());
+            c.runs.emplace_back(off, r.Bytes());
+        }
+        return c;
+    };
+    try {
+        const Changed rec = read(recorded);
+        const Changed now = read(produced);
+        if (rec.table != now.table || rec.index != now.index) {
+            return {};
+        }
+        // The record or group as the replay has it now: a byte outside its runs is one the
+        // replay left as it was.
+        std::string current;
+        const auto tables = TapTables();
+        if (rec.table >= kBlobTable) {
+            current = BuildBlob(static_cast<Blob>(rec.table - kBlobTable), hard_);
+        } else if (rec.table >= 0 && rec.table < static_cast<int>(tables.size())) {
+            const TapTable& t = tables[static_cast<std::size_t>(rec.table)];
+            if (rec.index - t.low >= 0 && rec.index - t.low < t.count()) {
+                current.assign(reinterpret_cast<const char*>(t.read(static_cast<int>(rec.index))),
+                               t.size);
+            }
+        }
+        // The first byte the recording changed to something the replay does not have, or the
+        // replay changed where the recording did not.
+        std::size_t first = SIZE_MAX;
+        for (const auto& [o, bytes] : rec.runs) {
+            for (std::size_t k = 0; k < bytes.size() && o + k < first; ++k) {
+                const int replayed = o + k < current.size()
+                                         ? static_cast<unsigned char>(current[o + k])
+                                         : now.At(o + k);
+                if (replayed != static_cast<unsigned char>(bytes[k])) {
+                    first = o + k;
+                }
+            }
+        }
+        for (const auto& [o, bytes] : now.runs) {
+            for (std::size_t k = 0; k < bytes.size() && o + k < first; ++k) {
+                if (rec.At(o + k) < 0) {
+                    first = o + k;
+                }
+            }
+        }
+        if (first == SIZE_MAX) {
+            return {};
+        }
+        const int was = rec.At(first);
+        const int is =
+            first < current.size() ? static_cast<unsigned char>(current[first]) : now.At(first);
+        auto value = [](int v) {
+            return v < 0 ? std::string("unverändert") : Hex(static_cast<unsigned>(v), 2);
+        };
+        return RecordName(rec.table, rec.index) + "." + FieldName(rec.table, first) + " (Byte " +
+               std::to_string(first) + "): aufgezeichnet " + value(was) + ", jetzt " + value(is);
+    } catch (const ByteCodecError&) {
+        return {};
+    }
 }
 
 std::string TFlightRecorder::DescribeRecorded(std::size_t at) {
@@ -1092,9 +1118,11 @@ void TFlightRecorder::PartBegins(CyclePart part) {
         return;
     }
     FlushRecords();
-    part_ = part;
+    // A difference at the marker is the part before's: it changed other records, or it ended
+    // where the recording went on.
     const char ev[2] = {static_cast<char>(kPart), static_cast<char>(part)};
     Out(std::string_view(ev, 2));
+    part_ = part;
 }
 
 void TFlightRecorder::Unlocking() {

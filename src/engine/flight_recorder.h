@@ -140,6 +140,9 @@ private:
     // replay: the next minute's events (skipping its header and picture); false at the end.
     bool NextMinute();
     std::string DescribeRecorded(std::size_t at);
+    // The first byte in which a record the cycle changed differs from the recorded change, in
+    // words ("" when the two are not changes of one record).
+    std::string DescribeRecordDifference(std::string_view recorded, std::string_view produced);
     std::string DescribeProduced(std::string_view bytes);
 
     TvarexHard& hard_;

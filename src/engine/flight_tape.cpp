@@ -245,15 +245,16 @@ std::string_view ApplyAtomics(const std::vector<AtomicValue>& values, std::strin
 }
 
 // The hardware component's chain lengths and interface port.
-std::vector<std::atomic<std::uint16_t>*> HardwareCounts(TvarexHard& h) {
+std::vector<WindowValue<std::uint16_t>*> HardwareCounts(TvarexHard& h) {
     return {&h.BlockAnzahl,   &h.HBlockAnzahl,  &h.MelderAnzahl,  &h.WeichenAnzahl, &h.SignalAnzahl,
             &h.EinDatenBytes, &h.Taster1Anzahl, &h.Taster2Anzahl, &h.Led1Anzahl,    &h.Led2Anzahl,
             &h.Led3Anzahl,    &h.LptDatenPort,  &h.LptStatusPort, &h.LptSteuerPort};
 }
 constexpr const char* kHardwareNames[] = {
-    "BlockAnzahl",   "HBlockAnzahl",  "MelderAnzahl",  "WeichenAnzahl", "SignalAnzahl",
-    "EinDatenBytes", "Taster1Anzahl", "Taster2Anzahl", "Led1Anzahl",    "Led2Anzahl",
-    "Led3Anzahl",    "LptDatenPort",  "LptStatusPort", "LptSteuerPort", "LptModus"};
+    "BlockAnzahl",   "HBlockAnzahl",  "MelderAnzahl",  "WeichenAnzahl",
+    "SignalAnzahl",  "EinDatenBytes", "Taster1Anzahl", "Taster2Anzahl",
+    "Led1Anzahl",    "Led2Anzahl",    "Led3Anzahl",    "LptDatenPort",
+    "LptStatusPort", "LptSteuerPort", "LptModus",      "LedNurAenderung"};
 
 std::string BuildTrainRuns() {
     std::string out;
@@ -392,11 +393,12 @@ std::string BuildBlob(Blob blob, TvarexHard& hard) {
         return SaveCommandLists();
     case Blob::Hardware: {
         std::string out;
-        for (std::atomic<std::uint16_t>* n : HardwareCounts(hard)) {
+        for (WindowValue<std::uint16_t>* n : HardwareCounts(hard)) {
             const std::uint16_t x = n->load();
             out.append(reinterpret_cast<const char*>(&x), sizeof x);
         }
         out.push_back(static_cast<char>(hard.LptModus.load()));
+        out.push_back(static_cast<char>(hard.LedNurAenderung.load()));
         return out;
     }
     case Blob::Singles: {
@@ -445,8 +447,8 @@ void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard) {
         LoadCommandLists(bytes);
         return;
     case Blob::Hardware: {
-        const std::vector<std::atomic<std::uint16_t>*> counts = HardwareCounts(hard);
-        if (bytes.size() != counts.size() * 2 + 1) {
+        const std::vector<WindowValue<std::uint16_t>*> counts = HardwareCounts(hard);
+        if (bytes.size() != counts.size() * 2 + 2) {
             throw TapeError("Schnittstelle falscher Länge");
         }
         for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -454,7 +456,8 @@ void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard) {
             std::memcpy(&x, bytes.data() + 2 * i, sizeof x);
             counts[i]->store(x);
         }
-        hard.LptModus = static_cast<std::uint8_t>(bytes.back());
+        hard.LptModus = static_cast<std::uint8_t>(bytes[bytes.size() - 2]);
+        hard.LedNurAenderung = static_cast<std::uint8_t>(bytes.back());
         return;
     }
     case Blob::Singles:
@@ -489,8 +492,12 @@ std::string BlobFieldName(Blob blob, std::size_t offset) {
             return ConfigValues()[offset / 4].name;
         }
         return "KartenImpulse[" + std::to_string((offset / 4 - ConfigValues().size()) + 1) + "]";
-    case Blob::Hardware:
-        return kHardwareNames[std::min<std::size_t>(offset / 2, std::size(kHardwareNames) - 1)];
+    case Blob::Hardware: {
+        // The chain lengths and ports two bytes each, then the two option bytes.
+        constexpr std::size_t kCounts = std::size(kHardwareNames) - 2;
+        const std::size_t k = offset < 2 * kCounts ? offset / 2 : kCounts + offset - 2 * kCounts;
+        return kHardwareNames[std::min<std::size_t>(k, std::size(kHardwareNames) - 1)];
+    }
     case Blob::Singles:
         if (offset < sizeof Stellpult) {
             return "Stellpult." + FieldNameAt(RecordFields<TvarexPult>(), offset);
@@ -523,6 +530,10 @@ std::string RecordSignature() {
     for (const Value& v : GlobalValues()) {
         s += v.name;
         s += ":" + std::to_string(v.size) + ";";
+    }
+    for (const char* name : kHardwareNames) {
+        s += name;
+        s += ";";
     }
     for (const auto* list : {&WidgetCopies(), &ConfigValues()}) {
         for (const AtomicValue& v : *list) {

@@ -58,6 +58,7 @@ class FlightRecorder : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPortIo(&board_);
+        program_.recording = true;
         program_.Start();
         main_ = &program_.Main();
         program_.SampleCards();

@@ -1,22 +1,28 @@
 // The flight recorder on the control thread alone (the sample's layout, the manual clock): a
 // direct read of the system time planted in one stage is named by the replay, with its cycle and
-// stage; and saved recordings that are damaged, cut off, foreign or of other records are refused
-// with a German message, never a crash.
+// stage, and so is a window write that lands within a cycle, while one through a window value
+// waits for the cycle; saved recordings that are damaged, cut off, foreign or of other records
+// are refused with a German message, never a crash.
 #include "commands/flight_link.h"
+#include "engine/engine_state.h"
 #include "engine/flight_recorder.h"
 #include "engine/flight_store.h"
 #include "engine/flight_tape.h"
 #include "platform/byte_codec.h"
 #include "platform/filereplace.h"
+#include "platform/window_value.h"
 #include "support/operation_test.h"
 #include "support/reader_checks.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace varex {
 namespace {
@@ -44,16 +50,18 @@ protected:
         };
     }
 
-    // Records `ms` of operation and saves it; returns the file's bytes.
-    std::string Record(int ms, bool plant, std::uint64_t* plantedCycle = nullptr) {
+    // Records `ms` of operation and saves it; returns the file's bytes. arm: puts what a case
+    // plants into the recorded thread (its probe or part marks), given the recorder.
+    std::string Record(int ms, const std::function<void(const TFlightRecorder&)>& arm = {}) {
         {
             TFlightRecording recording(
                 *thread_, hard, {dir_.Dir().string() + "/minuten/", 30, "Test", "Beispiel.dat"});
-            if (plant) {
-                thread_->Probe = Plant(plantedCycle, &recording.Recorder());
+            if (arm) {
+                arm(recording.Recorder());
             }
             Cycles(ms);
             thread_->Probe = nullptr;
+            thread_->PartMark = nullptr;
             session_ = recording.Recorder().Store()->Session();
         }
         const std::string file = dir_.Dir().string() + "/tag.vaz";
@@ -69,7 +77,8 @@ protected:
 
 TEST_F(FlightLink, APlantedReadOfTheSystemTimeIsNamedWithItsCycleAndStage) {
     std::uint64_t planted = 0;
-    const std::string bytes = Record(600, true, &planted);
+    const std::string bytes =
+        Record(600, [&](const TFlightRecorder& r) { thread_->Probe = Plant(&planted, &r); });
     ASSERT_GT(planted, 0u);
 
     TFlightReplay replay(bytes);
@@ -88,7 +97,7 @@ TEST_F(FlightLink, APlantedReadOfTheSystemTimeIsNamedWithItsCycleAndStage) {
 }
 
 TEST_F(FlightLink, WithoutThePlantTheReplayIsEqual) {
-    const std::string bytes = Record(600, false);
+    const std::string bytes = Record(600);
     const std::string file = dir_.Dir().string() + "/gleich.vaz";
     ReplaceFile(file, bytes);
     std::ostringstream out, err;
@@ -96,10 +105,83 @@ TEST_F(FlightLink, WithoutThePlantTheReplayIsEqual) {
     EXPECT_NE(out.str().find("gleich: "), std::string::npos) << out.str();
 }
 
+// A value the window thread writes and the cycle reads (here the general stop, released by
+// another thread just as the once-a-second part of a cycle begins, before that part reads it to
+// let the model clock run) never changes under a running stage: the write waits until the cycle
+// lets the layout lock go (its scan's pause or its end), and the replay, which applies the change
+// where the recorder took it, is equal.
+TEST_F(FlightLink, AWindowWriteWithinACycleWaitsForTheLock) {
+    GeneralStop = true;
+    std::uint64_t plantedCycle = 0;
+    std::thread writer;
+    std::atomic<bool> wrote{false};
+    bool sawWriteWithinStage = true;
+    const std::string bytes = Record(2600, [&](const TFlightRecorder& r) {
+        thread_->PartMark = [&, seconds = 0, armed = false](CyclePart part) mutable {
+            if (part == CyclePart::Second && ++seconds == 2) {
+                plantedCycle = r.Cycles();
+                armed = true;
+                const std::uint64_t waited = WindowWritesWaited.load();
+                writer = std::thread([&] {
+                    GeneralStop = false;
+                    wrote = true;
+                });
+                // Until the writer has written, or waits for the layout lock the cycle holds.
+                while (!wrote.load() && WindowWritesWaited.load() == waited) {
+                    std::this_thread::yield();
+                }
+                sawWriteWithinStage = wrote.load();
+            } else if (part == CyclePart::End && armed) {
+                armed = false;
+                writer.join();
+            }
+        };
+    });
+    ASSERT_GT(plantedCycle, 0u);
+    EXPECT_FALSE(sawWriteWithinStage) << "the write landed while the cycle held the lock";
+    EXPECT_TRUE(wrote.load());
+    EXPECT_FALSE(GeneralStop.load());
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    while (replay.Step()) {
+    }
+    EXPECT_EQ(replay.Fault(), "");
+    EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+    EXPECT_GT(replay.Cycles(), plantedCycle);
+    GeneralStop = true;
+}
+
+// A window write that does not wait for the lock (planted: an input image byte set within the
+// cycle, just before the block scan reads it) is named by the replay with its cycle and stage.
+TEST_F(FlightLink, AWindowWriteThatDoesNotWaitIsNamedWithItsCycleAndStage) {
+    std::uint64_t plantedCycle = 0;
+    const std::string bytes = Record(600, [&](const TFlightRecorder& r) {
+        thread_->PartMark = [&, scans = 0](CyclePart part) mutable {
+            if (part == CyclePart::Blocks && ++scans == 5) {
+                plantedCycle = r.Cycles();
+                hard.BlockMel[test::sample::kBlockL2] = 1;
+            }
+        };
+    });
+    hard.BlockMel[test::sample::kBlockL2] = 0;
+    ASSERT_GT(plantedCycle, 0u);
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    while (replay.Step()) {
+    }
+    const TReplayDifference& d = replay.Difference();
+    ASSERT_TRUE(d.found) << "the write within the cycle went unnoticed";
+    EXPECT_EQ(d.cycle, plantedCycle);
+    EXPECT_EQ(d.part, CyclePart::Blocks) << d.Text();
+    EXPECT_NE(d.what.find("BlockTab[" + std::to_string(test::sample::kBlockL2) + "]"),
+              std::string::npos)
+        << d.Text();
+}
+
 // Every damaged form of a recording gets a German message and exit code 2 (or, where the damage
 // still reads as a recording, the replay's report of a difference), never a crash.
 TEST_F(FlightLink, DamagedFilesAreRefusedWithAGermanMessage) {
-    const std::string good = Record(300, false);
+    const std::string good = Record(300);
     const std::string magic = kRecordingMagic;
     struct Case {
         const char* name;
