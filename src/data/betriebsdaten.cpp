@@ -2,6 +2,7 @@
 
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
+#include "data/saved_state.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
@@ -220,6 +221,7 @@ void BSave(const std::string& path, std::uint16_t zaehler) {
         image = BuildBetriebsdaten(zaehler);
     }
     ReplaceFile(path, image, kBetriebsdatenBackupExt);
+    NoteBetriebImage(image);
 }
 
 BLoadResult BLoad(const std::string& path, bool keepRunState) {
@@ -242,7 +244,17 @@ BLoadResult BLoad(const std::string& path, bool keepRunState) {
         return {};
     }
     LayoutGuard guard(LayoutLock());
-    return ApplyBetriebsdaten(daten, keepRunState);
+    // The trains placed into their blocks are part of the load, not a change of the layout,
+    // unless the layout had changed already.
+    const bool layoutSaved = !LayoutChangedSinceSaved();
+    BLoadResult result = ApplyBetriebsdaten(daten, keepRunState);
+    if (result.loaded) {
+        NoteBetriebImage(BuildBetriebsdaten(result.zaehler));
+        if (layoutSaved) {
+            NoteLayoutImage(BuildLayoutFile());
+        }
+    }
+    return result;
 }
 
 } // namespace varex

@@ -3,6 +3,7 @@
 #include "data/config.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
+#include "data/saved_state.h"
 #include "data/tastenbefehle.h"
 #include "data/varexallg.h"
 #include "platform/checked.h"
@@ -452,6 +453,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
         windows.SetSbIndicator(SBZaehler > 0);
         windows.NameTablesChanged();
         EditGeaendert = 0;
+        NoteLayoutImage(BuildLayoutFile());
     }
     windows.SetSaveCommandsEnabled(true);
     SetCurrentLayoutFile(path, windows);
@@ -480,6 +482,7 @@ void SaveData(const std::string& path) {
     // the tables hold is saved, so that nothing is lost.
     CheckLayoutStructure(image);
     ReplaceFile(path, image, ".BAK");
+    NoteLayoutImage(image);
 }
 
 } // namespace varex

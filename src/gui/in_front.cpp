@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
+
+#include <vector>
 
 namespace varex {
 
@@ -40,6 +43,58 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// While a question waits: the program's other windows that stay on top (the timetable
+// windows, a question that asked this one) are held in the ordinary layer of the window system,
+// so that no click on one of them brings it over the question, which alone stays on top; and
+// whenever the window system activates another window of the program all the same, the
+// question is raised and activated again. Afterwards each window held stays on top again.
+class QuestionWaits : public QObject {
+public:
+    explicit QuestionWaits(QDialog& question) : question_(&question) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            QWindow* handle = w->windowHandle();
+            if (w == &question || handle == nullptr ||
+                (handle->flags() & Qt::WindowStaysOnTopHint) == 0) {
+                continue;
+            }
+            handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint);
+            held_.emplace_back(handle);
+        }
+        qApp->installEventFilter(this);
+    }
+    ~QuestionWaits() override {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWindow>& handle : held_) {
+            if (handle != nullptr) {
+                handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+            }
+        }
+    }
+    QuestionWaits(const QuestionWaits&) = delete;
+    QuestionWaits& operator=(const QuestionWaits&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Another of the program's windows activated while this question is the one that
+        // waits (not while a question asked from it waits in its turn).
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+            question_ != nullptr && watched != question_.data() &&
+            static_cast<QWidget*>(watched)->isWindow() &&
+            QApplication::activeModalWidget() == question_.data()) {
+            QTimer::singleShot(0, question_.data(), [question = question_] {
+                if (question != nullptr && question->isVisible()) {
+                    Raise(*question);
+                }
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QDialog> question_;
+    std::vector<QPointer<QWindow>> held_;
 };
 
 } // namespace
@@ -76,7 +131,11 @@ int ExecInFront(QDialog& dialog) {
     const Qt::WindowModality modality = dialog.windowModality();
     PrepareInFront(dialog);
     const QPointer<QDialog> answered(&dialog);
-    const int result = dialog.exec();
+    int result = 0;
+    {
+        const QuestionWaits waits(dialog);
+        result = dialog.exec();
+    }
     // A dialog that is also shown without a question (a report beside the editor) is as before.
     if (answered != nullptr && !answered->isVisible()) {
         if (answered->windowFlags() != flags) {

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 namespace varex {
@@ -49,6 +50,16 @@ std::string S(const QString& q) {
 }
 
 } // namespace
+
+int TitleBarWidth(const QWidget& window) {
+    // Title bars set the title in the system's font, often bold; their buttons (menu, minimise,
+    // maximise, close) are about as wide as the bar is high.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int buttons = 5 * (metrics.height() + 8);
+    return metrics.horizontalAdvance(window.windowTitle()) + buttons + 2 * metrics.height();
+}
 
 QString QtPrompter::QtFilter(const std::string& filter) {
     QStringList parts = Q(filter).split('|');
@@ -190,6 +201,9 @@ bool QtPrompter::InputQuery(const std::string& caption, const std::string& promp
         box.setLabelText(Q(prompt));
         box.setTextEchoMode(QLineEdit::Normal);
         box.setTextValue(Q(value));
+        // Wide enough that the window system's title bar shows the whole title beside its
+        // buttons.
+        box.setMinimumWidth(std::max(box.minimumSizeHint().width(), TitleBarWidth(box)));
         ok = ExecInFront(box) == QDialog::Accepted;
         if (ok) {
             value = S(box.textValue());

@@ -53,7 +53,9 @@ int Distance(const QRect& a, const QRect& b) {
 }
 
 // Places its window by the rule whenever the window is shown, and once more when the window
-// system has drawn its frame, if it was placed before its frame was known.
+// system has drawn its frame, if it was placed before its frame was known. A window that the
+// operator has moved or sized since it was placed (it comes back with another frame, and the
+// program has not placed it itself meanwhile) keeps that place, inside the screen.
 class ScreenKeeper : public QObject {
 public:
     ScreenKeeper(QWidget& window, std::function<std::vector<QRect>()> keepClear)
@@ -71,10 +73,22 @@ protected:
         // over the main window does); the rule has the last word. A window the window system
         // shows again (restored from the task bar) stays where the user left it.
         if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // Moved or sized by the operator since it was placed: his place from now on, until
+            // the program places the window itself.
+            if (!placed_) {
+                keepOperatorsPlace_ = false;
+            } else if (FrameRect(window_) != *placed_) {
+                keepOperatorsPlace_ = true;
+            }
             static_cast<QObject&>(window_).event(event);
             frameAwaited_ = MarginsSource() == nullptr && SystemMargins(window_).isNull();
             Place();
             return true;
+        }
+        // The program places the window itself while it is hidden: the rule places it anew.
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !event->spontaneous() && !window_.isVisible()) {
+            placed_.reset();
         }
         // The window system has put its frame round the window (seen at the latest when the
         // window is first painted or activated): now its true size is known.
@@ -87,11 +101,18 @@ protected:
     }
 
 private:
-    void Place() { PlaceOnScreen(window_, keepClear_ ? keepClear_() : std::vector<QRect>{}); }
+    void Place() {
+        PlaceOnScreen(window_,
+                      keepClear_ && !keepOperatorsPlace_ ? keepClear_() : std::vector<QRect>{});
+        placed_ = FrameRect(window_);
+    }
 
     QWidget& window_;
     std::function<std::vector<QRect>()> keepClear_;
     bool frameAwaited_ = false;
+    // The frame the window was last placed in, and whether that was the operator's place.
+    std::optional<QRect> placed_;
+    bool keepOperatorsPlace_ = false;
 };
 
 } // namespace

@@ -66,7 +66,9 @@ void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid = {});
 // From now on every window of `windows` is placed by the rule each time it is shown, and once
 // more when its frame first becomes known; the windows of `keepingClear` also keep clear of the
 // rectangles that `areas` gives at that moment (screen coordinates, in their order of weight;
-// empty ones avoid nothing).
+// empty ones avoid nothing). A window that comes back with another frame than it was placed
+// in (the operator moved or sized it, and the program did not place it while it was hidden)
+// keeps the operator's place: it is only kept inside the screen.
 void KeepOnScreen(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& keepingClear,
                   std::function<std::vector<QRect>()> areas);
 

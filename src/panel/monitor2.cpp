@@ -1,6 +1,8 @@
 #include "panel/monitor2.h"
 
 #include <QGridLayout>
+#include <QScreen>
+#include <QWindow>
 
 namespace varex {
 
@@ -14,6 +16,8 @@ TfMonitor2::TfMonitor2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAutoFillBackground(true);
     layout_ = new QGridLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
+    // The window is as large as its screen, whatever the view shown needs.
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
     fMonitor2 = this;
 }
 
@@ -34,6 +38,21 @@ void TfMonitor2::Aufnehmen(QWidget* view) {
         view->setParent(this);
         layout_->addWidget(view, 0, 0);
     }
+}
+
+void TfMonitor2::VollbildAuf(QScreen* screen) {
+    if (screen != nullptr) {
+        setScreen(screen);
+        if (QWindow* handle = windowHandle()) {
+            handle->setScreen(screen);
+        }
+        if (!isFullScreen()) {
+            // Where it comes back when no longer full screen: on that screen too.
+            setGeometry(QRect(screen->availableGeometry().topLeft(), size())
+                            .intersected(screen->availableGeometry()));
+        }
+    }
+    showFullScreen();
 }
 
 } // namespace varex

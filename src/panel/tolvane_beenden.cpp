@@ -49,15 +49,18 @@ bool TfTolvane::FormClose() {
         return false;
     }
 
+    // Only a change of what a save writes asks: opening a window or switching operation on does
+    // not, nor does anything while no layout is loaded (there is nothing a save could write).
+    BetriebGeaendert = DatenGeaendert() ? 1 : 0;
     if (BetriebGeaendert != 0) {
         const MsgResult answer = GetPrompter().MessageDlg(
             "Sollen die Daten gesichert werden?", MsgKind::Warning, MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel) {
             return false;
         }
-        // "&Alles sichern", where there is a layout to save. A save that does not happen (its
-        // dialog cancelled) or fails keeps the program open, so that nothing is lost.
-        if (answer == MsgResult::Yes && mnuSaveAll->isEnabled()) {
+        // "&Alles sichern". A save that does not happen (its dialog cancelled) or fails keeps
+        // the program open, so that nothing is lost.
+        if (answer == MsgResult::Yes) {
             try {
                 mnuSaveAllClick();
             } catch (const std::exception& e) {
@@ -99,7 +102,7 @@ bool TfTolvane::FormClose() {
     try {
         const bool maximised = isMaximized();
         // The place of the frame (as the next start places the window), the window's size.
-        const QRect place = maximised ? normalGeometry() : QRect(pos(), size());
+        const QRect place = maximised ? normalGeometry() : QRect(pos(), SizeToKeep());
         TIniFile ini(IniPath());
         WriteAktuell(
             ini, DatenDatei,

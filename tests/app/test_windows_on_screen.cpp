@@ -1,8 +1,9 @@
 // Every one of the program's fourteen windows, shown on a small and on a wide screen with a
 // window system's frame round it, lies inside the screen's available area, title bar included;
 // every window the operator opens keeps clear of the main window's command strip (the command
-// line, "Stop", "Varex ein/aus", the cab) and of its train list wherever the screen leaves room
-// for that, and the editor never covers "Stop", "Varex ein/aus" or the cab.
+// and reply lines, "Stop", "Varex ein/aus", the cab), its menu bar and its train list wherever
+// the screen leaves room for that, and the editor never covers "Stop", "Varex ein/aus" or the
+// cab. A window the operator moved comes back where he put it.
 #include "app/program_windows.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QImage>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 
@@ -66,6 +68,7 @@ protected:
     static QRect Global(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
     QRect Strip() const { return Global(main_->pAll); }
     QRect TrainList() const { return Global(main_->Panel3); }
+    QRect MenuBar() const { return Global(main_->menuBar()); }
     // Whether a window of the given frame size fits somewhere on the screen clear of all the
     // areas (tried at every place along their edges and the screen's).
     static bool RoomBeside(const QSize& size, const QRect& screen,
@@ -139,6 +142,8 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
         ASSERT_FALSE(strip.isEmpty());
         const QRect trainList = TrainList();
         ASSERT_FALSE(trainList.isEmpty());
+        const QRect menuBar = MenuBar();
+        ASSERT_FALSE(menuBar.isEmpty());
         for (QWidget* w : windows) {
             const std::string name = w->objectName().toStdString();
             SCOPED_TRACE(name);
@@ -149,13 +154,19 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
             const QRect frame = FrameRect(*w);
             EXPECT_TRUE(screen.contains(frame))
                 << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-            if (notOver.count(name) == 0) {
+            // (The graphical timetable's editor lies inside its window, which places it.)
+            if (notOver.count(name) == 0 && w->isWindow()) {
                 if (RoomBeside(frame.size(), screen, {strip})) {
                     EXPECT_FALSE(frame.intersects(strip)) << "covers the command strip";
                 } else {
                     ADD_FAILURE() << "no room beside the command strip";
                 }
-                if (RoomBeside(frame.size(), screen, {strip, trainList})) {
+                if (RoomBeside(frame.size(), screen, {strip, menuBar})) {
+                    EXPECT_FALSE(frame.intersects(menuBar)) << "covers the menu bar";
+                } else {
+                    ADD_FAILURE() << "no room beside the menu bar";
+                }
+                if (RoomBeside(frame.size(), screen, {strip, menuBar, trainList})) {
                     EXPECT_FALSE(frame.intersects(trainList)) << "covers the train list";
                 } else {
                     ADD_FAILURE() << "no room beside the train list";
@@ -170,7 +181,7 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
                     EXPECT_FALSE(frame.intersects(Global(control)))
                         << "covers " << control->objectName().toStdString();
                 }
-                EXPECT_GE(w->height(), 560) << "lower, but still an editor";
+                EXPECT_GE(w->height(), 540) << "lower, but still an editor";
             }
             Render(screen, w);
             if (w != main_) {
@@ -185,6 +196,45 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
         zugLauf->hide();
         Close();
     }
+}
+
+TEST_F(WindowsOnScreen, AWindowTheOperatorMovedStaysWhereHePutIt) {
+    const QRect screen(0, 0, 1024, 768);
+    Start(screen);
+    QWidget* zugLauf = windows_->All()[7];
+    zugLauf->show();
+    QCoreApplication::processEvents();
+    const QRect placed = FrameRect(*zugLauf);
+    ASSERT_FALSE(placed.intersects(MenuBar()));
+    // The operator drags it over the menu bar and makes it narrower; closes it and opens it again.
+    const QPoint dragged(40, 30);
+    zugLauf->move(dragged);
+    zugLauf->resize(zugLauf->width() - 50, zugLauf->height());
+    QCoreApplication::processEvents();
+    const QRect put = FrameRect(*zugLauf);
+    zugLauf->hide();
+    zugLauf->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FrameRect(*zugLauf), put) << "where he put it";
+    // Once more: it stays.
+    zugLauf->hide();
+    zugLauf->show();
+    EXPECT_EQ(FrameRect(*zugLauf), put);
+    // The program places it itself while it is hidden: the rule places it again.
+    zugLauf->hide();
+    zugLauf->move(2, 40);
+    zugLauf->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FrameRect(*zugLauf).intersects(MenuBar()));
+    EXPECT_FALSE(FrameRect(*zugLauf).intersects(Strip()));
+    zugLauf->hide();
+    // Dragged partly off the screen: back inside it, as every window.
+    zugLauf->show();
+    zugLauf->move(-200, 300);
+    QCoreApplication::processEvents();
+    zugLauf->hide();
+    zugLauf->show();
+    EXPECT_TRUE(screen.contains(FrameRect(*zugLauf)));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -72,18 +73,18 @@ TEST_F(Beenden, RefusedWhileOperationRuns) {
     EXPECT_EQ(Ini("State"), "1");
 }
 
+// The question only when a save would write something else than the last load or save left,
+// and only while a layout is loaded (nothing loaded: nothing a save could write, no question).
 TEST_F(Beenden, SaveQuestion) {
     struct Case {
         MsgResult answer;
-        bool saveItem;    // a layout is loaded: "&Alles sichern" can run
         const char* file; // the save dialog's answer ("" cancelled)
         bool closes;
     };
     const std::string dat = (dir_ / "Neu.dat").string();
-    for (const Case& c :
-         {Case{MsgResult::Cancel, true, "", false}, Case{MsgResult::No, true, "", true},
-          Case{MsgResult::Yes, true, "", false}, Case{MsgResult::Yes, true, "Neu.dat", true},
-          Case{MsgResult::Yes, false, "", true}}) {
+    const std::int16_t vsoll = ZugTab[7].Vsoll;
+    for (const Case& c : {Case{MsgResult::Cancel, "", false}, Case{MsgResult::No, "", true},
+                          Case{MsgResult::Yes, "", false}, Case{MsgResult::Yes, "Neu.dat", true}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.answer)) + " " + c.file);
         prompter.messages.clear();
         prompter.dialogs.clear();
@@ -91,28 +92,69 @@ TEST_F(Beenden, SaveQuestion) {
         if (*c.file != 0) {
             prompter.files = {(dir_ / c.file).string()};
         }
-        w->SetSaveCommandsEnabled(c.saveItem);
-        BetriebGeaendert = 1;
+        w->SetSaveCommandsEnabled(true);
+        ZugTab[7].Vsoll += 10; // a change that a save writes
         ends_ = 0;
         w->show();
         EXPECT_EQ(w->close(), c.closes);
         EXPECT_EQ(prompter.messages, std::vector<std::string>{kFrage});
         EXPECT_EQ(ends_, c.closes ? 1 : 0);
-        // The save dialog only on Yes with a layout.
-        EXPECT_EQ(prompter.dialogs.size(), c.answer == MsgResult::Yes && c.saveItem ? 1u : 0u);
+        // The save dialog only on Yes.
+        EXPECT_EQ(prompter.dialogs.size(), c.answer == MsgResult::Yes ? 1u : 0u);
         if (*c.file != 0) {
             EXPECT_TRUE(std::filesystem::exists(dat));
             EXPECT_TRUE(std::filesystem::exists(dir_ / "Neu.bda"));
             EXPECT_EQ(BetriebGeaendert, 0);
+            // Saved: closing again asks nothing.
+            prompter.messages.clear();
+            w->show();
+            EXPECT_TRUE(w->close());
+            EXPECT_TRUE(prompter.messages.empty());
         }
         prompter.files.clear();
     }
-    // Unchanged data: no question.
-    prompter.messages.clear();
-    BetriebGeaendert = 0;
-    w->show();
-    EXPECT_TRUE(w->close());
-    EXPECT_TRUE(prompter.messages.empty());
+    ZugTab[7].Vsoll = vsoll;
+}
+
+TEST_F(Beenden, OnlyAChangeOfWhatASaveWritesAsks) {
+    const auto asks = [this](const std::function<void()>& change) {
+        prompter.messages.clear();
+        prompter.answers = {MsgResult::Cancel};
+        w->show();
+        w->NoteSaved();
+        change();
+        const bool closed = w->close();
+        EXPECT_EQ(closed, prompter.messages.empty());
+        return !prompter.messages.empty();
+    };
+    w->SetSaveCommandsEnabled(true);
+    // Unchanged: no question, also where the flag was left set.
+    EXPECT_FALSE(asks([] { BetriebGeaendert = 1; }));
+    // A window opened, a text shown: nothing a save writes.
+    EXPECT_FALSE(asks([this] { w->lbInfo->setText("Info"); }));
+    // The layout, the operating state, the counter "ZW", a timetable window not saved.
+    EXPECT_TRUE(asks([] { BlockTab[9].Stat = 1; }));
+    EXPECT_TRUE(asks([] { ZugTab[3].NrFpl = "4711"; }));
+    EXPECT_TRUE(asks([this] { w->lbZW->setText("0042"); }));
+    bool unsaved = false;
+    w->UnsavedCompanions = [&unsaved] { return unsaved; };
+    EXPECT_TRUE(asks([&unsaved] { unsaved = true; }));
+    unsaved = false;
+    // Changed back to what was saved: no question.
+    BlockTab[9].Stat = 0;
+    ZugTab[3].NrFpl = "";
+    w->lbZW->setText("0000");
+    EXPECT_FALSE(asks([] {
+        BlockTab[9].Stat = 2;
+        BlockTab[9].Stat = 0;
+    }));
+    // Nothing loaded: the save items are off, nothing is asked and nothing written, whatever
+    // changed.
+    w->SetSaveCommandsEnabled(false);
+    EXPECT_FALSE(asks([] { BlockTab[9].Stat = 1; }));
+    EXPECT_TRUE(prompter.dialogs.empty());
+    BlockTab[9].Stat = 0;
+    ZugTab[3].NrFpl = "";
 }
 
 TEST_F(Beenden, WaitsWhileTheTidyUpAfterOperationMayRun) {
