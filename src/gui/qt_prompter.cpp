@@ -8,12 +8,12 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QStyle>
 #include <QThread>
 
-#include <algorithm>
 #include <functional>
 
 namespace varex {
@@ -202,8 +202,10 @@ bool QtPrompter::InputQuery(const std::string& caption, const std::string& promp
         box.setTextEchoMode(QLineEdit::Normal);
         box.setTextValue(Q(value));
         // Wide enough that the window system's title bar shows the whole title beside its
-        // buttons.
-        box.setMinimumWidth(std::max(box.minimumSizeHint().width(), TitleBarWidth(box)));
+        // buttons (the box takes its size from its contents: the input field is made as wide).
+        if (auto* field = box.findChild<QLineEdit*>()) {
+            field->setMinimumWidth(TitleBarWidth(box));
+        }
         ok = ExecInFront(box) == QDialog::Accepted;
         if (ok) {
             value = S(box.textValue());

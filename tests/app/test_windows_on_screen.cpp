@@ -10,17 +10,24 @@
 #include "gui/screen_place.h"
 #include "panel/tolvane.h"
 #include "platform/portio.h"
+#include "support/app/sample_program.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 #include "support/simulated_program.h"
+#include "symbols/signal.h"
+#include "symbols/symbol_arrays.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +242,68 @@ TEST_F(WindowsOnScreen, AWindowTheOperatorMovedStaysWhereHePutIt) {
     zugLauf->hide();
     zugLauf->show();
     EXPECT_TRUE(screen.contains(FrameRect(*zugLauf)));
+}
+
+// At 1024 x 768 the main window is narrower than the sample's detail view: the view scrolls
+// to the signals that the window's edge and the train list hide, and they are clicked there.
+TEST(SmallScreen, TheViewScrollsToWhatTheWindowHides) {
+    struct Case {
+        QRect screen;
+        bool scrolls;
+    };
+    for (const Case& c :
+         {Case{QRect(0, 0, 1024, 768), true}, Case{QRect(0, 0, 1920, 1080), false}}) {
+        SCOPED_TRACE(c.screen.width());
+        SetScreenAreaSource([c](const QWidget&) { return c.screen; });
+        SetFrameMarginsSource([](const QWidget&) { return QMargins(4, 28, 4, 4); });
+        test::SampleProgram p("smallscreen");
+        p.Start();
+        ASSERT_NO_FATAL_FAILURE(p.LoadAll());
+        p.Pass(100);
+        TfTolvane& main = p.Main();
+        EXPECT_TRUE(c.screen.contains(FrameRect(main)));
+        QScrollArea& scroll = *main.viewScroll;
+        const auto shown = [&scroll] {
+            return QRect(
+                QPoint(scroll.horizontalScrollBar()->value(), scroll.verticalScrollBar()->value()),
+                scroll.viewport()->size());
+        };
+        // Every symbol of the view can be scrolled to.
+        TViewPanel& view = *main.LupenFlaechen[1];
+        for (const TGraphicControl* symbol : view.Controls()) {
+            const QRect r(symbol->Left(), symbol->Top(), symbol->Width(), symbol->Height());
+            EXPECT_TRUE(QRect(QPoint(0, 0), main.viewArea->size()).contains(r))
+                << symbol->Left() << "," << symbol->Top();
+        }
+        EXPECT_EQ(scroll.horizontalScrollBar()->maximum() > 0, c.scrolls);
+        for (const char* name : {"N1", "N2"}) {
+            SCOPED_TRACE(name);
+            TSignal* signal = nullptr;
+            for (int i = 0; i < SymSignale.Length(); ++i) {
+                TSignal& s = SymSignale.At(i);
+                if (s.Bereich == "20" && s.Bezeichnung == name) {
+                    signal = &s;
+                }
+            }
+            ASSERT_NE(signal, nullptr);
+            const QRect r(signal->Left(), signal->Top(), signal->Width(), signal->Height());
+            scroll.horizontalScrollBar()->setValue(0);
+            EXPECT_EQ(shown().contains(r), !c.scrolls) << "hidden at first";
+            scroll.ensureVisible(r.center().x(), r.center().y(), r.width(), r.height());
+            EXPECT_TRUE(shown().contains(r)) << "scrolled to";
+            // A click on it where it now shows: the route entry takes it.
+            main.btnCancelClick();
+            const QPoint at = r.center() - shown().topLeft();
+            ASSERT_EQ(scroll.viewport()->childAt(at), &view) << "the view shows there";
+            QTest::mouseClick(&view, Qt::LeftButton, {}, view.mapFrom(scroll.viewport(), at));
+            EXPECT_EQ(test::SampleProgram::Text(main.lbEin).rfind(std::string("20") + name, 0), 0u)
+                << test::SampleProgram::Text(main.lbEin);
+        }
+        main.btnCancelClick();
+        p.Stop();
+        SetScreenAreaSource({});
+        SetFrameMarginsSource({});
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/config.h"
 #include "engine/command_list.h"
 #include "engine/panel_sink.h"
+#include "gui/screen_place.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "platform/inifile.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <filesystem>
@@ -217,6 +219,53 @@ TEST_F(Beenden, SectionAktuell) {
     // Other sections stay.
     TIniFile ini((dir_ / "Tolvane0.ini").string());
     EXPECT_EQ(ini.ReadInteger("Karten", "Block", 0), 2);
+}
+
+// The size from the ini file: at least the designed size (a size fitted to a small screen is
+// not carried to a larger one), fitted to the screen when shown, and kept as asked for where the
+// screen only fitted it.
+TEST_F(Beenden, TheIniSizeIsFittedNotCarried) {
+    const QMargins frame(4, 28, 4, 4);
+    SetFrameMarginsSource([frame](const QWidget&) { return frame; });
+    struct Case {
+        QRect screen;
+        QSize ini;
+        QSize shown;  // the window's size once placed on the screen
+        QSize stored; // what the ini file keeps when the window closes
+    };
+    const QSize designed(1024, 711 + w->menuBar()->sizeHint().height());
+    for (const Case& c : {
+             // a large size on a small screen: fitted, and kept for a larger screen
+             Case{QRect(0, 0, 1024, 768), QSize(1600, 1000), QSize(1016, 736), QSize(1600, 1000)},
+             // the size fitted before on a larger screen: the designed size at least
+             Case{QRect(0, 0, 1600, 1000), QSize(1016, 600), designed, designed},
+             // room for it: as it was
+             Case{QRect(0, 0, 1920, 1080), QSize(1200, 900), QSize(1200, 900), QSize(1200, 900)},
+         }) {
+        SCOPED_TRACE(std::to_string(c.screen.width()) + " " + std::to_string(c.ini.width()));
+        SetScreenAreaSource([c](const QWidget&) { return c.screen; });
+        w->showNormal();
+        w->hide();
+        w->PlaceWindow(false, 30, 40, c.ini.width(), c.ini.height());
+        w->show();
+        PlaceOnScreen(*w); // as the program does whenever the window is shown
+        EXPECT_EQ(w->size(), c.shown);
+        EXPECT_TRUE(c.screen.contains(FrameRect(*w)));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(Ini("Width"), std::to_string(c.stored.width()));
+        EXPECT_EQ(Ini("Height"), std::to_string(c.stored.height()));
+    }
+    // Sized by the operator on the small screen: his size is kept.
+    SetScreenAreaSource([](const QWidget&) { return QRect(0, 0, 1024, 768); });
+    w->PlaceWindow(false, 0, 0, 1600, 1000);
+    w->show();
+    PlaceOnScreen(*w);
+    w->resize(900, 600);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Ini("Width"), "900");
+    EXPECT_EQ(Ini("Height"), "600");
+    SetScreenAreaSource({});
+    SetFrameMarginsSource({});
 }
 
 // The window goes: its sink goes with it, and what the engine shows later reaches no window
