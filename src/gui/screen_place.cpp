@@ -253,9 +253,14 @@ QRect ScreenArea(const QWidget& window) {
     if (Source()) {
         return Source()(window);
     }
-    QScreen* screen = QGuiApplication::screenAt(FrameRect(window).center());
-    if (screen == nullptr) {
-        screen = window.screen();
+    // Its own screen where that holds the centre of its frame (separate screens of one
+    // display may lie at the same coordinates), else the screen there.
+    const QPoint centre = FrameRect(window).center();
+    QScreen* screen = window.screen();
+    if (screen == nullptr || !screen->geometry().contains(centre)) {
+        if (QScreen* at = QGuiApplication::screenAt(centre)) {
+            screen = at;
+        }
     }
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();

@@ -40,8 +40,9 @@ QRect PlacedOnScreen(const QRect& window, const QRect& screen, const std::vector
 QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid,
                      int leastHeight = 0);
 
-// The available area of the screen a window is on: the screen under the centre of its frame,
-// else its own screen, else the primary screen. A source set for tests replaces it (an empty
+// The available area of the screen a window is on: its own screen where that holds the centre
+// of its frame, else the screen under that centre, else its own screen, else the primary
+// screen. A source set for tests replaces it (an empty
 // source: the real screens again).
 using ScreenAreaSource = std::function<QRect(const QWidget& window)>;
 void SetScreenAreaSource(ScreenAreaSource source);

@@ -41,16 +41,19 @@ void TfMonitor2::Aufnehmen(QWidget* view) {
 }
 
 void TfMonitor2::VollbildAuf(QScreen* screen) {
-    if (screen != nullptr) {
+    if (screen != nullptr && screen != this->screen()) {
+        // Out of full screen on the other screen first: a full screen belongs to one screen.
+        if (isFullScreen()) {
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        }
         setScreen(screen);
         if (QWindow* handle = windowHandle()) {
             handle->setScreen(screen);
         }
-        if (!isFullScreen()) {
-            // Where it comes back when no longer full screen: on that screen too.
-            setGeometry(QRect(screen->availableGeometry().topLeft(), size())
-                            .intersected(screen->availableGeometry()));
-        }
+        // On that screen where the window system takes a place (where it comes back when no
+        // longer full screen too); Wayland takes none and keeps the window on its screen.
+        const QRect area = screen->availableGeometry();
+        setGeometry(QRect(area.topLeft(), size().boundedTo(area.size())));
     }
     showFullScreen();
 }
