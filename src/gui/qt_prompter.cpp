@@ -201,6 +201,9 @@ bool QtPrompter::InputQuery(const std::string& caption, const std::string& promp
         box.setLabelText(Q(prompt));
         box.setTextEchoMode(QLineEdit::Normal);
         box.setTextValue(Q(value));
+        // German as the message boxes' buttons, whether Qt's own texts are translated or not.
+        box.setOkButtonText("OK");
+        box.setCancelButtonText("Abbrechen");
         // Wide enough that the window system's title bar shows the whole title beside its
         // buttons (the box takes its size from its contents: the input field is made as wide).
         if (auto* field = box.findChild<QLineEdit*>()) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -291,6 +292,14 @@ QRect FrameRect(const QWidget& window) {
     return window.geometry().marginsAdded(FrameMargins(window));
 }
 
+bool WindowSystemPlacesWindows() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
+bool MaximisedToFit(const QWidget& window) {
+    return window.property(kMaximisedToFit).toBool() && window.isMaximized();
+}
+
 void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid) {
     if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
                                                        Qt::WindowFullScreen)) != 0) {
@@ -301,6 +310,16 @@ void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid) {
         return;
     }
     const QMargins margins = FrameMargins(window);
+    if (WindowSystemPlacesWindows()) {
+        // The window system places the window itself and tells nothing of its panels: a window
+        // larger than the screen is maximised, which it fits to what the panels leave free.
+        const QSize frame = window.size().grownBy(margins);
+        if (frame.width() > screen.width() || frame.height() > screen.height()) {
+            window.setProperty(kMaximisedToFit, true);
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        }
+        return;
+    }
     const int leastHeight = std::max(window.minimumHeight(), window.minimumSizeHint().height()) +
                             margins.top() + margins.bottom();
     const QRect client = window.geometry();

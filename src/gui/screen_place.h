@@ -61,8 +61,18 @@ QRect FrameRect(const QWidget& window);
 // Places a top-level window by the rule now: moved, and made smaller only where the screen is
 // smaller than its frame or, with rectangles to avoid, lower to keep clear of them (a window
 // that cannot shrink keeps its size and is put at the screen's left or top edge). Maximised,
-// minimised and full-screen windows stay as they are.
+// minimised and full-screen windows stay as they are. Where the window system places the
+// windows itself (Wayland: it takes no position and tells nothing of its panels), a window
+// larger than the screen is maximised instead (marked kMaximisedToFit), and the others are left
+// to it.
 void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid = {});
+
+// Whether the window system places the windows itself and takes no position (Wayland).
+bool WindowSystemPlacesWindows();
+// The property of a window that PlaceOnScreen maximised because it was larger than the screen.
+inline constexpr const char* kMaximisedToFit = "varexMaximisedToFit";
+// Whether the window is maximised only because it was larger than the screen.
+bool MaximisedToFit(const QWidget& window);
 
 // From now on every window of `windows` is placed by the rule each time it is shown, and once
 // more when its frame first becomes known; the windows of `keepingClear` also keep clear of the

@@ -3,6 +3,7 @@
 // and the current file in section "Aktuell" of the ini file, and the views back home.
 #include "data/config.h"
 #include "engine/command_list.h"
+#include "gui/screen_place.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -100,9 +101,13 @@ bool TfTolvane::FormClose() {
 
     // Section "Aktuell": the placement to come back to and the current file.
     try {
-        const bool maximised = isMaximized();
+        // Maximised only to fit a small screen: kept as the size asked for.
+        const bool fitted = MaximisedToFit(*this);
+        const bool maximised = isMaximized() && !fitted;
         // The place of the frame (as the next start places the window), the window's size.
-        const QRect place = maximised ? normalGeometry() : QRect(pos(), SizeToKeep());
+        const QRect place = fitted      ? QRect(normalGeometry().topLeft(), wantedSize_)
+                            : maximised ? normalGeometry()
+                                        : QRect(pos(), SizeToKeep());
         TIniFile ini(IniPath());
         WriteAktuell(
             ini, DatenDatei,

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegion>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -40,6 +41,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -81,12 +83,12 @@ bool WaitFor(const std::function<bool()>& cond) {
     return QTest::qWaitFor(cond, 5000);
 }
 
-// The share of the dialog's pixels that the screen shows as the dialog draws them: near 1 when
-// nothing covers it.
-double ShownShare(QWidget& dialog) {
-    const QImage own = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QScreen* screen = dialog.screen();
-    const QRect at = Global(&dialog);
+// The share of the window's pixels (outside `except`, in screen coordinates) that the screen
+// shows as the window draws them: near 1 when nothing covers it.
+double ShownShare(QWidget& window, const QRect& except = {}) {
+    const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QScreen* screen = window.screen();
+    const QRect at = Global(&window);
     const QImage shown = screen
                              ->grabWindow(0, at.x() - screen->geometry().x(),
                                           at.y() - screen->geometry().y(), at.width(), at.height())
@@ -96,12 +98,52 @@ double ShownShare(QWidget& dialog) {
         return 0;
     }
     long same = 0;
+    long counted = 0;
     for (int y = 0; y < own.height(); ++y) {
         for (int x = 0; x < own.width(); ++x) {
-            same += own.pixel(x, y) == shown.pixel(x, y) ? 1 : 0;
+            if (!except.contains(at.topLeft() + QPoint(x, y))) {
+                counted += 1;
+                same += own.pixel(x, y) == shown.pixel(x, y) ? 1 : 0;
+            }
         }
     }
-    return static_cast<double>(same) / (own.width() * own.height());
+    return counted > 0 ? static_cast<double>(same) / counted : 1;
+}
+
+// The share of the screen within the windows (outside `except`, in screen coordinates) that
+// shows one of them as it draws itself: near 1 when nothing else covers them, in whatever order
+// they lie among themselves.
+double ShownShare(const std::vector<QWidget*>& windows, const QRect& except) {
+    QScreen* screen = windows.front()->screen();
+    const QImage shown = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<std::pair<QRect, QImage>> own;
+    QRegion region;
+    for (QWidget* w : windows) {
+        const QRect at = Global(w).translated(-screen->geometry().topLeft());
+        own.emplace_back(at, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        region += at;
+    }
+    region -= except.translated(-screen->geometry().topLeft());
+    long counted = 0;
+    long same = 0;
+    for (const QRect& r : region) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (!shown.rect().contains(x, y)) {
+                    continue;
+                }
+                counted += 1;
+                for (const auto& [at, image] : own) {
+                    if (at.contains(x, y) && image.size() == at.size() &&
+                        image.pixel(x - at.left(), y - at.top()) == shown.pixel(x, y)) {
+                        same += 1;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return counted > 0 ? static_cast<double>(same) / counted : 1;
 }
 
 // A left click of the pointer at a point of the screen, as the operator makes it (xdotool
@@ -139,6 +181,25 @@ TEST_F(OnDesktop, TheWindowsShowAndAQuestionStaysAboveTheWindowsThatStayOnTop) {
     ASSERT_NO_FATAL_FAILURE(p.LoadAll());
     TfTolvane& main = p.Main();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    // The whole main window on the screen, its frame included: placed inside the available
+    // area under X11; under Wayland, where the desktop places it and keeps its panel, maximised
+    // where it is larger than the screen.
+    QScreen* screen = main.screen();
+    if (OnX11()) {
+        EXPECT_TRUE(
+            WaitFor([&] { return screen->availableGeometry().contains(main.frameGeometry()); }));
+    } else {
+        const QSize designed =
+            QSize(1024, 711 + main.menuBar()->sizeHint().height()).grownBy(FrameMargins(main));
+        if (designed.width() > screen->geometry().width() ||
+            designed.height() > screen->geometry().height()) {
+            EXPECT_TRUE(WaitFor([&] { return main.isMaximized(); })) << "larger than the screen";
+        }
+        EXPECT_TRUE(WaitFor([&] {
+            return screen->geometry().size().boundedTo(main.frameGeometry().size()) ==
+                   main.frameGeometry().size();
+        }));
+    }
     main.mnuZugLauf->trigger();
     main.mnuBildFpl->trigger();
     main.mnuAutoRte->trigger();
@@ -165,14 +226,20 @@ TEST_F(OnDesktop, TheWindowsShowAndAQuestionStaysAboveTheWindowsThatStayOnTop) {
     QtPrompter boxes(&main);
     SetPrompter(&boxes);
     main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     bool asked = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         asked = true;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+        EXPECT_EQ(box->parentWidget(), &main);
         if (OnX11()) {
             EXPECT_TRUE(WaitFor([box] { return ShownShare(*box) > 0.95; })) << "shown whole";
+            // The windows that stay on top stay in front of the main window, which owns the
+            // question.
+            EXPECT_TRUE(WaitFor([&] { return ShownShare(onTop, box->frameGeometry()) > 0.95; }))
+                << "in front of the main window: " << ShownShare(onTop, box->frameGeometry());
             for (QWidget* w : onTop) {
                 SCOPED_TRACE(w->objectName().toStdString());
                 // On its title bar, and in its middle where the question leaves it uncovered.

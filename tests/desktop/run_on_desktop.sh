@@ -106,8 +106,11 @@ else
     export XDG_RUNTIME_DIR
     XDG_RUNTIME_DIR=$(mktemp -d /tmp/varex-run.XXXXXX)
     chmod 700 "$XDG_RUNTIME_DIR"
+    # No animations: a window shows, and goes, at once.
+    printf '[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n' \
+        >"$work/weston.ini"
     weston --backend=headless-backend.so --use-pixman --socket=varex-0 --width="$width" \
-        --height="$height" --idle-time=0 --debug --no-config >"$work/weston.log" 2>&1 &
+        --height="$height" --idle-time=0 --debug --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
     pids+=($!)
     wait_for '[ -S "$XDG_RUNTIME_DIR/varex-0" ]' ||
         skip "weston did not start: $(tail -n 3 "$work/weston.log")"
@@ -116,12 +119,16 @@ else
         # A weston with two outputs, its windows shown by the first.
         WAYLAND_DISPLAY=varex-0 weston --backend=wayland-backend.so --use-pixman \
             --socket=varex-1 --output-count="$screens" --width="$width" --height="$height" \
-            --idle-time=0 --debug --no-config >"$work/weston-nested.log" 2>&1 &
+            --idle-time=0 --debug --config="$work/weston.ini" >"$work/weston-nested.log" 2>&1 &
         pids+=($!)
         wait_for '[ -S "$XDG_RUNTIME_DIR/varex-1" ]' ||
             skip "the nested weston did not start: $(tail -n 3 "$work/weston-nested.log")"
         socket=varex-1
     fi
+    # weston's headless backend has no seat (no keyboard, no pointer), and Qt's Wayland input
+    # method support reads the keyboard's text input without looking (it crashes painting a
+    # text cursor): no input method here, as there is none to talk to.
+    export QT_IM_MODULE=none
     export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland VAREX_DESKTOP=wayland
     unset DISPLAY
 fi

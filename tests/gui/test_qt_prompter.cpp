@@ -211,12 +211,14 @@ TEST_F(InFront, WhileAQuestionWaitsTheWindowsThatStayOnTopAreHeldBelowIt) {
 // bar's buttons.
 TEST_F(InFront, TheInputBoxShowsItsQuestionAndItsWholeTitle) {
     QString label;
+    QString buttons;
     int width = 0;
     int needed = 0;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         label = box->labelText();
+        buttons = box->okButtonText() + "|" + box->cancelButtonText();
         width = box->width();
         needed = TitleBarWidth(*box);
         box->reject();
@@ -224,6 +226,7 @@ TEST_F(InFront, TheInputBoxShowsItsQuestionAndItsWholeTitle) {
     std::string value;
     EXPECT_FALSE(prompter_.InputQuery("Zugnummer eingeben", "Zugnummer eingeben", value));
     EXPECT_EQ(label, "Zugnummer eingeben");
+    EXPECT_EQ(buttons, "OK|Abbrechen");
     EXPECT_GE(width, needed);
     QFont bold = QApplication::font();
     bold.setBold(true);
