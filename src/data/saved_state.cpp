@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace varex {
 
@@ -51,14 +52,18 @@ void NoteBetriebImage(std::string_view image) {
     Note(BetriebNoted(), image);
 }
 
+namespace {
+
+// The layout file's image and the operating state's, as a save would write them now.
+std::pair<std::string, std::string> ImagesNow(std::uint16_t zaehler) {
+    LayoutGuard guard(LayoutLock());
+    return {BuildLayoutFile(), BuildBetriebsdaten(zaehler)};
+}
+
+} // namespace
+
 void NoteSavedNow(std::uint16_t zaehler) {
-    std::string layout;
-    std::string betrieb;
-    {
-        LayoutGuard guard(LayoutLock());
-        layout = BuildLayoutFile();
-        betrieb = BuildBetriebsdaten(zaehler);
-    }
+    const auto [layout, betrieb] = ImagesNow(zaehler);
     NoteLayoutImage(layout);
     NoteBetriebImage(betrieb);
 }
@@ -73,13 +78,7 @@ bool LayoutChangedSinceSaved() {
 }
 
 bool ChangedSinceSaved(std::uint16_t zaehler) {
-    std::string layout;
-    std::string betrieb;
-    {
-        LayoutGuard guard(LayoutLock());
-        layout = BuildLayoutFile();
-        betrieb = BuildBetriebsdaten(zaehler);
-    }
+    const auto [layout, betrieb] = ImagesNow(zaehler);
     return Differs(LayoutNoted(), layout) || Differs(BetriebNoted(), betrieb);
 }
 

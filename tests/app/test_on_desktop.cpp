@@ -78,9 +78,10 @@ QRect Global(const QWidget* w) {
     return {w->mapToGlobal(QPoint(0, 0)), w->size()};
 }
 
-// Waits (on real time: the window system answers in its own time) until cond holds.
+// Waits (on real time: the window system answers in its own time, slowly on a busy machine)
+// until cond holds.
 bool WaitFor(const std::function<bool()>& cond) {
-    return QTest::qWaitFor(cond, 5000);
+    return QTest::qWaitFor(cond, 20000);
 }
 
 // The share of the window's pixels (outside `except`, in screen coordinates) that the screen
@@ -210,7 +211,10 @@ TEST_F(OnDesktop, TheWindowsShowAndAQuestionStaysAboveTheWindowsThatStayOnTop) {
         if (OnX11()) {
             // Placed by the window manager's own frame: clear of the main window's menu bar,
             // command strip and train list.
-            ASSERT_TRUE(WaitFor([w] { return !FrameMargins(*w).isNull(); }));
+            ASSERT_TRUE(WaitFor([w] { return !FrameMargins(*w).isNull(); }))
+                << "no frame: " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+                << w->geometry().x() << "," << w->geometry().y() << " "
+                << w->windowHandle()->frameMargins().top();
             const QRect frame = w->frameGeometry();
             for (const QWidget* area : {static_cast<const QWidget*>(main.menuBar()),
                                         static_cast<const QWidget*>(main.pAll),

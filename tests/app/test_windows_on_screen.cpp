@@ -1,4 +1,4 @@
-// Every one of the program's fourteen windows, shown on a small and on a wide screen with a
+// Every one of the program's fourteen windows, shown on a small and on wide screens with a
 // window system's frame round it, lies inside the screen's available area, title bar included;
 // every window the operator opens keeps clear of the main window's command strip (the command
 // and reply lines, "Stop", "Varex ein/aus", the cab), its menu bar and its train list wherever
@@ -135,7 +135,9 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
     // The windows the operator does not open over the main window: the main window itself and
     // the second monitor's.
     const std::set<std::string> notOver{"fTolvane", "fMonitor2"};
-    for (const QRect screen : {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000)}) {
+    // (1920 x 1080: a 4K screen at scale 2.)
+    for (const QRect screen :
+         {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000), QRect(0, 0, 1920, 1080)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         Start(screen);
         const std::vector<QWidget*> windows = windows_->All();

@@ -56,9 +56,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to ten seconds for a condition.
+# Waits up to thirty seconds (a busy machine) for a condition.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if eval "$1"; then
             return 0
         fi
@@ -92,7 +92,10 @@ if [ "$desktop" = x11 ]; then
     done
     # The window manager has taken the screen once it names itself on the root window.
     if command -v xprop >/dev/null; then
-        wait_for 'DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window'
+        for ((s = 0; s < screens; s++)); do
+            wait_for "DISPLAY=$display.$s xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window" ||
+                skip "the window manager $wm did not start: $(tail -n 3 "$work/wm$s.log")"
+        done
     else
         sleep 1
     fi
