@@ -453,7 +453,10 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
         windows.SetSbIndicator(SBZaehler > 0);
         windows.NameTablesChanged();
         EditGeaendert = 0;
+        // All that a save writes comes from the file now (a layout is loaded only where none
+        // is), the trains of the operating state too.
         NoteLayoutImage(BuildLayoutFile());
+        NoteTrainsNow();
     }
     windows.SetSaveCommandsEnabled(true);
     SetCurrentLayoutFile(path, windows);

@@ -4,6 +4,7 @@
 #include "data/datafile.h"
 #include "platform/layout_lock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -24,9 +25,24 @@ Noted& LayoutNoted() {
     return noted;
 }
 
-Noted& BetriebNoted() {
+// The operating state's image in its two parts: the trains, and the counter "ZW" (its last two
+// bytes), which the main window keeps.
+Noted& TrainsNoted() {
     static Noted noted;
     return noted;
+}
+
+Noted& CounterNoted() {
+    static Noted noted;
+    return noted;
+}
+
+std::string_view Trains(std::string_view betrieb) {
+    return betrieb.substr(0, betrieb.size() - std::min<std::size_t>(betrieb.size(), 2));
+}
+
+std::string_view Counter(std::string_view betrieb) {
+    return betrieb.substr(Trains(betrieb).size());
 }
 
 std::size_t Digest(std::string_view image) {
@@ -49,7 +65,17 @@ void NoteLayoutImage(std::string_view image) {
 }
 
 void NoteBetriebImage(std::string_view image) {
-    Note(BetriebNoted(), image);
+    Note(TrainsNoted(), Trains(image));
+    Note(CounterNoted(), Counter(image));
+}
+
+void NoteTrainsNow() {
+    std::string betrieb;
+    {
+        LayoutGuard guard(LayoutLock());
+        betrieb = BuildBetriebsdaten(0);
+    }
+    Note(TrainsNoted(), Trains(betrieb));
 }
 
 namespace {
@@ -79,7 +105,8 @@ bool LayoutChangedSinceSaved() {
 
 bool ChangedSinceSaved(std::uint16_t zaehler) {
     const auto [layout, betrieb] = ImagesNow(zaehler);
-    return Differs(LayoutNoted(), layout) || Differs(BetriebNoted(), betrieb);
+    return Differs(LayoutNoted(), layout) || Differs(TrainsNoted(), Trains(betrieb)) ||
+           Differs(CounterNoted(), Counter(betrieb));
 }
 
 } // namespace varex

@@ -18,6 +18,10 @@ namespace varex {
 void NoteLayoutImage(std::string_view image);
 void NoteBetriebImage(std::string_view image);
 
+// The trains of the operating state as a save would write them now noted as read: a layout
+// file read alone brings its trains with it (the counter "ZW" is the main window's).
+void NoteTrainsNow();
+
 // Both images as a save would write them now (the operating state with the counter zaehler),
 // noted as read or written.
 void NoteSavedNow(std::uint16_t zaehler);

@@ -85,6 +85,26 @@ TEST(SaveQuestion, LoadedOpenedAndOperationSwitchedOnAsksNothing) {
     EXPECT_EQ(Files(p.Folder() / "daten"), before);
 }
 
+// "Daten &laden" (the layout alone) and "Betrieb l&aden" after it are loads, no changes.
+TEST(SaveQuestion, TheLayoutAndTheOperatingStateLoadedAloneAskNothing) {
+    test::SampleProgram p("frage_allein");
+    p.Start();
+    p.prompter.messages.clear();
+    p.prompter.files = {p.LayoutFile()};
+    p.Main().mnuLoad->trigger();
+    ASSERT_GT(AnzHGleise, 0);
+    EXPECT_TRUE(p.Main().mnuSaveAll->isEnabled());
+    EXPECT_FALSE(p.Main().DatenGeaendert()) << "the layout loaded alone";
+    p.prompter.files = {(fs::path(p.LayoutFile()).replace_extension(".bda")).string()};
+    p.Main().mnuBLoad->trigger();
+    ASSERT_TRUE(p.prompter.messages.empty()) << p.prompter.messages.front();
+    EXPECT_FALSE(p.Main().DatenGeaendert()) << "its operating state loaded after it";
+    const auto before = Files(p.Folder() / "daten");
+    EXPECT_TRUE(Beenden(p));
+    EXPECT_TRUE(p.prompter.messages.empty()) << p.prompter.messages.front();
+    EXPECT_EQ(Files(p.Folder() / "daten"), before);
+}
+
 TEST(SaveQuestion, AChangeAsksUntilItIsSaved) {
     test::SampleProgram p("frage_aenderung");
     p.Start();
