@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace varex {
@@ -140,6 +141,11 @@ ProgramWindows::ProgramWindows() {
         }
         delete layout;
     });
+    // What the timetable windows hold and have not saved is written by "&Alles sichern" too:
+    // closing asks to save it.
+    main->UnsavedCompanions = [] {
+        return ZugLaufGeaendert != 0 || BfplGeaendert != 0 || ARouteGeaendert != 0;
+    };
     // The train-run table reset in the train-run editor's place, though the editor itself waits
     // for its first use.
     ZugLaufZuruecksetzen();
@@ -170,9 +176,10 @@ ProgramWindows::~ProgramWindows() {
 void ProgramWindows::Keep(Window place, QWidget* window) {
     windows_[place] = window;
     // Every window inside the screen when shown; every window the operator opens, which he
-    // may use while the trains run, clear of the main window's command strip (the command
-    // line, "Stop", "Varex ein/aus" and the cab) and, where the screen leaves room for that too,
-    // of its train list. (The second monitor's window is the main window's on the other screen.)
+    // may use while the trains run, clear of the main window's command strip (the command and
+    // reply lines, "Stop", "Varex ein/aus" and the cab), its menu bar and its train list, in
+    // that order of weight where the screen leaves no room for all. (The second monitor's
+    // window is the main window's on the other screen.)
     const bool clear = place != kTolvane && place != kMonitor2;
     auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
     KeepOnScreen({window}, clear ? std::vector<QWidget*>{window} : std::vector<QWidget*>{}, [main] {
@@ -182,7 +189,8 @@ void ProgramWindows::Keep(Window place, QWidget* window) {
         const auto global = [](const QWidget* w) {
             return w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
         };
-        return std::vector<QRect>{global(main->pAll), global(main->Panel3)};
+        return std::vector<QRect>{global(main->pAll), global(main->menuBar()),
+                                  global(main->Panel3)};
     });
 }
 

@@ -3,6 +3,7 @@
 // and the current file in section "Aktuell" of the ini file, and the views back home.
 #include "data/config.h"
 #include "engine/command_list.h"
+#include "gui/screen_place.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -49,15 +50,18 @@ bool TfTolvane::FormClose() {
         return false;
     }
 
+    // Only a change of what a save writes asks: opening a window or switching operation on does
+    // not, nor does anything while no layout is loaded (there is nothing a save could write).
+    BetriebGeaendert = DatenGeaendert() ? 1 : 0;
     if (BetriebGeaendert != 0) {
         const MsgResult answer = GetPrompter().MessageDlg(
             "Sollen die Daten gesichert werden?", MsgKind::Warning, MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel) {
             return false;
         }
-        // "&Alles sichern", where there is a layout to save. A save that does not happen (its
-        // dialog cancelled) or fails keeps the program open, so that nothing is lost.
-        if (answer == MsgResult::Yes && mnuSaveAll->isEnabled()) {
+        // "&Alles sichern". A save that does not happen (its dialog cancelled) or fails keeps
+        // the program open, so that nothing is lost.
+        if (answer == MsgResult::Yes) {
             try {
                 mnuSaveAllClick();
             } catch (const std::exception& e) {
@@ -98,9 +102,13 @@ bool TfTolvane::FormClose() {
 
     // Section "Aktuell": the placement to come back to and the current file.
     try {
-        const bool maximised = isMaximized();
+        // Maximised only to fit a small screen: kept as the size asked for.
+        const bool fitted = MaximisedToFit(*this);
+        const bool maximised = isMaximized() && !fitted;
         // The place of the frame (as the next start places the window), the window's size.
-        const QRect place = maximised ? normalGeometry() : QRect(pos(), size());
+        const QRect place = fitted      ? QRect(normalGeometry().topLeft(), wantedSize_)
+                            : maximised ? normalGeometry()
+                                        : QRect(pos(), SizeToKeep());
         TIniFile ini(IniPath());
         WriteAktuell(
             ini, DatenDatei,

@@ -213,7 +213,6 @@ void TfTolvane::btnHardwareOnClick() {
         if (!lbSimu->isHidden()) {
             MarkTrainPlaces(*varex);
         }
-        BetriebGeaendert = 1;
         SetEditorLocked(true);
         btnNotHalt->setChecked(true);
         GeneralStop = true;

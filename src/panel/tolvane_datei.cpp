@@ -10,6 +10,7 @@
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/layoutwindows.h"
+#include "data/saved_state.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
@@ -221,6 +222,8 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     if (!r.loaded) {
         return;
     }
+    // What the train list and the storage yard change belongs to the load.
+    const bool saved = !ChangedSinceSaved(r.zaehler);
     {
         LayoutGuard guard(LayoutLock());
         for (int b : r.bloecke) {
@@ -251,6 +254,9 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     grdZugClick();
     CreateZugSp();
     mnuPaterClick();
+    if (saved) {
+        NoteSavedNow(r.zaehler);
+    }
 }
 
 // ---- Saving
@@ -288,6 +294,15 @@ void TfTolvane::SaveAll(const std::string& path) {
             c.save(ChangeFileExt(path, c.ext));
         }
     }
+}
+
+bool TfTolvane::DatenGeaendert() const {
+    return mnuSaveAll->isEnabled() &&
+           (ChangedSinceSaved(ZaehlerAus(lbZW)) || (UnsavedCompanions && UnsavedCompanions()));
+}
+
+void TfTolvane::NoteSaved() {
+    NoteSavedNow(ZaehlerAus(lbZW));
 }
 
 void TfTolvane::mnuSaveClick() {
@@ -344,6 +359,7 @@ void TfTolvane::mnuAllCloseClick() {
     mnuBLoad->setEnabled(true);
     layout.SetSaveCommandsEnabled(false);
     setWindowTitle("Varex-Rudova");
+    NoteSaved();
 }
 
 } // namespace varex

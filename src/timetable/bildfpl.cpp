@@ -307,6 +307,8 @@ void TfBildfpl::boxFplPaint(QPainter& painter) {
     const std::vector<std::string> gruppe =
         fBfpl != nullptr ? fBfpl->Gruppen(AnzBildfplZeilen) : std::vector<std::string>{};
     QtCanvas canvas(painter);
+    // The runs' slanted lines smooth, as a diagram is drawn.
+    canvas.SetSmoothLines(true);
     LayoutGuard guard(LayoutLock());
     int h = 0;
     int m = 0;
