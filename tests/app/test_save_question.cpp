@@ -118,7 +118,8 @@ TEST(SaveQuestion, AChangeAsksUntilItIsSaved) {
     ASSERT_GT(block, 0);
     const TvarexBlock& held = BlockTab[block];
     const std::string command = "ZN 4711," + held.Bereich.str() + "B" + held.Gleis.str() + " ZNS";
-    p.Main().ChangeCommandLine([&command](const std::string&) { return command; });
+    p.Main().ChangeCommandLine([&command](const std::string&) { return command; },
+                               CommandSource::Tastatur);
     p.Main().btnVerarbClick();
     EXPECT_EQ(BlockTab[block].ZugNr.str(), "04711");
     test::SwitchOperationOff(p.Main(), p.clock);
