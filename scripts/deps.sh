@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libfontconfig-dev
-    libjpeg62-turbo-dev
+    libjpeg62-turbo-dev nettle-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth fonts-dejavu-core fonts-urw-base35 fonts-liberation
     libcap2-bin desktop-file-utils

@@ -1,5 +1,7 @@
 #include "data/program_events.h"
 
+#include "platform/prompter.h"
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -59,6 +61,11 @@ void NoteProgramEvent(ProgramEvent event, const std::string& detail) {
     for (ProgramEventListener* l : now) {
         l->ProgramEventNoted(note);
     }
+}
+
+void TellFault(const std::string& text) {
+    GetPrompter().ShowMessage(text);
+    NoteProgramEvent(ProgramEvent::Fault, text);
 }
 
 void AddProgramEventListener(ProgramEventListener* listener) {
