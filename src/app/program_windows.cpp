@@ -135,6 +135,7 @@ ProgramWindows::ProgramWindows() {
     journal_ = std::make_unique<TBetriebsprotokoll>([](std::function<void()> f) {
         QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
     });
+    NoteProgramEvent(ProgramEvent::ProgramStart, "Version " VAREX_FILE_VERSION);
     auto* vedit = new TfVedit;
     Keep(kVedit, vedit);
     EditorWindow = vedit;
@@ -169,7 +170,6 @@ ProgramWindows::ProgramWindows() {
         (cause == SimulationCause::NoCard || cause == SimulationCause::NotBidirectional)) {
         TellFault(SimulationMessage(cause, 0));
     }
-    NoteProgramEvent(ProgramEvent::ProgramStart, "Version " VAREX_FILE_VERSION);
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -74,6 +74,9 @@ std::uint64_t TBetriebsprotokoll::Written() const {
 }
 
 void TBetriebsprotokoll::Flush() {
+    for (const auto& closed : retired_) {
+        closed->Flush();
+    }
     if (writer_) {
         writer_->Flush();
     }
@@ -165,7 +168,7 @@ void TBetriebsprotokoll::Close() {
     }
     layoutPath_.clear();
     zw_.reset();
-    kf1Line_.reset();
+    afterKf1_ = false;
     troubleTold_ = false;
 }
 
@@ -237,7 +240,8 @@ std::string TBetriebsprotokoll::Record(const CommandEvent& event) {
     if (event.release) {
         e.freigabe = event.counted ? kMitZaehlung : kOhneZaehlung;
     }
-    const bool afterKf1 = kf1Line_ && *kf1Line_ == event.line;
+    // "KF2" is the step after "KF1": a release refused then was refused at its execution.
+    const bool afterKf1 = afterKf1_;
     switch (event.kind) {
     case Kind::Executed:
         e.art = event.release ? "KF2 ausgeführt" : "ausgeführt";
@@ -260,10 +264,9 @@ std::string TBetriebsprotokoll::Record(const CommandEvent& event) {
     case Kind::LineChanged:
         return {};
     }
-    if (event.kind == Kind::Kf1) {
-        kf1Line_ = event.line;
-    } else {
-        kf1Line_.reset();
+    // The route requests of train runs and the timetable are no step of the command line's.
+    if (event.source != CommandSource::Zuglauf && event.source != CommandSource::Fahrplan) {
+        afterKf1_ = event.kind == Kind::Kf1;
     }
     if (event.kind == Kind::Checked && event.counted) {
         e.zw = ZwText(event.counterBefore) + ">" + ZwText(event.counterAfter);

@@ -91,7 +91,7 @@ private:
     std::string layoutPath_;
     std::vector<ProtokollEintrag> waiting_;
     std::optional<int> zw_;
-    std::optional<std::string> kf1Line_;
+    bool afterKf1_ = false;
     bool troubleTold_ = false;
     std::uint64_t generation_ = 0;
 };

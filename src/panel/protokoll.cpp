@@ -37,8 +37,8 @@ namespace varex {
 namespace {
 
 // The columns' widths on the screen (pixels) and on paper (parts of the width).
-constexpr std::array<int, TProtokollModell::kSpalten> kBreite{58,  128, 130, 86, 74,
-                                                              120, 330, 80,  160};
+constexpr std::array<int, TProtokollModell::kSpalten> kBreite{52, 116, 118, 80, 64,
+                                                              96, 190, 70,  90};
 constexpr std::array<int, TProtokollModell::kSpalten> kPapier{6, 12, 11, 8, 7, 11, 29, 7, 9};
 
 const char* const kAuswahl[] = {"Alle Einträge", "Freigaben mit Zählung", "Störungen"};
@@ -53,7 +53,8 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     : QWidget(parent, Qt::Window), journal_(journal), leser_(std::make_unique<ProtokollLeser>()) {
     setObjectName("fProtokoll");
     setWindowTitle("Protokoll");
-    resize(1180, 620);
+    // Beside the main window's command strip and train list on a screen of 1024 x 768.
+    resize(900, 560);
     fProtokoll = this;
 
     auto* oben = new QHBoxLayout;
