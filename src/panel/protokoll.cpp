@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,9 +38,12 @@ namespace varex {
 
 namespace {
 
-// The columns' widths on the screen (pixels) and on paper (parts of the width).
-constexpr std::array<int, TProtokollModell::kSpalten> kBreite{52, 116, 118, 80, 64,
-                                                              96, 190, 70,  90};
+// The widest text each column shows as a rule (measured with the font the list gets; the
+// answer takes what is left, a longer text shows whole in its tooltip), and the columns' parts
+// of the width on paper.
+const std::array<const char*, TProtokollModell::kSpalten> kMuster{
+    "00000", "00.00.00 00:00:00", "Zugläufe geladen", "ohne Zählung", "Tastenpaar", "FHAE,10W3",
+    "",      "0000>0000",         "Achszähler"};
 constexpr std::array<int, TProtokollModell::kSpalten> kPapier{6, 12, 11, 8, 7, 11, 29, 7, 9};
 
 const char* const kAuswahl[] = {"Alle Einträge", "Freigaben mit Zählung", "Störungen"};
@@ -53,8 +58,13 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     : QWidget(parent, Qt::Window), journal_(journal), leser_(std::make_unique<ProtokollLeser>()) {
     setObjectName("fProtokoll");
     setWindowTitle("Protokoll");
-    // Beside the main window's command strip and train list on a screen of 1024 x 768.
-    resize(900, 560);
+    // Beside the main window's command strip and train list on a screen of 1024 x 768; wider
+    // where the screen leaves room for it.
+    int breite = 900;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        breite = std::clamp(s->availableGeometry().width() - 160, 900, 1200);
+    }
+    resize(breite, 560);
     fProtokoll = this;
 
     auto* oben = new QHBoxLayout;
@@ -101,11 +111,17 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     Liste->setWordWrap(false);
     Liste->verticalHeader()->hide();
     Liste->verticalHeader()->setDefaultSectionSize(Liste->fontMetrics().height() + 6);
-    Liste->horizontalHeader()->setStretchLastSection(true);
     Liste->horizontalHeader()->setHighlightSections(false);
+    const QFontMetrics fm = Liste->fontMetrics();
     for (int c = 0; c < TProtokollModell::kSpalten; ++c) {
-        Liste->setColumnWidth(c, kBreite[static_cast<std::size_t>(c)]);
+        const QString muster = QString::fromUtf8(kMuster[static_cast<std::size_t>(c)]);
+        const QString titel = QString::fromUtf8(TProtokollModell::Titel(c));
+        Liste->setColumnWidth(
+            c, std::max(fm.horizontalAdvance(muster), fm.horizontalAdvance(titel)) + 12);
     }
+    // The answer takes the room the others leave.
+    Liste->horizontalHeader()->setSectionResizeMode(TProtokollModell::Antwort,
+                                                    QHeaderView::Stretch);
 
     auto* unten = new QHBoxLayout;
     lbStand = new QLabel(this);

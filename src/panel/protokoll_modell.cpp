@@ -175,17 +175,24 @@ QVariant TProtokollModell::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
-    if (role == Qt::ToolTipRole && index.column() == Antwort) {
-        return QString::fromStdString(e->antwort);
+    if (role == Qt::ToolTipRole && index.column() != Nr) {
+        // The whole text, also of a column too narrow for it (the time with its century).
+        return index.column() == Zeit ? QString::fromStdString(e->zeit)
+                                      : data(index, Qt::DisplayRole);
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == Nr) {
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole) {
         return {};
     }
     switch (index.column()) {
     case Nr:
-        return QString::fromStdString(IntToStrZero(e->nr, 6));
+        return QString::number(e->nr);
     case Zeit:
-        return QString::fromStdString(e->zeit);
+        // "05.01.26 10:00:07": the century left out on the screen.
+        return QString::fromStdString(
+            e->zeit.size() == 19 ? e->zeit.substr(0, 6) + e->zeit.substr(8) : e->zeit);
     case Art:
         return QString::fromStdString(e->art);
     case Freigabe:

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -251,6 +253,43 @@ TEST_F(ProgramJournal, TheWindowShowsFiltersSearchesAndExports) {
     J().Flush();
     f.Aktualisieren();
     EXPECT_EQ(m.EintragIn(0)->befehl, "WU,10W3");
+}
+
+// The picture of the window in the guide: an operating session of the sample (a route, a counted
+// release with the reason added, a release cancelled, a fault), the window as it opens.
+TEST_F(ProgramJournal, PictureOfTheWindow) {
+    Type("10N1.20N1");
+    W().btnVerarb->click();
+    CountedRelease();
+    Type("SBE,10N1");
+    W().btnVerarb->click();
+    W().btnCancelClick();
+    FromControlThread([] { (void)GrantRunRoute(test::sample::kTrain1, 2); });
+    FromControlThread([] {
+        GetPanelSink().Record({.kind = EngineRecord::Kind::Fault, .line = "Kurzschluss: KZ3"});
+    });
+    Type("WU,10W1");
+    W().btnVerarb->click();
+    J().Flush();
+    W().mnuProtokoll->trigger();
+    ASSERT_NE(fProtokoll, nullptr);
+    TfProtokoll& f = *fProtokoll;
+    TProtokollModell& m = f.Modell();
+    for (int r = 0; r < m.Angezeigt(); ++r) {
+        if (m.EintragIn(r)->art == "geprüft") {
+            f.Liste->selectRow(r);
+        }
+    }
+    p_.prompter.inputs.push_back("Achszähler 10B1 nach Gewitter gestört");
+    f.btnGrund->click();
+    ASSERT_TRUE(p_.Pass(50));
+    const QImage bild = f.grab().toImage();
+    EXPECT_EQ(bild.size(), f.size());
+    if (const char* ziel = std::getenv("VAREX_PROTOKOLL_PICTURE"); ziel != nullptr && *ziel != 0) {
+        EXPECT_TRUE(bild.save(QString::fromLocal8Bit(ziel))) << ziel;
+    }
+    const std::string guide = ReadWholeFile(VAREX_DOCS_DIR "/Bedienung.md");
+    EXPECT_NE(guide.find("](Protokoll.png)"), std::string::npos);
 }
 
 } // namespace
