@@ -297,7 +297,7 @@ void TBetriebsprotokoll::CounterLoaded(int zw) {
     } else {
         e.antwort =
             "stimmt nicht: Betriebsdaten ZW " + ZwText(zw) + ", Protokoll ZW " + ZwText(journal);
-        const std::string text = std::string(kZaehlwerkMeldung) + " überein: Die Betriebsdaten " +
+        const std::string text = std::string(kZaehlwerkMeldung) + ": Die Betriebsdaten " +
                                  "bringen ZW " + ZwText(zw) + ", der letzte Eintrag des " +
                                  "Protokolls „" + ExtractFileName(writer_->Pfad()) + "“ zeigt ZW " +
                                  ZwText(journal) + ".\nDas Protokoll vermerkt es und zählt von " +

@@ -36,7 +36,8 @@ namespace varex {
 class ProtokollSchreiber;
 
 // The beginning of the message that tells a difference of the counter at a load.
-inline constexpr const char* kZaehlwerkMeldung = "Zählwerk und Betriebsprotokoll stimmen nicht";
+inline constexpr const char* kZaehlwerkMeldung =
+    "Zählwerk und Betriebsprotokoll stimmen nicht überein";
 // The beginning of the messages on the journal itself (damage, another layout, not writable).
 inline constexpr const char* kProtokollMeldung = "Betriebsprotokoll";
 
