@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -27,7 +26,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,13 +56,9 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     : QWidget(parent, Qt::Window), journal_(journal), leser_(std::make_unique<ProtokollLeser>()) {
     setObjectName("fProtokoll");
     setWindowTitle("Protokoll");
-    // Beside the main window's command strip and train list on a screen of 1024 x 768; wider
-    // where the screen leaves room for it.
-    int breite = 900;
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        breite = std::clamp(s->availableGeometry().width() - 160, 900, 1200);
-    }
-    resize(breite, 560);
+    // Beside the main window's command strip and train list on a screen of 1024 x 768, and
+    // beside the whole main window on a wider one.
+    resize(900, 560);
     fProtokoll = this;
 
     auto* oben = new QHBoxLayout;
