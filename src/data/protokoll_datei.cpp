@@ -56,7 +56,8 @@ int HexValue(char c) {
 // Splits a line's text (without its check value) into its fields; false for a text that is not
 // written as the journal writes it (a backslash before anything else).
 bool Split(std::string_view text, std::vector<std::string>& fields) {
-    fields.assign(1, {});
+    fields.resize(1);
+    fields.back().clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\\') {
@@ -84,6 +85,7 @@ bool Split(std::string_view text, std::vector<std::string>& fields) {
             }
             fields.back().pop_back();
             fields.emplace_back();
+            fields.back().reserve(32);
             ++i;
         } else {
             fields.back() += c;
@@ -262,7 +264,7 @@ void ProtokollLeser::Zeile(std::string_view line) {
         line.remove_suffix(1);
     }
     const std::size_t cut = line.rfind(kPruefTrenner);
-    std::vector<std::string> f;
+    std::vector<std::string>& f = felder_;
     if (cut == std::string_view::npos || !IsHex16(line.substr(cut + kPruefTrenner.size())) ||
         !Split(line.substr(0, cut), f)) {
         schaeden_.push_back({at, at == 1 ? "keine Kopfzeile eines Betriebsprotokolls"
@@ -301,7 +303,16 @@ void ProtokollLeser::Zeile(std::string_view line) {
         schaeden_.push_back(
             {at, "Zeile verändert oder Zeile davor entfernt (Prüfwert stimmt nicht)"});
     }
-    ProtokollEintrag e{*nr, f[1], f[2], f[3], f[4], f[5], f[6], f[7], at, ok && at != 1};
+    ProtokollEintrag e{*nr,
+                       std::move(f[1]),
+                       std::move(f[2]),
+                       std::move(f[3]),
+                       std::move(f[4]),
+                       std::move(f[5]),
+                       std::move(f[6]),
+                       std::move(f[7]),
+                       at,
+                       ok && at != 1};
     if (e.geprueft && e.art == kArtBruch) {
         const std::vector<long> z = BruchZeilen(e.befehl);
         bestaetigt_.insert(bestaetigt_.end(), z.begin(), z.end());

@@ -131,6 +131,7 @@ private:
     std::vector<ProtokollEintrag> eintraege_;
     std::vector<ProtokollSchaden> schaeden_;
     std::vector<long> bestaetigt_;
+    std::vector<std::string> felder_; // the fields of the line being read (kept for its room)
     std::string pruefwert_;
     std::string anlage_;
     std::optional<int> zw_;

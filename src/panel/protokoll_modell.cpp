@@ -9,8 +9,22 @@ namespace varex {
 
 namespace {
 
-std::string Klein(const std::string& utf8) {
-    return QString::fromStdString(utf8).toLower().toStdString();
+// UTF-8 in lower case as the search compares it: the Latin letters and the German umlauts
+// (every other character as it is), fast enough for a year's journal.
+std::string Klein(std::string utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 'A' && c <= 'Z') {
+            utf8[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < utf8.size()) {
+            const auto n = static_cast<unsigned char>(utf8[i + 1]);
+            if (n == 0x84 || n == 0x96 || n == 0x9C) { // Ä Ö Ü
+                utf8[i + 1] = static_cast<char>(n + 0x20);
+            }
+            ++i;
+        }
+    }
+    return utf8;
 }
 
 } // namespace
@@ -114,7 +128,7 @@ void TProtokollModell::SetTag(const std::string& tag) {
 
 void TProtokollModell::SetSuche(const QString& text) {
     beginResetModel();
-    suche_ = text.trimmed().toLower().toStdString();
+    suche_ = Klein(text.trimmed().toStdString());
     Filtern();
     endResetModel();
 }
