@@ -72,6 +72,18 @@ protected:
         W().btnKF1->click();
         W().btnKF2->click();
     }
+    // "text" carried out (a command without release).
+    void Run(const std::string& text) {
+        Type(text);
+        W().btnVerarb->click();
+    }
+    // The window "Protokoll" opened from the menu, on what the journal holds now.
+    TfProtokoll& OpenWindow() {
+        J().Flush();
+        W().mnuProtokoll->trigger();
+        EXPECT_NE(fProtokoll, nullptr);
+        return *fProtokoll;
+    }
     // From another thread, as the control thread makes it.
     void FromControlThread(const std::function<void()>& f) {
         std::thread([&f] {
@@ -161,8 +173,7 @@ TEST_F(ProgramJournal, AHeldWriterKeepsTheControlThreadRunning) {
     // The layout's time goes on: the control thread runs its cycles, the window its events.
     ASSERT_TRUE(p_.Pass(3000));
     EXPECT_NE(W().lUmlauf->text().toStdString(), cycles);
-    Type("WU,10W1");
-    W().btnVerarb->click();
+    Run("WU,10W1");
     EXPECT_TRUE(faults.Held()) << "the writer waits at its write";
     faults.Gate(true);
     const ProtokollLeser l = Read();
@@ -187,12 +198,8 @@ TEST_F(ProgramJournal, TheCounterIsCheckedWhenTheOperatingStateIsLoaded) {
 
 TEST_F(ProgramJournal, TheWindowShowsFiltersSearchesAndExports) {
     CountedRelease();
-    Type("WU,10W1");
-    W().btnVerarb->click();
-    J().Flush();
-    W().mnuProtokoll->trigger();
-    ASSERT_NE(fProtokoll, nullptr);
-    TfProtokoll& f = *fProtokoll;
+    Run("WU,10W1");
+    TfProtokoll& f = OpenWindow();
     ASSERT_TRUE(f.isVisible());
     TProtokollModell& m = f.Modell();
     ASSERT_GT(m.Angezeigt(), 5);
@@ -248,8 +255,7 @@ TEST_F(ProgramJournal, TheWindowShowsFiltersSearchesAndExports) {
     EXPECT_EQ(ReadWholeFile(pdf).rfind("%PDF", 0), 0u);
 
     // The journal grows while the window is open.
-    Type("WU,10W3");
-    W().btnVerarb->click();
+    Run("WU,10W3");
     J().Flush();
     f.Aktualisieren();
     EXPECT_EQ(m.EintragIn(0)->befehl, "WU,10W3");
@@ -258,8 +264,7 @@ TEST_F(ProgramJournal, TheWindowShowsFiltersSearchesAndExports) {
 // The picture of the window in the guide: an operating session of the sample (a route, a counted
 // release with the reason added, a release cancelled, a fault), the window as it opens.
 TEST_F(ProgramJournal, PictureOfTheWindow) {
-    Type("10N1.20N1");
-    W().btnVerarb->click();
+    Run("10N1.20N1");
     CountedRelease();
     Type("SBE,10N1");
     W().btnVerarb->click();
@@ -268,12 +273,8 @@ TEST_F(ProgramJournal, PictureOfTheWindow) {
     FromControlThread([] {
         GetPanelSink().Record({.kind = EngineRecord::Kind::Fault, .line = "Kurzschluss: KZ3"});
     });
-    Type("WU,10W1");
-    W().btnVerarb->click();
-    J().Flush();
-    W().mnuProtokoll->trigger();
-    ASSERT_NE(fProtokoll, nullptr);
-    TfProtokoll& f = *fProtokoll;
+    Run("WU,10W1");
+    TfProtokoll& f = OpenWindow();
     TProtokollModell& m = f.Modell();
     for (int r = 0; r < m.Angezeigt(); ++r) {
         if (m.EintragIn(r)->art == "geprüft") {
