@@ -128,8 +128,13 @@ void TBetriebsprotokoll::Open(const std::string& layoutPath) {
     std::string told;
     if (!o.schaeden.empty()) {
         told = std::string(kProtokollMeldung) + " „" + name + "“ ist beschädigt:";
-        for (const ProtokollSchaden& s : o.schaeden) {
-            told += "\nZeile " + std::to_string(s.zeile) + ": " + s.text;
+        // The first places; the entry "Protokollbruch" names every one.
+        constexpr std::size_t kStellen = 10;
+        for (std::size_t i = 0; i < o.schaeden.size() && i < kStellen; ++i) {
+            told += "\nZeile " + std::to_string(o.schaeden[i].zeile) + ": " + o.schaeden[i].text;
+        }
+        if (o.schaeden.size() > kStellen) {
+            told += "\nund " + std::to_string(o.schaeden.size() - kStellen) + " weitere Zeilen";
         }
         told += "\nDie Zeilen bleiben, wie sie sind; neue Einträge werden angehängt.";
     }

@@ -26,7 +26,11 @@ using Kind = CommandEvent::Kind;
 
 class Journal : public ::testing::Test {
 protected:
-    void TearDown() override { DatenDatei.clear(); }
+    void TearDown() override {
+        journal_.Flush();
+        GuiPosts().Drain();
+        DatenDatei.clear();
+    }
 
     // The journal's lines as read now (after what was noted is written).
     ProtokollLeser Read() {
@@ -61,7 +65,9 @@ protected:
     test::ScriptedPrompter prompter_;
     test::TempFolder dir_{"journal"};
     std::string layout_ = dir_.Path("Beispiel.dat");
-    TBetriebsprotokoll journal_{[](std::function<void()> f) { f(); }};
+    // The writer's thread tells its failures through the GUI's post queue, drained here as the
+    // GUI thread drains it.
+    TBetriebsprotokoll journal_;
 };
 
 TEST_F(Journal, EveryEventAnEntryAndTheCountedCheckOnTheDiskFirst) {
@@ -132,6 +138,7 @@ TEST_F(Journal, NotWritableRefusesCountedReleasesAndTellsItOnce) {
         EXPECT_EQ(Counted(0), why);
         RecordCommand({.kind = Kind::Executed, .line = "WU,10W1"});
         journal_.Flush();
+        GuiPosts().Drain();
         ASSERT_EQ(prompter_.messages.size(), 1u);
         EXPECT_NE(prompter_.messages[0].find("kann nicht geschrieben werden: Datenträger voll"),
                   std::string::npos);
@@ -140,6 +147,7 @@ TEST_F(Journal, NotWritableRefusesCountedReleasesAndTellsItOnce) {
     // Written again: what waited is there, the refused checks are not; a later failure is told
     // again.
     EXPECT_EQ(Counted(0), "");
+    GuiPosts().Drain();
     const std::vector<std::string> arten = Arten();
     EXPECT_EQ(std::count(arten.begin(), arten.end(), "geprüft"), 1);
     EXPECT_EQ(std::count(arten.begin(), arten.end(), "ausgeführt"), 1);
@@ -147,6 +155,7 @@ TEST_F(Journal, NotWritableRefusesCountedReleasesAndTellsItOnce) {
     test::FaultyAppend faults;
     faults.openError = EROFS;
     EXPECT_NE(Counted(1).find("Datenträger schreibgeschützt"), std::string::npos);
+    GuiPosts().Drain();
     EXPECT_EQ(prompter_.messages.size(), 2u);
 }
 

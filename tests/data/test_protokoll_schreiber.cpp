@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 namespace varex {
@@ -259,6 +260,61 @@ TEST_F(Schreiber, AHeldWriterKeepsNoOneWaiting) {
     EXPECT_TRUE(l.Schaeden().empty());
     ASSERT_EQ(l.Eintraege().size(), 500u);
     EXPECT_EQ(l.Eintraege().back().befehl, "WU,10W500");
+}
+
+// Bad bytes of every kind in the file (a byte changed, dropped, doubled, a run cut out, bytes
+// put in): reading never fails, the writer opens it, tells what it finds, and goes on so that the
+// next reading finds every damage noted and the new entry whole at the end.
+TEST_F(Schreiber, AnyDamageIsToldOnceAndTheJournalGoesOn) {
+    {
+        auto w = Open();
+        for (int i = 0; i < 12; ++i) {
+            w->Einreihen(E("WU,10W" + std::to_string(i), i % 3 == 0 ? "0000>0001" : ""));
+        }
+    }
+    const std::string good = ReadWholeFile(path_);
+    std::mt19937 random(53);
+    for (int run = 0; run < 80; ++run) {
+        std::string bad = good;
+        const auto at = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
+        switch (run % 5) {
+        case 0:
+            bad[at(bad.size())] = static_cast<char>(at(256));
+            break;
+        case 1:
+            bad.erase(at(bad.size()), 1);
+            break;
+        case 2: {
+            const std::size_t p = at(bad.size());
+            bad.insert(p, 1, bad[p]);
+            break;
+        }
+        case 3: {
+            const std::size_t p = at(bad.size());
+            bad.erase(p, at(200));
+            break;
+        }
+        default:
+            bad.insert(at(bad.size()), std::string("\n|\\x\0#", 6));
+            break;
+        }
+        std::filesystem::remove(path_);
+        std::ofstream(path_, std::ios::binary) << bad;
+        {
+            auto w = Open();
+            EXPECT_EQ(w->Eroeffnet().fehler, 0);
+            w->Einreihen(E("WU,10W99"));
+        }
+        const ProtokollLeser l = Read(path_);
+        EXPECT_TRUE(l.NeueSchaeden().empty()) << run << ": " << l.NeueSchaeden().front().zeile
+                                              << " " << l.NeueSchaeden().front().text;
+        ASSERT_FALSE(l.Eintraege().empty()) << run;
+        EXPECT_EQ(l.Eintraege().back().befehl, "WU,10W99") << run;
+        EXPECT_TRUE(l.Eintraege().back().geprueft) << run;
+        EXPECT_EQ(l.Anlage(), "Beispiel.dat") << run;
+    }
 }
 
 } // namespace
