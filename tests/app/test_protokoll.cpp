@@ -289,6 +289,10 @@ TEST_F(ProgramJournal, PictureOfTheWindow) {
     if (const char* ziel = std::getenv("VAREX_PROTOKOLL_PICTURE"); ziel != nullptr && *ziel != 0) {
         EXPECT_TRUE(bild.save(QString::fromLocal8Bit(ziel))) << ziel;
     }
+    // Its print, to look at.
+    if (const char* ziel = std::getenv("VAREX_PROTOKOLL_PDF"); ziel != nullptr && *ziel != 0) {
+        ReplaceFile(ziel, f.PdfBytes());
+    }
     const std::string guide = ReadWholeFile(VAREX_DOCS_DIR "/Bedienung.md");
     EXPECT_NE(guide.find("](Protokoll.png)"), std::string::npos);
 }
