@@ -11,8 +11,8 @@ namespace varex::test {
 
 int FaultyAppend::Open(const char* path, int flags, mode_t mode) {
     // The folder opened to flush a new name is no file to append to.
-    if (openError != 0 && (flags & O_DIRECTORY) == 0) {
-        errno = openError;
+    if (const int error = openError.load(); error != 0 && (flags & O_DIRECTORY) == 0) {
+        errno = error;
         return -1;
     }
     return AppendCalls::Open(path, flags, mode);
@@ -27,8 +27,9 @@ ssize_t FaultyAppend::Write(int fd, const void* data, std::size_t size) {
         ++writes_;
     }
     std::size_t n = size;
-    if (killAfter > 0) {
-        n = std::min(n, killAfter - std::min(killAfter, written_));
+    const std::size_t kill = killAfter.load();
+    if (kill > 0) {
+        n = std::min(n, kill - std::min(kill, written_));
         if (n == 0 || n < size) {
             if (n > 0) {
                 (void)AppendCalls::Write(fd, data, n);
@@ -36,10 +37,10 @@ ssize_t FaultyAppend::Write(int fd, const void* data, std::size_t size) {
             ::kill(::getpid(), SIGKILL);
         }
     }
-    if (writeError != 0) {
-        n = std::min(n, writeBudget);
+    if (const int error = writeError.load(); error != 0) {
+        n = std::min(n, writeBudget.load());
         if (n == 0) {
-            errno = writeError;
+            errno = error;
             return -1;
         }
         writeBudget -= n;
@@ -52,8 +53,8 @@ ssize_t FaultyAppend::Write(int fd, const void* data, std::size_t size) {
 }
 
 int FaultyAppend::Fsync(int fd) {
-    if (fsyncError != 0) {
-        errno = fsyncError;
+    if (const int error = fsyncError.load(); error != 0) {
+        errno = error;
         return -1;
     }
     return AppendCalls::Fsync(fd);

@@ -3,9 +3,11 @@
 // an open refused (a folder or file that refuses writing), a write that stops after some bytes
 // and fails (a full disk), a flush that fails, a write that ends the process in the middle (a
 // crash), and a gate that holds every write until the test opens it (a writer held). Installed
-// for its life; the calls it does not fail are the system's.
+// for its life; the calls it does not fail are the system's. The faults may be set while a
+// writer's thread runs.
 #include "platform/append_file.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -23,15 +25,15 @@ public:
     FaultyAppend& operator=(const FaultyAppend&) = delete;
 
     // errno for every open of a file to append to (0: none).
-    int openError = 0;
+    std::atomic<int> openError{0};
     // errno for a write once `writeBudget` more bytes are written (0: none); the bytes within
     // the budget reach the file.
-    int writeError = 0;
-    std::size_t writeBudget = 0;
+    std::atomic<int> writeError{0};
+    std::atomic<std::size_t> writeBudget{0};
     // errno for every flush (0: none).
-    int fsyncError = 0;
+    std::atomic<int> fsyncError{0};
     // The process ends (SIGKILL) once this many bytes are written (0: never).
-    std::size_t killAfter = 0;
+    std::atomic<std::size_t> killAfter{0};
 
     // Writes wait while the gate is shut; Held() tells that one waits.
     void Gate(bool open) {
