@@ -391,6 +391,10 @@ void TfTolvane::BuildMenus() {
     mnuDelZN = add(fahrplan, "mnuDelZN", "Alle ZN &löschen");
     mnuSetZN = add(fahrplan, "mnuSetZN", "ZN aus Datei &setzten");
 
+    // The operator's journal of the loaded layout (the window "Protokoll").
+    mnuProtokoll = bar->addAction("&Protokoll");
+    mnuProtokoll->setObjectName("mnuProtokoll");
+
     QMenu* hilfe = bar->addMenu("&Hilfe");
     mnuHilfe = add(hilfe, "mnuHilfe", "&Hilfe");
     mnuInfo = add(hilfe, "mnuInfo", "&Info");

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -216,6 +217,8 @@ public:
     QAction* mnuSBaus = nullptr;
     QAction* mnuDelZN = nullptr;
     QAction* mnuSetZN = nullptr;
+    // "&Protokoll": the operator's journal (the window "Protokoll", built by the program's start).
+    QAction* mnuProtokoll = nullptr;
     // Menu "&Hilfe".
     QAction* mnuHilfe = nullptr;
     QAction* mnuInfo = nullptr;
@@ -335,6 +338,11 @@ public:
     // The control thread's run of the processor on that command, without "KF1"/"KF2"; nothing
     // when the line no longer holds the command it placed (the operator has changed it since).
     void DeskCommandRun();
+    // A route a train run or the timetable asked for (the control thread's record through the
+    // sink): recorded as a command line decided, with its source. A refusal that repeats while
+    // the train waits (each second) is recorded once, until the train's next request is granted
+    // or asks for another route.
+    void RunRouteRecorded(const EngineRecord& record);
 
     // ---- File menu "&Datei" (tolvane_datei.cpp). Load: nothing while a layout is loaded.
     // "A&lles laden" / "Laden &direkt": the layout with its run-time fields and its operating
@@ -553,6 +561,8 @@ private:
     void VerarbExecute(CommandSource source, bool release, bool counted);
     // The command a push button or the desk keypad placed, until its run.
     std::optional<std::string> deskPlaced_;
+    // Per train: the refusal of its route request recorded last (RunRouteRecorded).
+    std::map<int, std::string> runRefused_;
     CommandLine* commandLine_ = nullptr;
     std::unique_ptr<CommandPanel> commandPanel_;
 

@@ -2,6 +2,7 @@
 // question, the wait while the tidy-up after operation may still run, the window's placement
 // and the current file in section "Aktuell" of the ini file, and the views back home.
 #include "data/config.h"
+#include "data/program_events.h"
 #include "engine/command_list.h"
 #include "gui/screen_place.h"
 #include "panel/monitor2.h"
@@ -65,7 +66,7 @@ bool TfTolvane::FormClose() {
             try {
                 mnuSaveAllClick();
             } catch (const std::exception& e) {
-                GetPrompter().ShowMessage(e.what());
+                TellFault(e.what());
                 return false;
             }
             if (BetriebGeaendert != 0) {
@@ -116,7 +117,7 @@ bool TfTolvane::FormClose() {
         ini.UpdateFile();
     } catch (const VarexError& e) {
         // The placement is lost, nothing else: the program ends all the same.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
 
     showMinimized();

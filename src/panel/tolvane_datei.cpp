@@ -5,11 +5,13 @@
 // Loading, saving and closing reach the windows (this window's items, caption and views, the
 // editor's grids and lists) through the layout file's windows that the program installs
 // (GetLayoutWindows).
+#include "commands/betriebsprotokoll.h"
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/layoutwindows.h"
+#include "data/program_events.h"
 #include "data/saved_state.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -126,7 +128,12 @@ void TfTolvane::DateiCreate() {
                 (this->*h)();
             } catch (const std::exception& e) {
                 // Nothing escapes into the event loop: the error is shown, the program goes on.
-                GetPrompter().ShowMessage(e.what());
+                // A file that could not be written is a fault the journal keeps.
+                if (dynamic_cast<const FileError*>(&e) != nullptr) {
+                    TellFault(e.what());
+                } else {
+                    GetPrompter().ShowMessage(e.what());
+                }
             }
         });
     }
@@ -232,6 +239,10 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     }
     lbZW->setText(QString::fromStdString(IntToStrZero(r.zaehler, 4)));
     lbZW->adjustSize();
+    // The counter as the operator's journal accounts for it.
+    if (TBetriebsprotokoll* journal = InstalledJournal()) {
+        journal->CounterLoaded(r.zaehler);
+    }
     for (QAction* a : {mnuBLoad, mnuLoadAll, mnuDLoad}) {
         a->setEnabled(false);
     }

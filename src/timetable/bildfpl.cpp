@@ -198,7 +198,8 @@ void TfBildfpl::btnSaveClick() {
     try {
         SaveFpl(path);
     } catch (const VarexError& e) {
-        GetPrompter().ShowMessage(e.what());
+        // A file that could not be written is a fault the journal keeps.
+        TellFault(e.what());
     }
 }
 

@@ -1,4 +1,4 @@
-// Every one of the program's fourteen windows, shown on a small and on wide screens with a
+// Every one of the program's fifteen windows, shown on a small and on wide screens with a
 // window system's frame round it, lies inside the screen's available area, title bar included;
 // every window the operator opens keeps clear of the main window's command strip (the command
 // and reply lines, "Stop", "Varex ein/aus", the cab), its menu bar and its train list wherever
@@ -141,7 +141,7 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         Start(screen);
         const std::vector<QWidget*> windows = windows_->All();
-        ASSERT_EQ(windows.size(), 14u);
+        ASSERT_EQ(windows.size(), 15u);
         EXPECT_TRUE(screen.contains(FrameRect(*main_)));
         if (screen.width() >= 1600) {
             EXPECT_GE(main_->width(), 1024) << "room for the designed size: kept";
