@@ -5,8 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <shared_mutex>
 
 namespace varex {
 
@@ -28,7 +29,9 @@ int AppendCalls::Close(int fd) {
 
 namespace {
 
-std::atomic<AppendCalls*> installed{nullptr};
+// The calls installed; every append holds the lock shared while it uses them.
+std::shared_mutex installedMutex;
+AppendCalls* installed = nullptr;
 
 // Flushes the folder of path, so that a new name in it is kept. Errors are the caller's: the
 // file's own bytes are flushed already.
@@ -48,19 +51,16 @@ int FlushFolder(AppendCalls& calls, const std::string& path) {
 
 } // namespace
 
-AppendCalls& GetAppendCalls() {
-    static AppendCalls system;
-    AppendCalls* c = installed.load();
-    return c != nullptr ? *c : system;
-}
-
 void SetAppendCalls(AppendCalls* calls) {
-    installed.store(calls);
+    std::unique_lock lock(installedMutex);
+    installed = calls;
 }
 
 AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, bool create,
                             std::int64_t expectedSize) {
-    AppendCalls& calls = GetAppendCalls();
+    static AppendCalls system;
+    std::shared_lock lock(installedMutex);
+    AppendCalls& calls = installed != nullptr ? *installed : system;
     AppendOutcome out;
     const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT | O_EXCL : 0);
     const int fd = calls.Open(path.c_str(), flags, 0644);

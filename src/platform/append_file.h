@@ -27,9 +27,9 @@ public:
     virtual int Close(int fd);
 };
 
-// The calls in use: the system's unless a test installed its own.
-AppendCalls& GetAppendCalls();
-// Installs calls (nullptr: the system's again). The caller keeps them alive while installed.
+// Installs calls (nullptr: the system's again); the system's are in use unless a test installed
+// its own. Waits until no append is using the calls installed before, so that the caller may let
+// its own go once it has taken them out again (a writer's thread may be in the middle of one).
 void SetAppendCalls(AppendCalls* calls);
 
 struct AppendOutcome {
