@@ -1,6 +1,7 @@
 #include "data/program_events.h"
 
 #include "platform/listeners.h"
+#include "platform/prompter.h"
 
 namespace varex {
 
@@ -51,6 +52,11 @@ void NoteProgramEvent(ProgramEvent event, const std::string& detail) {
     for (ProgramEventListener* l : listeners.Now()) {
         l->ProgramEventNoted(note);
     }
+}
+
+void TellFault(const std::string& text) {
+    GetPrompter().ShowMessage(text);
+    NoteProgramEvent(ProgramEvent::Fault, text);
 }
 
 void AddProgramEventListener(ProgramEventListener* listener) {

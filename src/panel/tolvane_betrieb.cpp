@@ -245,7 +245,6 @@ void TfTolvane::btnHardwareOnClick() {
         if (!lbSimu->isHidden()) {
             MarkTrainPlaces(*varex);
         }
-        BetriebGeaendert = 1;
         SetEditorLocked(true);
         btnNotHalt->setChecked(true);
         GeneralStop = true;
@@ -273,7 +272,7 @@ void TfTolvane::btnHardwareOnClick() {
         CloseCommandLists();
         SetEditorLocked(false);
         btnHardwareOff->setChecked(true);
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
 }
 
@@ -302,7 +301,7 @@ void TfTolvane::trdActionDone(std::uint64_t run) {
         varex->EndTurnoutPulse();
     } catch (const VarexError& e) {
         // A chain length beyond its image: reported; the tidy-up goes on.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
     QPointer<TfTolvane> alive(this);
     Wait.SleepMs(3000);
@@ -334,7 +333,7 @@ void TfTolvane::btnNotHaltClick() {
         varex->SetLed(Stellpult.LGHalt, down ? 1 : 0);
     } catch (const VarexError& e) {
         // A desk LED number outside its chain: reported; the button's state holds all the same.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
 }
 
@@ -352,7 +351,7 @@ void TfTolvane::Wart1Click() {
     } catch (const VarexError& e) {
         // A desk LED number outside its chain: reported; the general stop is engaged all the
         // same.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
     btnNotHalt->setChecked(true);
     GeneralStop = true;
