@@ -5,6 +5,7 @@
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/flight_tape.h"
+#include "engine/panel_sink.h"
 #include "engine/vaction.h"
 #include "platform/byte_codec.h"
 #include "platform/errors.h"
@@ -164,6 +165,42 @@ TFlightRecording::~TFlightRecording() {
 
 // ---- replay ------------------------------------------------------------------------------------
 
+// The replayed cycles' effects on the panel go on to the sink installed before (the replay
+// window shows them), but not their records for the operator's journal: the replay is not
+// operation, and the journal's taking of a record (it reads the time) would be an input of the
+// replayed cycle that the recorded one, whose sink passed it to the window thread, never had.
+class TFlightReplay::ReplaySink : public PanelSink {
+public:
+    explicit ReplaySink(PanelSink* inner) : inner_(inner) {}
+    PanelSink* Inner() const { return inner_; }
+
+    void SetText(PanelControl c, const std::string& t) override { Out().SetText(c, t); }
+    void SetFontColor(PanelControl c, PanelColor v) override { Out().SetFontColor(c, v); }
+    void SetEnabled(PanelControl c, bool v) override { Out().SetEnabled(c, v); }
+    void SetVisible(PanelControl c, bool v) override { Out().SetVisible(c, v); }
+    void SetHeight(PanelControl c, int v) override { Out().SetHeight(c, v); }
+    void SetColor(PanelControl c, PanelColor v) override { Out().SetColor(c, v); }
+    void SetDown(PanelControl c, bool v) override { Out().SetDown(c, v); }
+    void SetPosition(PanelControl c, int v) override { Out().SetPosition(c, v); }
+    void SetTrainCell(int z, int col, const std::string& t) override {
+        Out().SetTrainCell(z, col, t);
+    }
+    void ShowPhoto(const std::string& path) override { Out().ShowPhoto(path); }
+    void SetStatusPanel(int panel, const std::string& t) override {
+        Out().SetStatusPanel(panel, t);
+    }
+    void RunHandler(PanelHandler h) override { Out().RunHandler(h); }
+    void ShowError(const std::string& t) override { Out().ShowError(t); }
+    void PlaySound(const std::string& f) override { Out().PlaySound(f); }
+    void PlaceCommand(CommandSource s, const std::string& t) override { Out().PlaceCommand(s, t); }
+    void Record(const EngineRecord&) override {}
+
+private:
+    PanelSink& Out() { return inner_ != nullptr ? *inner_ : NoPanelSink(); }
+
+    PanelSink* inner_;
+};
+
 TFlightReplay::TFlightReplay(std::string bytes)
     : bytes_(std::move(bytes)), file_(ReadRecordingFile(bytes_)) {
     if (file_.signature != flight::RecordSignature()) {
@@ -181,6 +218,9 @@ TFlightReplay::~TFlightReplay() {
         thread_->Recorder = nullptr;
         CloseCommandLists();
     }
+    if (sink_ && InstalledPanelSink() == sink_.get()) {
+        SetPanelSink(sink_->Inner());
+    }
 }
 
 std::string TFlightReplay::LayoutName() const {
@@ -193,6 +233,10 @@ std::string TFlightReplay::LayoutName() const {
 }
 
 void TFlightReplay::Install(TvarexHard& hard, LayoutWindows& windows) {
+    if (!sink_) {
+        sink_ = std::make_unique<ReplaySink>(InstalledPanelSink());
+        SetPanelSink(sink_.get());
+    }
     thread_ = std::make_unique<trdAction>(hard);
     recorder_ = std::make_unique<TFlightRecorder>(hard, *thread_, file_.minutes);
     recorder_->OnEvent = [this](std::string_view bytes) {

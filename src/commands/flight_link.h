@@ -94,8 +94,12 @@ public:
     std::function<void(const TFlightEvent&)> OnEvent;
 
 private:
+    class ReplaySink;
+
     std::string bytes_;
     TRecordingFile file_;
+    // In front of the sink installed at Install while the replay lives.
+    std::unique_ptr<ReplaySink> sink_;
     std::unique_ptr<trdAction> thread_;
     std::unique_ptr<TFlightRecorder> recorder_;
 };
