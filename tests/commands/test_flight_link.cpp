@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -176,6 +178,43 @@ TEST_F(FlightLink, AWindowWriteThatDoesNotWaitIsNamedWithItsCycleAndStage) {
     EXPECT_NE(d.what.find("BlockTab[" + std::to_string(test::sample::kBlockL2) + "]"),
               std::string::npos)
         << d.Text();
+}
+
+// The recording on disk never holds more than the set length plus the minute being written:
+// with one minute set, four and a half minutes of operation (the manual clock a quarter second
+// a cycle) leave at most two minute files after every flush, and the saved file reaches back
+// no more than two minutes.
+TEST_F(FlightLink, TheDiskHoldsNoMoreThanTheSetLengthAndAMinute) {
+    const std::string folder = dir_.Dir().string() + "/minuten/";
+    auto minuteFiles = [&] {
+        std::size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            n += entry.path().extension() == ".vrm" ? 1 : 0;
+        }
+        return n;
+    };
+    std::size_t most = 0;
+    {
+        TFlightRecording recording(*thread_, hard, {folder, 1, "Test", "Beispiel.dat"});
+        for (int step = 0; step < 4 * 240 + 120; ++step) {
+            clock.Advance(250);
+            thread_->Cycle();
+            if (step % 40 == 0) {
+                recording.Recorder().Store()->Flush();
+                most = std::max(most, minuteFiles());
+            }
+        }
+        session_ = recording.Recorder().Store()->Session();
+    }
+    most = std::max(most, minuteFiles());
+    EXPECT_GE(most, 2u) << "the recording did not reach a second minute";
+    EXPECT_LE(most, 2u);
+    const std::string file = dir_.Dir().string() + "/kurz.vaz";
+    SaveRecordingFile(folder, session_, file, "Test", "Beispiel.dat");
+    TFlightReplay replay(ReadWholeFile(file));
+    const TRecordingFile& saved = replay.File();
+    ASSERT_FALSE(saved.minutes.empty());
+    EXPECT_LE(saved.minutes.size(), 2u) << saved.summary;
 }
 
 // Every damaged form of a recording gets a German message and exit code 2 (or, where the damage
