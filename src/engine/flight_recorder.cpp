@@ -1143,6 +1143,12 @@ void TFlightRecorder::Relocked() {
     if (Recording()) {
         TakeWindowChanges();
     } else {
+        if (at_ >= recorded_.size()) {
+            // The recording ended in the scan's pause (operation switched off while the thread
+            // waited there): the replay ends where it did, without a difference.
+            running_ = false;
+            return;
+        }
         ApplyWindowChanges();
     }
     Out(std::string(1, static_cast<char>(kRelock)), false);

@@ -1,15 +1,21 @@
 #include "panel/wiedergabe.h"
 
 #include "data/layoutwindows.h"
+#include "data/varexallg.h"
+#include "engine/engine_state.h"
 #include "engine/flight_tape.h"
 #include "panel/tolvane.h"
 #include "platform/clock.h"
+#include "platform/convert.h"
+#include "platform/layout_lock.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,7 +80,32 @@ TfWiedergabe::TfWiedergabe(TfTolvane& main, std::unique_ptr<TFlightReplay> repla
     // The recording's picture on the main window; the operator's own operation stays locked.
     main_.btnHardwareOn->setEnabled(false);
     replay_->Install(*main_.varex, GetLayoutWindows());
+    ShowTrainList();
     ShowState();
+}
+
+void TfWiedergabe::ShowTrainList() {
+    // The list as the recorded cycles read it (the engine's copy, in its order), each train with
+    // its block; from here on the replayed cycles write its cells. Written with the list's
+    // signals held: the window's own copy for the engine is the recording's already.
+    QAbstractItemModel* rows = main_.grdZug->model();
+    const QSignalBlocker hold(rows);
+    LayoutGuard guard(LayoutLock());
+    main_.grdZug->setRowCount(std::max<int>(static_cast<int>(TrainList.size()) + 1, 2));
+    for (int r = 1; r < main_.grdZug->rowCount(); ++r) {
+        for (int c = 0; c < main_.grdZug->columnCount(); ++c) {
+            main_.grdZug->setItem(r, c, new QTableWidgetItem);
+        }
+    }
+    int row = 1;
+    for (int z : TrainList) {
+        main_.grdZug->item(row, 0)->setText(Q(IntToStrZero(z, 3)));
+        if (TZugTab::InRange(z)) {
+            main_.grdZug->item(row, 1)->setText(Q(IntToStrZero(std::as_const(ZugTab)[z].Ort, 3)));
+        }
+        ++row;
+    }
+    main_.grdZug->viewport()->update();
 }
 
 TfWiedergabe::~TfWiedergabe() = default;

@@ -47,6 +47,8 @@ public:
 private:
     void Tick();
     void ShowState();
+    // The main window's train list as the recording's first picture has it.
+    void ShowTrainList();
     void Event(const TFlightEvent& event);
 
     TfTolvane& main_;
