@@ -23,6 +23,11 @@ namespace {
 
 // The bytes of one minute, at most (a minute of the largest layout on the board is some ten MB).
 constexpr std::size_t kMinuteBound = std::size_t{1} << 30;
+// The tape is handed to the store once it holds kTapeHandOver bytes (or a second has passed);
+// kTapeRoom is reserved for it anew each time (below the allocator's threshold for pages of
+// their own, so that the room comes from the heap the writer gives back to).
+constexpr std::size_t kTapeHandOver = std::size_t{64} << 10;
+constexpr std::size_t kTapeRoom = std::size_t{96} << 10;
 // Groups of values numbered on the tape after the tables.
 constexpr int kBlobTable = 100;
 
@@ -309,18 +314,23 @@ struct TFlightRecorder::Noted {
 
 // ---- the clock and the port in front of the program's -----------------------------------------
 
+// Set on the cycle's thread while the port backend works within one access: what it does then
+// (an emulated board that reads the clock) is none of the cycle's inputs. A flag of the thread,
+// not of the recorder, so that an access costs no shared write.
+thread_local bool inPortBackend = false;
+
 class TFlightRecorder::TapClock : public Clock {
 public:
     TapClock(TFlightRecorder& r, Clock& inner) : r_(r), inner_(inner) {}
     std::int64_t TimeOfDayMs() override {
-        if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
+        if (r_.active_.load(std::memory_order_relaxed) && !inPortBackend && r_.OnCycleThread()) {
             const std::int64_t real = r_.Recording() ? inner_.TimeOfDayMs() : 0;
             return r_.ReadClock(real);
         }
         return inner_.TimeOfDayMs();
     }
     TDateTime Now() override {
-        if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
+        if (r_.active_.load(std::memory_order_relaxed) && !inPortBackend && r_.OnCycleThread()) {
             return r_.ReadNow(r_.Recording() ? inner_.Now() : 0.0);
         }
         return inner_.Now();
@@ -339,9 +349,10 @@ private:
 
 class TFlightRecorder::TapPort : public PortIo {
     struct Aside {
-        explicit Aside(TFlightRecorder& r) : r_(r), was_(r.active_.exchange(false)) {}
-        ~Aside() { r_.active_.store(was_); }
-        TFlightRecorder& r_;
+        Aside() : was_(inPortBackend) { inPortBackend = true; }
+        ~Aside() { inPortBackend = was_; }
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
         bool was_;
     };
 
@@ -355,7 +366,7 @@ public:
     std::uint8_t In(std::uint16_t port) override {
         if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
             return r_.ReadPort(port, [&] {
-                Aside aside(r_);
+                Aside aside;
                 return backend_.In(port);
             });
         }
@@ -365,7 +376,7 @@ public:
         if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
             r_.WritePort(port, value);
             if (r_.Recording()) {
-                Aside aside(r_);
+                Aside aside;
                 backend_.Out(port, value);
             }
             return;
@@ -708,13 +719,15 @@ std::uint8_t TFlightRecorder::ReadPort(std::uint16_t port,
 }
 
 void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
-    std::string ev;
     if (port >= 0x300 && port <= 0x307) {
-        ev.push_back(static_cast<char>(kShortOut + (port - 0x300)));
-    } else {
-        ev.push_back(static_cast<char>(kPortOut));
-        TByteWriter(ev).Unsigned(port);
+        // The card's own registers (nearly every access): two bytes, built without a string.
+        const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
+                            static_cast<char>(value)};
+        Out(std::string_view(ev, 2));
+        return;
     }
+    std::string ev(1, static_cast<char>(kPortOut));
+    TByteWriter(ev).Unsigned(port);
     ev.push_back(static_cast<char>(value));
     Out(ev);
 }
@@ -1059,7 +1072,7 @@ void TFlightRecorder::HandOver(bool force) {
     if (!store_ || tape_.empty() || minute_ == 0) {
         return;
     }
-    if (!force && tape_.size() < (std::size_t{64} << 10) &&
+    if (!force && tape_.size() < kTapeHandOver &&
         ElapsedMs(handedAt_, lastClock_) < 1000) {
         return;
     }
@@ -1069,6 +1082,9 @@ void TFlightRecorder::HandOver(bool force) {
         restartMinute_ = true;
     }
     tape_.clear();
+    // Room for what comes until the next handing over, taken at once: growing step by step
+    // cost the control thread a copy and fresh pages at every step.
+    tape_.reserve(kTapeRoom);
     handedAt_ = lastClock_;
 }
 
