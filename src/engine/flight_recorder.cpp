@@ -1072,8 +1072,7 @@ void TFlightRecorder::HandOver(bool force) {
     if (!store_ || tape_.empty() || minute_ == 0) {
         return;
     }
-    if (!force && tape_.size() < kTapeHandOver &&
-        ElapsedMs(handedAt_, lastClock_) < 1000) {
+    if (!force && tape_.size() < kTapeHandOver && ElapsedMs(handedAt_, lastClock_) < 1000) {
         return;
     }
     const TMinuteInfo info{minute_, minuteFirst_ < 0 ? lastClock_ : minuteFirst_, lastClock_,
