@@ -22,7 +22,8 @@
 //   and timetable steps, crossing jobs, the GUI's wake-ups and lock holds per cycle;
 // - the split of one round over the parts of the cycle, with the port accesses of each part;
 // - the port accesses of each chain sequence against the protocol minimum;
-// - the cycle on the sample layout (samples/Beispiel.*) with its route set;
+// - the cycle on the sample layout (samples/Beispiel.*) with its route set, without and with the
+//   flight recorder (its CPU and its disk per hour);
 // - the flight recorder's cost: rounds with it off and on by turns, the disk per hour, and the
 //   headless replay check's speed against real time.
 //
@@ -554,6 +555,33 @@ void SampleLayoutCycle() {
     const double cpu = ThreadCpuSeconds() - start;
     std::printf("sample layout: %.2f us per cycle = %.4f %% of 20 ms (route set: %d)\n",
                 cpu / cycles * 1e6, Percent(cpu / cycles), StrassenTab[0].Aktiv);
+    // The same cycles recorded: their CPU and the disk per hour of the sample's operation.
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder =
+            fs::temp_directory_path() / ("varex_bench_sample_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        double recorded = 0;
+        {
+            TFlightRecording recording(*thread, hard,
+                                       {folder.string() + "/", 30, "bench", "Beispiel.dat"});
+            const double from = ThreadCpuSeconds();
+            for (int i = 0; i < cycles; ++i) {
+                clock.Advance(21);
+                thread->Cycle();
+            }
+            recorded = ThreadCpuSeconds() - from;
+        }
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            bytes += e.file_size();
+        }
+        fs::remove_all(folder);
+        std::printf("sample layout recorded: %.2f us per cycle (%.3f x); disk %.2f MB per hour "
+                    "(%ju bytes for %d cycles)\n",
+                    recorded / cycles * 1e6, recorded / cpu,
+                    static_cast<double>(bytes) / 1e6 / (cycles * 0.021 / 3600.0), bytes, cycles);
+    }
     thread.reset();
     CloseCommandLists();
     OperationSwitch = false;
