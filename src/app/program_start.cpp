@@ -178,6 +178,7 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
             try {
                 player = std::make_unique<TfWiedergabe>(static_cast<TfTolvane&>(*tolvane),
                                                         std::move(replay));
+                windows->KeepClearOfMain(*player);
                 player->show();
             } catch (const std::exception& e) {
                 GetPrompter().ShowMessage(e.what());

@@ -194,7 +194,15 @@ void ProgramWindows::Keep(Window place, QWidget* window) {
     // reply lines, "Stop", "Varex ein/aus" and the cab), its menu bar and its train list, in
     // that order of weight where the screen leaves no room for all. (The second monitor's
     // window is the main window's on the other screen.)
-    const bool clear = place != kTolvane && place != kMonitor2;
+    Place(*window, place != kTolvane && place != kMonitor2);
+}
+
+void ProgramWindows::KeepClearOfMain(QWidget& window) {
+    Place(window, true);
+}
+
+void ProgramWindows::Place(QWidget& shown, bool clear) {
+    QWidget* window = &shown;
     auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
     KeepOnScreen({window}, clear ? std::vector<QWidget*>{window} : std::vector<QWidget*>{}, [main] {
         if (!main->isVisible()) {

@@ -66,6 +66,10 @@ public:
     std::vector<QWidget*> All();
     // The windows built so far, in the order above.
     std::vector<QWidget*> Built() const;
+    // A window of the program's that is not among those above (the replay window), placed on
+    // the screen whenever it is shown and kept clear of the main window as the operator's
+    // windows are. It must live no longer than these windows.
+    void KeepClearOfMain(QWidget& window);
 
 private:
     enum Window {
@@ -88,6 +92,8 @@ private:
     };
     // Keeps a window built, in its place, placed on the screen whenever it is shown.
     void Keep(Window place, QWidget* window);
+    // Placed by the rule whenever shown; clear: also clear of the main window's areas.
+    void Place(QWidget& window, bool clear);
     void InstallBuilders();
     void RemoveBuilders();
 

@@ -4,6 +4,7 @@
 // played as fast as it goes to the recording's end, where it says the replay was equal. Where
 // VAREX_PICTURES_DIR is set on a desktop (scripts/window_pictures.sh), a picture of the window
 // in front of the main window.
+#include "app/program_windows.h"
 #include "commands/flight_link.h"
 #include "data/config.h"
 #include "gui/in_front.h"
@@ -62,6 +63,8 @@ protected:
         program_.Start();
         player_ = std::make_unique<TfWiedergabe>(
             program_.Main(), std::make_unique<TFlightReplay>(ReadWholeFile(file_)));
+        // Placed as the program places it.
+        program_.Windows().KeepClearOfMain(*player_);
     }
     void TearDown() override {
         player_.reset();

@@ -207,6 +207,25 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
     }
 }
 
+// The replay window ("Tolvane0 --wiedergabe FILE") is none of the fifteen but is placed as
+// they are: asked for at the screen's corner, it comes up clear of the menu bar and the strip.
+TEST_F(WindowsOnScreen, TheReplayWindowKeepsClearOfTheMainWindowToo) {
+    const QRect screen(0, 0, 1024, 768);
+    Start(screen);
+    QWidget player;
+    player.setObjectName("fWiedergabe");
+    player.resize(360, 120);
+    player.move(0, 0);
+    windows_->KeepClearOfMain(player);
+    player.show();
+    QCoreApplication::processEvents();
+    const QRect frame = FrameRect(player);
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_FALSE(frame.intersects(MenuBar())) << frame.x() << "," << frame.y();
+    EXPECT_FALSE(frame.intersects(Strip()));
+    player.hide();
+}
+
 TEST_F(WindowsOnScreen, AWindowTheOperatorMovedStaysWhereHePutIt) {
     const QRect screen(0, 0, 1024, 768);
     Start(screen);
