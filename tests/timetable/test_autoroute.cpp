@@ -130,6 +130,19 @@ TEST_F(AutoRoute, SavedTableKeepsABackupAndLoadsBack) {
     EXPECT_EQ(ARouteGeaendert, 1);
 }
 
+// The shipped sample's table read and saved again gives the same bytes; so does a table whose
+// cells hold texts of every kind the grid takes (empty cells, blanks, a row of its own).
+TEST_F(AutoRoute, SavedTableIsTheReadOneByteForByte) {
+    const std::string sample = ReadWholeFile(std::string(VAREX_SAMPLES_DIR) + "/Beispiel.aur");
+    const std::string odd = "999;13;90001;90002;\r\n;;;;\r\n 7; 14 ;;90007;\r\nx;y;z;w;\r\n";
+    for (const std::string& bytes : {sample, odd}) {
+        ReplaceFile(Path("anlage.aur"), bytes);
+        w_->LoadARouten(Path("anlage.aur"));
+        GetCompanionSaver(".aur")(Path("kopie.aur"));
+        EXPECT_EQ(ReadWholeFile(Path("kopie.aur")), bytes);
+    }
+}
+
 TEST_F(AutoRoute, DamagedFileIsRefusedAndTheTableStays) {
     ReplaceFile(Path("anlage.aur"), kTabelle);
     w_->LoadARouten(Path("anlage.aur"));
