@@ -5,6 +5,8 @@
 // with the lines of the reports; its column in the element list.
 #include "data/record_fields.h"
 
+#include "data/field_plan.h"
+
 #include "data/fst_element_kind.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
@@ -19,16 +21,6 @@ namespace varex {
 namespace {
 
 using K = TRefKind;
-
-// An array field whose entries are records with their own field names.
-constexpr TRecordField Entries(TRecordField field, std::span<const TRecordField> entryFields) {
-    field.entryFields = entryFields;
-    return field;
-}
-
-template <typename R> const R& As(const void* record) {
-    return *static_cast<const R*>(record);
-}
 
 // ---- rules that are not plain values
 
@@ -94,8 +86,8 @@ void NrFplAltOfNrFpl(TvarexZug& z) {
 // ---- references that depend on the record
 
 // A route element names a block (its kind is a block kind), a track or a level crossing.
-TRefKind KindOfElement(const void* record) {
-    const FstElementKind kind = KindOf(As<TvarexFstElement>(record));
+TRefKind KindOfElement(const TvarexFstElement& e) {
+    const FstElementKind kind = KindOf(e);
     if (IsBlockKind(kind)) {
         return K::Block;
     }
@@ -109,8 +101,8 @@ TRefKind KindOfElement(const void* record) {
 }
 
 // The overview fields of an uncoupler (other element of type 6) hold its buttons and its LED.
-bool IsUncoupler(const void* record) {
-    return As<TvarexSonst>(record).Typ == 6;
+bool IsUncoupler(const TvarexSonst& s) {
+    return s.Typ == 6;
 }
 
 // A route's turnout setting names a turnout: the number before its position letter (and before
@@ -136,12 +128,11 @@ int ButtonsOfKey(std::string_view key, int numbers[2]) {
     return count;
 }
 
-std::string SondertasteLine(const void* record) {
-    return "Sondertaste " + Win1252ToUtf8(As<TvarexSondertaste>(record).Bez.view());
+std::string SondertasteLine(const TvarexSondertaste& row) {
+    return "Sondertaste " + Win1252ToUtf8(row.Bez.view());
 }
 
-std::string TastenBefehlLine(const void* record) {
-    const TvarexTastenBefehl& row = As<TvarexTastenBefehl>(record);
+std::string TastenBefehlLine(const TvarexTastenBefehl& row) {
     const std::string key(row.Taste.view());
     return "Tastenkombi " + Win1252ToUtf8(Copy(key, 1, 4)) + " / " +
            Win1252ToUtf8(Copy(key, 5, 4)) + "    " + Win1252ToUtf8(row.Befehl.view());
@@ -149,47 +140,44 @@ std::string TastenBefehlLine(const void* record) {
 
 // ---- ends of lists
 
-bool ElementEndsList(const void* entry) {
-    return As<TvarexFstElement>(entry).Num < 0;
+bool ElementEndsList(const TvarexFstElement& e) {
+    return e.Num < 0;
 }
-bool SettingEndsList(const void* entry) {
-    return As<PString<5>>(entry).empty();
+bool SettingEndsList(const PString<5>& setting) {
+    return setting.empty();
 }
-bool LedEndsList(const void* entry) {
-    return As<std::int16_t>(entry) == 0;
+bool LedEndsList(const std::int16_t& led) {
+    return led == 0;
 }
 
 // ---- list cells
 
-std::string BlockBezCell(const void* record) {
-    const TvarexBlock& b = As<TvarexBlock>(record);
+// The block list's name column: area, "G" and the track name (as the list has always shown it;
+// the designation is "30B1").
+std::string BlockTrackCell(const TvarexBlock& b) {
     return b.Bereich.str() + "G" + b.Gleis.str();
 }
-std::string WeicheBezCell(const void* record) {
-    const TvarexWeiche& w = As<TvarexWeiche>(record);
+std::string WeicheBezCell(const TvarexWeiche& w) {
     return w.Bereich.str() + "W" + w.Weiche.str();
 }
-std::string GleisBezCell(const void* record) {
-    const TvarexGleis& g = As<TvarexGleis>(record);
+std::string GleisBezCell(const TvarexGleis& g) {
     return g.Bereich.str() + "G" + g.Bez.str();
 }
-std::string SignalBezCell(const void* record) {
-    const TvarexSignal& s = As<TvarexSignal>(record);
+std::string SignalBezCell(const TvarexSignal& s) {
     return s.Bereich.str() + s.Bez.str();
 }
-std::string ElementCell(const void* entry) {
-    const TvarexFstElement& e = As<TvarexFstElement>(entry);
+std::string ElementCell(const TvarexFstElement& e) {
     return IntToStr(e.Num) + e.Typ.str();
 }
 // Operating time in seconds as hours, minutes and seconds (3725 gives 1:02:05).
-std::string BetrCell(const void* record) {
-    return HoursMinutesSeconds(As<TvarexZug>(record).Betr);
+std::string BetrCell(const TvarexZug& z) {
+    return HoursMinutesSeconds(z.Betr);
 }
-std::string MaxCell(const void* record) {
-    return IntToStr(As<TvarexZug>(record).Max / 10);
+std::string MaxCell(const TvarexZug& z) {
+    return IntToStr(z.Max / 10);
 }
-std::string MinCell(const void* record) {
-    return IntToStr(As<TvarexZug>(record).Min / 10);
+std::string MinCell(const TvarexZug& z) {
+    return IntToStr(z.Min / 10);
 }
 
 // ---- the tables
@@ -259,8 +247,8 @@ constexpr TRecordField kBlock[] = {
     F(SAwFstV).Default(0).Refers(K::Schalter).Users("Ausweichschalter vw in Block-Nr. "),
     F(SAwFstR).Default(0).Refers(K::Schalter).Users("Ausweichschalter rw in Block-Nr. "),
     F(HBzug).Default(0).Load(0).Basic(0).Refers(K::Zug),
-    F(ZugRi).Default(0).Load(0).Basic(Rule<TvarexBlock, ZugRiOfAnnounced>),
-    F(ZugVor).Default(0).Load(0).Basic(Rule<TvarexBlock, ZugVorForgotten>).Refers(K::Zug),
+    F(ZugRi).Default(0).Load(0).Basic<ZugRiOfAnnounced>(),
+    F(ZugVor).Default(0).Load(0).Basic<ZugVorForgotten>().Refers(K::Zug),
     F(HPvK)
         .Default(0)
         .Refers(K::Melder)
@@ -296,8 +284,8 @@ constexpr TRecordField kBlock[] = {
     F(ZugParken).Default(0).Load(0).Refers(K::Zug),
     F(Res100).Default(0),
     F(Bereich).Default("10"),
-    F(Gleis).Default("1").List(3, "Bez", BlockBezCell),
-    F(ZugNr).Default("1").Load(Rule<TvarexBlock, ZugNrFromTrack>),
+    F(Gleis).Default("1").List<BlockTrackCell>(3, "Bez"),
+    F(ZugNr).Default("1").Load<ZugNrFromTrack>(),
     F(KUvs).Default(0),
     F(VsM).Default(0).Load(0).Basic(0),
     F(Invert).Default(0).ListFlag(27, "Inv"),
@@ -437,7 +425,7 @@ constexpr TRecordField kWeiche[] = {
     F(bSpM).Default(0).Load(0),
     F(bShM).Default(0).Load(0).Basic(0),
     F(Bereich).Default("10"),
-    F(Weiche).Default(kSlotText).List(2, "Bez", WeicheBezCell),
+    F(Weiche).Default(kSlotText).List<WeicheBezCell>(2, "Bez"),
     VAREX_RECORD_PAD(TvarexWeiche, Pad97),
 };
 #undef F
@@ -479,7 +467,7 @@ constexpr TRecordField kZug[] = {
     F(Num).Default(kSlotNumber).List(1, "Regler"),
     F(Name).Default("").OnDelete().List(2, "Name"),
     F(NrFpl).Default("").OnDelete().List(3, "Num"),
-    F(NrFplAlt).Added(Rule<TvarexZug, NrFplAltOfNrFpl>),
+    F(NrFplAlt).Added<NrFplAltOfNrFpl>(),
     VAREX_RECORD_PAD(TvarexZug, Pad33).Added(0),
     F(A).Default(10).OnDelete().List(10, "b"),
     F(B).Default(5).OnDelete().List(11, "c"),
@@ -487,8 +475,8 @@ constexpr TRecordField kZug[] = {
     F(Sch).Default(30).OnDelete().List(7, "Hp2"),
     F(Hp2).Default(60).OnDelete().List(8, "Hp3"),
     F(Hp3).Default(70).OnDelete().List(9, "a"),
-    F(Min).Default(200).OnDelete().List(6, "S", MinCell),
-    F(Max).Default(1200).OnDelete().List(5, "Min", MaxCell),
+    F(Min).Default(200).OnDelete().List<MinCell>(6, "S"),
+    F(Max).Default(1200).OnDelete().List<MaxCell>(5, "Min"),
     F(InAkt).Default(0).OnDelete(),
     F(bHalt).Default(1),
     F(bStop).Default(1).OnDelete(),
@@ -506,14 +494,10 @@ constexpr TRecordField kZug[] = {
     F(Res64).Load(0),
     VAREX_RECORD_PAD(TvarexZug, Pad65),
     F(Ort).Default(0).Load(0).OnDelete().Refers(K::Block).Links("Im Block steht Zug "),
-    F(Vsoll)
-        .Default(0)
-        .Load(Rule<TvarexZug, VsollMin>)
-        .EveryLoad(Rule<TvarexZug, VsollMinWhenShunting>)
-        .OnDelete(),
-    F(VSollK).Default(0).Load(Rule<TvarexZug, VSollKMin>).OnDelete(),
-    F(Vist).Default(0).Load(Rule<TvarexZug, VistMin>).OnDelete(),
-    F(VsollR).Default(0).Load(Rule<TvarexZug, VsollRMin>),
+    F(Vsoll).Default(0).Load<VsollMin>().EveryLoad<VsollMinWhenShunting>().OnDelete(),
+    F(VSollK).Default(0).Load<VSollKMin>().OnDelete(),
+    F(Vist).Default(0).Load<VistMin>().OnDelete(),
+    F(VsollR).Default(0).Load<VsollRMin>(),
     F(RiSoll).Default(0).Load(0).OnDelete(),
     F(RiIst).Default(0).Load(0).OnDelete(),
     F(BremsV).Default(0).Load(0).OnDelete().Refers(K::Melder),
@@ -525,12 +509,12 @@ constexpr TRecordField kZug[] = {
     F(TimerR).Default(0),
     F(TimerV).Default(0),
     F(Pos).Default(0),
-    F(LaufFst).Default(0).Refers(K::Strasse).Check("Zug ", " Fahrstrasse des Zuglaufs", 3),
+    F(LaufFst).Default(0).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse des Zuglaufs", 3),
     F(Len),
-    F(SB1sig).Refers(K::Signal).Check("Zug ", " Signal für Vorzugsgleis 1"),
-    F(SB1str).Refers(K::Strasse).Check("Zug ", " Fahrstrasse für Vorzugsgleis 1", 1),
-    F(SB2sig).Refers(K::Signal).Check("Zug ", " Signal für Vorzugsgleis 2"),
-    F(SB2str).Refers(K::Strasse).Check("Zug ", " Fahrstrasse für Vorzugsgleis 2", 2),
+    F(SB1sig).Refers(K::Signal).DeleteLine("Zug ", " Signal für Vorzugsgleis 1"),
+    F(SB1str).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 1", 1),
+    F(SB2sig).Refers(K::Signal).DeleteLine("Zug ", " Signal für Vorzugsgleis 2"),
+    F(SB2str).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 2", 2),
     F(Res110).Load(0),
     F(Res112).Load(0),
     A(Str)
@@ -543,7 +527,7 @@ constexpr TRecordField kZug[] = {
         "Block steht in der Blockliste von Zug "),
     A(Korr).Default(0).Load(0).OnDelete(),
     F(VRk).Default(0),
-    F(Betr).Default(0).List(4, "Max", BetrCell),
+    F(Betr).Default(0).List<BetrCell>(4, "Max"),
 };
 #undef F
 #undef A
@@ -607,8 +591,8 @@ constexpr TRecordField kSignal[] = {
     F(WertV).Basic(0),
     F(Farbe).List(25, "VrAH"),
     F(Auto).List(107, "SBAu"),
-    F(Zs1M).Load(Rule<TvarexSignal, Zs1MReady>).List(21, "Z1M"),
-    F(Zs7M).Load(Rule<TvarexSignal, Zs7MReady>).List(121, "Z7M"),
+    F(Zs1M).Load<Zs1MReady>().List(21, "Z1M"),
+    F(Zs7M).Load<Zs7MReady>().List(121, "Z7M"),
     F(FstZiel)
         .Default(-1)
         .Load(-1)
@@ -649,7 +633,7 @@ constexpr TRecordField kSignal[] = {
         .List(122, "Flink"),
     VAREX_RECORD_ARRAY(TvarexSignal, Res118),
     F(Bereich),
-    F(Bez).List(1, "Bez", SignalBezCell),
+    F(Bez).List<SignalBezCell>(1, "Bez"),
     F(FuM).Load(0).Basic(0),
     F(FuMb).Load(0).Basic(0),
     F(SpM).Load(0),
@@ -662,7 +646,7 @@ static_assert(NamesEveryByte(kSignal, sizeof(TvarexSignal)) && ValuesFit(kSignal
 #define F(m) VAREX_RECORD_FIELD(TvarexFstElement, m)
 constexpr TRecordField kFstElement[] = {
     F(Num)
-        .RefersBy(KindOfElement, Kinds(K::Block) | Kinds(K::Gleis) | Kinds(K::BahnUG))
+        .RefersBy<KindOfElement>(Kinds(K::Block) | Kinds(K::Gleis) | Kinds(K::BahnUG))
         .Links("Fahrstrasse ", " im Überblock"),
     F(Typ),
     F(Bes).Basic(0),
@@ -726,15 +710,15 @@ constexpr TRecordField kStrasse[] = {
     F(VrZiel).Refers(K::Signal).Links("Fahrstrasse ", " als Vorsignal Z", 5),
     F(Res64),
     F(Res66),
-    Entries(A(Elemente), kFstElement).EndsAt(ElementEndsList).ListEntries(101, ElementCell),
+    A(Elemente).Entries(kFstElement).EndsAt<ElementEndsList>().ListEntries<ElementCell>(101),
     A(Weiche)
         .Refers(K::Weiche)
         .Numbers(TurnoutOfSettingText)
         .Links("In Fahrstrasse ")
         .Users("Weiche in Fst. ")
-        .EndsAt(SettingEndsList)
+        .EndsAt<SettingEndsList>()
         .ListEntries(201),
-    A(Led).Refers(K::Led).Users("In Strasse-Nr. ").EndsAt(LedEndsList).ListEntries(301),
+    A(Led).Refers(K::Led).Users("In Strasse-Nr. ").EndsAt<LedEndsList>().ListEntries(301),
     F(Aktiv).Default(0).Load(0).Basic(0),
     VAREX_RECORD_PAD(TvarexStrasse, Pad349),
 };
@@ -752,9 +736,9 @@ constexpr TRecordField kSonst[] = {
     F(PosY).Default(50),
     F(Len),
     F(Hoe),
-    F(PosXB).Refers(K::Taster).When(IsUncoupler).Users("Taster1 für Entkuppler-Nr. "),
-    F(PosYB).Refers(K::Taster).When(IsUncoupler).Users("Taster2 für Entkuppler-Nr. "),
-    F(LenB).Refers(K::Led).When(IsUncoupler).Users("Led für Entkuppler-Nr. "),
+    F(PosXB).Refers(K::Taster).When<IsUncoupler>().Users("Taster1 für Entkuppler-Nr. "),
+    F(PosYB).Refers(K::Taster).When<IsUncoupler>().Users("Taster2 für Entkuppler-Nr. "),
+    F(LenB).Refers(K::Led).When<IsUncoupler>().Users("Led für Entkuppler-Nr. "),
     F(HoeB),
     F(Typ),
     F(Bereich),
@@ -825,7 +809,7 @@ constexpr TRecordField kBahnUG[] = {
     F(Status).Default(0).Load(0).Basic(0),
     F(Sicher).Default(0).Load(0).Basic(0),
     F(Typ).Default(0),
-    F(Master).Default(-1).Refers(K::BahnUG).Check("Bahnübergang ", " im Feld Master"),
+    F(Master).Default(-1).Refers(K::BahnUG).DeleteLine("Bahnübergang ", " im Feld Master"),
     F(Offen).Default(0),
     F(Dauer),
     F(Auto),
@@ -866,7 +850,7 @@ constexpr TRecordField kGleis[] = {
     F(Status).Default(0).Load(0).Basic(0),
     F(Res34),
     F(Bereich),
-    F(Bez).List(1, "Bez", GleisBezCell),
+    F(Bez).List<GleisBezCell>(1, "Bez"),
     F(VsM).Default(0).Load(0).Basic(0),
     VAREX_RECORD_PAD(TvarexGleis, Pad45),
 };
@@ -882,10 +866,7 @@ constexpr TRecordField kTrenn[] = {
     F(Lupe).Default(1).List(4, "Lupe"),
     F(PosX).Default(10),
     F(PosY).Default(10),
-    F(Status)
-        .Default(0)
-        .Load(Rule<TvarexTrenn, TrennStatusOfTyp>)
-        .Basic(Rule<TvarexTrenn, TrennStatusOfTyp>),
+    F(Status).Default(0).Load<TrennStatusOfTyp>().Basic<TrennStatusOfTyp>(),
 };
 #undef F
 static_assert(NamesEveryByte(kTrenn, sizeof(TvarexTrenn)) && ValuesFit(kTrenn));
@@ -897,7 +878,7 @@ constexpr TRecordField kTastenBefehl[] = {
         .Refers(K::Taster)
         .Numbers(ButtonsOfKey)
         .Users("")
-        .UsersLine(TastenBefehlLine)
+        .UsersLine<TastenBefehlLine>()
         .List(1, nullptr),
     F(Befehl).List(2, nullptr),
 };
@@ -911,7 +892,7 @@ constexpr TRecordField kSondertaste[] = {
     VAREX_RECORD_FIELD(TvarexSondertaste, Num)
         .Refers(K::Taster)
         .Users("")
-        .UsersLine(SondertasteLine),
+        .UsersLine<SondertasteLine>(),
 };
 static_assert(NamesEveryByte(kSondertaste, sizeof(TvarexSondertaste)) && ValuesFit(kSondertaste));
 
@@ -1006,6 +987,63 @@ constexpr TRecordField kSchalter[] = {
 static_assert(NamesEveryByte(kSchalter, sizeof(TvarexSchalter)) && ValuesFit(kSchalter));
 
 } // namespace
+
+// The writes of every occasion, worked out from the tables when the program is built.
+template <> void ApplyFields<TvarexBlock>(TvarexBlock& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexBlock, kBlock>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexMelder>(TvarexMelder& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexMelder, kMelder>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexWeiche>(TvarexWeiche& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexWeiche, kWeiche>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexStrecke>(TvarexStrecke& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexStrecke, kStrecke>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexZug>(TvarexZug& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexZug, kZug>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexSignal>(TvarexSignal& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSignal, kSignal>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexFstElement>(TvarexFstElement& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexFstElement, kFstElement>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexStrasse>(TvarexStrasse& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexStrasse, kStrasse>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexSonst>(TvarexSonst& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSonst, kSonst>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexBahnUG>(TvarexBahnUG& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexBahnUG, kBahnUG>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexGleis>(TvarexGleis& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexGleis, kGleis>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexTrenn>(TvarexTrenn& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexTrenn, kTrenn>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexTastenBefehl>(TvarexTastenBefehl& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexTastenBefehl, kTastenBefehl>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexSondertaste>(TvarexSondertaste& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSondertaste, kSondertaste>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexPult>(TvarexPult& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexPult, kPult>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexZugSpeicher>(TvarexZugSpeicher& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexZugSpeicher, kZugSpeicher>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexSchalter>(TvarexSchalter& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSchalter, kSchalter>(record, occasion, slot);
+}
 
 template <> std::span<const TRecordField> RecordFields<TvarexBlock>() {
     return kBlock;

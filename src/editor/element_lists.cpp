@@ -74,7 +74,7 @@ struct TListOf {
 };
 
 void Header(std::string& out, const TListOf& list) {
-    const std::span<const TRecordField> fields = Table(list.table).fields;
+    const std::span<const TRecordField> fields = Table(list.table).Fields();
     for (int line = 0; line < ListLines(fields); ++line) {
         std::vector<std::string> cells = ListHeader(fields, line);
         if (cells.empty()) {
@@ -88,13 +88,13 @@ void Header(std::string& out, const TListOf& list) {
 }
 
 void Element(std::string& out, const TListOf& list, int i) {
-    const TTableAccess& t = Table(list.table);
+    const TTableRow& t = Table(list.table);
     const void* record = t.read(i);
     if (list.listed != nullptr && !list.listed(record)) {
         return;
     }
-    for (int line = 0; line < ListLines(t.fields); ++line) {
-        std::vector<std::string> cells = ListCells(t.fields, record, line);
+    for (int line = 0; line < ListLines(t.Fields()); ++line) {
+        std::vector<std::string> cells = ListCells(t.Fields(), record, line);
         if (list.numberColumn && line == 0) {
             cells.insert(cells.begin(), IntToStr(i));
         }
@@ -108,7 +108,7 @@ std::string ListOfTable(const TListOf& list) {
     std::string out;
     Header(out, list);
     LayoutGuard guard(LayoutLock());
-    const TTableAccess& t = Table(list.table);
+    const TTableRow& t = Table(list.table);
     const int last = t.LastCounted();
     for (int i = t.first; i <= last; ++i) {
         Element(out, list, i);
@@ -121,7 +121,7 @@ std::string ListOfGrid(const TListOf& list, const TNameGrid& grid) {
     std::string out;
     Header(out, list);
     LayoutGuard guard(LayoutLock());
-    const TTableAccess& t = Table(list.table);
+    const TTableRow& t = Table(list.table);
     for (const TNameRow& row : grid.Rows()) {
         Element(out, list, GridIndex(row, *t.count));
     }

@@ -34,36 +34,28 @@ struct TProbe {
 };
 static_assert(sizeof(TProbe) == 32);
 
-TRefKind KindOfProbeEntry(const void* entry) {
-    return static_cast<const TProbeEntry*>(entry)->Typ == "S" ? TRefKind::Signal : TRefKind::None;
+TRefKind KindOfProbeEntry(const TProbeEntry& e) {
+    return e.Typ == "S" ? TRefKind::Signal : TRefKind::None;
 }
-bool EntryEnds(const void* entry) {
-    return static_cast<const TProbeEntry*>(entry)->Num < 0;
+bool EntryEnds(const TProbeEntry& e) {
+    return e.Num < 0;
 }
-bool LedEnds(const void* entry) {
-    std::int16_t v = 0;
-    std::memcpy(&v, entry, sizeof v);
-    return v == 0;
+bool LedEnds(const std::int16_t& led) {
+    return led == 0;
 }
 void StatusOfFlag(TProbe& p) {
     p.Status = p.Flag != 0 ? 7 : 8;
 }
-std::string EntryText(const void* entry) {
-    const auto* e = static_cast<const TProbeEntry*>(entry);
-    return std::to_string(e->Num) + e->Typ.str();
+std::string EntryText(const TProbeEntry& e) {
+    return std::to_string(e.Num) + e.Typ.str();
 }
 
 constexpr TRecordField kProbeEntry[] = {
     VAREX_RECORD_FIELD(TProbeEntry, Num)
-        .RefersBy(KindOfProbeEntry, Kinds(TRefKind::Signal))
+        .RefersBy<KindOfProbeEntry>(Kinds(TRefKind::Signal))
         .Links("Probe ", " im Eintrag", 1),
     VAREX_RECORD_FIELD(TProbeEntry, Typ),
 };
-
-constexpr TRecordField Entries(TRecordField f, std::span<const TRecordField> entries) {
-    f.entryFields = entries;
-    return f;
-}
 
 #define F(m) VAREX_RECORD_FIELD(TProbe, m)
 constexpr TRecordField kBlockRow =
@@ -88,12 +80,13 @@ template <const TRecordField& BlockRow> struct ProbeTable {
             .Default(0)
             .Refers(TRefKind::Led)
             .Users(EntryLine("Led ", " der Probe"))
-            .EndsAt(LedEnds)
+            .EndsAt<LedEnds>()
             .ListEntries(201),
-        Entries(VAREX_RECORD_ARRAY(TProbe, Items), kProbeEntry)
-            .EndsAt(EntryEnds)
-            .ListEntries(301, EntryText),
-        F(Status).Default(0).Load(Rule<TProbe, StatusOfFlag>).EveryLoad(3),
+        VAREX_RECORD_ARRAY(TProbe, Items)
+            .Entries(kProbeEntry)
+            .EndsAt<EntryEnds>()
+            .ListEntries<EntryText>(301),
+        F(Status).Default(0).Load<StatusOfFlag>().EveryLoad(3),
     };
 };
 #undef F
@@ -253,15 +246,29 @@ void NeuOfSignal(TGrown& g) {
 }
 
 constexpr TRecordField kGrown[] = {
-    VAREX_RECORD_FIELD(TGrown, Num),
-    VAREX_RECORD_FIELD(TGrown, Neu).Added(Rule<TGrown, NeuOfSignal>),
-    VAREX_RECORD_FIELD(TGrown, Name),
-    VAREX_RECORD_FIELD(TGrown, Signal),
-    VAREX_RECORD_PAD(TGrown, Pad10),
-    VAREX_RECORD_PAD(TGrown, Pad11).Added(0),
+    VAREX_RECORD_FIELD(TGrown, Num),  VAREX_RECORD_FIELD(TGrown, Neu).Added<NeuOfSignal>(),
+    VAREX_RECORD_FIELD(TGrown, Name), VAREX_RECORD_FIELD(TGrown, Signal),
+    VAREX_RECORD_PAD(TGrown, Pad10),  VAREX_RECORD_PAD(TGrown, Pad11).Added(0),
 };
 static_assert(NamesEveryByte(kGrown, sizeof(TGrown)) && PreviousSize(kGrown) == 9 &&
               PreviousOffset(kGrown, "Name") == 2 && PreviousOffset(kGrown, "Signal") == 6);
+
+// A rule, a test or a cell is typed by its record: one of another record's type does not make a
+// row (the requirement of each builder refuses it, so that the table does not compile).
+template <auto Fn> constexpr bool LoadRuleOfProbe = requires {
+    VAREX_RECORD_FIELD(TProbe, Status).Load<Fn>();
+};
+template <auto Fn> constexpr bool EndsOfProbeLeds = requires {
+    VAREX_RECORD_ARRAY(TProbe, Leds).EndsAt<Fn>();
+};
+void GrowthOfProbe(TProbe&) {}
+void GrowthOfGrown(TGrown&) {}
+bool EndsOfEntries(const TProbeEntry&) {
+    return false;
+}
+static_assert(LoadRuleOfProbe<StatusOfFlag> && LoadRuleOfProbe<GrowthOfProbe>);
+static_assert(!LoadRuleOfProbe<GrowthOfGrown>);
+static_assert(EndsOfProbeLeds<LedEnds> && !EndsOfProbeLeds<EndsOfEntries>);
 
 TEST(FieldRules, ARecordOfThePreviousVersionMovesFieldByFieldAndTheAddedOnesTakeTheirValues) {
     // Num 5, Name with a damaged length and a stray byte, Signal 7, a pad byte that is not 0.
