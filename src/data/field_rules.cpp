@@ -59,16 +59,6 @@ int LeavesInList(const TRecordField& f, const void* record) {
     return leaves;
 }
 
-// The number of entry `leaf` as a line names it: the entry's index, for an array of arrays the
-// outer and the inner index written one after the other ("12" for digit 1, segment 2).
-std::string EntryNumber(const TRecordField& f, int leaf) {
-    const int inner = f.elementSize == 0 ? 1 : static_cast<int>(f.elementSize / f.unit);
-    if (inner <= 1) {
-        return IntToStr(leaf + f.low);
-    }
-    return IntToStr(leaf / inner + f.low) + IntToStr(leaf % inner + f.innerLow);
-}
-
 // The label that a report gives a reference field.
 const TRefLabel& LabelIn(const TFieldRef& ref, TReport report) {
     switch (report) {
@@ -256,6 +246,14 @@ void* Entry(const TRecordField& f, void* record, int leaf) {
 }
 
 // ---- references
+
+std::string EntryNumber(const TRecordField& f, int leaf) {
+    const int inner = f.elementSize == 0 ? 1 : static_cast<int>(f.elementSize / f.unit);
+    if (inner <= 1) {
+        return IntToStr(leaf + f.low);
+    }
+    return IntToStr(leaf / inner + f.low) + IntToStr(leaf % inner + f.innerLow);
+}
 
 std::vector<TReportField> ReportFields(std::span<const TRecordField> fields, TRefKinds kinds,
                                        TReport report) {

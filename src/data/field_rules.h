@@ -47,6 +47,11 @@ void* Entry(const TRecordField& f, void* record, int leaf);
 
 // ---- references
 
+// The number of entry `leaf` of an array field as a line names it: the entry's index, for an
+// array of arrays the outer and the inner index written one after the other ("12" for digit 1,
+// segment 2).
+std::string EntryNumber(const TRecordField& f, int leaf);
+
 // The reports that list reference fields, each with its own label of a field: the
 // cross-reference report, the users of a number, the delete's own search.
 enum class TReport : std::uint8_t { Links, Users, Delete };

@@ -418,6 +418,11 @@ bool InUse(TLayoutTable table, long long i) {
     return row.InUse(static_cast<int>(i));
 }
 
+bool IsElement(TLayoutTable table, long long i) {
+    const TTableRow& row = Table(table);
+    return i >= row.first && i <= row.last() && row.InUse(static_cast<int>(i));
+}
+
 std::string Designation(TLayoutTable table, int i) {
     const TTableRow& row = Table(table);
     return row.designation != nullptr ? row.designation(row.read(i)) : std::string{};

@@ -130,6 +130,8 @@ void LoadRules(const TTableRow& table, TLoadRules rules);
 
 // Whether element i of the table is in use; RangeError outside first..last.
 bool InUse(TLayoutTable table, long long i);
+// Whether i names an element in use of the table; false outside first..last.
+bool IsElement(TLayoutTable table, long long i);
 
 // The designation of element i of the table ("30B1"; UTF-8).
 std::string Designation(TLayoutTable table, int i);

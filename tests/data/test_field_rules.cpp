@@ -1,9 +1,12 @@
 // The work on one record by its field table (field_rules.h), on a record of the test's own: the
 // values of each occasion, the references with their lines and order, lowering them, the list
-// cells, the converter's cleaning. The last test shows what adding a field is: one row, which
-// every consumer then follows.
+// cells, the converter's cleaning, the consistency check. The last test shows what adding a field
+// is: one row, which every consumer then follows.
+#include "data/field_checks.h"
 #include "data/field_rules.h"
 #include "data/record_fields.h"
+#include "data/varexallg.h"
+#include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -283,10 +286,53 @@ TEST(FieldRules, ARecordOfThePreviousVersionMovesFieldByFieldAndTheAddedOnesTake
     EXPECT_EQ(g.Pad11, 0);
 }
 
+// The lines of "Fehler suchen" on one probe (element 4): LEDs 1..10 on the cards, no signals,
+// no block in use.
+std::vector<std::string> CheckLines(std::span<const TRecordField> fields, const TProbe& p) {
+    struct Out final : TCheckOut {
+        using TCheckOut::TCheckOut;
+        void Line(ReportColour, std::string text) override { lines.push_back(std::move(text)); }
+        std::vector<std::string> lines;
+    };
+    ChannelCounts counts;
+    counts.led1Anzahl = 10;
+    Out out(counts, "Probe ");
+    CheckRecord(fields, &p, 4, out);
+    return out.lines;
+}
+
+// Every reference is checked in the range of its kind, labelled by its name (an array's entry
+// with its number) unless the row gives a label; rows with a place come after those without.
+TEST(FieldRules, TheConsistencyCheckHoldsEveryReferenceToItsRange) {
+    test::EmptyLayout();
+    TProbe p = Noise();
+    ApplyFields(kProbe, &p, TOccasion::Default, 4);
+    EXPECT_TRUE(CheckLines(kProbe, p).empty());
+    p.Block = 6;
+    p.Signal = 0; // the count (0) itself passes
+    p.Leds[2] = 11;
+    EXPECT_EQ(CheckLines(kProbe, p),
+              (std::vector<std::string>{"Probe 4 enthält einen ungültigen Block in  Block",
+                                        "Probe 4 enthält eine ungültige Led in  Leds2"}));
+    p.Signal = 1;
+    constexpr TRecordField kLabelled[] = {
+        VAREX_RECORD_FIELD(TProbe, Signal).Refers(TRefKind::Signal).Checked(" Sig.", 1),
+        VAREX_RECORD_FIELD(TProbe, Block).Refers(TRefKind::Block).Unchecked(),
+        VAREX_RECORD_ARRAY(TProbe, Leds)
+            .Refers(TRefKind::Led)
+            .Checked(TCheckRange::Led, EntryLine(" Led-", "!")),
+    };
+    EXPECT_EQ(CheckLines(kLabelled, p),
+              (std::vector<std::string>{"Probe 4 enthält eine ungültige Led in  Led-2!",
+                                        "Probe 4 enthält einen ungültiges Signal in  Sig."}));
+    test::EmptyLayout();
+}
+
 // Adding a field is one row: the same record without the row of Block and with it. Every
-// consumer follows the row: the defaults, the resets, the reports, the delete's lowering and
-// the element list.
+// consumer follows the row: the defaults, the resets, the reports, the delete's lowering, the
+// element list and the consistency check.
 TEST(FieldRules, ARowIsAllThatAFieldNeeds) {
+    test::EmptyLayout();
     for (bool row : {false, true}) {
         SCOPED_TRACE(row);
         const std::span<const TRecordField> fields = row ? kProbe : kProbeWithoutBlockRow;
@@ -302,6 +348,7 @@ TEST(FieldRules, ARowIsAllThatAFieldNeeds) {
         LowerReferences(fields, &p, TRefKind::Block, 2);
         EXPECT_EQ(p.Block == 5, row);
         EXPECT_EQ(ListHeader(fields, 0).at(2) == "Blk", row);
+        EXPECT_EQ(CheckLines(fields, p).size(), row ? 1u : 0u); // block 5 is not in use
     }
 }
 
