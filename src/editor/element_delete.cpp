@@ -418,7 +418,7 @@ TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w, c
         // The lines behind n move down one slot; their symbols close up as the blocks' do.
         int last = n;
         for (int k = n + 1; k <= MaxStrecken; ++k) {
-            if (StreckenTab[k].Index != 0) {
+            if (StreckeInUse(k)) {
                 last = k;
             }
         }
