@@ -99,6 +99,39 @@ constexpr std::span<const TRecordField> kProbeWithoutBlockRow = ProbeTable<kPlai
 static_assert(NamesEveryByte(ProbeTable<kBlockRow>::rows, sizeof(TProbe)) &&
               ValuesFit(ProbeTable<kBlockRow>::rows));
 
+// A rule, a test or a check is a function of the row's own record: one of another record's type
+// does not compile (the rows are typed by their record).
+struct TOtherRecord {
+    std::int16_t Num;
+};
+void OtherRule(TOtherRecord& r) {
+    r.Num = 0;
+}
+bool OtherTest(const TOtherRecord& r) {
+    return r.Num != 0;
+}
+void OtherCheck(const TOtherRecord&, int, TCheckOut&) {}
+void ProbeCheck(const TProbe&, int, TCheckOut&) {}
+bool ProbeFlagged(const TProbe& p) {
+    return p.Flag != 0;
+}
+using TProbeRow = TRow<TProbe, std::int16_t>;
+template <auto Fn>
+concept LoadRule = requires(TProbeRow row) {
+    row.template Load<Fn>();
+};
+template <auto Fn>
+concept CheckTest = requires(TProbeRow row) {
+    row.template CheckedWhen<Fn>();
+};
+template <auto Fn>
+concept OwnCheck = requires(TProbeRow row) {
+    row.template CheckedBy<Fn>();
+};
+static_assert(LoadRule<StatusOfFlag> && !LoadRule<OtherRule>);
+static_assert(CheckTest<ProbeFlagged> && !CheckTest<OtherTest> && OwnCheck<ProbeCheck> &&
+              !OwnCheck<OtherCheck>);
+
 TProbe Noise() {
     TProbe p;
     std::memset(static_cast<void*>(&p), 0x55, sizeof p);
