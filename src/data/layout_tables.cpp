@@ -351,16 +351,8 @@ constexpr TTableRow kTables[] = {
 #undef VAREX_GROWING
 #undef VAREX_SINGLE
 
-constexpr bool InTheirOrder() {
-    int i = 0;
-    for (const TTableRow& row : kTables) {
-        if (static_cast<int>(row.table) != i++) {
-            return false;
-        }
-    }
-    return i == kLayoutTables;
-}
-static_assert(InTheirOrder(), "the rows stand in the order of TLayoutTable, one for each");
+static_assert(OnePerTableInOrder(kTables),
+              "the rows stand in the order of TLayoutTable, one for each");
 
 } // namespace
 

@@ -119,6 +119,17 @@ struct TTableRow {
     }
 };
 
+// Whether rows of tables (each with its `table`) stand one for each table in the order of
+// TLayoutTable: the tables' rows of every layer are checked with it by the compiler.
+template <typename Row, std::size_t N> constexpr bool OnePerTableInOrder(const Row (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].table) != i) {
+            return false;
+        }
+    }
+    return N == static_cast<std::size_t>(kLayoutTables);
+}
+
 const TTableRow& Table(TLayoutTable table);
 
 // Every table, in the order above.

@@ -35,16 +35,8 @@ constexpr TSymbolTableRow kSymbolTables[] = {
     {T::ZugSpeicher, nullptr, nullptr},  {T::Schalter, nullptr, nullptr},
 };
 
-constexpr bool InTheirOrder() {
-    int i = 0;
-    for (const TSymbolTableRow& row : kSymbolTables) {
-        if (static_cast<int>(row.table) != i++) {
-            return false;
-        }
-    }
-    return i == kLayoutTables;
-}
-static_assert(InTheirOrder(), "the rows stand in the order of TLayoutTable, one for each");
+static_assert(OnePerTableInOrder(kSymbolTables),
+              "the rows stand in the order of TLayoutTable, one for each");
 
 } // namespace
 

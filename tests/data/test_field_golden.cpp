@@ -135,40 +135,9 @@ std::string Loaded(const std::string& path, bool keep) {
 // Every record's fields in noise but those the reader checks (places, views, the separation
 // points' detail view), so that the file loads and every rule of a load shows.
 void NoiseThatLoads(unsigned seed) {
-    struct Place {
-        std::int16_t index, lupe, beru;
-    };
-    std::vector<Place> blocks, turnouts, lines, signals, others, crossings, tracks;
-    std::vector<std::int16_t> trennLupe;
-    auto keep = [](auto& table, std::vector<Place>& places) {
-        for (const auto& r : table) {
-            places.push_back({r.Index, r.Lupe, r.Beru});
-        }
-    };
-    keep(BlockTab, blocks);
-    keep(WeichenTab, turnouts);
-    keep(StreckenTab, lines);
-    keep(SignalTab, signals);
-    keep(SonstTab, others);
-    keep(BahnUGTab, crossings);
-    keep(GleisTab, tracks);
+    const test::KeptPlaces places;
     test::ScrambleLayout(seed);
-    auto restore = [](auto& table, const std::vector<Place>& places) {
-        std::size_t i = 0;
-        for (auto& r : table) {
-            r.Index = places[i].index;
-            r.Lupe = places[i].lupe;
-            r.Beru = places[i].beru;
-            ++i;
-        }
-    };
-    restore(BlockTab, blocks);
-    restore(WeichenTab, turnouts);
-    restore(StreckenTab, lines);
-    restore(SignalTab, signals);
-    restore(SonstTab, others);
-    restore(BahnUGTab, crossings);
-    restore(GleisTab, tracks);
+    places.Restore();
     for (TvarexTrenn& t : TrennTab) {
         t.Lupe = static_cast<std::int16_t>(std::clamp<int>(t.Lupe, 0, 8));
     }

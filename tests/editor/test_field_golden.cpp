@@ -430,31 +430,7 @@ template <typename Table> void Avoid(Table& table, int n) {
 // records (each record keeps its place, detail view and overview), and the train runs' steps of
 // every kind that names a route.
 void NoiseAvoiding(int n, unsigned seed) {
-    struct Place {
-        std::int16_t index, lupe, beru;
-    };
-    std::vector<Place> blocks, turnouts, lines, signals, others, crossings, tracks;
-    for (const TvarexBlock& r : BlockTab) {
-        blocks.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexWeiche& r : WeichenTab) {
-        turnouts.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexStrecke& r : StreckenTab) {
-        lines.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexSignal& r : SignalTab) {
-        signals.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexSonst& r : SonstTab) {
-        others.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexBahnUG& r : BahnUGTab) {
-        crossings.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexGleis& r : GleisTab) {
-        tracks.push_back({r.Index, r.Lupe, r.Beru});
-    }
+    const test::KeptPlaces places;
     test::ScrambleLayout(seed);
     Avoid(BlockTab, n);
     Avoid(MelderTab, n);
@@ -467,22 +443,7 @@ void NoiseAvoiding(int n, unsigned seed) {
     Avoid(BahnUGTab, n);
     Avoid(GleisTab, n);
     Avoid(TrennTab, n);
-    auto restore = [](auto& table, const std::vector<Place>& places) {
-        std::size_t i = 0;
-        for (auto& r : table) {
-            r.Index = places[i].index;
-            r.Lupe = places[i].lupe;
-            r.Beru = places[i].beru;
-            ++i;
-        }
-    };
-    restore(BlockTab, blocks);
-    restore(WeichenTab, turnouts);
-    restore(StreckenTab, lines);
-    restore(SignalTab, signals);
-    restore(SonstTab, others);
-    restore(BahnUGTab, crossings);
-    restore(GleisTab, tracks);
+    places.Restore();
     for (TvarexZug& z : ZugTab) {
         z.Ort = 0; // a train on the layout cannot be deleted
     }

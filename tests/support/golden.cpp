@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace varex::test {
 
@@ -186,6 +188,52 @@ void ScrambleLayout(unsigned seed) {
     noise.Fill(&Stellpult, sizeof Stellpult);
     noise.Fill(&ZugSpeicherPos, sizeof ZugSpeicherPos);
     FillTable(noise, SchalterTab);
+}
+
+namespace {
+struct KeptPlace {
+    std::int16_t index, lupe, beru;
+};
+template <typename Table> void Keep(const Table& table, std::vector<KeptPlace>& to) {
+    for (const auto& r : table) {
+        to.push_back({r.Index, r.Lupe, r.Beru});
+    }
+}
+template <typename Table> void PutBack(Table& table, const std::vector<KeptPlace>& from) {
+    std::size_t i = 0;
+    for (auto& r : table) {
+        r.Index = from[i].index;
+        r.Lupe = from[i].lupe;
+        r.Beru = from[i].beru;
+        ++i;
+    }
+}
+} // namespace
+
+struct KeptPlaces::Places {
+    std::vector<KeptPlace> blocks, turnouts, lines, signals, others, crossings, tracks;
+};
+
+KeptPlaces::KeptPlaces() : places_(std::make_unique<Places>()) {
+    Keep(std::as_const(BlockTab), places_->blocks);
+    Keep(std::as_const(WeichenTab), places_->turnouts);
+    Keep(std::as_const(StreckenTab), places_->lines);
+    Keep(std::as_const(SignalTab), places_->signals);
+    Keep(std::as_const(SonstTab), places_->others);
+    Keep(std::as_const(BahnUGTab), places_->crossings);
+    Keep(std::as_const(GleisTab), places_->tracks);
+}
+
+KeptPlaces::~KeptPlaces() = default;
+
+void KeptPlaces::Restore() const {
+    PutBack(BlockTab, places_->blocks);
+    PutBack(WeichenTab, places_->turnouts);
+    PutBack(StreckenTab, places_->lines);
+    PutBack(SignalTab, places_->signals);
+    PutBack(SonstTab, places_->others);
+    PutBack(BahnUGTab, places_->crossings);
+    PutBack(GleisTab, places_->tracks);
 }
 
 } // namespace varex::test

@@ -16,6 +16,8 @@
 // ScrambleLayout fills the records with seeded noise, so that the rules of a consumer show on
 // every field at once: a field it writes holds the rule's value afterwards, a field it leaves
 // alone keeps its noise, and references hit often (most 16-bit words are small numbers).
+#include <cstddef>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -39,6 +41,22 @@ std::string GoldenMismatch(std::string_view name, std::string_view bytes, std::s
 // 16-bit word, on its own, a number from -2 to 40 (three in four) or any 16 bits. Counts and table
 // lengths stay. The same seed gives the same bytes on every machine.
 void ScrambleLayout(unsigned seed);
+
+// The place of every record whose symbols stand on a view (blocks, turnouts, lines, signals,
+// others, crossings, tracks: Index, Lupe, Beru), kept at construction and put back by Restore, so
+// that a layout in noise still loads and creates its symbols.
+class KeptPlaces {
+public:
+    KeptPlaces();
+    ~KeptPlaces();
+    KeptPlaces(const KeptPlaces&) = delete;
+    KeptPlaces& operator=(const KeptPlaces&) = delete;
+    void Restore() const;
+
+private:
+    struct Places;
+    std::unique_ptr<Places> places_;
+};
 
 // The same noise over one record's bytes.
 void ScrambleBytes(void* record, std::size_t size, unsigned seed);
