@@ -123,6 +123,10 @@ void GuiStandIn::Sink::SetText(PanelControl control, const std::string& text) {
 void GuiStandIn::Sink::PlaceCommand(CommandSource, const std::string& text) {
     Show(PanelControl::lbEin, text);
 }
+void GuiStandIn::Sink::Record(const EngineRecord& record) {
+    // Passed to the GUI thread as the window's sink passes it.
+    gui_.Post([record] { (void)record; });
+}
 void GuiStandIn::Sink::SetFontColor(PanelControl control, PanelColor color) {
     Show(control, ColorName(color));
 }

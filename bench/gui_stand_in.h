@@ -77,6 +77,7 @@ private:
         void ShowError(const std::string& text) override;
         void PlaySound(const std::string& fileName) override;
         void PlaceCommand(CommandSource source, const std::string& text) override;
+        void Record(const EngineRecord& record) override;
 
     private:
         void Show(PanelControl control, std::string value);

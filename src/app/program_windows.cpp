@@ -1,5 +1,7 @@
 #include "app/program_windows.h"
 
+#include "commands/betriebsprotokoll.h"
+#include "data/program_events.h"
 #include "data/simulation_cause.h"
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
@@ -14,6 +16,7 @@
 #include "panel/betrstd.h"
 #include "panel/farbdef.h"
 #include "panel/monitor2.h"
+#include "panel/protokoll.h"
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
 #include "panel/zug.h"
@@ -26,7 +29,10 @@
 #include "timetable/zuglauf.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
+#include <QMenuBar>
+#include <QMetaObject>
 #include <QPushButton>
 
 namespace varex {
@@ -126,6 +132,11 @@ template <class... W> void RemoveWindowBuilders() {
 ProgramWindows::ProgramWindows() {
     auto* main = new TfTolvane;
     Keep(kTolvane, main);
+    // Its writer's failures are told on the GUI thread, outside any drain of posted calls.
+    journal_ = std::make_unique<TBetriebsprotokoll>([](std::function<void()> f) {
+        QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
+    });
+    NoteProgramEvent(ProgramEvent::ProgramStart, "Version " VAREX_FILE_VERSION);
     auto* vedit = new TfVedit;
     Keep(kVedit, vedit);
     EditorWindow = vedit;
@@ -140,6 +151,11 @@ ProgramWindows::ProgramWindows() {
         }
         delete layout;
     });
+    // What the timetable windows hold and have not saved is written by "&Alles sichern" too:
+    // closing asks to save it.
+    main->UnsavedCompanions = [] {
+        return ZugLaufGeaendert != 0 || BfplGeaendert != 0 || ARouteGeaendert != 0;
+    };
     // The train-run table reset in the train-run editor's place, though the editor itself waits
     // for its first use.
     ZugLaufZuruecksetzen();
@@ -150,29 +166,34 @@ ProgramWindows::ProgramWindows() {
                      [] { ShowTimetableWindow(FirstUse(fBildfpl)); });
     QObject::connect(main->mnuAutoRte, &QAction::triggered, main,
                      [] { ShowTimetableWindow(FirstUse(fAutoRoute)); });
+    QObject::connect(main->mnuProtokoll, &QAction::triggered, main,
+                     [] { ShowTimetableWindow(FirstUse(fProtokoll)); });
     // Ports that answer without a card, or a parallel port that only gives back what was
     // written, leave the program in simulation, too: the start tells it, with its cause, as it
     // tells a refused port access.
     const SimulationCause cause = Varex().Cause();
     if (Varex().PortSimulation() == 0 &&
         (cause == SimulationCause::NoCard || cause == SimulationCause::NotBidirectional)) {
-        GetPrompter().ShowMessage(SimulationMessage(cause, 0));
+        TellFault(SimulationMessage(cause, 0));
     }
 }
 
 ProgramWindows::~ProgramWindows() {
+    NoteProgramEvent(ProgramEvent::ProgramEnd);
     RemoveBuilders();
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
         delete *it;
     }
+    journal_.reset();
 }
 
 void ProgramWindows::Keep(Window place, QWidget* window) {
     windows_[place] = window;
     // Every window inside the screen when shown; every window the operator opens, which he
-    // may use while the trains run, clear of the main window's command strip (the command
-    // line, "Stop", "Varex ein/aus" and the cab) and, where the screen leaves room for that too,
-    // of its train list. (The second monitor's window is the main window's on the other screen.)
+    // may use while the trains run, clear of the main window's command strip (the command and
+    // reply lines, "Stop", "Varex ein/aus" and the cab), its menu bar and its train list, in
+    // that order of weight where the screen leaves no room for all. (The second monitor's
+    // window is the main window's on the other screen.)
     const bool clear = place != kTolvane && place != kMonitor2;
     auto* main = static_cast<TfTolvane*>(windows_[kTolvane]);
     KeepOnScreen({window}, clear ? std::vector<QWidget*>{window} : std::vector<QWidget*>{}, [main] {
@@ -182,7 +203,8 @@ void ProgramWindows::Keep(Window place, QWidget* window) {
         const auto global = [](const QWidget* w) {
             return w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
         };
-        return std::vector<QRect>{global(main->pAll), global(main->Panel3)};
+        return std::vector<QRect>{global(main->pAll), global(main->menuBar()),
+                                  global(main->Panel3)};
     });
 }
 
@@ -211,6 +233,7 @@ void ProgramWindows::InstallBuilders() {
     WindowBuilder<TfFplZuege> = [this] { Keep(kFplZuege, new TfFplZuege); };
     WindowBuilder<TfAutoRoute> = [this] { Keep(kAutoRoute, new TfAutoRoute); };
     WindowBuilder<TfBetrStd> = [this] { Keep(kBetrStd, new TfBetrStd); };
+    WindowBuilder<TfProtokoll> = [this] { Keep(kProtokoll, new TfProtokoll(journal_.get())); };
     // A file read for a window not built yet builds it: the window reads its companion file,
     // or shows the train runs just read, as it would have done had it been built at start.
     // Once built, each window has installed its own reader.
@@ -240,7 +263,7 @@ void ProgramWindows::InstallBuilders() {
 
 void ProgramWindows::RemoveBuilders() {
     RemoveWindowBuilders<TfMonitor2, TfInfo, TfLinks, TfZug, TfErrFinder, TfZugLauf, TfBildfpl,
-                         TfFarbDef, TfBfpl, TfFplZuege, TfAutoRoute, TfBetrStd>();
+                         TfFarbDef, TfBfpl, TfFplZuege, TfAutoRoute, TfBetrStd, TfProtokoll>();
     // The readers of windows never built (a built window takes its own away as it goes).
     if (fBildfpl == nullptr) {
         SetCompanionLoader(".fpl", {});
@@ -266,6 +289,7 @@ std::vector<QWidget*> ProgramWindows::All() {
     FirstUse(fFplZuege);
     FirstUse(fAutoRoute);
     FirstUse(fBetrStd);
+    FirstUse(fProtokoll);
     return Built();
 }
 

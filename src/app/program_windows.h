@@ -11,6 +11,7 @@ class QWidget;
 
 namespace varex {
 
+class TBetriebsprotokoll;
 class TfVedit;
 
 // The layout file's windows of the program: the main window's file items, caption, "SB"
@@ -39,14 +40,19 @@ private:
     TfVedit& editor_;
 };
 
-// The fourteen windows of the program, in their order: TfTolvane, TfMonitor2, TfVedit, TfInfo,
+// The fifteen windows of the program, in their order: TfTolvane, TfMonitor2, TfVedit, TfInfo,
 // TfLinks, TfZug, TfErrFinder, TfZugLauf, TfBildfpl, TfFarbDef, TfBfpl, TfFplZuege,
-// TfAutoRoute and TfBetrStd. The start creates the main window and the editor (each creation
-// runs that window's start-up at once) and resets the train-run table in the train-run
+// TfAutoRoute, TfBetrStd and TfProtokoll. The start creates the main window and the editor (each
+// creation runs that window's start-up at once) and resets the train-run table in the train-run
 // editor's place; every other window is built on its first use (gui/first_use.h), also when a
 // companion file or the train-run file is read before it is built, and kept for the rest of
 // the run. The editor's link and the layout file's windows are installed once the editor
 // exists and taken away when it goes.
+//
+// The operator's journal (commands/betriebsprotokoll.h) lives as long as the windows: made
+// right after the main window (so that the window has ended a release before the journal hears
+// of the event that ended it), it notes the program's start when the windows are built and its
+// end before they go.
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -77,6 +83,7 @@ private:
         kFplZuege,
         kAutoRoute,
         kBetrStd,
+        kProtokoll,
         kWindowCount
     };
     // Keeps a window built, in its place, placed on the screen whenever it is shown.
@@ -85,6 +92,7 @@ private:
     void RemoveBuilders();
 
     std::array<QWidget*, kWindowCount> windows_{};
+    std::unique_ptr<TBetriebsprotokoll> journal_;
 };
 
 std::unique_ptr<ProgramWindows> CreateProgramWindows();

@@ -235,7 +235,12 @@ std::string ZaehlerWeiter(std::string_view zw) {
 }
 
 std::string Abweisung(const TBefehl& befehl) {
-    return befehl.Text + std::string(befehl.StateThere ? kZustandVorhanden : kAbgewiesen);
+    std::string text =
+        befehl.Text + std::string(befehl.StateThere ? kZustandVorhanden : kAbgewiesen);
+    if (!befehl.Grund.empty()) {
+        text += ": " + befehl.Grund;
+    }
+    return text;
 }
 
 bool IstAbweisung(std::string_view vq) {

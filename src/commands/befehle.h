@@ -35,6 +35,8 @@ struct TBefehl {
     bool StateThere = false;
     // On success: clear the command line and leave the reply line as the procedure wrote it.
     bool KeepEntry = false;
+    // On refusal: why, where the operator must be told (shown after the refusal).
+    std::string Grund = {};
 };
 
 using TBefehlProc = void (*)(TBefehl&);
@@ -128,7 +130,8 @@ inline constexpr std::string_view kKfAbgebrochen = "  KF abgebrochen: ";
 inline constexpr std::string_view kSoundAbgewiesen = "err2.wav";
 
 // The refusal of a command: its text followed by "  Zustand bereits vorhanden" when the
-// element is already in the requested state, else by "  abgewiesen".
+// element is already in the requested state, else by "  abgewiesen"; then ": " and the reason
+// where the procedure gave one.
 std::string Abweisung(const TBefehl& befehl);
 
 // Whether the reply line holds a refusal that "Abbrechen" leaves readable.

@@ -1,14 +1,12 @@
 #include "commands/command_record.h"
 
-#include <algorithm>
-#include <vector>
+#include "platform/listeners.h"
 
 namespace varex {
 
 namespace {
 
-// Added and taken out on the GUI thread, where the processor reports.
-std::vector<CommandRecorder*> recorders;
+Listeners<CommandRecorder> recorders;
 
 } // namespace
 
@@ -29,18 +27,16 @@ const char* ReleaseEndName(ReleaseEnd end) {
 }
 
 void AddCommandRecorder(CommandRecorder* recorder) {
-    if (std::find(recorders.begin(), recorders.end(), recorder) == recorders.end()) {
-        recorders.push_back(recorder);
-    }
+    recorders.Add(recorder);
 }
 
 void RemoveCommandRecorder(CommandRecorder* recorder) {
-    recorders.erase(std::remove(recorders.begin(), recorders.end(), recorder), recorders.end());
+    recorders.Remove(recorder);
 }
 
 std::string RecordCommand(const CommandEvent& event) {
     std::string reason;
-    for (CommandRecorder* r : std::vector<CommandRecorder*>(recorders)) {
+    for (CommandRecorder* r : recorders.Now()) {
         std::string why = r->Record(event);
         if (reason.empty()) {
             reason = std::move(why);

@@ -3,8 +3,11 @@
 // the flight recorder), and what ends a command release that waits for "KF1" or "KF2".
 //
 // The processor reports every command line it decides, every step of a release and every end
-// of one, on the GUI thread with the layout lock held. A recorder keeps what it needs; for the
-// check of a release with counting it must have kept the event durably before it returns, and
+// of one, on the GUI thread with the layout lock held (the check of a release with counting
+// without it, so that the control thread never waits for a recorder's disk). The route requests
+// of train runs and the timetable come as decided command lines too (source Zuglauf, Fahrplan),
+// passed on by the main window from the control thread's sink. A recorder keeps what it needs; for
+// the check of a release with counting it must have kept the event durably before it returns, and
 // when it cannot, it says why: the release is then refused and "ZW" does not count.
 #include "data/program_events.h"
 #include "engine/command_source.h"

@@ -362,9 +362,15 @@ void AusfuehrenZNNeu(TBefehl& befehl) {
     if (t == 0) {
         return;
     }
+    // A number the record cannot hold whole is refused, not cut.
+    const std::string neu = NeueZugnummer(nummer);
+    if (!ZugnummerPasst(neu)) {
+        befehl.Grund = std::string(kZugnummerZuLang);
+        return;
+    }
     TvarexZug& zug = ZugTab[t];
     zug.NrFplAlt = zug.NrFpl.view();
-    zug.NrFpl = Utf8ToWin1252(NeueZugnummer(nummer));
+    zug.NrFpl = Utf8ToWin1252(neu);
     ZugnummerSetzen(t, b);
     befehl.CmdOk = true;
 }

@@ -43,7 +43,8 @@ void AusfuehrenEK(TBefehl& befehl);
 void AusfuehrenZNZeigen(TBefehl& befehl);
 // "ZN <number>,<block> ZNS": the block's train gets the new train number; a positive number of
 // fewer than 5 digits is padded with zeros to 5. The previous one is kept, the train run starts
-// again from its beginning.
+// again from its beginning. A number longer than the record holds (kZugnummerZeichen) is
+// refused with the reason kZugnummerZuLang.
 void AusfuehrenZNNeu(TBefehl& befehl);
 // "LOE,<block>": the previous train number back.
 void AusfuehrenLOE(TBefehl& befehl);

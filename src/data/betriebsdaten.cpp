@@ -3,6 +3,7 @@
 
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
+#include "data/saved_state.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
@@ -221,6 +222,7 @@ void BSave(const std::string& path, std::uint16_t zaehler) {
         image = BuildBetriebsdaten(zaehler);
     }
     ReplaceFile(path, image, kBetriebsdatenBackupExt);
+    NoteBetriebImage(image);
     NoteProgramEvent(ProgramEvent::Saved, path);
 }
 
@@ -243,15 +245,24 @@ BLoadResult BLoad(const std::string& path, bool keepRunState) {
                                                      MsgButtons::YesNo) != MsgResult::Yes) {
         return {};
     }
-    BLoadResult r;
+    BLoadResult result;
     {
         LayoutGuard guard(LayoutLock());
-        r = ApplyBetriebsdaten(daten, keepRunState);
+        // The trains placed into their blocks are part of the load, not a change of the layout,
+        // unless the layout had changed already.
+        const bool layoutSaved = !LayoutChangedSinceSaved();
+        result = ApplyBetriebsdaten(daten, keepRunState);
+        if (result.loaded) {
+            NoteBetriebImage(BuildBetriebsdaten(result.zaehler));
+            if (layoutSaved) {
+                NoteLayoutImage(BuildLayoutFile());
+            }
+        }
     }
-    if (r.loaded) {
+    if (result.loaded) {
         NoteProgramEvent(ProgramEvent::StateLoaded, path);
     }
-    return r;
+    return result;
 }
 
 } // namespace varex

@@ -5,6 +5,7 @@
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
+#include "data/saved_state.h"
 #include "data/tastenbefehle.h"
 #include "data/varexallg.h"
 #include "platform/checked.h"
@@ -379,6 +380,10 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
         windows.SetSbIndicator(SBZaehler > 0);
         windows.NameTablesChanged();
         EditGeaendert = 0;
+        // All that a save writes comes from the file now (a layout is loaded only where none
+        // is), the trains of the operating state too.
+        NoteLayoutImage(BuildLayoutFile());
+        NoteTrainsNow();
     }
     windows.SetSaveCommandsEnabled(true);
     SetCurrentLayoutFile(path, windows);
@@ -408,6 +413,7 @@ void SaveData(const std::string& path) {
     // the tables hold is saved, so that nothing is lost.
     CheckLayoutStructure(image);
     ReplaceFile(path, image, ".BAK");
+    NoteLayoutImage(image);
     NoteProgramEvent(ProgramEvent::Saved, path);
 }
 

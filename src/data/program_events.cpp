@@ -1,15 +1,13 @@
 #include "data/program_events.h"
 
-#include <algorithm>
-#include <mutex>
-#include <vector>
+#include "platform/listeners.h"
+#include "platform/prompter.h"
 
 namespace varex {
 
 namespace {
 
-std::mutex listenersMutex;
-std::vector<ProgramEventListener*> listeners;
+Listeners<ProgramEventListener> listeners;
 
 } // namespace
 
@@ -50,27 +48,23 @@ const char* ProgramEventName(ProgramEvent event) {
 }
 
 void NoteProgramEvent(ProgramEvent event, const std::string& detail) {
-    std::vector<ProgramEventListener*> now;
-    {
-        std::lock_guard lock(listenersMutex);
-        now = listeners;
-    }
     const ProgramNote note{event, detail};
-    for (ProgramEventListener* l : now) {
+    for (ProgramEventListener* l : listeners.Now()) {
         l->ProgramEventNoted(note);
     }
 }
 
+void TellFault(const std::string& text) {
+    GetPrompter().ShowMessage(text);
+    NoteProgramEvent(ProgramEvent::Fault, text);
+}
+
 void AddProgramEventListener(ProgramEventListener* listener) {
-    std::lock_guard lock(listenersMutex);
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
-        listeners.push_back(listener);
-    }
+    listeners.Add(listener);
 }
 
 void RemoveProgramEventListener(ProgramEventListener* listener) {
-    std::lock_guard lock(listenersMutex);
-    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+    listeners.Remove(listener);
 }
 
 } // namespace varex

@@ -47,6 +47,10 @@ public:
 // Tells every listener.
 void NoteProgramEvent(ProgramEvent event, const std::string& detail = {});
 
+// A fault the operator is told of: the message shown (platform/prompter.h) and the event Fault
+// noted with its text.
+void TellFault(const std::string& text);
+
 // A listener is added once and taken out before it goes.
 void AddProgramEventListener(ProgramEventListener* listener);
 void RemoveProgramEventListener(ProgramEventListener* listener);

@@ -1,5 +1,7 @@
 #include "data/varexallg.h"
 
+#include "platform/win1252.h"
+
 namespace varex {
 
 TBlockTab BlockTab;
@@ -38,5 +40,9 @@ std::int16_t AnzZugLaeufe = 0;
 std::int16_t AnzBildfplZeilen = 0;
 
 std::int16_t SBZaehler = 0;
+
+bool ZugnummerPasst(std::string_view utf8) {
+    return Utf8ToWin1252(utf8).size() <= kZugnummerZeichen;
+}
 
 } // namespace varex

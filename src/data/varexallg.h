@@ -491,6 +491,14 @@ static_assert(offsetof(TvarexZug, Korr) == 164);
 static_assert(offsetof(TvarexZug, VRk) == 204);
 static_assert(offsetof(TvarexZug, Betr) == 208);
 
+// A train-number text holds as many characters as TvarexZug.NrFpl (Windows-1252 bytes); a
+// longer one is refused with kZugnummerZuLang by "ZN " and the block menus' train-number box.
+inline constexpr std::size_t kZugnummerZeichen = decltype(TvarexZug::NrFpl)::capacity;
+inline constexpr std::string_view kZugnummerZuLang = "Die Zugnummer hat höchstens 6 Zeichen.";
+static_assert(kZugnummerZeichen == 6);
+// Whether a train-number text (UTF-8) fits the record.
+bool ZugnummerPasst(std::string_view utf8);
+
 struct TvarexZLauf {
     // step code: "Bhf", "Bh2", "Fst", "FsU", "Fs2", "FsA", "ZN", "ZB", "RfA", "RfE", "EK", "End"
     PString<3> Typ;

@@ -1,5 +1,6 @@
 #include "data/varexhard.h"
 
+#include "data/program_events.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/write_journal.h"
@@ -170,7 +171,7 @@ void TvarexHard::InitHardware() {
     // The message box is shown outside the lock, so that the other thread's transfers are
     // not held up while it is open.
     if (!ok) {
-        GetPrompter().ShowMessage(SimulationMessage(cause, refusal));
+        TellFault(SimulationMessage(cause, refusal));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/numedit.h"
 #include "data/layoutwindows.h"
+#include "data/program_events.h"
 #include "editor/element_delete.h"
 #include "editor/element_lists.h"
 #include "editor/errfinder.h"
@@ -136,7 +137,8 @@ void TToolsMenu::mSaveDataClick() {
     try {
         DatenSpeichern();
     } catch (const VarexError& e) {
-        GetPrompter().ShowMessage(e.what());
+        // A file that could not be written is a fault the journal keeps.
+        TellFault(e.what());
     }
 }
 

@@ -29,6 +29,7 @@ public:
     void ShowError(const std::string&) override {}
     void PlaySound(const std::string&) override {}
     void PlaceCommand(CommandSource, const std::string&) override {}
+    void Record(const EngineRecord&) override {}
 };
 
 std::atomic<PanelSink*> installed{nullptr};
@@ -95,6 +96,7 @@ public:
         Remember(PanelEffect::SetText(PanelControl::lbEin, text));
         Target().PlaceCommand(source, text);
     }
+    void Record(const EngineRecord& record) override { Target().Record(record); }
 
 private:
     static PanelSink& Target() {

@@ -129,6 +129,23 @@ enum class PanelHandler {
     lbFplClick,
 };
 
+// What the control thread did or met that the operator's journal keeps (the window side passes it
+// on, on the GUI thread; the control thread never writes a file): a route that a train run or the
+// timetable asked for, granted or refused, and each fault it tells the operator of (a short
+// circuit, its error report). Texts are UTF-8.
+struct EngineRecord {
+    enum class Kind {
+        RouteRequest, // source Zuglauf or Fahrplan; line: the route's name; reply: what it came to
+        Fault,        // line: the text the operator is told
+    };
+    Kind kind = Kind::Fault;
+    CommandSource source = CommandSource::Programm;
+    std::string line{};
+    std::string reply{};
+    int train = 0;
+    bool granted = false;
+};
+
 // Name of a control or handler as written in the code ("lbInfo"), for logs and tests.
 const char* ControlName(PanelControl control);
 const char* HandlerName(PanelHandler handler);
@@ -166,6 +183,8 @@ public:
     // with who placed it (the window runs it at btnVerarbClick). On the panel it is the text of
     // lbEin; a sink that passes calls on passes the source with it.
     virtual void PlaceCommand(CommandSource source, const std::string& text) = 0;
+    // Something for the operator's journal (EngineRecord); the caller does not wait for it.
+    virtual void Record(const EngineRecord& record) = 0;
 };
 
 // The installed sink; without one, every effect is dropped.

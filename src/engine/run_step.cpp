@@ -278,14 +278,34 @@ bool RouteSetForTrain(int Zug, int Strasse) {
     return route.Aktiv != 0 && std::as_const(BlockTab)[route.Von].Zug == Zug;
 }
 
-bool GrantRunRoute(int Zug, int Strasse) {
+namespace {
+
+// The request for the operator's journal: the route's name, and the reply as the panel shows it
+// (the info line's "ZL Zug = 3 Strasse 12" for a refusal).
+void RecordRunRoute(int Zug, int Strasse, CommandSource source, bool granted) {
+    EngineRecord r;
+    r.kind = EngineRecord::Kind::RouteRequest;
+    r.source = source;
+    r.line = Win1252ToUtf8(std::as_const(StrassenTab)[Strasse].Kennung.view());
+    r.reply = granted ? "Zug " + IntToStr(Zug) + ": " + r.line
+                      : "ZL Zug = " + IntToStr(Zug) + " Strasse " + IntToStr(Strasse);
+    r.train = Zug;
+    r.granted = granted;
+    GetPanelSink().Record(r);
+}
+
+} // namespace
+
+bool GrantRunRoute(int Zug, int Strasse, CommandSource source) {
     if (CheckRoute(Strasse)) {
         QueueRoute(CmdSetRoute, Strasse);
     } else if (!RouteSetForTrain(Zug, Strasse)) {
         ShowRouteRequestRefused(Zug, Strasse);
+        RecordRunRoute(Zug, Strasse, source, false);
         return false;
     }
     RouteRequestAdmitted();
+    RecordRunRoute(Zug, Strasse, source, true);
     return true;
 }
 

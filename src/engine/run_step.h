@@ -118,8 +118,10 @@ bool RouteSetForTrain(int Zug, int Strasse);
 // A route request of train Zug's train run or timetable run: route Strasse is queued when the
 // route check admits it; a route set for the train already is taken as it stands (the check
 // refuses a set route, and the run would wait for it for ever). Granted: the refusal
-// indicator `lbZL` hidden, true. Otherwise the refusal is shown ("ZL Zug = ..."), false.
-bool GrantRunRoute(int Zug, int Strasse);
+// indicator `lbZL` hidden, true. Otherwise the refusal is shown ("ZL Zug = ..."), false. Either
+// way the request goes to the operator's journal through the panel sink (EngineRecord), with the
+// source that asked: a train run (Zuglauf) or the timetable (Fahrplan).
+bool GrantRunRoute(int Zug, int Strasse, CommandSource source = CommandSource::Zuglauf);
 
 // The route request of the current step of train Zug in run Lauf for route Strasse: with the
 // step's `Fpl` "n" and the route's start signal in automatic operation, the route is left to

@@ -449,6 +449,7 @@ public:
     void PlaceCommand(CommandSource, const std::string& text) override {
         Shown(PanelEffect::SetText(PanelControl::lbEin, text));
     }
+    void Record(const EngineRecord& record) override { Note("Record(\"" + record.line + "\")"); }
 
 private:
     // An effect on a property: a change unless the panel shows the value already.

@@ -35,6 +35,7 @@ void CheckShortCircuits() {
         sink.SetText(PanelControl::lbErr, list);
         if (list.size() > 2) {
             sink.PlaySound("err1.wav");
+            sink.Record({.kind = EngineRecord::Kind::Fault, .line = "Kurzschluss:" + list});
         }
     }
 }

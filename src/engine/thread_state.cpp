@@ -64,8 +64,10 @@ void TThreadState::ReportStageError() {
 void TThreadState::ReportError() {
     PanelSink& sink = GetPanelSink();
     sink.SetFontColor(PanelControl::lbVQ, PanelColor::Red);
-    sink.SetText(PanelControl::lbVQ, "Fehler: " + TraceText.str() + TraceSubText.str() +
-                                         " Nummer " + IntToStr(TraceNummer));
+    const std::string text =
+        "Fehler: " + TraceText.str() + TraceSubText.str() + " Nummer " + IntToStr(TraceNummer);
+    sink.SetText(PanelControl::lbVQ, text);
+    sink.Record({.kind = EngineRecord::Kind::Fault, .line = text});
     sink.PlaySound("abgw.wav");
     sink.SetEnabled(PanelControl::btnQuit, true);
     sink.RunHandler(PanelHandler::btnNotHaltClick);

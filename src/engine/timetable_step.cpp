@@ -59,7 +59,7 @@ void TimetableRoute(int z, int r, std::int64_t now) {
     if (CountDown(step, kPerCall) || !Due(step, now)) {
         return;
     }
-    if (GrantRunRoute(z, s)) {
+    if (GrantRunRoute(z, s, CommandSource::Fahrplan)) {
         AdvanceStep(z, r, 1, false, &TvarexZug::bFpl);
     }
 }

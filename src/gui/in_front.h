@@ -23,8 +23,11 @@ QWidget* QuestionOwner(QWidget* fallback);
 void PrepareInFront(QDialog& dialog, Qt::WindowModality modality = Qt::ApplicationModal);
 
 // PrepareInFront, then the dialog's own event loop until it is answered; returns its result.
-// Afterwards the dialog's flags and modality are as before, for a dialog that is also shown
-// without a question.
+// While it waits, the program's other windows that stay on top are held below it (in the
+// window system's ordinary layer: a click on one of them does not bring it over the question),
+// and the question comes back in front whenever another of the program's windows is
+// activated; afterwards they stay on top again. The dialog's flags and modality are then as
+// before, for a dialog that is also shown without a question.
 int ExecInFront(QDialog& dialog);
 
 // Shows a window chosen from a menu: back from minimised (its place and size as before), shown,

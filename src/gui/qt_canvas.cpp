@@ -335,6 +335,18 @@ void QtCanvas::DoLine(TPoint from, TPoint to) {
         }
         return;
     }
+    if (smoothLines_ && painter_ != nullptr) {
+        painter_->save();
+        painter_->setRenderHint(QPainter::Antialiasing, true);
+        QPen pen(ToQColor(colour));
+        pen.setWidth(width);
+        pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+        painter_->setPen(pen);
+        painter_->setBrush(Qt::NoBrush);
+        painter_->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
+        painter_->restore();
+        return;
+    }
     // A run: points from (runX, runY) on, runLength of them along the line's main axis.
     const bool alongX = dx >= dy;
     int runX = 0;

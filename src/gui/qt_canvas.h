@@ -137,6 +137,12 @@ public:
     // A canvas borrowing a control's state for one paint, recording into the list.
     QtCanvas(QtPaintList& list, TCanvasState& state);
 
+    // Slanted lines drawn smooth (antialiased, from pixel centre to pixel centre) on the
+    // painter rather than as pixel steps; lines along an axis, and everything else, stay
+    // crisp. For diagrams (the graphical timetable); the track views keep their pixels. A
+    // recording canvas ignores it.
+    void SetSmoothLines(bool smooth) { smoothLines_ = smooth; }
+
 protected:
     void DoLine(TPoint from, TPoint to) override;
     void DoRectangle(const TRect& r) override;
@@ -153,6 +159,7 @@ private:
     void Fill(const TRect& r, TColor c) { Fill(QRect(r.Left, r.Top, r.Width(), r.Height()), c); }
     QPainter* painter_ = nullptr;
     QtPaintList* list_ = nullptr;
+    bool smoothLines_ = false;
 };
 
 } // namespace varex

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QStyle>
@@ -49,6 +50,16 @@ std::string S(const QString& q) {
 }
 
 } // namespace
+
+int TitleBarWidth(const QWidget& window) {
+    // Title bars set the title in the system's font, often bold; their buttons (menu, minimise,
+    // maximise, close) are about as wide as the bar is high.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int buttons = 5 * (metrics.height() + 8);
+    return metrics.horizontalAdvance(window.windowTitle()) + buttons + 2 * metrics.height();
+}
 
 QString QtPrompter::QtFilter(const std::string& filter) {
     QStringList parts = Q(filter).split('|');
@@ -190,6 +201,14 @@ bool QtPrompter::InputQuery(const std::string& caption, const std::string& promp
         box.setLabelText(Q(prompt));
         box.setTextEchoMode(QLineEdit::Normal);
         box.setTextValue(Q(value));
+        // German as the message boxes' buttons, whether Qt's own texts are translated or not.
+        box.setOkButtonText("OK");
+        box.setCancelButtonText("Abbrechen");
+        // Wide enough that the window system's title bar shows the whole title beside its
+        // buttons (the box takes its size from its contents: the input field is made as wide).
+        if (auto* field = box.findChild<QLineEdit*>()) {
+            field->setMinimumWidth(TitleBarWidth(box));
+        }
         ok = ExecInFront(box) == QDialog::Accepted;
         if (ok) {
             value = S(box.textValue());

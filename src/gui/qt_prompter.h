@@ -37,6 +37,10 @@ private:
     QWidget* parent_;
 };
 
+// The width a window needs for the window system's title bar to show its whole title (in the
+// system's font, bold) beside the bar's buttons.
+int TitleBarWidth(const QWidget& window);
+
 // Runs fn on the GUI thread and waits for it when called from another thread.
 void RunOnGuiThread(const std::function<void()>& fn);
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,7 +54,9 @@ int Distance(const QRect& a, const QRect& b) {
 }
 
 // Places its window by the rule whenever the window is shown, and once more when the window
-// system has drawn its frame, if it was placed before its frame was known.
+// system has drawn its frame, if it was placed before its frame was known. A window that the
+// operator has moved or sized since it was placed (it comes back with another frame, and the
+// program has not placed it itself meanwhile) keeps that place, inside the screen.
 class ScreenKeeper : public QObject {
 public:
     ScreenKeeper(QWidget& window, std::function<std::vector<QRect>()> keepClear)
@@ -71,10 +74,22 @@ protected:
         // over the main window does); the rule has the last word. A window the window system
         // shows again (restored from the task bar) stays where the user left it.
         if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // Moved or sized by the operator since it was placed: his place from now on, until
+            // the program places the window itself.
+            if (!placed_) {
+                keepOperatorsPlace_ = false;
+            } else if (FrameRect(window_) != *placed_) {
+                keepOperatorsPlace_ = true;
+            }
             static_cast<QObject&>(window_).event(event);
             frameAwaited_ = MarginsSource() == nullptr && SystemMargins(window_).isNull();
             Place();
             return true;
+        }
+        // The program places the window itself while it is hidden: the rule places it anew.
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !event->spontaneous() && !window_.isVisible()) {
+            placed_.reset();
         }
         // The window system has put its frame round the window (seen at the latest when the
         // window is first painted or activated): now its true size is known.
@@ -87,11 +102,18 @@ protected:
     }
 
 private:
-    void Place() { PlaceOnScreen(window_, keepClear_ ? keepClear_() : std::vector<QRect>{}); }
+    void Place() {
+        PlaceOnScreen(window_,
+                      keepClear_ && !keepOperatorsPlace_ ? keepClear_() : std::vector<QRect>{});
+        placed_ = FrameRect(window_);
+    }
 
     QWidget& window_;
     std::function<std::vector<QRect>()> keepClear_;
     bool frameAwaited_ = false;
+    // The frame the window was last placed in, and whether that was the operator's place.
+    std::optional<QRect> placed_;
+    bool keepOperatorsPlace_ = false;
 };
 
 } // namespace
@@ -232,9 +254,14 @@ QRect ScreenArea(const QWidget& window) {
     if (Source()) {
         return Source()(window);
     }
-    QScreen* screen = QGuiApplication::screenAt(FrameRect(window).center());
-    if (screen == nullptr) {
-        screen = window.screen();
+    // Its own screen where that holds the centre of its frame (separate screens of one
+    // display may lie at the same coordinates), else the screen there.
+    const QPoint centre = FrameRect(window).center();
+    QScreen* screen = window.screen();
+    if (screen == nullptr || !screen->geometry().contains(centre)) {
+        if (QScreen* at = QGuiApplication::screenAt(centre)) {
+            screen = at;
+        }
     }
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
@@ -265,6 +292,14 @@ QRect FrameRect(const QWidget& window) {
     return window.geometry().marginsAdded(FrameMargins(window));
 }
 
+bool WindowSystemPlacesWindows() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
+bool MaximisedToFit(const QWidget& window) {
+    return window.property(kMaximisedToFit).toBool() && window.isMaximized();
+}
+
 void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid) {
     if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
                                                        Qt::WindowFullScreen)) != 0) {
@@ -275,6 +310,16 @@ void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid) {
         return;
     }
     const QMargins margins = FrameMargins(window);
+    if (WindowSystemPlacesWindows()) {
+        // The window system places the window itself and tells nothing of its panels: a window
+        // larger than the screen is maximised, which it fits to what the panels leave free.
+        const QSize frame = window.size().grownBy(margins);
+        if (frame.width() > screen.width() || frame.height() > screen.height()) {
+            window.setProperty(kMaximisedToFit, true);
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        }
+        return;
+    }
     const int leastHeight = std::max(window.minimumHeight(), window.minimumSizeHint().height()) +
                             margins.top() + margins.bottom();
     const QRect client = window.geometry();

@@ -40,8 +40,9 @@ QRect PlacedOnScreen(const QRect& window, const QRect& screen, const std::vector
 QRect PlacedOnScreen(const QRect& window, const QRect& screen, const QRect& avoid,
                      int leastHeight = 0);
 
-// The available area of the screen a window is on: the screen under the centre of its frame,
-// else its own screen, else the primary screen. A source set for tests replaces it (an empty
+// The available area of the screen a window is on: its own screen where that holds the centre
+// of its frame, else the screen under that centre, else its own screen, else the primary
+// screen. A source set for tests replaces it (an empty
 // source: the real screens again).
 using ScreenAreaSource = std::function<QRect(const QWidget& window)>;
 void SetScreenAreaSource(ScreenAreaSource source);
@@ -60,13 +61,25 @@ QRect FrameRect(const QWidget& window);
 // Places a top-level window by the rule now: moved, and made smaller only where the screen is
 // smaller than its frame or, with rectangles to avoid, lower to keep clear of them (a window
 // that cannot shrink keeps its size and is put at the screen's left or top edge). Maximised,
-// minimised and full-screen windows stay as they are.
+// minimised and full-screen windows stay as they are. Where the window system places the
+// windows itself (Wayland: it takes no position and tells nothing of its panels), a window
+// larger than the screen is maximised instead (marked kMaximisedToFit), and the others are left
+// to it.
 void PlaceOnScreen(QWidget& window, const std::vector<QRect>& avoid = {});
+
+// Whether the window system places the windows itself and takes no position (Wayland).
+bool WindowSystemPlacesWindows();
+// The property of a window that PlaceOnScreen maximised because it was larger than the screen.
+inline constexpr const char* kMaximisedToFit = "varexMaximisedToFit";
+// Whether the window is maximised only because it was larger than the screen.
+bool MaximisedToFit(const QWidget& window);
 
 // From now on every window of `windows` is placed by the rule each time it is shown, and once
 // more when its frame first becomes known; the windows of `keepingClear` also keep clear of the
 // rectangles that `areas` gives at that moment (screen coordinates, in their order of weight;
-// empty ones avoid nothing).
+// empty ones avoid nothing). A window that comes back with another frame than it was placed
+// in (the operator moved or sized it, and the program did not place it while it was hidden)
+// keeps the operator's place: it is only kept inside the screen.
 void KeepOnScreen(const std::vector<QWidget*>& windows, const std::vector<QWidget*>& keepingClear,
                   std::function<std::vector<QRect>()> areas);
 

@@ -158,6 +158,30 @@ void TViewPanel::InsertControl(TGraphicControl& control) {
     if (rebuilding_ == 0) {
         UpdateArea(shown_.back());
     }
+    ExtentChanged();
+}
+
+void TViewPanel::ExtentChanged() {
+    extentKnown_ = false;
+    if (rebuilding_ == 0) {
+        updateGeometry();
+    }
+}
+
+QSize TViewPanel::minimumSizeHint() const {
+    if (!extentKnown_) {
+        int right = 0;
+        int bottom = 0;
+        for (const QRect& r : shown_) {
+            if (!r.isEmpty()) {
+                right = std::max(right, r.right() + 1);
+                bottom = std::max(bottom, r.bottom() + 1);
+            }
+        }
+        extent_ = QSize(right, bottom);
+        extentKnown_ = true;
+    }
+    return extent_;
 }
 
 void TViewPanel::RemoveControl(TGraphicControl& control) {
@@ -174,10 +198,12 @@ void TViewPanel::RemoveControl(TGraphicControl& control) {
         UpdateArea(shown_[i]);
     }
     controls_[i] = nullptr;
+    shown_[i] = QRect();
     holes_ += 1;
     if (rebuilding_ == 0 && 2 * holes_ > controls_.size()) {
         CloseUp();
     }
+    ExtentChanged();
 }
 
 void TViewPanel::CloseUp() {
@@ -225,6 +251,7 @@ void TViewPanel::EndRebuild() {
             shown_[i] = ShownRect(*controls_[i]);
         }
     }
+    ExtentChanged();
     if (isVisible() && !wholePending_) {
         wholePending_ = true;
         update();
@@ -248,6 +275,7 @@ TGraphicControl* TViewPanel::ControlAt(int x, int y) const {
 
 void TViewPanel::RepaintMarked() {
     std::vector<QRect> areas;
+    bool moved = false;
     {
         LayoutGuard guard(LayoutLock());
         for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -260,8 +288,12 @@ void TViewPanel::RepaintMarked() {
                 areas.push_back(shown_[i]);
                 areas.push_back(now);
             }
+            moved = moved || now != shown_[i];
             shown_[i] = now;
         }
+    }
+    if (moved) {
+        ExtentChanged();
     }
     for (const QRect& r : areas) {
         UpdateArea(r);

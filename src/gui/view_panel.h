@@ -14,6 +14,8 @@
 //   repaints as a whole instead, which then costs less than a region of many rectangles.
 // - A rebuild (BeginRebuild .. EndRebuild: the symbols of a load) repaints the view as a whole
 //   once at its end, with no work per symbol.
+// - Its least size is what its symbols cover (from its corner to the furthest right and bottom
+//   edge of a shown symbol), so that a window smaller than that can scroll to every symbol.
 // Errors of mouse and menu handlers do not reach the event loop: they are shown through the
 // prompter; an error inside a paint is logged and the other symbols are still drawn.
 #include "platform/graphic_control.h"
@@ -76,6 +78,10 @@ public:
     // Takes the refresh marks of this view's controls and schedules their repaint.
     void RepaintMarked();
 
+    // What the shown symbols cover, from the view's corner.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -88,6 +94,9 @@ private:
 
     // Removes the places left by removed controls.
     void CloseUp();
+    // The symbols' rectangles have changed: the least size is measured again when it is next
+    // asked for (not during a rebuild, which ends with it).
+    void ExtentChanged();
 
     // The controls in painting order. A removed control leaves a null here (found through
     // slots_), closed up once they are many or a rebuild ends, so that removing many controls
@@ -101,6 +110,8 @@ private:
     bool wholePending_ = false;              // the whole view is asked for
     int rebuilding_ = 0;                     // open BeginRebuild calls
     TGraphicControl* pressed_ = nullptr;
+    mutable QSize extent_;            // what the shown symbols cover
+    mutable bool extentKnown_ = true; // extent_ holds for shown_
 };
 
 // The GUI thread's answer to a wake-up: takes the wake and repaints what every view's symbols

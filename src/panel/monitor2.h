@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QGridLayout;
+class QScreen;
 
 namespace varex {
 
@@ -16,6 +17,11 @@ public:
 
     // Makes view the window's child, filling its client area (the main window shows it).
     void Aufnehmen(QWidget* view);
+
+    // Shows the window full screen on `screen` (null: where it is): it is given that screen
+    // first, as every window system allows (Wayland places windows itself and takes no
+    // position), and put at the screen's corner where the window system takes positions.
+    void VollbildAuf(QScreen* screen);
 
 private:
     QGridLayout* layout_ = nullptr;

@@ -1,5 +1,6 @@
 #include "panel/panel_sink_qt.h"
 
+#include "data/program_events.h"
 #include "gui/gui_posts.h"
 #include "gui/in_front.h"
 #include "platform/convert.h"
@@ -68,6 +69,11 @@ void QtPanelSink::RegisterPlacedCommand(std::function<void(CommandSource, const 
     placeCommand_ = std::move(place);
 }
 
+void QtPanelSink::RegisterRecord(std::function<void(const EngineRecord&)> take) {
+    std::lock_guard lock(mutex_);
+    record_ = std::move(take);
+}
+
 void QtPanelSink::RegisterEnabled(PanelControl control, std::function<void(bool)> write) {
     std::lock_guard lock(mutex_);
     enabledWriters_[control] = std::move(write);
@@ -129,6 +135,23 @@ void QtPanelSink::PlaceCommand(CommandSource source, const std::string& text) {
             place(source, value);
         } else {
             SetText(PanelControl::lbEin, value.toStdString());
+        }
+    });
+}
+
+void QtPanelSink::Record(const EngineRecord& record) {
+    OnGui([this, record] {
+        if (record.kind == EngineRecord::Kind::Fault) {
+            NoteProgramEvent(ProgramEvent::Fault, record.line);
+            return;
+        }
+        std::function<void(const EngineRecord&)> take;
+        {
+            std::lock_guard lock(mutex_);
+            take = record_;
+        }
+        if (take) {
+            take(record);
         }
     });
 }
@@ -341,6 +364,7 @@ void QtPanelSink::ShowError(const std::string& text) {
         box->setAttribute(Qt::WA_DeleteOnClose);
         PrepareInFront(*box);
         box->show();
+        NoteProgramEvent(ProgramEvent::Fault, value.toStdString());
     });
 }
 

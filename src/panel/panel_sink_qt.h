@@ -50,6 +50,10 @@ public:
     void RegisterSplitHandler(PanelHandler handler, std::function<WindowPart()> enginePart);
     // Writes a panel of the editor's status bar.
     void SetStatusBar(std::function<void(int, const QString&)> write);
+    // The routine that takes a route request of a train run or the timetable for the operator's
+    // journal (Record); it runs on the GUI thread. A fault the control thread tells is noted as
+    // the program's event (ProgramEvent::Fault) there, as is the error ShowError shows.
+    void RegisterRecord(std::function<void(const EngineRecord&)> take);
 
     void SetText(PanelControl control, const std::string& text) override;
     void SetFontColor(PanelControl control, PanelColor color) override;
@@ -66,6 +70,7 @@ public:
     void ShowError(const std::string& text) override;
     void PlaySound(const std::string& fileName) override;
     void PlaceCommand(CommandSource source, const std::string& text) override;
+    void Record(const EngineRecord& record) override;
 
 private:
     // Runs f on the GUI thread: at once when called there, else posted in order.
@@ -82,6 +87,7 @@ private:
     std::map<PanelControl, std::function<void(int)>> positionWriters_;
     std::function<void(int, const QString&)> statusBar_;
     std::function<void(CommandSource, const QString&)> placeCommand_;
+    std::function<void(const EngineRecord&)> record_;
 };
 
 // The colour of a PanelColor.

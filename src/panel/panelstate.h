@@ -15,7 +15,9 @@ namespace varex {
 
 // The desk switch STEin is read by the control thread and lives in engine/engine_state.h.
 inline std::uint8_t VarexOption = 0;
-// Operating data changed since the last save.
+// What "&Alles sichern" writes has changed since the last load or save (a layout is loaded):
+// set by the closing from what a save would write now (TfTolvane::DatenGeaendert), cleared by
+// "&Alles sichern" and "&Sichern direkt" while no control thread runs.
 inline std::uint8_t BetriebGeaendert = 0;
 // Views shown on the main window and on the second monitor (0 = none).
 inline std::int16_t AnsichtMonitor1 = 1;

@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "gui/first_use.h"
 #include "gui/in_front.h"
+#include "gui/screen_place.h"
 #include "gui/view_panel.h"
 #include "panel/betrstd.h"
 #include "panel/farbdef.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -211,12 +213,19 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    viewArea = new QWidget(central);
+    // The views scroll where the window is smaller than the view shown (a small screen).
+    viewScroll = new QScrollArea(central);
+    viewScroll->setObjectName("viewScroll");
+    viewScroll->setFrameShape(QFrame::NoFrame);
+    viewScroll->setWidgetResizable(true);
+    SetColors(viewScroll->viewport(), kWhite, kBlack);
+    viewArea = new QWidget;
     viewArea->setObjectName("viewArea");
     SetColors(viewArea, kWhite, kBlack);
     auto* viewGrid = new QGridLayout(viewArea);
     viewGrid->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(viewArea, 1);
+    viewScroll->setWidget(viewArea);
+    top->addWidget(viewScroll, 1);
 
     Panel3 = new QFrame(central);
     Panel3->setObjectName("Panel3");
@@ -264,7 +273,9 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     TimerEK->setSingleShot(true);
     TimerEK->setInterval(2000);
 
-    resize(1024, 711 + menuBar()->sizeHint().height());
+    designedSize_ = QSize(1024, 711 + menuBar()->sizeHint().height());
+    resize(designedSize_);
+    wantedSize_ = designedSize_;
     ProgramEnd = [] { QCoreApplication::exit(0); };
     FormCreate();
     ConnectBetrieb();
@@ -379,6 +390,10 @@ void TfTolvane::BuildMenus() {
     mnuSBaus = add(fahrplan, "mnuSBaus", "SB ausschalten (alle)");
     mnuDelZN = add(fahrplan, "mnuDelZN", "Alle ZN &löschen");
     mnuSetZN = add(fahrplan, "mnuSetZN", "ZN aus Datei &setzten");
+
+    // The operator's journal of the loaded layout (the window "Protokoll").
+    mnuProtokoll = bar->addAction("&Protokoll");
+    mnuProtokoll->setObjectName("mnuProtokoll");
 
     QMenu* hilfe = bar->addMenu("&Hilfe");
     mnuHilfe = add(hilfe, "mnuHilfe", "&Hilfe");
@@ -702,6 +717,8 @@ void TfTolvane::FormDestroy() {
 
 void TfTolvane::FormShow() {
     shown = true;
+    // Nothing loaded yet: the empty layout is what a save would have to change.
+    NoteSaved();
     if (EditorWindow != nullptr && EditorWindow->PortsSimulated()) {
         EditorWindow->LockHardwareToSimulation();
         HardwareAktiv = 0;
@@ -746,10 +763,21 @@ void TfTolvane::PlaceWindow(bool maximised, int left, int top, int width, int he
     if (maximised) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        // The place is the frame's (its title bar at left/top), the size the window's own.
+        // The place is the frame's (its title bar at left/top), the size the window's own: at
+        // least the designed size (a size fitted to a smaller screen before is not carried
+        // over to a larger one); the screen fits it when the window is shown.
+        wantedSize_ = QSize(width, height).expandedTo(designedSize_);
         move(left, top);
-        resize(width, height);
+        resize(wantedSize_);
     }
+}
+
+QSize TfTolvane::SizeToKeep() const {
+    // A window that the screen made smaller than it was asked to be, and that the operator has
+    // not sized since, keeps the size asked for, for a larger screen.
+    const QRect screen = ScreenArea(*this);
+    const QSize fitted = wantedSize_.boundedTo(screen.size().shrunkBy(FrameMargins(*this)));
+    return size() == fitted ? wantedSize_ : size();
 }
 
 void TfTolvane::SetViewLabel(const std::string& name) {
@@ -797,7 +825,6 @@ void TfTolvane::SetSbIndicator(bool active) {
 }
 
 void TfTolvane::mnuConfClick() {
-    BetriebGeaendert = 1;
     if (EditorWindow != nullptr) {
         EditorWindow->ShowEditor();
     }

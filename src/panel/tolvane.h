@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ class QListWidgetItem;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class QTimer;
 class QWidget;
@@ -65,8 +67,12 @@ public:
     // The grid overlays of the eight detail views and five overviews.
     void CreateRaster() override;
 
-    // PanelLink, for the editor window's start-up.
+    // PanelLink, for the editor window's start-up. The window's place from the ini file: its
+    // size at least the designed size, fitted to the screen when it is shown.
     void PlaceWindow(bool maximised, int left, int top, int width, int height) override;
+    // The size the ini file keeps when the window closes: the size asked for where the screen
+    // only fitted it (the operator has not sized it since), else the window's own.
+    QSize SizeToKeep() const;
     void SetViewLabel(const std::string& name) override;
     void EnableViewItems(int anzLupen, int anzBerue, bool secondMonitorToo) override;
     void SetSimuVisible(bool visible) override;
@@ -106,7 +112,9 @@ public:
     // The block-sequence boxes of the cab.
     CheckedArray<QLabel*, 0, 6> FstFolgeLabels{};
 
-    // Areas of the client area.
+    // Areas of the client area. The views are children of viewArea, which scrolls in
+    // viewScroll where the window is smaller than the view shown.
+    QScrollArea* viewScroll = nullptr;
     QWidget* viewArea = nullptr;
     QFrame* pAll = nullptr;
     QFrame* Panel1 = nullptr;
@@ -209,6 +217,8 @@ public:
     QAction* mnuSBaus = nullptr;
     QAction* mnuDelZN = nullptr;
     QAction* mnuSetZN = nullptr;
+    // "&Protokoll": the operator's journal (the window "Protokoll", built by the program's start).
+    QAction* mnuProtokoll = nullptr;
     // Menu "&Hilfe".
     QAction* mnuHilfe = nullptr;
     QAction* mnuInfo = nullptr;
@@ -328,6 +338,11 @@ public:
     // The control thread's run of the processor on that command, without "KF1"/"KF2"; nothing
     // when the line no longer holds the command it placed (the operator has changed it since).
     void DeskCommandRun();
+    // A route a train run or the timetable asked for (the control thread's record through the
+    // sink): recorded as a command line decided, with its source. A refusal that repeats while
+    // the train waits (each second) is recorded once, until the train's next request is granted
+    // or asks for another route.
+    void RunRouteRecorded(const EngineRecord& record);
 
     // ---- File menu "&Datei" (tolvane_datei.cpp). Load: nothing while a layout is loaded.
     // "A&lles laden" / "Laden &direkt": the layout with its run-time fields and its operating
@@ -354,6 +369,14 @@ public:
     // message while operation runs (or its tidy-up); otherwise the window closes and the whole
     // program ends through ProgramEnd.
     void closeEvent(QCloseEvent* event) override;
+    // Whether "&Alles sichern" would now write something other than the last load or save left
+    // (the layout file, the operating state with "ZW", or what a timetable window holds and has
+    // not saved), while a layout is loaded; only then does closing ask to save.
+    bool DatenGeaendert() const;
+    // What the timetable windows hold and have not saved (installed by the program's start).
+    std::function<bool()> UnsavedCompanions;
+    // What a save would write now noted as saved (the first showing, "Alles schliessen").
+    void NoteSaved();
     // Ends the program (the application's event loop, and every window with it); tests record
     // the call instead.
     std::function<void()> ProgramEnd;
@@ -502,6 +525,9 @@ private:
     void ConnectBetrieb();
 
     std::shared_ptr<TBetrieb> betrieb_;
+    // The window's size as built, and as asked for by the ini file.
+    QSize designedSize_;
+    QSize wantedSize_;
 
     // Command processor: buttons, the symbols' command line and the engine's calls set up /
     // taken down.
@@ -522,6 +548,9 @@ private:
     // record says so) and, when `why` is given, the reply line says why.
     void DiscardLine(ReleaseEnd end, std::optional<ProgramEvent> change = std::nullopt,
                      const std::string& why = {});
+    // The record of a release that ended without being carried out (the reply line as it reads).
+    void RecordReleaseEnd(const PendingRelease& ended, ReleaseEnd end,
+                          std::optional<ProgramEvent> change);
     // The window's ear for the program's events (StateChanged).
     std::unique_ptr<ProgramEventListener> stateWatch_;
     // Whether the pending release awaits this step ("KF1" 1, "KF2" 2) on the unchanged line; a
@@ -532,6 +561,8 @@ private:
     void VerarbExecute(CommandSource source, bool release, bool counted);
     // The command a push button or the desk keypad placed, until its run.
     std::optional<std::string> deskPlaced_;
+    // Per train: the refusal of its route request recorded last (RunRouteRecorded).
+    std::map<int, std::string> runRefused_;
     CommandLine* commandLine_ = nullptr;
     std::unique_ptr<CommandPanel> commandPanel_;
 

@@ -231,13 +231,17 @@ void TfTolvane::mnuMon2Click() {
     if (FirstUse(fMonitor2) == nullptr) {
         return;
     }
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    QScreen* screen = screens.size() > 1 ? screens[1] : QGuiApplication::primaryScreen();
-    fMonitor2->show();
-    if (screen != nullptr) {
-        fMonitor2->move(screen->geometry().topLeft());
+    // The second monitor: the first screen that the main window is not on (the screen after
+    // the primary one while the main window is on that).
+    QScreen* own = screen();
+    QScreen* second = nullptr;
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (s != own) {
+            second = s;
+            break;
+        }
     }
-    fMonitor2->showMaximized();
+    fMonitor2->VollbildAuf(second);
     mnuLupenauswahl->menuAction()->setVisible(true);
     mnuBerichsauswahl->menuAction()->setVisible(true);
     mnuMon2aus->setVisible(true);

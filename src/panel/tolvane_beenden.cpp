@@ -2,7 +2,9 @@
 // question, the wait while the tidy-up after operation may still run, the window's placement
 // and the current file in section "Aktuell" of the ini file, and the views back home.
 #include "data/config.h"
+#include "data/program_events.h"
 #include "engine/command_list.h"
+#include "gui/screen_place.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -49,19 +51,22 @@ bool TfTolvane::FormClose() {
         return false;
     }
 
+    // Only a change of what a save writes asks: opening a window or switching operation on does
+    // not, nor does anything while no layout is loaded (there is nothing a save could write).
+    BetriebGeaendert = DatenGeaendert() ? 1 : 0;
     if (BetriebGeaendert != 0) {
         const MsgResult answer = GetPrompter().MessageDlg(
             "Sollen die Daten gesichert werden?", MsgKind::Warning, MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel) {
             return false;
         }
-        // "&Alles sichern", where there is a layout to save. A save that does not happen (its
-        // dialog cancelled) or fails keeps the program open, so that nothing is lost.
-        if (answer == MsgResult::Yes && mnuSaveAll->isEnabled()) {
+        // "&Alles sichern". A save that does not happen (its dialog cancelled) or fails keeps
+        // the program open, so that nothing is lost.
+        if (answer == MsgResult::Yes) {
             try {
                 mnuSaveAllClick();
             } catch (const std::exception& e) {
-                GetPrompter().ShowMessage(e.what());
+                TellFault(e.what());
                 return false;
             }
             if (BetriebGeaendert != 0) {
@@ -98,9 +103,13 @@ bool TfTolvane::FormClose() {
 
     // Section "Aktuell": the placement to come back to and the current file.
     try {
-        const bool maximised = isMaximized();
+        // Maximised only to fit a small screen: kept as the size asked for.
+        const bool fitted = MaximisedToFit(*this);
+        const bool maximised = isMaximized() && !fitted;
         // The place of the frame (as the next start places the window), the window's size.
-        const QRect place = maximised ? normalGeometry() : QRect(pos(), size());
+        const QRect place = fitted      ? QRect(normalGeometry().topLeft(), wantedSize_)
+                            : maximised ? normalGeometry()
+                                        : QRect(pos(), SizeToKeep());
         TIniFile ini(IniPath());
         WriteAktuell(
             ini, DatenDatei,
@@ -108,7 +117,7 @@ bool TfTolvane::FormClose() {
         ini.UpdateFile();
     } catch (const VarexError& e) {
         // The placement is lost, nothing else: the program ends all the same.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
 
     showMinimized();

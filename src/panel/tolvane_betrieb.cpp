@@ -213,7 +213,6 @@ void TfTolvane::btnHardwareOnClick() {
         if (!lbSimu->isHidden()) {
             MarkTrainPlaces(*varex);
         }
-        BetriebGeaendert = 1;
         SetEditorLocked(true);
         btnNotHalt->setChecked(true);
         GeneralStop = true;
@@ -240,7 +239,7 @@ void TfTolvane::btnHardwareOnClick() {
         CloseCommandLists();
         SetEditorLocked(false);
         btnHardwareOff->setChecked(true);
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
 }
 
@@ -268,7 +267,7 @@ void TfTolvane::trdActionDone(std::uint64_t run) {
         varex->EndTurnoutPulse();
     } catch (const VarexError& e) {
         // A chain length beyond its image: reported; the tidy-up goes on.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
     QPointer<TfTolvane> alive(this);
     Wait.SleepMs(3000);
@@ -300,7 +299,7 @@ void TfTolvane::btnNotHaltClick() {
         varex->SetLed(Stellpult.LGHalt, down ? 1 : 0);
     } catch (const VarexError& e) {
         // A desk LED number outside its chain: reported; the button's state holds all the same.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
 }
 
@@ -318,7 +317,7 @@ void TfTolvane::Wart1Click() {
     } catch (const VarexError& e) {
         // A desk LED number outside its chain: reported; the general stop is engaged all the
         // same.
-        GetPrompter().ShowMessage(e.what());
+        TellFault(e.what());
     }
     btnNotHalt->setChecked(true);
     GeneralStop = true;

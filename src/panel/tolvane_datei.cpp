@@ -5,11 +5,14 @@
 // Loading, saving and closing reach the windows (this window's items, caption and views, the
 // editor's grids and lists) through the layout file's windows that the program installs
 // (GetLayoutWindows).
+#include "commands/betriebsprotokoll.h"
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/layoutwindows.h"
+#include "data/program_events.h"
+#include "data/saved_state.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
@@ -125,7 +128,12 @@ void TfTolvane::DateiCreate() {
                 (this->*h)();
             } catch (const std::exception& e) {
                 // Nothing escapes into the event loop: the error is shown, the program goes on.
-                GetPrompter().ShowMessage(e.what());
+                // A file that could not be written is a fault the journal keeps.
+                if (dynamic_cast<const FileError*>(&e) != nullptr) {
+                    TellFault(e.what());
+                } else {
+                    GetPrompter().ShowMessage(e.what());
+                }
             }
         });
     }
@@ -221,6 +229,8 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     if (!r.loaded) {
         return;
     }
+    // What the train list and the storage yard change belongs to the load.
+    const bool saved = !ChangedSinceSaved(r.zaehler);
     {
         LayoutGuard guard(LayoutLock());
         for (int b : r.bloecke) {
@@ -229,6 +239,10 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     }
     lbZW->setText(QString::fromStdString(IntToStrZero(r.zaehler, 4)));
     lbZW->adjustSize();
+    // The counter as the operator's journal accounts for it.
+    if (TBetriebsprotokoll* journal = InstalledJournal()) {
+        journal->CounterLoaded(r.zaehler);
+    }
     for (QAction* a : {mnuBLoad, mnuLoadAll, mnuDLoad}) {
         a->setEnabled(false);
     }
@@ -251,6 +265,9 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     grdZugClick();
     CreateZugSp();
     mnuPaterClick();
+    if (saved) {
+        NoteSavedNow(r.zaehler);
+    }
 }
 
 // ---- Saving
@@ -288,6 +305,15 @@ void TfTolvane::SaveAll(const std::string& path) {
             c.save(ChangeFileExt(path, c.ext));
         }
     }
+}
+
+bool TfTolvane::DatenGeaendert() const {
+    return mnuSaveAll->isEnabled() &&
+           (ChangedSinceSaved(ZaehlerAus(lbZW)) || (UnsavedCompanions && UnsavedCompanions()));
+}
+
+void TfTolvane::NoteSaved() {
+    NoteSavedNow(ZaehlerAus(lbZW));
 }
 
 void TfTolvane::mnuSaveClick() {
@@ -344,6 +370,7 @@ void TfTolvane::mnuAllCloseClick() {
     mnuBLoad->setEnabled(true);
     layout.SetSaveCommandsEnabled(false);
     setWindowTitle("Varex-Rudova");
+    NoteSaved();
 }
 
 } // namespace varex

@@ -80,7 +80,6 @@ void TfTolvane::mnuGrundstellenClick() {
         return;
     }
     lbSS->show();
-    BetriebGeaendert = 1;
     CatchAndShow([] { Grundstellen(); });
 }
 

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -135,6 +136,7 @@ void TfTolvane::VerarbCreate() {
     Sink().RegisterPlacedCommand([this](CommandSource source, const QString& text) {
         DeskCommandPlaced(text.toStdString(), source);
     });
+    Sink().RegisterRecord([this](const EngineRecord& record) { RunRouteRecorded(record); });
     stateWatch_ = std::make_unique<StateWatch>(*this);
     AddProgramEventListener(stateWatch_.get());
     Sink().RegisterHandler(PanelHandler::btnVerarbClick, [this] { DeskCommandRun(); });
@@ -170,7 +172,7 @@ void TfTolvane::btnVerarbClick() {
     if (RunCount.load() <= 0) {
         return;
     }
-    LayoutGuard guard(LayoutLock());
+    std::unique_lock<std::recursive_mutex> guard(LayoutLock());
     if (release_) {
         // "Verarbeiten" is no step of a release: the release ends as "Abbrechen" ends it, and
         // the line's text, kept with "Abbrechen" as it was, is a new command, classified and
@@ -220,7 +222,11 @@ void TfTolvane::btnVerarbClick() {
         event.counterBefore = CounterOf(lbZW);
         event.counterAfter = StrToIntDef(zw, -1);
         event.reply = befehl.Text + std::string(kKfMitZaehlung);
+        // The recorders keep it on the disk: the control thread does not wait for that (the
+        // check's tables are read; the window's own state is the GUI thread's).
+        guard.unlock();
         const std::string why = RecordCommand(event);
+        guard.lock();
         if (why.empty()) {
             SetFontColour(lbVQ, Qt::yellow);
             SetTextOf(lbVQ, event.reply);
@@ -371,12 +377,17 @@ void TfTolvane::DiscardLine(ReleaseEnd end, std::optional<ProgramEvent> change,
     if (!why.empty()) {
         SetTextOf(lbVQ, ended->text + std::string(kKfAbgebrochen) + why);
     }
+    RecordReleaseEnd(*ended, end, change);
+}
+
+void TfTolvane::RecordReleaseEnd(const PendingRelease& ended, ReleaseEnd end,
+                                 std::optional<ProgramEvent> change) {
     RecordCommand({.kind = CommandEvent::Kind::Cancelled,
-                   .source = ended->source,
-                   .line = ended->text,
+                   .source = ended.source,
+                   .line = ended.text,
                    .reply = TextOf(lbVQ),
                    .release = true,
-                   .counted = ended->counted,
+                   .counted = ended.counted,
                    .end = end,
                    .change = change});
 }
@@ -413,6 +424,26 @@ void TfTolvane::DeskCommandPlaced(const std::string& text, CommandSource source)
     deskPlaced_ = text;
 }
 
+void TfTolvane::RunRouteRecorded(const EngineRecord& record) {
+    if (record.kind != EngineRecord::Kind::RouteRequest) {
+        return;
+    }
+    if (record.granted) {
+        runRefused_.erase(record.train);
+    } else {
+        const auto [it, first] = runRefused_.try_emplace(record.train, record.reply);
+        if (!first && it->second == record.reply) {
+            return;
+        }
+        it->second = record.reply;
+    }
+    RecordCommand(
+        {.kind = record.granted ? CommandEvent::Kind::Executed : CommandEvent::Kind::Refused,
+         .source = record.source,
+         .line = record.line,
+         .reply = record.reply});
+}
+
 void TfTolvane::DeskCommandRun() {
     if (RunCount.load() <= 0) {
         return;
@@ -433,13 +464,7 @@ void TfTolvane::DeskCommandRun() {
         }
     }
     if (const std::optional<PendingRelease> ended = std::exchange(release_, std::nullopt)) {
-        RecordCommand({.kind = CommandEvent::Kind::Cancelled,
-                       .source = ended->source,
-                       .line = ended->text,
-                       .reply = TextOf(lbVQ),
-                       .release = true,
-                       .counted = ended->counted,
-                       .end = ReleaseEnd::Tastenpaar});
+        RecordReleaseEnd(*ended, ReleaseEnd::Tastenpaar, std::nullopt);
     }
     KfRequired = 0;
     lbVA->show();

@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QWheelEvent>
@@ -391,6 +392,8 @@ void TfTolvane::ZugCreate() {
     auto* wheel = new WheelToSlider(*this, this);
     grdZug->viewport()->installEventFilter(wheel);
     installEventFilter(wheel);
+    // Over the views too, which would scroll with it: they scroll with their bars.
+    viewScroll->viewport()->installEventFilter(wheel);
 
     // The cab's own controls.
     ZugTempoSoll->OnValueChange = [this](QObject*) {
@@ -705,16 +708,12 @@ void TfTolvane::mnuZugResetClick() {
         if (CabZug() == 0) {
             return;
         }
-        BetriebGeaendert = 1;
         CabCleanup();
     });
 }
 
 void TfTolvane::mnuPaterClick() {
-    CatchAndShow([] {
-        StorageBlocksFromTrains();
-        BetriebGeaendert = 1;
-    });
+    CatchAndShow([] { StorageBlocksFromTrains(); });
 }
 
 void TfTolvane::mnuReglerClick() {

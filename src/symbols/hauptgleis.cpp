@@ -66,7 +66,15 @@ TColor ZugNrColour(int zugNrFarbe) {
 
 void AskTrainNumber(const std::function<std::string()>& designation) {
     std::string answer;
-    const bool given = GetPrompter().InputQuery("Zugnummer eingeben", "", answer);
+    bool given = false;
+    // A number longer than the record holds is refused and asked for again.
+    for (;;) {
+        given = GetPrompter().InputQuery(kZugnummerFrage, kZugnummerFrage, answer);
+        if (!given || ZugnummerPasst(answer)) {
+            break;
+        }
+        GetPrompter().ShowMessage(std::string(kZugnummerZuLang));
+    }
     CommandLine& line = GetCommandLine();
     if (given && !answer.empty() && answer.find(',') == std::string::npos) {
         std::string name;

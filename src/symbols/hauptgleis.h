@@ -88,10 +88,13 @@ private:
     void CommandClick(const char* word);
 };
 
-// The train number entry of the block menus ("EIN"): asks "Zugnummer eingeben" and appends
-// "ZN <number>,<designation> ZNS" to the command line; an empty or cancelled answer, and one
-// with a comma in it (which would split the command), appends nothing. "Verarbeiten" and
-// "Abbrechen" are enabled in every case. The designation is read after the answer.
+// The train number entry of the block menus ("EIN"): asks "Zugnummer eingeben" (the box's
+// title and its question) and appends "ZN <number>,<designation> ZNS" to the command line; an
+// empty or cancelled answer, and one with a comma in it (which would split the command),
+// appends nothing. A number longer than the record holds is refused with kZugnummerZuLang and
+// asked for again, the answer kept. "Verarbeiten" and "Abbrechen" are enabled in every case.
+// The designation is read after the answer.
+inline constexpr const char* kZugnummerFrage = "Zugnummer eingeben";
 void AskTrainNumber(const std::function<std::string()>& designation);
 
 // The colour of the train number: FarbeRot for 1, FarbeGelb for 2, else FarbeText.

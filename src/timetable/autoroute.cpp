@@ -161,7 +161,8 @@ void TfAutoRoute::btnSaveClick() {
     try {
         SaveARouten(path);
     } catch (const VarexError& e) {
-        GetPrompter().ShowMessage(e.what());
+        // A file that could not be written is a fault the journal keeps.
+        TellFault(e.what());
     }
 }
 

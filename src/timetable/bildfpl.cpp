@@ -198,7 +198,8 @@ void TfBildfpl::btnSaveClick() {
     try {
         SaveFpl(path);
     } catch (const VarexError& e) {
-        GetPrompter().ShowMessage(e.what());
+        // A file that could not be written is a fault the journal keeps.
+        TellFault(e.what());
     }
 }
 
@@ -307,6 +308,8 @@ void TfBildfpl::boxFplPaint(QPainter& painter) {
     const std::vector<std::string> gruppe =
         fBfpl != nullptr ? fBfpl->Gruppen(AnzBildfplZeilen) : std::vector<std::string>{};
     QtCanvas canvas(painter);
+    // The runs' slanted lines smooth, as a diagram is drawn.
+    canvas.SetSmoothLines(true);
     LayoutGuard guard(LayoutLock());
     int h = 0;
     int m = 0;

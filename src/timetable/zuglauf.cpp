@@ -1,6 +1,7 @@
 #include "timetable/zuglauf.h"
 
 #include "controls/finalgrid.h"
+#include "data/program_events.h"
 #include "data/varexallg.h"
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
@@ -625,7 +626,8 @@ void TfZugLauf::btnSaveClick() {
     try {
         SaveZugLauf(path);
     } catch (const VarexError& e) {
-        GetPrompter().ShowMessage(e.what());
+        // A file that could not be written is a fault the journal keeps.
+        TellFault(e.what());
     }
 }
 

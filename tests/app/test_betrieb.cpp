@@ -178,7 +178,7 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     EXPECT_FALSE(main_->btnHardwareOff->isChecked());
     EXPECT_TRUE(OperationSwitch.load());
     EXPECT_EQ(RunCount.load(), 1);
-    EXPECT_EQ(BetriebGeaendert, 1);
+    EXPECT_EQ(BetriebGeaendert, 0) << "switching operation on changes nothing a save writes";
     EXPECT_TRUE(main_->btnNotHalt->isChecked());
     EXPECT_TRUE(GeneralStop.load());
     EXPECT_EQ(EditorItemsEnabled(), std::vector<bool>(5, false));
@@ -250,7 +250,7 @@ TEST_F(Betrieb, OnAndOffThroughTheButtons) {
     main_->btnHardwareOn->click();
     EXPECT_TRUE(main_->BetriebAktiv());
     EXPECT_EQ(RunCount.load(), 1);
-    EXPECT_EQ(BetriebGeaendert, 1);
+    EXPECT_EQ(BetriebGeaendert, 0);
     main_->lUmlauf->setText("");
     main_->btnHardwareOff->click();
     ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
@@ -301,11 +301,10 @@ TEST_F(Betrieb, ClosingIsRefusedWhileOperationRunsAndOtherwiseEndsTheProgram) {
 
     main_->btnHardwareOff->click();
     ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
-    // Operation changed the operating data: the save question, answered No.
+    // No layout loaded: nothing a save could write, no save question.
     prompter_.messages.clear();
-    prompter_.answers = {MsgResult::No};
     main_->mnuClose->trigger();
-    EXPECT_EQ(prompter_.messages, std::vector<std::string>{"Sollen die Daten gesichert werden?"});
+    EXPECT_TRUE(prompter_.messages.empty());
     EXPECT_FALSE(main_->isVisible());
     EXPECT_EQ(ends, 1);
 }

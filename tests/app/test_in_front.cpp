@@ -6,6 +6,7 @@
 #include "editor/errfinder.h"
 #include "editor/tools_menu.h"
 #include "editor/vedit.h"
+#include "gui/in_front.h"
 #include "gui/qt_prompter.h"
 #include "panel/betrstd.h"
 #include "panel/tolvane.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -65,6 +67,78 @@ TEST(InFront, TheQuestionOfAllesSchliessenComesUpInFrontOfTheTrainRuns) {
     EXPECT_TRUE(asked);
     EXPECT_GT(AnzHGleise, 0) << "\"Nein\" keeps the layout";
     EXPECT_TRUE(fZugLauf->isVisible());
+}
+
+// Whatever the operator clicks while a question or a message waits (each window that stays on
+// top, as the window system raises and activates a window clicked), the question stays above
+// it and comes back in front; the windows stay on top again once it is answered.
+TEST(InFront, AQuestionStaysAboveEveryWindowThatStaysOnTopWhateverIsClicked) {
+    test::SampleProgram p("abovetop");
+    p.Start();
+    ASSERT_NO_FATAL_FAILURE(p.LoadAll());
+    TfTolvane& main = p.Main();
+    main.mnuZugLauf->trigger();
+    main.mnuBildFpl->trigger();
+    main.mnuAutoRte->trigger();
+    const std::vector<QWidget*> onTop{fZugLauf, fBildfpl, fAutoRoute};
+    const auto staysOnTop = [](const QWidget* w) {
+        return w->windowHandle() != nullptr &&
+               (w->windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0;
+    };
+    for (QWidget* w : onTop) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        ASSERT_TRUE(staysOnTop(w));
+    }
+    QtPrompter boxes(&main);
+    struct Kind {
+        const char* what;
+        std::function<void()> ask;
+    };
+    const std::vector<Kind> kinds{
+        {"question", [&] { boxes.MessageDlg("Frage?", MsgKind::Confirmation, MsgButtons::YesNo); }},
+        {"message", [&] { boxes.ShowMessage("Meldung"); }},
+        {"input box",
+         [&] {
+             std::string answer;
+             boxes.InputQuery("Zugnummer eingeben", "Zugnummer eingeben", answer);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        // The question is asked while the train-run editor is the active window.
+        ShowInFront(*fZugLauf);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fZugLauf));
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = true;
+            EXPECT_EQ(box->parentWidget(), fZugLauf) << "owned by the active window";
+            for (QWidget* w : onTop) {
+                SCOPED_TRACE(w->objectName().toStdString());
+                // A click on the window: refused by the question, and the window system raises
+                // and activates the window clicked.
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(20, 20));
+                w->raise();
+                w->activateWindow();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::activeModalWidget(), box) << "still waits";
+                EXPECT_TRUE(box->isVisible());
+                EXPECT_TRUE(staysOnTop(box));
+                EXPECT_FALSE(staysOnTop(w)) << "held below the question";
+                EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << "back in front";
+            }
+            EXPECT_FALSE(staysOnTop(&main));
+            box->reject();
+        });
+        kind.ask();
+        EXPECT_TRUE(asked);
+        for (QWidget* w : onTop) {
+            EXPECT_TRUE(staysOnTop(w)) << w->objectName().toStdString() << " on top again";
+            EXPECT_TRUE(w->isVisible());
+        }
+    }
 }
 
 TEST(InFront, AWindowChosenFromAMenuComesBackFromMinimised) {

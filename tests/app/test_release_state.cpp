@@ -4,6 +4,7 @@
 // train runs, the graphical timetable and the route table, operation off) ends it with the
 // reason on the reply line, and "ZW" stays as counted; a save leaves it waiting. The layout's
 // whole life (off, saved, closed, loaded, on) notes each of its events once.
+#include "commands/betriebsprotokoll.h"
 #include "commands/grundstellung.h"
 #include "data/program_events.h"
 #include "editor/element_delete.h"
@@ -140,9 +141,13 @@ TEST_F(ReleaseState, EveryChangeOfTheStateEndsAPendingRelease) {
                 if (std::string(path.why) != "Betriebsdaten geladen") {
                     EXPECT_EQ(W().lbZW->text().toStdString(), zw) << "the count stays made";
                 }
-                // Nothing but the basic position's question was shown.
+                // Nothing but the basic position's question was shown (and, when the
+                // operating state brought back a counter from before the count, the journal's
+                // notice of it).
                 for (const std::string& m : p_.prompter.messages) {
-                    EXPECT_EQ(m, kGrundstellenFrage);
+                    if (m.rfind(kZaehlwerkMeldung, 0) != 0) {
+                        EXPECT_EQ(m, kGrundstellenFrage);
+                    }
                 }
                 p_.prompter.messages.clear();
             }

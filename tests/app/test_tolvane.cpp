@@ -1,4 +1,4 @@
-// Program start and the main window: the fourteen windows, the reset state, simulation marks.
+// Program start and the main window: the fifteen windows, the reset state, simulation marks.
 #include "app/program_windows.h"
 #include "commands/words_release.h"
 #include "data/config.h"
@@ -99,7 +99,7 @@ protected:
     std::unique_ptr<ProgramWindows> windows_;
 };
 
-TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
+TEST_F(ProgramStart, FifteenWindowsInTheirOrderWithTheirCaptions) {
     Start();
     const std::vector<std::pair<const char*, std::string>> want{
         {"varex::TfTolvane", "Varex-Rudova"},
@@ -115,7 +115,8 @@ TEST_F(ProgramStart, FourteenWindowsInTheirOrderWithTheirCaptions) {
         {"varex::TfBfpl", "Bildfahrplaneditor"},
         {"varex::TfFplZuege", "Züge im Fahrplan initialisieren"},
         {"varex::TfAutoRoute", "Automatische Routenfindung"},
-        {"varex::TfBetrStd", "Betriebsstunden"}};
+        {"varex::TfBetrStd", "Betriebsstunden"},
+        {"varex::TfProtokoll", "Protokoll"}};
     const std::vector<QWidget*> all = windows_->All();
     ASSERT_EQ(all.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {

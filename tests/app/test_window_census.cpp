@@ -1,4 +1,4 @@
-// The census of the program's windows against their descriptions: the fourteen windows built as
+// The census of the program's windows against their descriptions: the fifteen windows built as
 // the program builds them, headless, and for each the menus it is described with (items in
 // order, separators where the description places them), its buttons and its pages, read from
 // the real widgets. A described item that a window lacks fails here by its name. The
@@ -12,6 +12,7 @@
 #include "panel/betrstd.h"
 #include "panel/farbdef.h"
 #include "panel/monitor2.h"
+#include "panel/protokoll.h"
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
 #include "panel/zug.h"
@@ -97,7 +98,7 @@ const std::vector<WindowCensus>& Census() {
     static const std::vector<WindowCensus> census = {
         {"TfTolvane",
          [] { return static_cast<QWidget*>(fTolvane); },
-         {"&Datei", "&Reset", "&Anzeige", "&Konfiguration", "&Fahrplan", "&Hilfe"},
+         {"&Datei", "&Reset", "&Anzeige", "&Konfiguration", "&Fahrplan", "&Protokoll", "&Hilfe"},
          {
              {"&Datei",
               {"A&lles laden", "&Alles sichern", "Laden &direkt", "&Sichern direkt", "Daten &laden",
@@ -227,6 +228,13 @@ const std::vector<WindowCensus>& Census() {
          {"Sichern", "Laden"},
          {}},
         {"TfBetrStd", [] { return static_cast<QWidget*>(fBetrStd); }, {}, {}, {}, {"^"}, {}},
+        {"TfProtokoll",
+         [] { return static_cast<QWidget*>(fProtokoll); },
+         {},
+         {},
+         {},
+         {"Grund nachtragen ...", "PDF ...", "CSV ...", "Schließen"},
+         {}},
     };
     return census;
 }
@@ -301,7 +309,7 @@ Texts WithoutSeparators(const Texts& items) {
 }
 
 TEST_F(WindowCensusTest, EveryWindowHasTheMenusAndButtonsItIsDescribedWith) {
-    ASSERT_EQ(windows_->Built().size(), 14u);
+    ASSERT_EQ(windows_->Built().size(), 15u);
     for (const WindowCensus& c : Census()) {
         SCOPED_TRACE(c.window);
         QWidget* w = c.get();

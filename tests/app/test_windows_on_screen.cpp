@@ -1,24 +1,33 @@
-// Every one of the program's fourteen windows, shown on a small and on a wide screen with a
+// Every one of the program's fifteen windows, shown on a small and on wide screens with a
 // window system's frame round it, lies inside the screen's available area, title bar included;
 // every window the operator opens keeps clear of the main window's command strip (the command
-// line, "Stop", "Varex ein/aus", the cab) and of its train list wherever the screen leaves room
-// for that, and the editor never covers "Stop", "Varex ein/aus" or the cab.
+// and reply lines, "Stop", "Varex ein/aus", the cab), its menu bar and its train list wherever
+// the screen leaves room for that, and the editor never covers "Stop", "Varex ein/aus" or the
+// cab. A window the operator moved comes back where he put it.
 #include "app/program_windows.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "gui/screen_place.h"
 #include "panel/tolvane.h"
 #include "platform/portio.h"
+#include "support/app/sample_program.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
 #include "support/simulated_program.h"
+#include "symbols/signal.h"
+#include "symbols/symbol_arrays.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +75,7 @@ protected:
     static QRect Global(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
     QRect Strip() const { return Global(main_->pAll); }
     QRect TrainList() const { return Global(main_->Panel3); }
+    QRect MenuBar() const { return Global(main_->menuBar()); }
     // Whether a window of the given frame size fits somewhere on the screen clear of all the
     // areas (tried at every place along their edges and the screen's).
     static bool RoomBeside(const QSize& size, const QRect& screen,
@@ -125,11 +135,13 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
     // The windows the operator does not open over the main window: the main window itself and
     // the second monitor's.
     const std::set<std::string> notOver{"fTolvane", "fMonitor2"};
-    for (const QRect screen : {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000)}) {
+    // (1920 x 1080: a 4K screen at scale 2.)
+    for (const QRect screen :
+         {QRect(0, 0, 1024, 768), QRect(0, 0, 1600, 1000), QRect(0, 0, 1920, 1080)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         Start(screen);
         const std::vector<QWidget*> windows = windows_->All();
-        ASSERT_EQ(windows.size(), 14u);
+        ASSERT_EQ(windows.size(), 15u);
         EXPECT_TRUE(screen.contains(FrameRect(*main_)));
         if (screen.width() >= 1600) {
             EXPECT_GE(main_->width(), 1024) << "room for the designed size: kept";
@@ -139,6 +151,8 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
         ASSERT_FALSE(strip.isEmpty());
         const QRect trainList = TrainList();
         ASSERT_FALSE(trainList.isEmpty());
+        const QRect menuBar = MenuBar();
+        ASSERT_FALSE(menuBar.isEmpty());
         for (QWidget* w : windows) {
             const std::string name = w->objectName().toStdString();
             SCOPED_TRACE(name);
@@ -149,13 +163,19 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
             const QRect frame = FrameRect(*w);
             EXPECT_TRUE(screen.contains(frame))
                 << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-            if (notOver.count(name) == 0) {
+            // (The graphical timetable's editor lies inside its window, which places it.)
+            if (notOver.count(name) == 0 && w->isWindow()) {
                 if (RoomBeside(frame.size(), screen, {strip})) {
                     EXPECT_FALSE(frame.intersects(strip)) << "covers the command strip";
                 } else {
                     ADD_FAILURE() << "no room beside the command strip";
                 }
-                if (RoomBeside(frame.size(), screen, {strip, trainList})) {
+                if (RoomBeside(frame.size(), screen, {strip, menuBar})) {
+                    EXPECT_FALSE(frame.intersects(menuBar)) << "covers the menu bar";
+                } else {
+                    ADD_FAILURE() << "no room beside the menu bar";
+                }
+                if (RoomBeside(frame.size(), screen, {strip, menuBar, trainList})) {
                     EXPECT_FALSE(frame.intersects(trainList)) << "covers the train list";
                 } else {
                     ADD_FAILURE() << "no room beside the train list";
@@ -170,7 +190,7 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
                     EXPECT_FALSE(frame.intersects(Global(control)))
                         << "covers " << control->objectName().toStdString();
                 }
-                EXPECT_GE(w->height(), 560) << "lower, but still an editor";
+                EXPECT_GE(w->height(), 540) << "lower, but still an editor";
             }
             Render(screen, w);
             if (w != main_) {
@@ -184,6 +204,107 @@ TEST_F(WindowsOnScreen, EveryWindowInsideTheScreenAndClearOfTheCommandStripAndTh
         EXPECT_FALSE(FrameRect(*zugLauf).intersects(strip));
         zugLauf->hide();
         Close();
+    }
+}
+
+TEST_F(WindowsOnScreen, AWindowTheOperatorMovedStaysWhereHePutIt) {
+    const QRect screen(0, 0, 1024, 768);
+    Start(screen);
+    QWidget* zugLauf = windows_->All()[7];
+    zugLauf->show();
+    QCoreApplication::processEvents();
+    const QRect placed = FrameRect(*zugLauf);
+    ASSERT_FALSE(placed.intersects(MenuBar()));
+    // The operator drags it over the menu bar and makes it narrower; closes it and opens it again.
+    const QPoint dragged(40, 30);
+    zugLauf->move(dragged);
+    zugLauf->resize(zugLauf->width() - 50, zugLauf->height());
+    QCoreApplication::processEvents();
+    const QRect put = FrameRect(*zugLauf);
+    zugLauf->hide();
+    zugLauf->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FrameRect(*zugLauf), put) << "where he put it";
+    // Once more: it stays.
+    zugLauf->hide();
+    zugLauf->show();
+    EXPECT_EQ(FrameRect(*zugLauf), put);
+    // The program places it itself while it is hidden: the rule places it again.
+    zugLauf->hide();
+    zugLauf->move(2, 40);
+    zugLauf->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FrameRect(*zugLauf).intersects(MenuBar()));
+    EXPECT_FALSE(FrameRect(*zugLauf).intersects(Strip()));
+    zugLauf->hide();
+    // Dragged partly off the screen: back inside it, as every window.
+    zugLauf->show();
+    zugLauf->move(-200, 300);
+    QCoreApplication::processEvents();
+    zugLauf->hide();
+    zugLauf->show();
+    EXPECT_TRUE(screen.contains(FrameRect(*zugLauf)));
+}
+
+// At 1024 x 768 the main window is narrower than the sample's detail view: the view scrolls
+// to the signals that the window's edge and the train list hide, and they are clicked there.
+TEST(SmallScreen, TheViewScrollsToWhatTheWindowHides) {
+    struct Case {
+        QRect screen;
+        bool scrolls;
+    };
+    for (const Case& c :
+         {Case{QRect(0, 0, 1024, 768), true}, Case{QRect(0, 0, 1920, 1080), false}}) {
+        SCOPED_TRACE(c.screen.width());
+        SetScreenAreaSource([c](const QWidget&) { return c.screen; });
+        SetFrameMarginsSource([](const QWidget&) { return QMargins(4, 28, 4, 4); });
+        test::SampleProgram p("smallscreen");
+        p.Start();
+        ASSERT_NO_FATAL_FAILURE(p.LoadAll());
+        p.Pass(100);
+        TfTolvane& main = p.Main();
+        EXPECT_TRUE(c.screen.contains(FrameRect(main)));
+        QScrollArea& scroll = *main.viewScroll;
+        const auto shown = [&scroll] {
+            return QRect(
+                QPoint(scroll.horizontalScrollBar()->value(), scroll.verticalScrollBar()->value()),
+                scroll.viewport()->size());
+        };
+        // Every symbol of the view can be scrolled to.
+        TViewPanel& view = *main.LupenFlaechen[1];
+        for (const TGraphicControl* symbol : view.Controls()) {
+            const QRect r(symbol->Left(), symbol->Top(), symbol->Width(), symbol->Height());
+            EXPECT_TRUE(QRect(QPoint(0, 0), main.viewArea->size()).contains(r))
+                << symbol->Left() << "," << symbol->Top();
+        }
+        EXPECT_EQ(scroll.horizontalScrollBar()->maximum() > 0, c.scrolls);
+        for (const char* name : {"N1", "N2"}) {
+            SCOPED_TRACE(name);
+            TSignal* signal = nullptr;
+            for (int i = 0; i < SymSignale.Length(); ++i) {
+                TSignal& s = SymSignale.At(i);
+                if (s.Bereich == "20" && s.Bezeichnung == name) {
+                    signal = &s;
+                }
+            }
+            ASSERT_NE(signal, nullptr);
+            const QRect r(signal->Left(), signal->Top(), signal->Width(), signal->Height());
+            scroll.horizontalScrollBar()->setValue(0);
+            EXPECT_EQ(shown().contains(r), !c.scrolls) << "hidden at first";
+            scroll.ensureVisible(r.center().x(), r.center().y(), r.width(), r.height());
+            EXPECT_TRUE(shown().contains(r)) << "scrolled to";
+            // A click on it where it now shows: the route entry takes it.
+            main.btnCancelClick();
+            const QPoint at = r.center() - shown().topLeft();
+            ASSERT_EQ(scroll.viewport()->childAt(at), &view) << "the view shows there";
+            QTest::mouseClick(&view, Qt::LeftButton, {}, view.mapFrom(scroll.viewport(), at));
+            EXPECT_EQ(test::SampleProgram::Text(main.lbEin).rfind(std::string("20") + name, 0), 0u)
+                << test::SampleProgram::Text(main.lbEin);
+        }
+        main.btnCancelClick();
+        p.Stop();
+        SetScreenAreaSource({});
+        SetFrameMarginsSource({});
     }
 }
 

@@ -429,10 +429,24 @@ TEST_F(BlockWords, NewTrainNumberIsPaddedAndThePreviousOneComesBack) {
     EXPECT_EQ(SymHGleise.At(BlockTab[5].Index - 1).ZugNrText, "00007");
     EXPECT_EQ(sink.Text(PanelControl::ZugFpl), "00007");
 
-    // six digits and more: taken, cut to six characters
-    Exec("ZN 1234567,30B5 ZNS");
-    EXPECT_EQ(zug.NrFpl.str(), "123456");
+    // six characters, as many as the record holds: taken whole
+    Exec("ZN IC1234,30B5 ZNS");
+    EXPECT_EQ(zug.NrFpl.str(), "IC1234");
     EXPECT_EQ(zug.NrFplAlt.str(), "00007");
+    // more than the record holds: refused with the reason, nothing changed (not cut)
+    {
+        const Abbild vorher = Abbild::Jetzt();
+        for (const char* text :
+             {"ZN 1234567,30B5 ZNS", "ZN 99999999,30B5 ZNS", "ZN ÄÖÜäöüß,30B5 ZNS"}) {
+            SCOPED_TRACE(text);
+            const TBefehl zuLang = Exec(text);
+            EXPECT_FALSE(zuLang.CmdOk);
+            EXPECT_EQ(Reply(zuLang),
+                      std::string(text) + "  abgewiesen: Die Zugnummer hat höchstens 6 Zeichen.");
+        }
+        EXPECT_EQ(Abbild::Jetzt(), vorher);
+        EXPECT_EQ(zug.NrFpl.str(), "IC1234");
+    }
 
     zug.Pos = 3;
     EXPECT_EQ(Reply(Exec("LOE,30B5")), "LOE,30B5");
@@ -448,6 +462,10 @@ TEST_F(BlockWords, NewTrainNumberIsPaddedAndThePreviousOneComesBack) {
         EXPECT_EQ(Reply(Exec(text)), std::string(text) + "  abgewiesen");
     }
     EXPECT_EQ(Abbild::Jetzt(), vorher);
+
+    // six umlauts are six characters of the record (one byte each): taken whole
+    EXPECT_EQ(Reply(Exec("ZN ÄÖÜäöü,30B5 ZNS")), "ZN ÄÖÜäöü,30B5 ZNS");
+    EXPECT_EQ(zug.NrFpl.str(), "\xC4\xD6\xDC\xE4\xF6\xFC");
 }
 
 } // namespace

@@ -36,6 +36,17 @@ std::string Images(const TvarexHard& hard) {
            std::to_string(static_cast<int>(hard.Cause()));
 }
 
+// Chooses the port as the configuration page does (mode, base address, open) and, unless told
+// otherwise, starts the interface on it.
+void ChoosePort(TvarexHard& hard, int lptModus = 1, bool start = true) {
+    hard.LptModus = lptModus;
+    hard.SetLptBasis(kBase);
+    hard.OpenPorts();
+    if (start) {
+        hard.InitHardware();
+    }
+}
+
 // Every kind of transfer, with inputs on the board.
 void RunTransfers(TvarexHard& hard, EmulatedBoard& board) {
     SetMaximumCounts(hard);
@@ -84,18 +95,14 @@ TEST(HardPpdev, SameTransfersGiveTheSameBoard) {
     {
         DirectPortIo io(FakeKernel::System());
         TvarexHard hard(&io);
-        hard.LptModus = 1;
-        hard.SetLptBasis(kBase);
-        hard.OpenPorts();
+        ChoosePort(hard, 1, false);
         RunTransfers(hard, direct);
         directImages = Images(hard);
     }
     {
         PpdevPortIo io("/dev/parport0", FakePpdev::System());
         TvarexHard hard(&io);
-        hard.LptModus = 1;
-        hard.SetLptBasis(kBase);
-        hard.OpenPorts();
+        ChoosePort(hard, 1, false);
         EXPECT_TRUE(io.Claimed());
         RunTransfers(hard, device);
         deviceImages = Images(hard);
@@ -184,10 +191,7 @@ TEST(HardPpdev, EachFailureIsToldWithItsCauseAndRemedy) {
         ScopedPrompter prompter(notices);
         PpdevPortIo io(c.device, FakePpdev::System());
         TvarexHard hard(&io);
-        hard.LptModus = c.isa ? 0 : 1;
-        hard.SetLptBasis(kBase);
-        hard.OpenPorts();
-        hard.InitHardware();
+        ChoosePort(hard, c.isa ? 0 : 1);
         EXPECT_EQ(hard.PortSimulation(), 1);
         EXPECT_EQ(hard.Cause(), c.cause);
         EXPECT_EQ(notices.notices,
@@ -217,10 +221,7 @@ TEST(HardPpdev, AMendedRefusalIsFoundAtTheNextChoice) {
     ScopedPrompter prompter(notices);
     PpdevPortIo io("/dev/parport0", FakePpdev::System());
     TvarexHard hard(&io);
-    hard.LptModus = 1;
-    hard.SetLptBasis(kBase);
-    hard.OpenPorts();
-    hard.InitHardware();
+    ChoosePort(hard);
     ASSERT_EQ(hard.Cause(), SimulationCause::DeviceBusy);
     FakePpdev::Get().SetOtherUser(0, false);
     hard.OpenPorts();
@@ -244,10 +245,7 @@ TEST(HardPpdev, APortThatIsNotBidirectionalIsTold) {
     ScopedPrompter prompter(notices);
     PpdevPortIo io("/dev/parport0", FakePpdev::System());
     TvarexHard hard(&io);
-    hard.LptModus = 1;
-    hard.SetLptBasis(kBase);
-    hard.OpenPorts();
-    hard.InitHardware();
+    ChoosePort(hard);
     EXPECT_FALSE(hard.TestCard());
     EXPECT_EQ(hard.Cause(), SimulationCause::NotBidirectional);
     EXPECT_EQ(HardwareTestText(hard), "Port nicht bidirektional");
@@ -265,10 +263,7 @@ TEST(HardPpdev, AFailureInOperationGivesThePortBack) {
     ScopedPrompter prompter(notices);
     PpdevPortIo io("/dev/parport0", FakePpdev::System());
     TvarexHard hard(&io);
-    hard.LptModus = 1;
-    hard.SetLptBasis(kBase);
-    hard.OpenPorts();
-    hard.InitHardware();
+    ChoosePort(hard);
     ASSERT_EQ(hard.PortSimulation(), 0);
     FakePpdev::Get().FailCalls(EIO);
     try {

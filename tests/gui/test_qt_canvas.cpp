@@ -93,6 +93,38 @@ TEST(QtCanvasTest, WidePenCoversItsWidthAndTheEndPoint) {
     EXPECT_EQ(PixelAt(img, 10, 4), clBlack);
 }
 
+// A diagram's slanted lines smooth (shades between line and background along them), its lines
+// along an axis crisp; without being asked, every line crisp, as the track views draw.
+TEST(QtCanvasTest, SlantedLinesSmoothOnlyWhereAsked) {
+    for (const bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth);
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        {
+            QPainter painter(&img);
+            QtCanvas canvas(painter);
+            canvas.SetSmoothLines(smooth);
+            canvas.Pen.Color = clYellow;
+            canvas.Pen.Width = 2;
+            canvas.MoveTo(2, 2);
+            canvas.LineTo(30, 37); // slanted
+            canvas.MoveTo(2, 38);
+            canvas.LineTo(38, 38); // along an axis
+        }
+        int shades = 0;
+        for (int y = 0; y < 36; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+                shades += p != 0 && p != 0xFFFF00 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(shades > 10, smooth);
+        EXPECT_GT(CountColour(img, Rect(0, 0, 40, 36), clYellow), 0);
+        // The line along the axis: its two rows yellow from x 1 to 39, nothing else below.
+        EXPECT_EQ(CountColour(img, Rect(0, 37, 40, 40), clYellow), 2 * 38);
+    }
+}
+
 TEST(QtCanvasTest, EllipseStaysInsideItsRectangle) {
     const QImage img = Draw(12, 12, [](TCanvas& c) {
         c.Pen.Color = clWhite;

@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QInputDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -166,6 +168,70 @@ TEST_F(InFront, AQuestionWithinAQuestionBelongsToIt) {
     });
     ExecInFront(outer);
     ExpectInFront(inner, &outer);
+}
+
+bool StaysOnTop(const QWidget& w) {
+    return w.windowHandle() != nullptr &&
+           (w.windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0;
+}
+
+// While a question waits, the windows that stay on top (also a question that asked another)
+// are held below it, and it comes back in front when another window is activated; afterwards
+// they stay on top again.
+TEST_F(InFront, WhileAQuestionWaitsTheWindowsThatStayOnTopAreHeldBelowIt) {
+    QDialog outer(&main_);
+    bool heldBelowOuter = false;
+    bool heldBelowInner = false;
+    bool outerOnTopAgain = false;
+    bool outerActiveAgain = false;
+    QTimer::singleShot(0, [&] {
+        heldBelowOuter = StaysOnTop(outer) && !StaysOnTop(onTop_) && !StaysOnTop(main_);
+        QTimer::singleShot(0, [&] {
+            QWidget* inner = QApplication::activeModalWidget();
+            heldBelowInner =
+                inner != &outer && StaysOnTop(*inner) && !StaysOnTop(outer) && !StaysOnTop(onTop_);
+            static_cast<QDialog*>(inner)->reject();
+        });
+        prompter_.ShowMessage("Die Datei ist leer.");
+        outerOnTopAgain = StaysOnTop(outer) && !StaysOnTop(onTop_);
+        // The window system activates another window all the same (a click on it).
+        onTop_.activateWindow();
+        outerActiveAgain = QTest::qWaitForWindowActive(&outer, 2000);
+        outer.reject();
+    });
+    ExecInFront(outer);
+    EXPECT_TRUE(heldBelowOuter);
+    EXPECT_TRUE(heldBelowInner);
+    EXPECT_TRUE(outerOnTopAgain);
+    EXPECT_TRUE(outerActiveAgain) << "back in front";
+    EXPECT_TRUE(StaysOnTop(onTop_)) << "on top again once answered";
+}
+
+// The input box shows its question, and is wide enough for its whole title beside the title
+// bar's buttons.
+TEST_F(InFront, TheInputBoxShowsItsQuestionAndItsWholeTitle) {
+    QString label;
+    QString buttons;
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        label = box->labelText();
+        buttons = box->okButtonText() + "|" + box->cancelButtonText();
+        width = box->width();
+        needed = TitleBarWidth(*box);
+        box->reject();
+    });
+    std::string value;
+    EXPECT_FALSE(prompter_.InputQuery("Zugnummer eingeben", "Zugnummer eingeben", value));
+    EXPECT_EQ(label, "Zugnummer eingeben");
+    EXPECT_EQ(buttons, "OK|Abbrechen");
+    EXPECT_GE(width, needed);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(needed, QFontMetrics(bold).horizontalAdvance("Zugnummer eingeben") + 100)
+        << "room for the title bar's buttons";
 }
 
 // A dialog of the program's own (the info dialog, the train-placing dialog) comes up in front;

@@ -5,6 +5,7 @@
 #include "data/config.h"
 #include "engine/command_list.h"
 #include "engine/panel_sink.h"
+#include "gui/screen_place.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
 #include "platform/inifile.h"
@@ -12,10 +13,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -72,18 +75,18 @@ TEST_F(Beenden, RefusedWhileOperationRuns) {
     EXPECT_EQ(Ini("State"), "1");
 }
 
+// The question only when a save would write something else than the last load or save left,
+// and only while a layout is loaded (nothing loaded: nothing a save could write, no question).
 TEST_F(Beenden, SaveQuestion) {
     struct Case {
         MsgResult answer;
-        bool saveItem;    // a layout is loaded: "&Alles sichern" can run
         const char* file; // the save dialog's answer ("" cancelled)
         bool closes;
     };
     const std::string dat = (dir_ / "Neu.dat").string();
-    for (const Case& c :
-         {Case{MsgResult::Cancel, true, "", false}, Case{MsgResult::No, true, "", true},
-          Case{MsgResult::Yes, true, "", false}, Case{MsgResult::Yes, true, "Neu.dat", true},
-          Case{MsgResult::Yes, false, "", true}}) {
+    const std::int16_t vsoll = ZugTab[7].Vsoll;
+    for (const Case& c : {Case{MsgResult::Cancel, "", false}, Case{MsgResult::No, "", true},
+                          Case{MsgResult::Yes, "", false}, Case{MsgResult::Yes, "Neu.dat", true}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.answer)) + " " + c.file);
         prompter.messages.clear();
         prompter.dialogs.clear();
@@ -91,28 +94,69 @@ TEST_F(Beenden, SaveQuestion) {
         if (*c.file != 0) {
             prompter.files = {(dir_ / c.file).string()};
         }
-        w->SetSaveCommandsEnabled(c.saveItem);
-        BetriebGeaendert = 1;
+        w->SetSaveCommandsEnabled(true);
+        ZugTab[7].Vsoll += 10; // a change that a save writes
         ends_ = 0;
         w->show();
         EXPECT_EQ(w->close(), c.closes);
         EXPECT_EQ(prompter.messages, std::vector<std::string>{kFrage});
         EXPECT_EQ(ends_, c.closes ? 1 : 0);
-        // The save dialog only on Yes with a layout.
-        EXPECT_EQ(prompter.dialogs.size(), c.answer == MsgResult::Yes && c.saveItem ? 1u : 0u);
+        // The save dialog only on Yes.
+        EXPECT_EQ(prompter.dialogs.size(), c.answer == MsgResult::Yes ? 1u : 0u);
         if (*c.file != 0) {
             EXPECT_TRUE(std::filesystem::exists(dat));
             EXPECT_TRUE(std::filesystem::exists(dir_ / "Neu.bda"));
             EXPECT_EQ(BetriebGeaendert, 0);
+            // Saved: closing again asks nothing.
+            prompter.messages.clear();
+            w->show();
+            EXPECT_TRUE(w->close());
+            EXPECT_TRUE(prompter.messages.empty());
         }
         prompter.files.clear();
     }
-    // Unchanged data: no question.
-    prompter.messages.clear();
-    BetriebGeaendert = 0;
-    w->show();
-    EXPECT_TRUE(w->close());
-    EXPECT_TRUE(prompter.messages.empty());
+    ZugTab[7].Vsoll = vsoll;
+}
+
+TEST_F(Beenden, OnlyAChangeOfWhatASaveWritesAsks) {
+    const auto asks = [this](const std::function<void()>& change) {
+        prompter.messages.clear();
+        prompter.answers = {MsgResult::Cancel};
+        w->show();
+        w->NoteSaved();
+        change();
+        const bool closed = w->close();
+        EXPECT_EQ(closed, prompter.messages.empty());
+        return !prompter.messages.empty();
+    };
+    w->SetSaveCommandsEnabled(true);
+    // Unchanged: no question, also where the flag was left set.
+    EXPECT_FALSE(asks([] { BetriebGeaendert = 1; }));
+    // A window opened, a text shown: nothing a save writes.
+    EXPECT_FALSE(asks([this] { w->lbInfo->setText("Info"); }));
+    // The layout, the operating state, the counter "ZW", a timetable window not saved.
+    EXPECT_TRUE(asks([] { BlockTab[9].Stat = 1; }));
+    EXPECT_TRUE(asks([] { ZugTab[3].NrFpl = "4711"; }));
+    EXPECT_TRUE(asks([this] { w->lbZW->setText("0042"); }));
+    bool unsaved = false;
+    w->UnsavedCompanions = [&unsaved] { return unsaved; };
+    EXPECT_TRUE(asks([&unsaved] { unsaved = true; }));
+    unsaved = false;
+    // Changed back to what was saved: no question.
+    BlockTab[9].Stat = 0;
+    ZugTab[3].NrFpl = "";
+    w->lbZW->setText("0000");
+    EXPECT_FALSE(asks([] {
+        BlockTab[9].Stat = 2;
+        BlockTab[9].Stat = 0;
+    }));
+    // Nothing loaded: the save items are off, nothing is asked and nothing written, whatever
+    // changed.
+    w->SetSaveCommandsEnabled(false);
+    EXPECT_FALSE(asks([] { BlockTab[9].Stat = 1; }));
+    EXPECT_TRUE(prompter.dialogs.empty());
+    BlockTab[9].Stat = 0;
+    ZugTab[3].NrFpl = "";
 }
 
 TEST_F(Beenden, WaitsWhileTheTidyUpAfterOperationMayRun) {
@@ -175,6 +219,53 @@ TEST_F(Beenden, SectionAktuell) {
     // Other sections stay.
     TIniFile ini((dir_ / "Tolvane0.ini").string());
     EXPECT_EQ(ini.ReadInteger("Karten", "Block", 0), 2);
+}
+
+// The size from the ini file: at least the designed size (a size fitted to a small screen is
+// not carried to a larger one), fitted to the screen when shown, and kept as asked for where the
+// screen only fitted it.
+TEST_F(Beenden, TheIniSizeIsFittedNotCarried) {
+    const QMargins frame(4, 28, 4, 4);
+    SetFrameMarginsSource([frame](const QWidget&) { return frame; });
+    struct Case {
+        QRect screen;
+        QSize ini;
+        QSize shown;  // the window's size once placed on the screen
+        QSize stored; // what the ini file keeps when the window closes
+    };
+    const QSize designed(1024, 711 + w->menuBar()->sizeHint().height());
+    for (const Case& c : {
+             // a large size on a small screen: fitted, and kept for a larger screen
+             Case{QRect(0, 0, 1024, 768), QSize(1600, 1000), QSize(1016, 736), QSize(1600, 1000)},
+             // the size fitted before on a larger screen: the designed size at least
+             Case{QRect(0, 0, 1600, 1000), QSize(1016, 600), designed, designed},
+             // room for it: as it was
+             Case{QRect(0, 0, 1920, 1080), QSize(1200, 900), QSize(1200, 900), QSize(1200, 900)},
+         }) {
+        SCOPED_TRACE(std::to_string(c.screen.width()) + " " + std::to_string(c.ini.width()));
+        SetScreenAreaSource([c](const QWidget&) { return c.screen; });
+        w->showNormal();
+        w->hide();
+        w->PlaceWindow(false, 30, 40, c.ini.width(), c.ini.height());
+        w->show();
+        PlaceOnScreen(*w); // as the program does whenever the window is shown
+        EXPECT_EQ(w->size(), c.shown);
+        EXPECT_TRUE(c.screen.contains(FrameRect(*w)));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(Ini("Width"), std::to_string(c.stored.width()));
+        EXPECT_EQ(Ini("Height"), std::to_string(c.stored.height()));
+    }
+    // Sized by the operator on the small screen: his size is kept.
+    SetScreenAreaSource([](const QWidget&) { return QRect(0, 0, 1024, 768); });
+    w->PlaceWindow(false, 0, 0, 1600, 1000);
+    w->show();
+    PlaceOnScreen(*w);
+    w->resize(900, 600);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Ini("Width"), "900");
+    EXPECT_EQ(Ini("Height"), "600");
+    SetScreenAreaSource({});
+    SetFrameMarginsSource({});
 }
 
 // The window goes: its sink goes with it, and what the engine shows later reaches no window

@@ -64,6 +64,8 @@ protected:
 };
 
 TEST_F(ResetMenu, GrundstellenAnsweredNoOnlySwitchesTheBlocksOff) {
+    W().SetSaveCommandsEnabled(true);
+    W().NoteSaved();
     program_.prompter.answers.push_back(MsgResult::No);
     W().mnuGrundstellen->trigger();
     EXPECT_EQ(program_.prompter.messages, std::vector<std::string>{kGrundstellenFrage});
@@ -72,17 +74,19 @@ TEST_F(ResetMenu, GrundstellenAnsweredNoOnlySwitchesTheBlocksOff) {
     EXPECT_EQ(SignalTab[sig_].Wert, 1);
     EXPECT_TRUE(CommandList.Items().empty());
     EXPECT_TRUE(W().lbSS->isHidden());
-    EXPECT_EQ(BetriebGeaendert, 0);
+    EXPECT_FALSE(W().DatenGeaendert()) << "nothing a save writes";
 }
 
 TEST_F(ResetMenu, GrundstellenAnsweredYesResetsTheLayoutAndShowsSS) {
+    W().SetSaveCommandsEnabled(true);
+    W().NoteSaved();
     program_.prompter.answers.push_back(MsgResult::Yes);
     W().mnuGrundstellen->trigger();
     EXPECT_EQ(program_.hard.BlockEin[1].load(), 0);
     EXPECT_EQ(SignalTab[sig_].Wert, 0);
     EXPECT_EQ(CommandList.Items(), Queue{"3000"});
     EXPECT_FALSE(W().lbSS->isHidden());
-    EXPECT_EQ(BetriebGeaendert, 1);
+    EXPECT_TRUE(W().DatenGeaendert()) << "the signals' aspects are saved";
     EXPECT_TRUE(program_.prompter.messages.size() == 1);
 }
 

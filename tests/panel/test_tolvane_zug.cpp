@@ -222,10 +222,11 @@ TEST_F(Cab, PopupAndMenuItems) {
     EXPECT_EQ(player.played, std::vector<std::string>{"abgw.wav"});
     EXPECT_EQ(w->lbVQ->text(), "abgewiesen ...");
 
-    BetriebGeaendert = 0;
+    w->SetSaveCommandsEnabled(true);
     zug.Str[1] = 3;
+    w->NoteSaved();
     w->mnuZugReset->trigger();
-    EXPECT_EQ(BetriebGeaendert, 1);
+    EXPECT_TRUE(w->DatenGeaendert()) << "the train's routes are saved";
     EXPECT_EQ(zug.Str[1], -1);
     EXPECT_EQ(zug.bNoth, 1);
     EXPECT_EQ(FontOf(w->lbNotH), QColor(255, 0, 0));

@@ -95,6 +95,16 @@ std::vector<CommandSource> RecordingSink::PlacedBy() const {
     return placedBy_;
 }
 
+void RecordingSink::Record(const EngineRecord& record) {
+    std::lock_guard lock(mutex_);
+    records_.push_back(record);
+}
+
+std::vector<EngineRecord> RecordingSink::Records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
 std::vector<std::string> RecordingSink::Calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -103,6 +113,7 @@ std::vector<std::string> RecordingSink::Calls() const {
 void RecordingSink::Clear() {
     std::lock_guard lock(mutex_);
     calls_.clear();
+    records_.clear();
 }
 
 std::string RecordingSink::State(const std::string& key) const {

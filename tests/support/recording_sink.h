@@ -34,6 +34,9 @@ public:
     void PlaceCommand(CommandSource source, const std::string& text) override;
     // The sources of the placed commands, in order.
     std::vector<CommandSource> PlacedBy() const;
+    // Kept apart from the calls: the journal's records, in order.
+    void Record(const EngineRecord& record) override;
+    std::vector<EngineRecord> Records() const;
 
     std::vector<std::string> Calls() const;
     void Clear();
@@ -56,6 +59,7 @@ private:
     std::map<int, std::string> panels_;
     std::map<std::string, std::string> states_;
     std::vector<CommandSource> placedBy_;
+    std::vector<EngineRecord> records_;
 };
 
 // Installs a sink for the life of the object.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ using test::ColourHex;
 using test::CountItems;
 using test::Paint;
 
-// Answers InputQuery with a scripted reply (nullopt: cancelled) and records the questions.
+// Answers InputQuery with the scripted replies in turn, then with `reply` (nullopt:
+// cancelled), and records the questions and messages.
 class ScriptedPrompter : public Prompter {
 public:
     ScriptedPrompter() { SetPrompter(this); }
@@ -34,21 +36,28 @@ public:
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
+    std::deque<std::optional<std::string>> replies;
     std::optional<std::string> reply;
     struct Question {
         std::string caption, prompt, proposal;
     };
     std::vector<Question> asked;
+    std::vector<std::string> messages;
 
-    void ShowMessage(const std::string&) override {}
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
     MsgResult MessageDlg(const std::string&, MsgKind, MsgButtons) override { return MsgResult::Ok; }
     bool InputQuery(const std::string& caption, const std::string& prompt,
                     std::string& value) override {
         asked.push_back({caption, prompt, value});
-        if (!reply) {
+        std::optional<std::string> answer = reply;
+        if (!replies.empty()) {
+            answer = replies.front();
+            replies.pop_front();
+        }
+        if (!answer) {
             return false;
         }
-        value = *reply;
+        value = *answer;
         return true;
     }
     bool OpenFileName(const FileDialogOptions&, std::string&) override { return false; }
@@ -295,13 +304,43 @@ TEST_F(HauptgleisTest, TrainNumberEntry) {
         ASSERT_EQ(prompter.asked.size(), c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(prompter.asked[0].caption, "Zugnummer eingeben");
-            EXPECT_EQ(prompter.asked[0].prompt, "");
+            EXPECT_EQ(prompter.asked[0].prompt, "Zugnummer eingeben")
+                << "the box says its question";
             EXPECT_EQ(prompter.asked[0].proposal, "");
         }
         EXPECT_EQ(line.text, "A;" + c.appended);
         EXPECT_EQ(line.verarbEnabled, c.enables);
         EXPECT_EQ(line.cancelEnabled, c.enables);
         EXPECT_EQ(line.prompt, "vorher");
+    }
+}
+
+// A number longer than the record holds is refused in the box, with the reason, and asked
+// for again with the answer kept; six characters are taken.
+TEST_F(HauptgleisTest, TrainNumberTooLongIsRefusedInTheBox) {
+    struct Case {
+        std::vector<std::optional<std::string>> replies;
+        std::string appended;
+    };
+    for (const Case& c :
+         {Case{{"1234567", "123456"}, "ZN 123456,30B7 ZNS"}, Case{{"99999999", std::nullopt}, ""},
+          Case{{"ÄÖÜäöüß", "ÄÖÜäöü"}, "ZN ÄÖÜäöü,30B7 ZNS"}}) {
+        SCOPED_TRACE(c.appended);
+        THauptgleis d;
+        d.Bezeichnung = "7";
+        d.Status = 1;
+        line = MemoryCommandLine{};
+        prompter.asked.clear();
+        prompter.messages.clear();
+        prompter.replies.assign(c.replies.begin(), c.replies.end());
+        d.miZNEin->Click();
+        ASSERT_EQ(prompter.asked.size(), 2u);
+        EXPECT_EQ(prompter.asked[1].proposal, *c.replies[0]) << "the answer kept";
+        EXPECT_EQ(prompter.messages,
+                  std::vector<std::string>{"Die Zugnummer hat höchstens 6 Zeichen."});
+        EXPECT_EQ(line.text, c.appended);
+        EXPECT_TRUE(line.verarbEnabled);
+        EXPECT_TRUE(line.cancelEnabled);
     }
 }
 

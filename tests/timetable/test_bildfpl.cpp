@@ -184,6 +184,15 @@ TEST_F(Bildfahrplan, DiagramShowsTheClockLineAndTheTrainLines) {
     // (y 270), across to track 12-3 (x 510) at 08:20 (y 420) and down to 08:40 (y 520).
     EXPECT_EQ(test::CountColour(plan, Rect(88, 200, 93, 265), clNavy), 2 * 65);
     EXPECT_GT(test::CountColour(plan, Rect(298, 340, 303, 351), clNavy), 0);
+    // Its slanted part is drawn smooth: shades between navy and the white beside it.
+    int shades = 0;
+    for (int y = 280; y < 410; ++y) {
+        for (int x = 100; x < 500; ++x) {
+            const QColor c = plan.pixelColor(x, y);
+            shades += c.blue() > c.red() + 20 && c.rgb() != QColor(0, 0, 128).rgb() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shades, 100);
     EXPECT_EQ(test::CountColour(plan, Rect(508, 425, 513, 515), clNavy), 2 * 90);
     // The ICE line (yellow) stands on track 12-1 (x 480) from 09:00 (y 620) to 09:30 (y 770).
     EXPECT_EQ(test::CountColour(plan, Rect(478, 680, 483, 760), clYellow), 2 * 80);

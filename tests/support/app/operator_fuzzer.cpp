@@ -1,6 +1,7 @@
 #include "support/app/operator_fuzzer.h"
 
 #include "commands/befehle.h"
+#include "commands/betriebsprotokoll.h"
 #include "commands/timer_ek.h"
 #include "data/tastenbefehle.h"
 #include "data/varexallg.h"
@@ -16,6 +17,7 @@
 #include "gui/view_panel.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
+#include "platform/append_file.h"
 #include "platform/filereplace.h"
 #include "platform/graphic_control.h"
 #include "platform/layout_lock.h"
@@ -374,6 +376,8 @@ const char* RuleName(OperatorRule rule) {
         return "das Programm läuft weiter";
     case kStateEndsRelease:
         return "eine Änderung des Zustands beendet die wartende Freigabe";
+    case kJournal:
+        return "das Betriebsprotokoll hält jede Zählung und jede Freigabe";
     default:
         return "?";
     }
@@ -565,6 +569,9 @@ void OperatorFuzzer::Start() {
     queued_.clear();
     trail_.clear();
     actions_ = 0;
+    journalPath_.clear();
+    journalReader_.reset();
+    journalZw_.reset();
     if (onStart) {
         onStart();
     }
@@ -917,8 +924,13 @@ bool OperatorFuzzer::PerformProgram(const OperatorAction& a) {
         const std::size_t messages = prompter.messages.size();
         prompter.files.push_back(ChangeFileExt(program_->LayoutFile(), ".bda"));
         w.mnuBLoad->trigger();
-        // Loaded: the dialog was answered, and nothing was refused.
-        return prompter.files.empty() && prompter.messages.size() == messages;
+        // Loaded: the dialog was answered, and nothing was refused (the journal's notice of a
+        // counter that differs from its own comes with a load that succeeded).
+        std::size_t refusals = 0;
+        for (std::size_t i = messages; i < prompter.messages.size(); ++i) {
+            refusals += prompter.messages[i].rfind(kZaehlwerkMeldung, 0) == 0 ? 0 : 1;
+        }
+        return prompter.files.empty() && refusals == 0;
     }
     if (t == "Zugläufe laden") {
         const std::size_t messages = prompter.messages.size();
@@ -1279,6 +1291,73 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
         }
     }
 
+    // The journal: one counted entry for the count, with its line; the counter it leaves is the
+    // one shown; a release that ran is in it.
+    if ((rules & kJournal) != 0) {
+        std::string damage;
+        const std::vector<ProtokollEintrag> neu = NewJournalEntries(damage);
+        if (!damage.empty()) {
+            if (auto f = finding(kJournal, damage)) {
+                return f;
+            }
+        }
+        int countedEntries = 0;
+        bool kf2 = false;
+        for (const ProtokollEintrag& e : neu) {
+            if (e.art.rfind("KF2", 0) == 0 && !e.freigabe.empty()) {
+                kf2 = true;
+            }
+            const std::optional<int> nach = e.ZwNach();
+            if (!nach) {
+                continue;
+            }
+            if (e.art == kArtGeprueft) {
+                ++countedEntries;
+                const std::optional<int> vor = e.ZwVor();
+                if (!vor || (journalZw_ && *vor != *journalZw_) || *nach != (*vor + 1) % 10000) {
+                    if (auto f = finding(kJournal, "Eintrag Nr. " + std::to_string(e.nr) +
+                                                       " zählt " + Quoted(e.zw) + " nach ZW " +
+                                                       (journalZw_ ? ZwText(*journalZw_) : "?"))) {
+                        return f;
+                    }
+                }
+                if (counted == 1 && e.befehl != before) {
+                    if (auto f = finding(kJournal, "der gezählte Eintrag hält " + Quoted(e.befehl) +
+                                                       ", geprüft wurde " + Quoted(before))) {
+                        return f;
+                    }
+                }
+            }
+            journalZw_ = nach;
+        }
+        if (countedEntries != counted) {
+            if (auto f = finding(kJournal, std::to_string(countedEntries) +
+                                               " gezählte Einträge bei " + std::to_string(counted) +
+                                               " Zählung(en): " + a.Describe())) {
+                return f;
+            }
+        }
+        const TBetriebsprotokoll* journal = InstalledJournal();
+        if (journal != nullptr && !journal->Path().empty() && z1 && journalZw_.value_or(0) != *z1) {
+            if (auto f = finding(kJournal, "das Protokoll endet bei ZW " +
+                                               ZwText(journalZw_.value_or(0)) + ", ZW zeigt " +
+                                               zwAfter)) {
+                return f;
+            }
+        }
+        if (pressK2 && release && !ran.empty() && !kf2) {
+            std::string held;
+            for (const ProtokollEintrag& e : neu) {
+                held += " " + Quoted(e.art + ": " + e.befehl);
+            }
+            if (auto f =
+                    finding(kJournal, "KF2 führte " + Quoted(model_.text) +
+                                          " aus, das Protokoll hält es nicht (neu:" + held + ")")) {
+                return f;
+            }
+        }
+    }
+
     // The model of the release follows the action.
     Model next = model_;
     const bool wasWaiting = model_.awaited != 0;
@@ -1367,6 +1446,40 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
         }
     }
     return std::nullopt;
+}
+
+std::vector<ProtokollEintrag> OperatorFuzzer::NewJournalEntries(std::string& damage) {
+    TBetriebsprotokoll* journal = InstalledJournal();
+    if (journal == nullptr) {
+        return {};
+    }
+    journal->Flush();
+    const std::string path = journal->Path();
+    if (path.empty()) {
+        return {};
+    }
+    if (path != journalPath_ || journalReader_ == nullptr) {
+        journalPath_ = path;
+        journalReader_ = std::make_unique<ProtokollLeser>();
+    }
+    std::string bytes;
+    int error = 0;
+    if (!ReadFileFrom(path, journalReader_->Gelesen(), bytes, error)) {
+        damage = "das Protokoll ist nicht zu lesen: " + AppendErrorText(error);
+        return {};
+    }
+    const std::size_t from = journalReader_->Eintraege().size();
+    const std::size_t damaged = journalReader_->Schaeden().size();
+    journalReader_->Weiter(bytes);
+    if (journalReader_->Schaeden().size() > damaged) {
+        const ProtokollSchaden& s = journalReader_->Schaeden()[damaged];
+        damage = "Zeile " + std::to_string(s.zeile) + " des Protokolls: " + s.text;
+    }
+    std::vector<ProtokollEintrag>& all = journalReader_->Eintraege();
+    std::vector<ProtokollEintrag> neu(all.begin() + static_cast<long>(from), all.end());
+    // The fuzzer keeps no more of a long run's journal than it needs.
+    all.clear();
+    return neu;
 }
 
 std::optional<OperatorFinding> OperatorFuzzer::Run(std::uint64_t seed, OperatorRunSize size) {

@@ -18,6 +18,10 @@
 // - kStateEndsRelease: a change of the state the check read (operation off or on, "Alles
 //   schliessen", a load, the basic position, an element stored or deleted in the editor) ends
 //   a release that waits, as "Abbrechen" does; "ZW" stays as counted.
+// - kJournal: the operator's journal holds exactly one counted entry per step of "ZW", in order
+//   (each counts on from the counter the journal left, by one), each with the line checked; the
+//   counter it leaves is the one "ZW" shows; no release ran ("KF2") that it does not hold; and
+//   every line of it reads with its check value.
 //
 // What runs is seen at the command processor's tables (commands/befehle.h): for its life the
 // fuzzer puts an observer in front of every check and execution procedure, which notes the text
@@ -43,6 +47,7 @@
 // never from the events the program notes. The window's timers that would fire on real
 // time (the blink step, the uncoupler's timer) run on the layout's time, so a seed does the same
 // on any machine.
+#include "data/protokoll_datei.h"
 #include "support/app/sample_program.h"
 
 #include <cstdint>
@@ -107,7 +112,8 @@ enum OperatorRule : unsigned {
     // passes (else the run cannot go on).
     kProgramRuns = 1u << 6,
     kStateEndsRelease = 1u << 7,
-    kAllRules = (1u << 8) - 1,
+    kJournal = 1u << 8,
+    kAllRules = (1u << 9) - 1,
 };
 
 // The program's big actions of Kind::Program.
@@ -215,6 +221,9 @@ private:
                                          const std::string& zwBefore, const Buttons& buttons,
                                          bool kfCountingBefore, bool symbolWrote);
     std::vector<TGraphicControl*> ShownSymbols() const;
+    // The journal's entries written since the last look (kJournal), after what was noted is
+    // written; its path changes with the layout's.
+    std::vector<ProtokollEintrag> NewJournalEntries(std::string& damage);
 
     std::string name_;
     std::unique_ptr<SampleProgram> program_;
@@ -234,6 +243,10 @@ private:
     OperatorStats stats_;
     OperatorAction* current_ = nullptr; // the action being done, for the popup hook
     bool stateChanged_ = false;         // the last big action changed the state
+    // The journal as read so far: its path, the reader, "ZW" as its last entry with one left it.
+    std::string journalPath_;
+    std::unique_ptr<ProtokollLeser> journalReader_;
+    std::optional<int> journalZw_;
 };
 
 } // namespace test

@@ -64,6 +64,8 @@ void SampleProgram::CopySample() {
         fs::copy_file(fs::path(VAREX_SAMPLES_DIR) / name, dir_ / "daten" / name,
                       fs::copy_options::overwrite_existing);
     }
+    // The sample comes without an operator's journal: one kept on the copy before goes with it.
+    fs::remove(dir_ / "daten" / "Beispiel.protokoll");
 }
 
 void SampleProgram::Start() {

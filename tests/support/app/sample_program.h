@@ -50,7 +50,8 @@ public:
     const std::filesystem::path& Folder() const { return dir_; }
     // The sample's layout file in the folder "daten".
     std::string LayoutFile() const;
-    // Copies the sample's files into the folder "daten" again, over what is there.
+    // Copies the sample's files into the folder "daten" again, over what is there; the
+    // operator's journal kept there goes (the sample has none).
     void CopySample();
 
     // The program's start: a new hardware component (on the installed port backend), the

@@ -1,0 +1,184 @@
+#include "platform/append_file.h"
+
+#include "platform/filereplace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <shared_mutex>
+
+namespace varex {
+
+int AppendCalls::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+int AppendCalls::Stat(int fd, struct stat* st) {
+    return ::fstat(fd, st);
+}
+ssize_t AppendCalls::Write(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+int AppendCalls::Fsync(int fd) {
+    return ::fsync(fd);
+}
+int AppendCalls::Close(int fd) {
+    return ::close(fd);
+}
+
+namespace {
+
+// The calls installed; every append holds the lock shared while it uses them.
+std::shared_mutex installedMutex;
+AppendCalls* installed = nullptr;
+
+// Flushes the folder of path, so that a new name in it is kept. Errors are the caller's: the
+// file's own bytes are flushed already.
+int FlushFolder(AppendCalls& calls, const std::string& path) {
+    std::string folder = ExtractFilePath(path);
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const int fd = calls.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return errno;
+    }
+    const int rc = calls.Fsync(fd) == 0 ? 0 : errno;
+    calls.Close(fd);
+    return rc;
+}
+
+} // namespace
+
+void SetAppendCalls(AppendCalls* calls) {
+    std::unique_lock lock(installedMutex);
+    installed = calls;
+}
+
+AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, bool create,
+                            std::int64_t expectedSize) {
+    static AppendCalls system;
+    std::shared_lock lock(installedMutex);
+    AppendCalls& calls = installed != nullptr ? *installed : system;
+    AppendOutcome out;
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT | O_EXCL : 0);
+    const int fd = calls.Open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+        out.error = errno;
+        return out;
+    }
+    out.created = create;
+    struct stat st {};
+    if (calls.Stat(fd, &st) != 0) {
+        out.error = errno;
+        calls.Close(fd);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.error = EISDIR;
+        calls.Close(fd);
+        return out;
+    }
+    out.sizeBefore = static_cast<std::int64_t>(st.st_size);
+    if (expectedSize >= 0 && out.sizeBefore != expectedSize) {
+        out.moved = true;
+        calls.Close(fd);
+        return out;
+    }
+    // A write beyond the file-size limit fails (EFBIG) instead of ending the program.
+    IgnoreFileSizeLimitSignal();
+    while (out.written < bytes.size()) {
+        const ssize_t n = calls.Write(fd, bytes.data() + out.written, bytes.size() - out.written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            out.error = errno;
+            break;
+        }
+        if (n == 0) {
+            out.error = EIO;
+            break;
+        }
+        out.written += static_cast<std::size_t>(n);
+    }
+    if (out.error == 0 && calls.Fsync(fd) != 0) {
+        out.error = errno;
+    }
+    if (calls.Close(fd) != 0 && out.error == 0) {
+        out.error = errno;
+    }
+    if (out.error == 0 && create) {
+        out.error = FlushFolder(calls, path);
+    }
+    return out;
+}
+
+bool ReadFileFrom(const std::string& path, std::int64_t from, std::string& out, int& error) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return false;
+    }
+    if (from > 0 && ::lseek(fd, static_cast<off_t>(from), SEEK_SET) < 0) {
+        error = errno;
+        ::close(fd);
+        return false;
+    }
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    error = 0;
+    return true;
+}
+
+std::string AppendErrorText(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "Datenträger voll";
+    case EACCES:
+    case EPERM:
+        return "keine Schreibberechtigung";
+    case EROFS:
+        return "Datenträger schreibgeschützt";
+    case ENOENT:
+        return "Datei nicht mehr vorhanden";
+    case EISDIR:
+        return "an ihrer Stelle steht ein Ordner";
+    case ENOTDIR:
+        return "Ordner nicht vorhanden";
+    case EEXIST:
+        return "Datei ist schon vorhanden";
+    case EFBIG:
+        return "Datei zu groß";
+    case EIO:
+        return "Ein-/Ausgabefehler des Datenträgers";
+    default:
+        return "Systemfehler " + std::to_string(error);
+    }
+}
+
+} // namespace varex
