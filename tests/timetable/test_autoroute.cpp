@@ -143,6 +143,17 @@ TEST_F(AutoRoute, SavedTableIsTheReadOneByteForByte) {
     }
 }
 
+// The file is written from the table the cab looks up, not from the grid's cells: what is saved
+// is what operation used.
+TEST_F(AutoRoute, TheFileIsWrittenFromTheTable) {
+    ReplaceFile(Path("anlage.aur"), kTabelle);
+    w_->LoadARouten(Path("anlage.aur"));
+    SetAutoRouteZeilen({{"5", "6", "90005", ""}});
+    w_->SaveARouten(Path("kopie.aur"));
+    EXPECT_EQ(ReadWholeFile(Path("kopie.aur")), "5;6;90005;;\r\n");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"999", "007"})); // the grid is left as it is
+}
+
 TEST_F(AutoRoute, DamagedFileIsRefusedAndTheTableStays) {
     ReplaceFile(Path("anlage.aur"), kTabelle);
     w_->LoadARouten(Path("anlage.aur"));
