@@ -141,9 +141,6 @@ template <typename F> F ReadFieldAt(std::string_view bytes, std::size_t at) {
     return v;
 }
 
-constexpr int kLupeLast = 8; // detail views 0..8
-constexpr int kBeruLast = 5; // area overviews 0..5
-
 // "Block 12": the element a message names.
 std::string ElementName(const char* kind, long long number) {
     return std::string(kind) + " " + IntToStr(number);

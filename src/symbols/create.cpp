@@ -27,9 +27,6 @@ namespace varex {
 
 namespace {
 
-constexpr int kLupeLast = 8;
-constexpr int kBeruLast = 5;
-
 TControlHost* Lupe(LayoutWindows& w, long long i) {
     if (i < 0 || i > kLupeLast) {
         throw RangeError();
