@@ -6,8 +6,9 @@
 // an element, and what a load does beyond copying the records. The consumers walk the rows: the
 // layout file's writer and reader, the resets of a load, the defaults of an empty layout, the
 // basic position, the cross-reference reports, the deletes, the element lists and the
-// consistency check; the symbols' part of a table (its symbols, their refresh and creation) is
-// the symbol layer's row of the same table (symbols/symbol_tables.h).
+// consistency check; how an element's symbols follow its record is the symbol layer's row of the
+// same table (symbols/symbol_tables.h; their creation is still one routine per table,
+// symbols/create.cpp).
 //
 // Adding a table is one row here (in its section's place: the compiler checks that the rows stand
 // in the order of TLayoutTable) besides its records' field table (record_fields.cpp) and its
