@@ -415,6 +415,14 @@ bool IsElement(TLayoutTable table, long long i) {
     return i >= row.first && i <= row.last() && row.InUse(static_cast<int>(i));
 }
 
+bool IsCounted(TLayoutTable table, long long i) {
+    const TTableRow& row = Table(table);
+    if (row.shape != TTableShape::Growable) {
+        return IsElement(table, i);
+    }
+    return i >= row.first && i < *row.count && i <= row.last();
+}
+
 std::string Designation(TLayoutTable table, int i) {
     const TTableRow& row = Table(table);
     return row.designation != nullptr ? row.designation(row.read(i)) : std::string{};

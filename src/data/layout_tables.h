@@ -145,6 +145,10 @@ bool InUse(TLayoutTable table, long long i);
 // Whether i names an element in use of the table; false outside first..last.
 bool IsElement(TLayoutTable table, long long i);
 
+// Whether i names a counted element of the table: of a growable table one below its count (and
+// its length), else as IsElement.
+bool IsCounted(TLayoutTable table, long long i);
+
 // The designation of element i of the table ("30B1"; UTF-8).
 std::string Designation(TLayoutTable table, int i);
 

@@ -298,7 +298,7 @@ TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w, co
 
 TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzGleise && GleisTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Gleise, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Gleis, n, found); };
     s.change = [n] {
@@ -318,7 +318,7 @@ TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, con
 
 TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzSignale && SignalTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Signale, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Signal, n, found); };
     s.change = [n] {
@@ -339,7 +339,7 @@ TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, co
 
 TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzStrassen && StrassenTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Strassen, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) {
         OwnLinks(TRefKind::Strasse, n, found);
@@ -373,7 +373,7 @@ TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, c
 
 TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzBahnUG && BahnUGTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::BahnUG, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::BahnUG, n, found); };
     s.change = [n] {
@@ -393,7 +393,7 @@ TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, co
 
 TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzSonstige && SonstTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Sonstige, n); };
     s.change = [n] {
         CloseUp(SonstTab, &TvarexSonst::Index, AnzSonstige, n);
         FreeSymbols(SymSonstige, SymSonstigeB);
