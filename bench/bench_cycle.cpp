@@ -22,7 +22,10 @@
 //   and timetable steps, crossing jobs, the GUI's wake-ups and lock holds per cycle;
 // - the split of one round over the parts of the cycle, with the port accesses of each part;
 // - the port accesses of each chain sequence against the protocol minimum;
-// - the cycle on the sample layout (samples/Beispiel.*) with its route set.
+// - the cycle on the sample layout (samples/Beispiel.*) with its route set, without and with the
+//   flight recorder (its CPU and its disk per hour);
+// - the flight recorder's cost: rounds with it off and on by turns, the disk per hour, and the
+//   headless replay check's speed against real time.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
@@ -35,6 +38,7 @@
 // comparable only within one run; on a shared machine take the median. For counts that do not
 // depend on the machine's load, run it under callgrind, collecting only the measured cycles:
 // valgrind --tool=callgrind --toggle-collect='*MeasuredCycle*' bench_cycle 1 300 0 sim
+#include "commands/flight_link.h"
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
@@ -64,10 +68,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -548,12 +555,92 @@ void SampleLayoutCycle() {
     const double cpu = ThreadCpuSeconds() - start;
     std::printf("sample layout: %.2f us per cycle = %.4f %% of 20 ms (route set: %d)\n",
                 cpu / cycles * 1e6, Percent(cpu / cycles), StrassenTab[0].Aktiv);
+    // The same cycles recorded: their CPU and the disk per hour of the sample's operation.
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder =
+            fs::temp_directory_path() / ("varex_bench_sample_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        double recorded = 0;
+        {
+            TFlightRecording recording(*thread, hard,
+                                       {folder.string() + "/", 30, "bench", "Beispiel.dat"});
+            const double from = ThreadCpuSeconds();
+            for (int i = 0; i < cycles; ++i) {
+                clock.Advance(21);
+                thread->Cycle();
+            }
+            recorded = ThreadCpuSeconds() - from;
+        }
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            bytes += e.file_size();
+        }
+        fs::remove_all(folder);
+        std::printf("sample layout recorded: %.2f us per cycle (%.3f x); disk %.2f MB per hour "
+                    "(%ju bytes for %d cycles)\n",
+                    recorded / cycles * 1e6, recorded / cpu,
+                    static_cast<double>(bytes) / 1e6 / (cycles * 0.021 / 3600.0), bytes, cycles);
+    }
     thread.reset();
     CloseCommandLists();
     OperationSwitch = false;
     test::EmptyLayout();
     SetPortIo(nullptr);
     SetVarex(nullptr);
+}
+
+// The flight recorder's cost, side by side in one run: rounds with the recorder off and on by
+// turns (the median of each, and their ratio), the disk it takes per hour of this layout's
+// operation, and how fast the headless replay check runs against real time. Returns the saved
+// recording of the last round (replayed after the fixture is gone).
+std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("varex_bench_flight_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    std::vector<double> off, on;
+    std::uintmax_t bytes = 0;
+    std::string session;
+    for (int r = 0; r < rounds; ++r) {
+        const RoundFigures a = fixture.Round(cycles);
+        off.push_back(a.cpu / static_cast<double>(a.cycles));
+        fs::remove_all(folder);
+        {
+            TFlightRecording recording(*fixture.thread, fixture.hard,
+                                       {folder.string() + "/", 30, "bench", "Groesste.dat"});
+            const RoundFigures b = fixture.Round(cycles);
+            on.push_back(b.cpu / static_cast<double>(b.cycles));
+            session = recording.Recorder().Store()->Session();
+        }
+        bytes = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            bytes += e.file_size();
+        }
+    }
+    std::sort(off.begin(), off.end());
+    std::sort(on.begin(), on.end());
+    const double mOff = off[off.size() / 2], mOn = on[on.size() / 2];
+    const double hours = cycles * 0.021 / 3600.0;
+    std::printf("flight recorder: median %.1f us per cycle off, %.1f us on: %.3f x; disk %.1f MB "
+                "per hour (%ju bytes for %d cycles)\n",
+                mOff * 1e6, mOn * 1e6, mOn / mOff, static_cast<double>(bytes) / 1e6 / hours, bytes,
+                cycles);
+    const std::string file = (folder / "bench.vaz").string();
+    SaveRecordingFile(folder.string() + "/", session, file, "bench", "Groesste.dat");
+    return file;
+}
+
+void ReplaySpeed(const std::string& file, int cycles) {
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = CheckRecording(file, out, err);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("replay check: %s%s(exit %d) %.2f s for %.1f s recorded: %.0f times real time\n",
+                out.str().c_str(), err.str().c_str(), rc, wall, cycles * 0.021,
+                cycles * 0.021 / wall);
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 
 } // namespace
@@ -564,13 +651,16 @@ int main(int argc, char* argv[]) {
     const int pace =
         argc > 3 ? (std::string(argv[3]) == "kalt" ? kCold : std::max(0, std::atoi(argv[3]))) : 0;
     const bool simulation = argc > 4 && std::string(argv[4]) == "sim";
+    std::string recording;
     {
         OperationFixture fixture(simulation);
         fixture.pace = pace;
         Headline(fixture, rounds, cycles);
         Split(fixture, cycles);
         Chains(fixture);
+        recording = RecorderCost(fixture, rounds, cycles);
     }
+    ReplaySpeed(recording, cycles);
     SampleLayoutCycle();
     return 0;
 }

@@ -3,6 +3,10 @@ cmake_minimum_required(VERSION 3.25)
 # includes Qt. Each layer may use only the layers listed for it (its own folder included).
 # Within the engine, only the cycle itself (vaction.cpp) includes the cycle's header: a stage
 # takes what it shares with the cycle through thread_state.h and never reaches back into it.
+# The engine reads all time through the Clock (platform/clock.h), so that the flight recorder
+# sees every reading and a replay gives it back: no engine file includes the system's clock
+# (<chrono>, <ctime>, <time.h>, <sys/time.h>) or names one (system_clock, steady_clock,
+# high_resolution_clock, gettimeofday, clock_gettime).
 # Includes in quotes and in angle brackets are read alike ("engine/x.h" and <engine/x.h>); a
 # folder in angle brackets that is no layer is a system or library header (<sys/types.h>).
 set(allowed_platform platform)
@@ -33,6 +37,14 @@ foreach(dir IN LISTS layer_dirs)
     file(GLOB_RECURSE sources ${dir}/*.cpp ${dir}/*.h)
     foreach(source IN LISTS sources)
         file(RELATIVE_PATH rel ${ROOT} ${source})
+        if(layer STREQUAL "engine")
+            file(STRINGS ${source} clock_lines REGEX
+                 "#[ \t]*include[ \t]*[<\"](chrono|ctime|time\\.h|sys/time\\.h)[>\"]|system_clock|steady_clock|high_resolution_clock|gettimeofday|clock_gettime")
+            foreach(line IN LISTS clock_lines)
+                string(STRIP "${line}" line)
+                string(APPEND failures "${rel}: the engine reads the system's clock: ${line}\n")
+            endforeach()
+        endif()
         file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
         foreach(line IN LISTS includes)
             set(target "")

@@ -29,7 +29,8 @@
 #   bash scripts/fuzz.sh hilfe            this text
 #
 # Targets: layout, betriebsdaten, umsetzen, inifile, zeilendatei, zuglauf, bildfpl, convert,
-# tastenbefehle (the push-button tables of the layout data file), bedienung.
+# tastenbefehle (the push-button tables of the layout data file), aufzeichnung (a saved recording
+# of the flight recorder, replayed headless), bedienung.
 #
 # One input of a file reader that runs longer than VAREX_FUZZ_TIMEOUT seconds (default 5) counts
 # as a hang: libFuzzer reports it and ends that target's run, and the input stays in
@@ -41,7 +42,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(layout betriebsdaten umsetzen inifile zeilendatei zuglauf bildfpl convert tastenbefehle
-    bedienung)
+    aufzeichnung bedienung)
 only="${1:-all}"
 seconds="${2:-60}"
 timeout="${VAREX_FUZZ_TIMEOUT:-5}"

@@ -1,10 +1,16 @@
 #include "app/program_start.h"
 
 #include "app/program_windows.h"
+#include "commands/flight_link.h"
+#include "data/config.h"
+#include "editor/vedit.h"
 #include "gui/qt_prompter.h"
 #include "gui/qt_sound.h"
 #include "gui/qt_translations.h"
 #include "gui/wav_playback.h"
+#include "panel/tolvane.h"
+#include "panel/wiedergabe.h"
+#include "platform/filereplace.h"
 #include "platform/port_choice.h"
 #include "platform/portio.h"
 #include "platform/ppdev_port.h"
@@ -17,8 +23,12 @@
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,7 +71,61 @@ std::string WavModulePath() {
 
 } // namespace
 
+ProgramArgs ReadProgramArgs(int argc, char* argv[]) {
+    ProgramArgs args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--wiedergabe") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+                args.error = "--wiedergabe braucht den Namen einer Aufzeichnung "
+                             "(Tolvane0 --wiedergabe DATEI [--pruefen]).";
+                return args;
+            }
+            args.replay = argv[++i];
+        } else if (a == "--pruefen") {
+            args.check = true;
+        }
+    }
+    if (args.check && args.replay.empty()) {
+        args.error = "--pruefen gilt nur mit --wiedergabe DATEI.";
+    }
+    return args;
+}
+
 int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead) {
+    const ProgramArgs args = ReadProgramArgs(argc, argv);
+    if (!args.error.empty()) {
+        std::cerr << args.error << "\n";
+        return 2;
+    }
+    if (args.check) {
+        // The maintainer's check: no window, no port, nothing of the user's written.
+        return CheckRecording(args.replay, std::cout, std::cerr);
+    }
+    // A replay in the windows runs in a folder of its own: the user's ini, layout files and
+    // recordings are neither read nor written.
+    std::filesystem::path replayFolder;
+    std::unique_ptr<TFlightReplay> replay;
+    if (!args.replay.empty()) {
+        try {
+            replay = std::make_unique<TFlightReplay>(ReadWholeFile(args.replay));
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
+            return 2;
+        }
+        std::error_code ec;
+        replayFolder = std::filesystem::temp_directory_path(ec) /
+                       ("Tolvane0-Wiedergabe-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(replayFolder, ec);
+        if (ec) {
+            std::cerr << "Wiedergabe: Der Ordner " << replayFolder.string()
+                      << " kann nicht angelegt werden.\n";
+            return 2;
+        }
+        ProgrammPfadVorgabe = replayFolder.string() + "/";
+        std::filesystem::current_path(replayFolder, ec);
+    }
+
     // Fontconfig reads its configuration and the system's font lists (some milliseconds) on a
     // thread of its own while the application connects to the display; the main window's first
     // font then finds them read. (Qt's own call finds the configuration loaded and returns.)
@@ -79,15 +143,20 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
     SetSoundPlayer(&sound);
     // The interface card is reached by direct port access where the system allows it, or, as
     // the configuration chooses ("Portzugriff"), through the kernel's driver at a parallel
-    // port's device; without either the hardware component falls back to simulation.
+    // port's device; without either the hardware component falls back to simulation. A replay
+    // touches no port: its backend is the simulation whatever the recording's ini chooses.
     DirectPortIo directPorts;
     SimulatedPortIo noPorts;
     ChosenPortIo chosenPorts(
-        DirectPortIo::Supported() ? static_cast<PortIo&>(directPorts)
-                                  : static_cast<PortIo&>(noPorts),
+        DirectPortIo::Supported() && !replay ? static_cast<PortIo&>(directPorts)
+                                             : static_cast<PortIo&>(noPorts),
         [](const std::string& device) { return std::make_unique<PpdevPortIo>(device); });
-    SetPortIo(&chosenPorts);
-    SetPortChoice(&chosenPorts);
+    if (replay) {
+        SetPortIo(&noPorts);
+    } else {
+        SetPortIo(&chosenPorts);
+        SetPortChoice(&chosenPorts);
+    }
     if (windowsAhead) {
         windowsAhead();
     }
@@ -103,7 +172,26 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
         prompter.SetParentWindow(tolvane);
         tolvane->setAttribute(Qt::WA_QuitOnClose);
         tolvane->show();
-        rc = app.exec();
+        std::unique_ptr<TfWiedergabe> player;
+        if (replay) {
+            AufzeichnungEin = false; // the replay is not recorded again
+            try {
+                player = std::make_unique<TfWiedergabe>(static_cast<TfTolvane&>(*tolvane),
+                                                        std::move(replay));
+                player->show();
+            } catch (const std::exception& e) {
+                GetPrompter().ShowMessage(e.what());
+                rc = 2;
+            }
+        }
+        if (rc == 0) {
+            rc = app.exec();
+        }
+    }
+    if (!replayFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(replayFolder.parent_path(), ec);
+        std::filesystem::remove_all(replayFolder, ec);
     }
     SetPortChoice(nullptr);
     SetPortIo(nullptr);

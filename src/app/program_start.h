@@ -6,8 +6,19 @@
 // program's windows (app/program_windows.h), the main window shown, the message loop until the main
 // window closes.
 #include <functional>
+#include <string>
 
 namespace varex {
+
+// The program's own arguments (Qt's are left to Qt): "--wiedergabe FILE" replays a saved
+// recording in the windows, with "--pruefen" headless as a check. error: a German message for
+// arguments that cannot be taken.
+struct ProgramArgs {
+    std::string replay;
+    bool check = false;
+    std::string error;
+};
+ProgramArgs ReadProgramArgs(int argc, char* argv[]);
 
 // Returns the message loop's exit code. windowsAhead, when given, runs once the application
 // object exists and before the first window is created (the start-up benchmark watches the

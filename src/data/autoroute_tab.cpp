@@ -3,6 +3,7 @@
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 
+#include <atomic>
 #include <utility>
 
 namespace varex {
@@ -10,6 +11,7 @@ namespace varex {
 namespace {
 
 std::vector<TAutoRouteZeile> zeilen;
+std::atomic<std::uint64_t> generation{0};
 
 bool IsNumber(const std::string& cell, int number) {
     int value = 0;
@@ -42,10 +44,15 @@ std::vector<TAutoRouteZeile> AutoRouteZeilen() {
     return zeilen;
 }
 
+std::uint64_t AutoRouteGeneration() {
+    return generation.load();
+}
+
 void SetAutoRouteZeilen(std::vector<TAutoRouteZeile> rows) {
     {
         LayoutGuard guard(LayoutLock());
         zeilen.swap(rows);
+        ++generation;
     }
     // rows now holds the previous ones, freed outside the lock
 }

@@ -8,6 +8,7 @@
 // The window "Automatische Routenfindung" edits the rows in its grid and copies them here,
 // under the layout lock, after every change; the cab's lookup reads them here, on the GUI
 // thread or on the control thread (desk keys).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,7 @@ int FindAutoRoute(int zug, int block, bool forward);
 // The table's rows (a copy) and their replacement, each under the layout lock.
 std::vector<TAutoRouteZeile> AutoRouteZeilen();
 void SetAutoRouteZeilen(std::vector<TAutoRouteZeile> rows);
+// Counted up by every SetAutoRouteZeilen (the flight recorder takes the rows when it moved).
+std::uint64_t AutoRouteGeneration();
 
 } // namespace varex

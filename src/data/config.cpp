@@ -46,6 +46,10 @@ void SetDefaultColours() {
     FarbeText = kDefaultText;
 }
 
+std::string AufzeichnungOrdner() {
+    return WritableFolder(ProgrammPfad, kConfigFolderName) + "Aufzeichnung/";
+}
+
 std::string IniPath() {
     const std::string folder = WritableFolder(ProgrammPfad, kConfigFolderName);
     const std::string path = folder + kIniFileName;
@@ -135,6 +139,9 @@ ConfigValues ReadConfig(const TIniFile& ini) {
     v.raster = ini.ReadBool("Optionen", "Raster", false);
     v.edit = ini.ReadBool("Optionen", "Edit", false);
     v.fotos = ini.ReadBool("Optionen", "Fotos", false);
+    v.aufzeichnung = ini.ReadBool("Optionen", "Aufzeichnung", true);
+    v.aufzeichnungMinuten = std::clamp(ini.ReadInteger("Optionen", "AufzeichnungMinuten", 30),
+                                       kAufzeichnungMinutenMin, kAufzeichnungMinutenMax);
     v.ledAenderung = ini.ReadBool("Optionen", "LedAenderung", false);
 
     v.lpt = ini.ReadBool("Ports", "LPT", false);
@@ -196,6 +203,8 @@ void WriteConfig(TIniFile& ini, const ConfigValues& v) {
     ini.WriteBool("Optionen", "Raster", v.raster);
     ini.WriteBool("Optionen", "Edit", v.edit);
     ini.WriteBool("Optionen", "Fotos", v.fotos);
+    ini.WriteBool("Optionen", "Aufzeichnung", v.aufzeichnung);
+    ini.WriteInteger("Optionen", "AufzeichnungMinuten", v.aufzeichnungMinuten);
     ini.WriteBool("Optionen", "LedAenderung", v.ledAenderung);
 
     ini.WriteBool("Ports", "LPT", v.lpt);
@@ -312,6 +321,8 @@ void ApplyConfig(ConfigValues& v) {
     GleisBM = v.gleisBM ? 1 : 0;
     RangDirekt = v.rangDirekt ? 1 : 0;
     FotosEin = v.fotos ? 1 : 0;
+    AufzeichnungEin = v.aufzeichnung;
+    AufzeichnungMinuten = v.aufzeichnungMinuten;
 
     ApplyCoilPulses(v);
     ImpulsAktuell = v.impulsStandard;

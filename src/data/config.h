@@ -5,6 +5,7 @@
 // reads (scan intervals, options, coil pulse times, view counts and names, panel colours).
 // The control thread reads the scalar values while the GUI thread changes them, hence atomics.
 #include "platform/checked.h"
+#include "platform/window_value.h"
 
 #include <array>
 #include <atomic>
@@ -42,32 +43,42 @@ inline std::string ProgrammPfad;
 inline std::string DatenDatei;
 
 // Scan intervals in ms.
-inline std::atomic<int> MelderIntervall{20};
-inline std::atomic<int> FahrIntervall{20};
-inline std::atomic<int> TastenIntervall{100};
-inline std::atomic<int> DrehreglerIntervall{50};
+inline WindowValue<int> MelderIntervall{20};
+inline WindowValue<int> FahrIntervall{20};
+inline WindowValue<int> TastenIntervall{100};
+inline WindowValue<int> DrehreglerIntervall{50};
 // The pause of a direction change.
-inline std::atomic<int> RWPause{1};
+inline WindowValue<int> RWPause{1};
 // Options.
-inline std::atomic<std::uint8_t> WLage{0};
-inline std::atomic<std::uint8_t> StopRW{0};
-inline std::atomic<std::uint8_t> GleisBM{0};
-inline std::atomic<std::uint8_t> RangDirekt{0};
-inline std::atomic<std::uint8_t> FotosEin{0};
+inline WindowValue<std::uint8_t> WLage{0};
+inline WindowValue<std::uint8_t> StopRW{0};
+inline WindowValue<std::uint8_t> GleisBM{0};
+inline WindowValue<std::uint8_t> RangDirekt{0};
+inline WindowValue<std::uint8_t> FotosEin{0};
 // The operator's switch: 1 = the control thread reads the hardware inputs, 0 = the input
 // images stay as the editor's simulation sets them.
-inline std::atomic<std::uint8_t> HardwareAktiv{1};
+inline WindowValue<std::uint8_t> HardwareAktiv{1};
+
+// The flight recorder: on while operation is on (ini "Optionen", "Aufzeichnung"), keeping the
+// last AufzeichnungMinuten minutes ("AufzeichnungMinuten", 1 .. 240, 30 by default).
+inline std::atomic<bool> AufzeichnungEin{true};
+inline std::atomic<int> AufzeichnungMinuten{30};
+constexpr int kAufzeichnungMinutenMin = 1;
+constexpr int kAufzeichnungMinutenMax = 240;
+// The folder of the recorder's minutes: "Aufzeichnung/" in the folder the ini file is written
+// to (the program folder where it may be written, else the user's configuration folder).
+std::string AufzeichnungOrdner();
 
 // Coil pulse in ms per turnout card (turnouts 8k-7 .. 8k), the default pulse, the pause after
 // a pulse and the pulse in effect.
-inline CheckedArray<std::atomic<std::int32_t>, 1, 32> KartenImpulse;
-inline std::atomic<std::int32_t> ImpulsStandard{200};
-inline std::atomic<std::int32_t> ImpulsPause{500};
-inline std::atomic<std::int32_t> ImpulsAktuell{200};
+inline CheckedArray<WindowValue<std::int32_t>, 1, 32> KartenImpulse;
+inline WindowValue<std::int32_t> ImpulsStandard{200};
+inline WindowValue<std::int32_t> ImpulsPause{500};
+inline WindowValue<std::int32_t> ImpulsAktuell{200};
 
 // Detail views and area overviews in use, and their short names (up to 5 characters).
-inline std::atomic<std::int16_t> AnzLupen{1};
-inline std::atomic<std::int16_t> AnzBerue{1};
+inline WindowValue<std::int16_t> AnzLupen{1};
+inline WindowValue<std::int16_t> AnzBerue{1};
 inline CheckedArray<std::string, 0, 8> LupenNamen;
 inline CheckedArray<std::string, 0, 5> BerueNamen;
 
@@ -128,6 +139,8 @@ struct ConfigValues {
     bool raster = false;
     bool edit = false;
     bool fotos = false;
+    bool aufzeichnung = true;
+    int aufzeichnungMinuten = 30;
     bool ledAenderung = false; // "LED-Ketten nur bei Änderung"
     bool lpt = false;
     std::string basis = "$278";

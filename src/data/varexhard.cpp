@@ -1,12 +1,14 @@
 #include "data/varexhard.h"
 
 #include "data/program_events.h"
+#include "platform/byte_codec.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/write_journal.h"
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 
 namespace varex {
 
@@ -66,7 +68,129 @@ TvarexHard::TvarexHard(PortIo* io) : io_(io) {
 }
 
 PortIo& TvarexHard::Io() const {
-    return io_ != nullptr ? *io_ : GetPortIo();
+    if (PortIo* tap = tap_.load(std::memory_order_relaxed)) {
+        return *tap;
+    }
+    return Backend();
+}
+
+std::array<TvarexHard::ImageSpan, TvarexHard::kImages> TvarexHard::Images() {
+    auto span = [](const char* name, auto& image) {
+        using Image = std::remove_reference_t<decltype(image)>;
+        return ImageSpan{name, image.data(), Image::low, static_cast<int>(Image::length)};
+    };
+    return {span("BlockDat", BlockDat),       span("BlockKZ", BlockKZ),
+            span("WeichenLage", WeichenLage), span("SignalDat", SignalDat),
+            span("EinDat", EinDat),           span("BlockEin", BlockEin),
+            span("HBlockEin", HBlockEin),     span("BlockMel", BlockMel),
+            span("HBlockMel", HBlockMel),     span("MelderBelegt", MelderBelegt),
+            span("TasterEin", TasterEin),     span("Led1Dat", Led1Dat),
+            span("Led2Dat", Led2Dat),         span("Led3Dat", Led3Dat)};
+}
+
+std::string TvarexHard::SaveState() {
+    std::string out;
+    TByteWriter w(out);
+    for (const WindowValue<std::uint16_t>* n :
+         {&BlockAnzahl, &HBlockAnzahl, &MelderAnzahl, &WeichenAnzahl, &SignalAnzahl, &EinDatenBytes,
+          &Taster1Anzahl, &Taster2Anzahl, &Led1Anzahl, &Led2Anzahl, &Led3Anzahl, &LptDatenPort,
+          &LptStatusPort, &LptSteuerPort}) {
+        w.Unsigned(n->load());
+    }
+    w.Byte(LptModus.load());
+    w.Byte(portSimulation_.load());
+    w.Byte(static_cast<std::uint8_t>(cause_.load()));
+    w.Unsigned(static_cast<std::uint64_t>(pulsPos_.load()));
+    w.Byte(portAWert_.load());
+    w.Byte(static_cast<std::uint8_t>(pulse_.load()));
+    for (const ImageSpan& image : Images()) {
+        w.Unsigned(static_cast<std::uint64_t>(image.count));
+        for (int i = 0; i < image.count; ++i) {
+            w.Byte(image.bytes[i].load(std::memory_order_relaxed));
+        }
+    }
+    // The LED chains as last written ("LED-Ketten nur bei Änderung").
+    w.Byte(LedNurAenderung.load());
+    std::lock_guard<std::mutex> lock(mutex_);
+    w.Signed(lastLedWriteMs_);
+    for (const LedMemory& chain : leds_) {
+        w.Byte(chain.valid ? 1 : 0);
+        w.Unsigned(static_cast<std::uint64_t>(chain.count));
+        w.Raw(chain.bits.data() + 1, static_cast<std::size_t>(chain.count));
+        w.Signed(chain.writtenMs);
+    }
+    return out;
+}
+
+void TvarexHard::LoadState(std::string_view bytes) {
+    TByteReader r(bytes);
+    std::array<std::uint16_t, 14> counts{};
+    for (std::uint16_t& n : counts) {
+        n = static_cast<std::uint16_t>(r.Unsigned(0xFFFF));
+    }
+    const std::uint8_t lpt = r.Byte();
+    const std::uint8_t simulation = r.Byte();
+    const std::uint8_t cause = r.Byte();
+    const auto pos = static_cast<int>(r.Unsigned(4096));
+    const std::uint8_t portA = r.Byte();
+    const std::uint8_t pulse = r.Byte();
+    if (lpt > 1 || simulation > 1 ||
+        cause > static_cast<std::uint8_t>(SimulationCause::NotBidirectional) ||
+        pulse > static_cast<std::uint8_t>(Pulse::Signal)) {
+        throw ByteCodecError("Schnittstelle: Wert ausserhalb des Bereichs");
+    }
+    // Chain lengths beyond the images are refused here, as the configuration keeps them.
+    const std::array<int, 11> most{200, 256, 512, 256, 512, 512, 512, 512, 800, 800, 800};
+    for (std::size_t i = 0; i < most.size(); ++i) {
+        if (counts[i] > most[i]) {
+            throw ByteCodecError("Schnittstelle: Kettenlänge ausserhalb des Bereichs");
+        }
+    }
+    std::string images;
+    for (const ImageSpan& image : Images()) {
+        if (r.Unsigned() != static_cast<std::uint64_t>(image.count)) {
+            throw ByteCodecError("Schnittstelle: Abbild falscher Länge");
+        }
+        images.append(r.Raw(static_cast<std::size_t>(image.count)));
+    }
+    const std::uint8_t ledOption = r.Byte();
+    const std::int64_t lastLedWrite = r.Signed();
+    std::array<LedMemory, 3> leds{};
+    for (LedMemory& chain : leds) {
+        const std::uint8_t valid = r.Byte();
+        chain.count = static_cast<int>(r.Unsigned(800));
+        const std::string_view bits = r.Raw(static_cast<std::size_t>(chain.count));
+        chain.writtenMs = r.Signed();
+        if (valid > 1 || ledOption > 1 ||
+            std::any_of(bits.begin(), bits.end(), [](char b) { return b != 0 && b != 1; })) {
+            throw ByteCodecError("Schnittstelle: Wert ausserhalb des Bereichs");
+        }
+        chain.valid = valid != 0;
+        std::copy(bits.begin(), bits.end(), chain.bits.begin() + 1);
+    }
+    WindowValue<std::uint16_t>* targets[] = {
+        &BlockAnzahl,   &HBlockAnzahl,  &MelderAnzahl,  &WeichenAnzahl, &SignalAnzahl,
+        &EinDatenBytes, &Taster1Anzahl, &Taster2Anzahl, &Led1Anzahl,    &Led2Anzahl,
+        &Led3Anzahl,    &LptDatenPort,  &LptStatusPort, &LptSteuerPort};
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        targets[i]->store(counts[i]);
+    }
+    LptModus = lpt;
+    portSimulation_ = simulation;
+    cause_ = static_cast<SimulationCause>(cause);
+    pulsPos_ = pos;
+    portAWert_ = portA;
+    pulse_ = static_cast<Pulse>(pulse);
+    std::size_t at = 0;
+    for (const ImageSpan& image : Images()) {
+        for (int i = 0; i < image.count; ++i) {
+            image.bytes[i].store(static_cast<std::uint8_t>(images[at++]));
+        }
+    }
+    LedNurAenderung = ledOption;
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastLedWriteMs_ = lastLedWrite;
+    leds_ = leds;
 }
 
 void TvarexHard::SetLptBasis(std::uint16_t base) {

@@ -15,12 +15,14 @@
 #include "data/simulation_cause.h"
 #include "platform/checked.h"
 #include "platform/portio.h"
+#include "platform/window_value.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace varex {
 
@@ -55,23 +57,23 @@ public:
     TvarexHard& operator=(const TvarexHard&) = delete;
 
     // ---- chain lengths (set from the card counts of the configuration)
-    std::atomic<std::uint16_t> BlockAnzahl{5};    // blocks on block cards, at most 200
-    std::atomic<std::uint16_t> HBlockAnzahl{10};  // auxiliary blocks, at most 256
-    std::atomic<std::uint16_t> MelderAnzahl{10};  // detectors, at most 512
-    std::atomic<std::uint16_t> WeichenAnzahl{10}; // turnouts (two coils each), at most 256
-    std::atomic<std::uint16_t> SignalAnzahl{10};  // signal coil outputs, at most 512
-    std::atomic<std::uint16_t> EinDatenBytes{10}; // input positions per scan, at most 512
-    std::atomic<std::uint16_t> Taster1Anzahl{0};  // buttons of button chain 1, at most 512
-    std::atomic<std::uint16_t> Taster2Anzahl{0};  // buttons of button chain 2, at most 512
-    std::atomic<std::uint16_t> Led1Anzahl{0};     // LEDs of LED chain 1, at most 800
-    std::atomic<std::uint16_t> Led2Anzahl{0};
-    std::atomic<std::uint16_t> Led3Anzahl{0};
+    WindowValue<std::uint16_t> BlockAnzahl{5};    // blocks on block cards, at most 200
+    WindowValue<std::uint16_t> HBlockAnzahl{10};  // auxiliary blocks, at most 256
+    WindowValue<std::uint16_t> MelderAnzahl{10};  // detectors, at most 512
+    WindowValue<std::uint16_t> WeichenAnzahl{10}; // turnouts (two coils each), at most 256
+    WindowValue<std::uint16_t> SignalAnzahl{10};  // signal coil outputs, at most 512
+    WindowValue<std::uint16_t> EinDatenBytes{10}; // input positions per scan, at most 512
+    WindowValue<std::uint16_t> Taster1Anzahl{0};  // buttons of button chain 1, at most 512
+    WindowValue<std::uint16_t> Taster2Anzahl{0};  // buttons of button chain 2, at most 512
+    WindowValue<std::uint16_t> Led1Anzahl{0};     // LEDs of LED chain 1, at most 800
+    WindowValue<std::uint16_t> Led2Anzahl{0};
+    WindowValue<std::uint16_t> Led3Anzahl{0};
 
     // ---- the interface port
-    std::atomic<std::uint8_t> LptModus{0};          // 0 ISA card, 1 parallel-port adapter
-    std::atomic<std::uint16_t> LptDatenPort{0x278}; // parallel port data register
-    std::atomic<std::uint16_t> LptStatusPort{0x279};
-    std::atomic<std::uint16_t> LptSteuerPort{0x27A}; // control register
+    WindowValue<std::uint8_t> LptModus{0};          // 0 ISA card, 1 parallel-port adapter
+    WindowValue<std::uint16_t> LptDatenPort{0x278}; // parallel port data register
+    WindowValue<std::uint16_t> LptStatusPort{0x279};
+    WindowValue<std::uint16_t> LptSteuerPort{0x27A}; // control register
     // Sets the parallel port's data, status and control registers to base, base + 1, base + 2.
     void SetLptBasis(std::uint16_t base);
 
@@ -81,7 +83,7 @@ public:
     // second (when its next write would come more than a second after the last), so that a
     // latch disturbed on the card heals within a second. 0 (the default): every WriteLeds
     // writes all three chains.
-    std::atomic<std::uint8_t> LedNurAenderung{0};
+    WindowValue<std::uint8_t> LedNurAenderung{0};
 
     // 1: no port access; the port operations return at once.
     std::uint8_t PortSimulation() const { return portSimulation_.load(); }
@@ -167,6 +169,27 @@ public:
     void WatchdogHigh();
     void WatchdogLow();
 
+    // ---- the flight recorder
+    // A port backend put in front of the component's own (null: none): every register access
+    // goes through it, and it passes them on to Backend().
+    void SetPortTap(PortIo* tap) { tap_.store(tap); }
+    // The component's own port backend (the one given at its creation, else the program's).
+    PortIo& Backend() const { return io_ != nullptr ? *io_ : GetPortIo(); }
+    // One image: its name, its first byte, the index of that byte and how many there are.
+    struct ImageSpan {
+        const char* name;
+        ImageByte* bytes;
+        int low;
+        int count;
+    };
+    static constexpr int kImages = 14;
+    std::array<ImageSpan, kImages> Images();
+    // The component's state as bytes (chain lengths, the interface port, simulation, the pulse
+    // in progress, every image, the LED chains as last written) and back; LoadState raises
+    // ByteCodecError for bytes that are not such a state, before anything changes.
+    std::string SaveState();
+    void LoadState(std::string_view bytes);
+
     // ---- decoders: ReadInputs, then the images from EinDat
     bool ScanShortCircuits();
     void ScanOccupancy(std::int32_t& block, std::int32_t& hblock, std::int32_t& melder,
@@ -200,6 +223,7 @@ private:
     void ForgetLedsLocked();
 
     PortIo* io_;
+    std::atomic<PortIo*> tap_{nullptr};
     std::mutex mutex_; // one register transfer or chain sequence at a time
     std::atomic<std::uint8_t> portSimulation_{1};
     std::atomic<SimulationCause> cause_{SimulationCause::None};

@@ -11,6 +11,7 @@
 #include "engine/keys.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
+#include "platform/layout_lock.h"
 #include "platform/prompter.h"
 #include "symbols/framework.h"
 
@@ -151,7 +152,12 @@ void SetOccupancy(QListWidget* list, Image& image, int offset, int k, bool occup
     if (item == nullptr || !image.InRange(k + 1)) {
         return;
     }
-    image[k + 1] = occupied ? 1 : 0;
+    {
+        // Between two cycles, where the flight recorder takes the window's changes: never
+        // within a cycle's scan.
+        LayoutGuard guard(LayoutLock());
+        image[k + 1] = occupied ? 1 : 0;
+    }
     item->setText(Q(OccupancyEntry(offset + k + 1, occupied ? 1 : 0)));
 }
 
@@ -390,17 +396,20 @@ void THardwareMonitor::LBox9DblClick(int k) {
 
 void THardwareMonitor::btnAlleMelderAusClick() {
     TvarexHard& h = Varex();
-    for (auto& b : h.BlockMel) {
-        b = 0;
-    }
-    for (auto& b : h.HBlockMel) {
-        b = 0;
-    }
-    for (int n = 1; n <= h.MelderBelegt.high; ++n) {
-        h.MelderBelegt[n] = 0;
-    }
-    for (auto& b : h.TasterEin) {
-        b = 0;
+    {
+        LayoutGuard guard(LayoutLock()); // between two cycles
+        for (auto& b : h.BlockMel) {
+            b = 0;
+        }
+        for (auto& b : h.HBlockMel) {
+            b = 0;
+        }
+        for (int n = 1; n <= h.MelderBelegt.high; ++n) {
+            h.MelderBelegt[n] = 0;
+        }
+        for (auto& b : h.TasterEin) {
+            b = 0;
+        }
     }
     shVarex2Show();
 }

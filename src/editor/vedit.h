@@ -285,6 +285,10 @@ public:
     QCheckBox* aRaster = nullptr;
     QCheckBox* aEdit = nullptr;
     QCheckBox* aFoto = nullptr;
+    // The flight recorder: on, and the minutes it keeps (1 .. 240); taken at the next
+    // "Varex ein".
+    QCheckBox* aAufz = nullptr;
+    TNumEdit* aAufzMin = nullptr;
     QRadioButton* aISA = nullptr;
     QRadioButton* aLPT = nullptr;
     QLineEdit* aLPTbas = nullptr;

@@ -61,7 +61,7 @@ struct IntervalRow {
     const char* caption;
     int lo;
     int hi;
-    std::atomic<int>* interval;
+    WindowValue<int>* interval;
 };
 const std::array<IntervalRow, 4> kIntervalRows{{
     {"aTimeM", "Bel.-Melder", 5, 100, &MelderIntervall},
@@ -172,6 +172,39 @@ void TfVedit::BuildConfigPage() {
         connect(b, &QCheckBox::toggled, this, [this] { OptionClicked(); });
     }
     connect(aFoto, &QCheckBox::toggled, this, [this] { aFotoClick(); });
+
+    auto* aufz = new QGroupBox("Aufzeichnung", p);
+    aufz->setObjectName("gbAufzeichnung");
+    aufz->setGeometry(398, 306, 160, 75);
+    aAufz = new QCheckBox("Aufzeichnung ein", aufz);
+    aAufz->setObjectName("aAufz");
+    aAufz->setGeometry(10, 20, 140, 22);
+    aAufz->setChecked(true);
+    aAufzMin = new TNumEdit(aufz);
+    aAufzMin->setObjectName("aAufzMin");
+    aAufzMin->setGeometry(10, 46, 46, 22);
+    aAufzMin->SetMaskEdit("##0");
+    aAufzMin->SetMin(kAufzeichnungMinutenMin);
+    aAufzMin->SetMax(kAufzeichnungMinutenMax);
+    aAufzMin->setText("30");
+    aAufzMin->setToolTip(Q("Es sind Werte von " + IntToStr(kAufzeichnungMinutenMin) + " bis " +
+                           IntToStr(kAufzeichnungMinutenMax) + " Minuten möglich"));
+    AddLabel(aufz, "Minuten", 64, 49);
+    connect(aAufz, &QCheckBox::toggled, this, [this] {
+        if (loading_) {
+            return;
+        }
+        AufzeichnungEin = aAufz->isChecked();
+        EnableSave();
+    });
+    connect(aAufzMin, &QLineEdit::textChanged, this, [this] {
+        if (loading_) {
+            return;
+        }
+        AufzeichnungMinuten = std::clamp(StrToIntDef(S(aAufzMin->text()), 30),
+                                         kAufzeichnungMinutenMin, kAufzeichnungMinutenMax);
+        EnableSave();
+    });
 
     auto* port = new QGroupBox("Interface", p);
     port->setObjectName("gbInterface");
@@ -309,6 +342,9 @@ ConfigValues TfVedit::PageValues() const {
     v.raster = aRaster->isChecked();
     v.edit = aEdit->isChecked();
     v.fotos = aFoto->isChecked();
+    v.aufzeichnung = aAufz->isChecked();
+    v.aufzeichnungMinuten = std::clamp(StrToIntDef(S(aAufzMin->text()), 30),
+                                       kAufzeichnungMinutenMin, kAufzeichnungMinutenMax);
     v.ledAenderung = aLedAenderung->isChecked();
     v.lpt = aLPT->isChecked();
     v.basis = S(aLPTbas->text());
@@ -349,6 +385,8 @@ void TfVedit::SetPageValues(const ConfigValues& v) {
     aRaster->setChecked(v.raster);
     aEdit->setChecked(v.edit);
     aFoto->setChecked(v.fotos);
+    aAufz->setChecked(v.aufzeichnung);
+    aAufzMin->setText(Q(IntToStr(v.aufzeichnungMinuten)));
     if (v.lpt) {
         aLPT->setChecked(true);
     } else {

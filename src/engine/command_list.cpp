@@ -3,6 +3,7 @@
 #include "data/varexallg.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
+#include "platform/byte_codec.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
@@ -159,6 +160,34 @@ void OpenCommandLists() {
     RunCount.store(1);
 }
 
+std::string SaveCommandLists() {
+    std::lock_guard lock(ListLock());
+    std::string out;
+    TByteWriter w(out);
+    for (const CommandTextList* list : {&CommandList, &DeferredList}) {
+        const std::vector<std::string>& items = CommandListAccess::Items(*list);
+        w.Unsigned(items.size());
+        for (const std::string& text : items) {
+            w.Bytes(text);
+        }
+    }
+    return out;
+}
+
+void LoadCommandLists(std::string_view bytes) {
+    TByteReader r(bytes);
+    std::vector<std::string> lists[2];
+    for (std::vector<std::string>& items : lists) {
+        const std::uint64_t n = r.Unsigned(100000);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            items.emplace_back(r.Bytes(64));
+        }
+    }
+    std::lock_guard lock(ListLock());
+    CommandListAccess::Items(CommandList) = std::move(lists[0]);
+    CommandListAccess::Items(DeferredList) = std::move(lists[1]);
+}
+
 void CloseCommandLists() {
     std::lock_guard lock(ListLock());
     RunCount.store(0);
@@ -238,6 +267,9 @@ int MoveDeferredBack() {
 }
 
 bool ClearDeferredList() {
+    // The window's "Warteliste leeren": between two cycles, as every window write the cycle
+    // reads.
+    LayoutGuard layout(LayoutLock());
     std::lock_guard lock(ListLock());
     auto& deferred = CommandListAccess::Items(DeferredList);
     const bool had = !deferred.empty();

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varex {
@@ -74,6 +75,12 @@ void PushDeferred(int Art, int Zustand, int Nummer);
 int MoveDeferredBack();
 // "Warteliste leeren": empties the DeferredList; true when it held at least one text.
 bool ClearDeferredList();
+
+// Both lists as bytes (for the flight recorder's pictures) and back: the texts in order.
+// LoadCommandLists raises ByteCodecError for bytes that are not such lists, before anything
+// changes.
+std::string SaveCommandLists();
+void LoadCommandLists(std::string_view bytes);
 
 // A turnout may be thrown unless the operator locked it or two routes hold it.
 bool TurnoutSwitchable(int Weiche, int Lage);

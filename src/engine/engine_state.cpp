@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include "platform/layout_lock.h"
+
 #include <ostream>
 #include <utility>
 
@@ -10,12 +12,12 @@ std::ostream& operator<<(std::ostream& out, const TTraceText& t) {
 }
 
 std::atomic<bool> OperationSwitch{false};
-std::atomic<bool> GeneralStop{true};
-std::atomic<bool> ClockPaused{false};
-std::atomic<bool> ShowErr{false};
-std::atomic<bool> EditorVisible{false};
-std::atomic<int> CabTrain{0};
-std::atomic<int> CabSliderValue{0};
+WindowValue<bool> GeneralStop{true};
+WindowValue<bool> ClockPaused{false};
+WindowValue<bool> ShowErr{false};
+WindowValue<bool> EditorVisible{false};
+WindowValue<int> CabTrain{0};
+WindowValue<int> CabSliderValue{0};
 std::vector<int> TrainList;
 std::uint64_t TrainListGeneration = 0;
 
@@ -42,6 +44,7 @@ std::int32_t RouteReversed = 0;
 std::array<TCrossingJob, kCrossingJobs> CrossingJobs{};
 
 void SetTrainList(std::vector<int> trains) {
+    const LayoutGuard guard(LayoutLock());
     TrainList = std::move(trains);
     ++TrainListGeneration;
 }

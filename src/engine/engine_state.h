@@ -3,10 +3,12 @@
 // the widget states that the control thread must read.
 //
 // Guarding: the plain globals are used under the layout lock (LayoutLock) by both threads.
-// The widget copies are atomics: the GUI thread writes them whenever the widget changes, the
-// control thread reads them without the layout lock.
+// The widget copies are window values (platform/window_value.h): the GUI thread writes them
+// whenever the widget changes, each write taking the layout lock, so that none lands within a
+// cycle's stages; the control thread reads them without the lock.
 #include "engine/trace_text.h"
 #include "platform/datetime.h"
+#include "platform/window_value.h"
 
 #include <array>
 #include <atomic>
@@ -18,24 +20,25 @@ namespace varex {
 
 // ---- Engine-side copies of widget state (written by the GUI thread) ----
 
-// "Varex ein" (`btnHardwareOn`) is down: the control loop goes on.
+// "Varex ein" (`btnHardwareOn`) is down: the control loop goes on. Read only between cycles,
+// by the loop's condition, never by a stage: a plain atomic.
 extern std::atomic<bool> OperationSwitch;
 // The general stop (`btnNotHalt`) is down.
-extern std::atomic<bool> GeneralStop;
+extern WindowValue<bool> GeneralStop;
 // The clock label `lbZeit` has a tag other than 0: the model clock is paused.
-extern std::atomic<bool> ClockPaused;
+extern WindowValue<bool> ClockPaused;
 // The editor's check box `ShowErr` is checked: queued and deferred commands are announced.
-extern std::atomic<bool> ShowErr;
+extern WindowValue<bool> ShowErr;
 // The editor window is visible.
-extern std::atomic<bool> EditorVisible;
+extern WindowValue<bool> EditorVisible;
 // The train shown in the cab: the tag number of the cab label `ZugNr` (0: none). Engine
 // operations compare a train with it before they write cab labels or desk LEDs. Written by the
 // GUI thread when the cab shows another train and by the control thread when it puts a train
 // into the cab.
-extern std::atomic<int> CabTrain;
+extern WindowValue<int> CabTrain;
 // The value of the cab's speed slider `ZugTempoSoll` (0 .. 100). The engine owns it while it
 // changes a speed; the GUI writes it when the operator drags the slider.
-extern std::atomic<int> CabSliderValue;
+extern WindowValue<int> CabSliderValue;
 
 // The train list `grdZug`: the train numbers of its data rows in row order, up to the first
 // empty row (a cell that is not a number reads as 0). Written by the GUI thread whenever the
@@ -43,7 +46,7 @@ extern std::atomic<int> CabSliderValue;
 extern std::vector<int> TrainList;
 // Counted up by SetTrainList, so that the drive stage knows the window has rebuilt its list.
 extern std::uint64_t TrainListGeneration;
-// The GUI's writer of TrainList (layout lock held by the caller).
+// The GUI's writer of TrainList; takes the layout lock.
 void SetTrainList(std::vector<int> trains);
 
 // ---- Globals of the control cycle (under the layout lock) ----

@@ -33,6 +33,15 @@ public:
 };
 
 std::atomic<PanelSink*> installed{nullptr};
+
+} // namespace
+
+PanelSink& NoPanelSink() {
+    static NullSink none;
+    return none;
+}
+
+namespace {
 thread_local PanelSink* checkSink = nullptr;
 
 #if VAREX_SELF_CHECK
@@ -100,9 +109,8 @@ public:
 
 private:
     static PanelSink& Target() {
-        static NullSink none;
         PanelSink* sink = installed.load();
-        return sink != nullptr ? *sink : none;
+        return sink != nullptr ? *sink : NoPanelSink();
     }
     void Remember(PanelEffect effect) {
         shown_[std::move(effect.property)] = std::move(effect.value);
@@ -342,14 +350,17 @@ PanelSink& GetPanelSink() {
     }
     return Remembering();
 #else
-    static NullSink none;
     PanelSink* sink = installed.load();
-    return sink != nullptr ? *sink : none;
+    return sink != nullptr ? *sink : NoPanelSink();
 #endif
 }
 
 void SetPanelSink(PanelSink* sink) {
     installed.store(sink);
+}
+
+PanelSink* InstalledPanelSink() {
+    return installed.load();
 }
 
 void RemovePanelSink(PanelSink* sink) {

@@ -191,6 +191,10 @@ public:
 PanelSink& GetPanelSink();
 // Installs a sink (nullptr: none). The caller keeps it alive while it is installed.
 void SetPanelSink(PanelSink* sink);
+// The sink installed now (nullptr: none), for one that goes in front of it for a while.
+PanelSink* InstalledPanelSink();
+// A sink that drops every effect (what GetPanelSink gives without an installed one).
+PanelSink& NoPanelSink();
 // Takes `sink` out when it is the installed one (its owner goes); another stays installed.
 void RemovePanelSink(PanelSink* sink);
 // The self-check's sink (engine/self_check.h): while one is set on a thread (in a build with the

@@ -46,9 +46,9 @@ inline bool SelfChecking() {
 void SetSelfCheckFailure(std::function<void(const std::string&)> failure);
 
 // The input images (detectors, blocks, auxiliary blocks) as they read now. The hardware monitor
-// writes them from the GUI thread without the layout lock, also while a stage runs: a stage
-// whose inputs changed since it began is not checked (the next scan's check finds what there
-// is).
+// writes them from the GUI thread between cycles (under the layout lock); should one change
+// while a stage runs all the same, the stage is not checked (the next scan's check finds what
+// there is).
 void SelfCheckInputs(std::vector<std::uint8_t>& inputs);
 
 // After a stage's run with its memory (inputs: SelfCheckInputs() as it began): its full pass

@@ -78,7 +78,7 @@ public:
     // The red report of any other error (ReportStageError without the misuse case).
     void ReportError();
 
-private:
+protected:
     int wlVisible_ = -1; // lbWL's visibility last shown (-1: none shown in this run)
 };
 

@@ -5,6 +5,7 @@
 #include "engine/block_scan.h"
 #include "engine/command_list.h"
 #include "engine/crossings.h"
+#include "engine/cycle_recorder.h"
 #include "engine/dispatcher.h"
 #include "engine/drive.h"
 #include "engine/element_occupancy.h"
@@ -15,6 +16,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_passage.h"
 #include "engine/short_circuits.h"
+#include "platform/byte_codec.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
@@ -247,9 +249,21 @@ void trdAction::Begin() {
     }
 }
 
+void trdAction::Mark(CyclePart part) {
+    if (Recorder != nullptr) {
+        Recorder->PartBegins(part);
+    }
+    if (PartMark) {
+        PartMark(part);
+    }
+}
+
 void trdAction::Cycle() {
     scanPaused_ = false;
     CycleLock lock(LayoutLock());
+    if (Recorder != nullptr) {
+        Recorder->CycleBegins();
+    }
     try {
         RunCycle(lock);
     } catch (const EInvalidOperation&) {
@@ -265,8 +279,13 @@ void trdAction::Cycle() {
         ReportError();
     }
     Mark(CyclePart::Release);
+    if (Recorder != nullptr) {
+        Recorder->CycleEnds();
+    }
     lock.Unlock();
-    Mark(CyclePart::End);
+    if (PartMark) {
+        PartMark(CyclePart::End);
+    }
 }
 
 void trdAction::RunCycle(CycleLock& lock) {
@@ -410,10 +429,16 @@ void trdAction::ScanStage(CycleLock& lock, std::int64_t now) {
         // Simulation: the editor's pages feed the input images; the scan pauses for the
         // detector interval, without the layout lock.
         Mark(CyclePart::ScanPause);
+        if (Recorder != nullptr) {
+            Recorder->Unlocking();
+        }
         lock.Unlock();
         GetClock().Sleep(MelderIntervall.load() + (loopPause_ ? 1 : 0));
         scanPaused_ = true;
         lock.Lock();
+        if (Recorder != nullptr) {
+            Recorder->Relocked();
+        }
     }
     // An error ends the cycle, but the crossing test and the short-circuit check run in every
     // scan all the same: a lasting data error of an earlier sub-stage must not keep crossings
@@ -537,6 +562,66 @@ void trdAction::DriveFrame(std::int64_t elapsed) {
         std::rethrow_exception(error);
     }
     Trace("Fahren - Ende");
+}
+
+std::string trdAction::SaveCycleState() const {
+    std::string out;
+    TByteWriter w(out);
+    for (std::int64_t t : {ScanTime, EncoderTime, KeyTime, DriveTime, StartTime}) {
+        w.Signed(t);
+    }
+    for (const TTimeStamp* s : {&PulseStart, &PulseEnd}) {
+        w.Signed(s->Time);
+        w.Signed(s->Date);
+    }
+    w.Byte(PulseOn);
+    w.Byte(PulseIsSignal);
+    w.Signed(DriveStep);
+    w.Signed(KeypadPos);
+    w.Bytes(KeypadText);
+    w.Byte(driveRan_ ? 1 : 0);
+    w.Byte(loopPause_ ? 1 : 0);
+    w.Signed(wlColor_);
+    w.Signed(wlVisible_);
+    return out;
+}
+
+void trdAction::LoadCycleState(std::string_view bytes) {
+    TByteReader r(bytes);
+    std::int64_t times[5];
+    for (std::int64_t& t : times) {
+        t = r.Signed();
+    }
+    TTimeStamp stamps[2];
+    for (TTimeStamp& s : stamps) {
+        s.Time = Narrow<std::int32_t>(r.Signed());
+        s.Date = Narrow<std::int32_t>(r.Signed());
+    }
+    const std::uint8_t pulseOn = r.Byte();
+    const std::uint8_t pulseIsSignal = r.Byte();
+    const auto driveStep = Narrow<std::int16_t>(r.Signed());
+    const auto keypadPos = Narrow<std::int32_t>(r.Signed());
+    const std::string keypadText(r.Bytes(1024));
+    const bool driveRan = r.Byte() != 0;
+    const bool loopPause = r.Byte() != 0;
+    const auto wlColor = Narrow<int>(r.Signed());
+    const auto wlVisible = Narrow<int>(r.Signed());
+    ScanTime = times[0];
+    EncoderTime = times[1];
+    KeyTime = times[2];
+    DriveTime = times[3];
+    StartTime = times[4];
+    PulseStart = stamps[0];
+    PulseEnd = stamps[1];
+    PulseOn = pulseOn;
+    PulseIsSignal = pulseIsSignal;
+    DriveStep = driveStep;
+    KeypadPos = keypadPos;
+    KeypadText = keypadText;
+    driveRan_ = driveRan;
+    loopPause_ = loopPause;
+    wlColor_ = wlColor;
+    wlVisible_ = wlVisible;
 }
 
 const TTrackScan& trdAction::TrackScan() const {

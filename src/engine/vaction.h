@@ -10,6 +10,8 @@
 // Every effect on a window goes through the PanelSink. While the cycle holds the lock it also
 // holds the GUI thread's wake-ups (platform/wake_hold.h): the effects and repaint requests of
 // the cycle wake the GUI thread once, after the lock is free.
+#include "engine/cycle_part.h"
+#include "engine/cycle_recorder.h"
 #include "engine/thread_state.h"
 #include "platform/wake_hold.h"
 
@@ -18,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace varex {
@@ -34,44 +38,11 @@ double ModelClockStep(int zeitfaktor);
 // A crossing job slot's state one second later (the countdown of the crossing timers).
 int CrossingCountdown(int state);
 
-// The parts of one cycle, in their order, as the measurement observer (trdAction::PartMark)
-// sees them begin: the watchdog and the time, the once-a-second work, the scan stage's pause in
-// simulation, its input read, block passes (blocks, auxiliary and pseudo blocks), detectors,
-// turnouts, tracks, crossings, LED chains, route watch, crossing test and short circuits, then
-// the encoder poll, the pulse timing with the dispatcher, the key stage, the drive stage and
-// the block outputs; Release as it lets the layout lock go (and wakes the GUI thread); End
-// when the cycle is over.
-enum class CyclePart {
-    Start,
-    Second,
-    ScanPause,
-    Inputs,
-    Blocks,
-    Detectors,
-    Turnouts,
-    Tracks,
-    Crossings,
-    Leds,
-    Routes,
-    CrossingTest,
-    ShortCircuits,
-    Encoder,
-    Pulses,
-    Keys,
-    Drive,
-    BlockOutputs,
-    Release,
-    End,
-};
-inline constexpr int kCycleParts = static_cast<int>(CyclePart::End) + 1;
-// The part's name ("Tracks").
-const char* CyclePartName(CyclePart part);
-
 // The layout lock as the cycle holds it: with the GUI thread's wake-ups held.
 using CycleLock = HeldWakesLock<std::recursive_mutex>;
 
 // The thread is the stages' thread state (thread_state.h): the stages it calls take that.
-class trdAction : public TThreadState {
+class trdAction : public TThreadState, public TCycleStateIo {
 public:
     // Sets up the per-run state: pulse times, route-setting state, drive step, both command
     // lists empty with the gate open, the cycle counters, and shows the route state in the
@@ -108,6 +79,16 @@ public:
     // counts the trains' holds down by the time since then.
     std::int64_t StartTime = 0;
 
+    // The flight recorder (engine/cycle_recorder.h), while one records or replays this thread's
+    // cycles (null: none). Set before the thread starts; it outlives the thread.
+    TCycleRecorder* Recorder = nullptr;
+    // The cycle's own state as bytes (the stages' interval times, the pulse in progress, the drive
+    // step, the keypad entry, what the cycle last showed) and back; the memories are not in it (a
+    // thread given a state starts them afresh). LoadCycleState raises ByteCodecError for bytes
+    // that are not such a state, before anything changes.
+    std::string SaveCycleState() const override;
+    void LoadCycleState(std::string_view bytes) override;
+
     // Observer for measurements: called as each part of the cycle begins, and with End when the
     // cycle is over (also after an error). Stages that do not run are not announced.
     std::function<void(CyclePart)> PartMark;
@@ -129,11 +110,7 @@ private:
     void ScanStage(CycleLock& lock, std::int64_t now);
     void PulseTiming();
     void DriveFrame(std::int64_t elapsed);
-    void Mark(CyclePart part) {
-        if (PartMark) {
-            PartMark(part);
-        }
-    }
+    void Mark(CyclePart part);
 
     std::thread thread_;
     std::atomic<bool> finished_{false};

@@ -327,6 +327,8 @@ void TfTolvane::BuildMenus() {
     mnuBLoad = add(datei, "mnuBLoad", "Betrieb l&aden");
     mnuBSave = add(datei, "mnuBSave", "Betrieb s&ichern", false);
     mnuAllClose = add(datei, "mnuAllClose", "Alles schliessen", false);
+    mnuAufzeichnung = add(datei, "mnuAufzeichnung", "Aufzeichnung sichern ...");
+    connect(mnuAufzeichnung, &QAction::triggered, this, [this] { mnuAufzeichnungClick(); });
     datei->addSeparator();
     mnuClose = add(datei, "mnuClose", "&Beenden");
     connect(mnuClose, &QAction::triggered, this, [this] { close(); });

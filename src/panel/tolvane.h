@@ -39,6 +39,7 @@ class QWidget;
 namespace varex {
 
 class TvarexHard;
+class TFlightRecording;
 class TSlider;
 class QtPanelSink;
 struct TBetrieb;
@@ -185,6 +186,8 @@ public:
     QAction* mnuBLoad = nullptr;
     QAction* mnuBSave = nullptr;
     QAction* mnuAllClose = nullptr;
+    // "Aufzeichnung sichern ..." (tolvane_aufzeichnung.cpp)
+    QAction* mnuAufzeichnung = nullptr;
     QAction* mnuClose = nullptr;
     // Menu "&Reset".
     QAction* mnuZugstop = nullptr;
@@ -249,6 +252,16 @@ public:
     // The engine's road to this window (installed while the window lives); panel handlers that
     // the control thread runs are registered on it.
     QtPanelSink& Sink();
+
+    // ---- The flight recorder (tolvane_aufzeichnung.cpp)
+    // "Aufzeichnung sichern ...": the minutes kept of the last run of the control thread, written
+    // as one file the operator names (the running recording handed to the disk first).
+    void mnuAufzeichnungClick();
+    // After an error of the control thread, once per run: asks whether the recording is to be
+    // saved.
+    void OfferRecordingAfterError();
+    // The recording of the running control thread (null: none).
+    TFlightRecording* Recording() const;
 
     // ---- Views, second monitor and keyboard (tolvane_ansicht.cpp). View numbers: 0 to 8 the
     // detail views, 10 to 15 the area overviews.
@@ -523,6 +536,11 @@ private:
     // Hooks up the operation buttons, "Warteliste leeren", the engine's window sink and the
     // engine-side copies of the operation and general-stop buttons (tolvane_betrieb.cpp).
     void ConnectBetrieb();
+    // Begins the recording of the control thread just made (when the setting has it on).
+    void StartRecording();
+    // The session of the last recording ("" none) and whether this run's error offer was made.
+    std::string recordingSession_;
+    bool recordingOffered_ = false;
 
     std::shared_ptr<TBetrieb> betrieb_;
     // The window's size as built, and as asked for by the ini file.

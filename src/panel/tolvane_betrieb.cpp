@@ -6,6 +6,8 @@
 // the window's wait component, which keeps handling events, and only then does the panel count
 // operation as off: "Varex ein" is refused until then, so the tidy-up of one run can never
 // overlap the next run.
+#include "commands/flight_link.h"
+#include "data/config.h"
 #include "data/program_events.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -18,6 +20,7 @@
 #include "panel/tolvane.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/filereplace.h"
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
 
@@ -48,14 +51,16 @@ struct TBetrieb {
             OperationSwitch = false;
             action->Join();
         }
+        recording.reset();
         RemovePanelSink(&sink);
     }
     TBetrieb(const TBetrieb&) = delete;
     TBetrieb& operator=(const TBetrieb&) = delete;
 
     QtPanelSink sink;
-    // The running control thread, until its end has been handled.
+    // The running control thread, until its end has been handled, and its recording.
     std::unique_ptr<trdAction> action;
+    std::unique_ptr<TFlightRecording> recording;
     // Number of the current run; an end notice of another run is ignored.
     std::uint64_t run = 0;
     // The tidy-up after a thread's end has not finished yet.
@@ -106,6 +111,29 @@ void MarkTrainPlaces(TvarexHard& hard) {
 }
 
 } // namespace
+
+TFlightRecording* TfTolvane::Recording() const {
+    return betrieb_ != nullptr ? betrieb_->recording.get() : nullptr;
+}
+
+void TfTolvane::StartRecording() {
+    TBetrieb& b = *betrieb_;
+    recordingOffered_ = false;
+    if (!AufzeichnungEin.load()) {
+        return;
+    }
+    try {
+        b.recording = std::make_unique<TFlightRecording>(
+            *b.action, *varex,
+            TFlightRecorder::Options{AufzeichnungOrdner(), AufzeichnungMinuten.load(),
+                                     VAREX_FILE_VERSION, ExtractFileName(DatenDatei)});
+        recordingSession_ = b.recording->Recorder().Store()->Session();
+    } catch (const std::exception& e) {
+        // Operation goes on without a recording.
+        b.recording.reset();
+        GetPrompter().ShowMessage(std::string("Aufzeichnung nicht möglich: ") + e.what());
+    }
+}
 
 QtPanelSink& TfTolvane::Sink() {
     return betrieb_->sink;
@@ -193,7 +221,11 @@ void TfTolvane::ConnectBetrieb() {
     });
     connect(btnNotHalt, &QPushButton::toggled, this, [](bool down) { GeneralStop = down; });
     connect(btnNotHalt, &QPushButton::clicked, this, [this] { btnNotHaltClick(); });
-    sink.RegisterHandler(PanelHandler::btnNotHaltClick, [this] { btnNotHaltClick(); });
+    // The engine runs it with its report of an error.
+    sink.RegisterHandler(PanelHandler::btnNotHaltClick, [this] {
+        btnNotHaltClick();
+        OfferRecordingAfterError();
+    });
     if (mnuWarteliste != nullptr) {
         connect(mnuWarteliste, &QAction::triggered, this, [this] { Wart1Click(); });
     }
@@ -224,6 +256,7 @@ void TfTolvane::btnHardwareOnClick() {
         b.run += 1;
         const std::uint64_t run = b.run;
         b.action = std::make_unique<trdAction>(*varex); // opens the command lists: RunCount 1
+        StartRecording();
         TfTolvane* self = this;
         // The window outlives the thread (its operation state joins the thread), so the end
         // notice can always be posted to it.
@@ -256,6 +289,7 @@ void TfTolvane::trdActionDone(std::uint64_t run) {
         return;
     }
     b.action->Join();
+    b.recording.reset();
     b.action.reset();
     b.tidying = true;
     try {

@@ -3,6 +3,7 @@
 // read or written; a violation throws RangeError.
 #include "platform/errors.h"
 #include "platform/write_journal.h"
+#include "platform/write_tap.h"
 
 #include <algorithm>
 #include <array>
@@ -144,6 +145,9 @@ public:
             journal->Element(this, i, &item, sizeof(T), count);
         }
 #endif
+        if (TWriteTap* tap = WriteTap()) {
+            tap->Element(this, i, &item, sizeof(T));
+        }
         if constexpr (Counted) {
             ++*count;
         }
@@ -223,6 +227,9 @@ private:
     // for the write journal (self-check builds), and the whole-table count counted. (Counted
     // before the access: a Replace that throws has been refused before it gets here.)
     void WholeWrite() {
+        if (TWriteTap* tap = WriteTap()) {
+            tap->Whole(this);
+        }
 #if VAREX_SELF_CHECK
         if (TWriteJournal* journal = TWriteJournal::Open()) {
             if constexpr (Counted) {
@@ -439,6 +446,13 @@ private:
     // For the write journal (self-check builds): element i, every element, a change of length.
     // Elements that cannot be compared byte by byte count as a change of structure.
     void NoteElement([[maybe_unused]] long long i) {
+        if (TWriteTap* tap = WriteTap()) {
+            if constexpr (std::is_trivially_copyable_v<T>) {
+                tap->Element(this, i, &items_[static_cast<std::size_t>(i)], sizeof(T));
+            } else {
+                tap->Whole(this);
+            }
+        }
 #if VAREX_SELF_CHECK
         if (TWriteJournal* journal = TWriteJournal::Open()) {
             if constexpr (std::is_trivially_copyable_v<T>) {
@@ -450,15 +464,26 @@ private:
 #endif
     }
     void NoteWhole() {
+        if (TWriteTap* tap = WriteTap()) {
+            tap->Whole(this);
+        }
 #if VAREX_SELF_CHECK
-        if (TWriteJournal::Open() != nullptr) {
+        if (TWriteJournal* journal = TWriteJournal::Open()) {
             for (long long i = 0; i < Length(); ++i) {
-                NoteElement(i);
+                if constexpr (std::is_trivially_copyable_v<T>) {
+                    journal->Element(this, i, &items_[static_cast<std::size_t>(i)], sizeof(T),
+                                     nullptr);
+                } else {
+                    journal->Structure(this);
+                }
             }
         }
 #endif
     }
     void NoteStructure() {
+        if (TWriteTap* tap = WriteTap()) {
+            tap->Whole(this);
+        }
 #if VAREX_SELF_CHECK
         if (TWriteJournal* journal = TWriteJournal::Open()) {
             journal->Structure(this);

@@ -103,7 +103,7 @@ const std::vector<WindowCensus>& Census() {
              {"&Datei",
               {"A&lles laden", "&Alles sichern", "Laden &direkt", "&Sichern direkt", "Daten &laden",
                "Daten &sichern", "Betrieb l&aden", "Betrieb s&ichern", "Alles schliessen",
-               "&Beenden"},
+               "Aufzeichnung sichern ...", "&Beenden"},
               false},
              {"&Reset",
               {"&Züge Stop", "&Led aus", "Led Re&fresh", "&Formsignale Halt", "&Reset HW",

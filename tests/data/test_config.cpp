@@ -418,8 +418,8 @@ TEST(Config, CoilPulsesWriteSectionWeichenOnly) {
 }
 
 // The file of an earlier version, saved again with its own values: every byte stays, and the
-// two new keys follow the last key of their sections, at their defaults ("direkt": the ports
-// themselves, as before; the LED chains in every scan, as before).
+// new keys follow the last key of their sections, at their defaults ("direkt": the ports
+// themselves, as before; the LED chains in every scan, as before; the recording on, 30 minutes).
 TEST(Config, SaveOfAnEarlierFileKeepsItsBytesAndAddsTheNewKeys) {
     TempDir dir;
     const std::string path = dir.File("Tolvane0.ini");
@@ -449,8 +449,9 @@ TEST(Config, SaveOfAnEarlierFileKeepsItsBytesAndAddsTheNewKeys) {
         WriteConfig(ini, v);
         ini.UpdateFile();
     }
-    EXPECT_EQ(ReadWholeFile(path),
-              karten + optionen + "LedAenderung=0\n" + ports + "Portzugriff=direkt\n" + rest);
+    EXPECT_EQ(ReadWholeFile(path), karten + optionen +
+                                       "Aufzeichnung=1\nAufzeichnungMinuten=30\nLedAenderung=0\n" +
+                                       ports + "Portzugriff=direkt\n" + rest);
 
     // Chosen on the page: the device and the LED option, read back as written.
     v.portzugriff = "/dev/parport1";
@@ -461,7 +462,7 @@ TEST(Config, SaveOfAnEarlierFileKeepsItsBytesAndAddsTheNewKeys) {
         ini.UpdateFile();
     }
     const std::string text = ReadWholeFile(path);
-    EXPECT_NE(text.find("Fotos=0\nLedAenderung=1\n[Ports]"), std::string::npos);
+    EXPECT_NE(text.find("AufzeichnungMinuten=30\nLedAenderung=1\n[Ports]"), std::string::npos);
     EXPECT_NE(text.find("Basis=$E000\nPortzugriff=/dev/parport1\n[Lupen]"), std::string::npos);
     TIniFile again(path);
     const ConfigValues read = ReadConfig(again);

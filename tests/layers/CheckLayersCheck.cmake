@@ -33,5 +33,8 @@ check_tree(quotes_up "data includes engine" "data/a.h=\"engine/memory.h\"")
 check_tree(angle_up "data includes engine" "data/a.h=<engine/memory.h>")
 check_tree(angle_cycle "a stage includes the cycle" "engine/stage.cpp=<engine/vaction.h>")
 check_tree(angle_qt "includes Qt" "engine/stage.cpp=<QString>")
+check_tree(engine_chrono "the engine reads the system's clock" "engine/stage.cpp=<chrono>")
+check_tree(engine_ctime "the engine reads the system's clock" "engine/stage.h=<ctime>")
+check_tree(data_chrono pass "data/a.cpp=<chrono>")
 check_tree(allowed pass "engine/stage.cpp=<data/varexallg.h>" "engine/vaction.cpp=<engine/vaction.h>"
            "data/a.h=<sys/types.h>" "data/b.h=<gtest/gtest.h>")

@@ -62,6 +62,8 @@ std::unique_ptr<ReaderCheck> MakeIniFileCheck();
 // The text-to-number conversions (StrToInt, StrToIntDef, TryStrToInt, StrToFloat and their
 // kin, FormatFloat, Copy, Pos), the input being the text.
 std::unique_ptr<ReaderCheck> MakeConvertCheck();
+// A saved recording of the flight recorder (the headless replay check, CheckRecording).
+std::unique_ptr<ReaderCheck> MakeRecordingCheck();
 
 // Runs count mutations of the seeds (after the seeds themselves) through a check (a tenth of them
 // under ThreadSanitizer, which finds nothing more in these single-threaded runs). For a longer

@@ -50,6 +50,7 @@ SampleProgram::~SampleProgram() {
     DatenDatei.clear();
     EditGeaendert = 0;
     CabTrain = 0;
+    AufzeichnungEin = true;
     Zeitfaktor = 1;
     fs::current_path(old_);
     fs::remove_all(dir_);
@@ -74,6 +75,7 @@ void SampleProgram::Start() {
     windows_ = CreateProgramWindows();
     main_ = fTolvane;
     main_->show();
+    AufzeichnungEin = recording;
 }
 
 void SampleProgram::Start(const std::string& ini) {

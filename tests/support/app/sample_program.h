@@ -55,7 +55,7 @@ public:
     void CopySample();
 
     // The program's start: a new hardware component (on the installed port backend), the
-    // windows in their order, the main window shown.
+    // windows in their order, the main window shown; operation recorded as `recording` says.
     void Start();
     // Start with the ini file (kIniFileName in the program's folder) written first.
     void Start(const std::string& ini);
@@ -99,6 +99,10 @@ public:
 
     SteppedClock clock;
     ScriptedPrompter prompter;
+    // Whether the flight recorder records operation (the setting "Aufzeichnung", on in the
+    // program): off unless a test sets it before Start, since the recording takes the tests
+    // that run operation for long two to three times their time in the test build.
+    bool recording = false;
 
 private:
     void BetweenSteps();

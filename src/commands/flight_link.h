@@ -1,0 +1,112 @@
+#pragma once
+// The flight recorder (engine/flight_recorder.h) joined to the rest of the program: the command
+// processor's decisions and the program's events noted with the cycle they came before, the
+// recording begun and ended with the control thread, and the replay of a saved recording on a
+// control thread of its own (the headless check of "Tolvane0 --wiedergabe FILE --pruefen" and
+// the replay window).
+#include "commands/command_record.h"
+#include "data/program_events.h"
+#include "engine/flight_recorder.h"
+#include "engine/flight_store.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varex {
+
+class trdAction;
+class LayoutWindows;
+
+// The processor's decisions and the program's events into the recorder, as long as it lives
+// (added on the window thread).
+class TFlightCommandLink : public CommandRecorder, public ProgramEventListener {
+public:
+    explicit TFlightCommandLink(TFlightRecorder& recorder);
+    ~TFlightCommandLink() override;
+    TFlightCommandLink(const TFlightCommandLink&) = delete;
+    TFlightCommandLink& operator=(const TFlightCommandLink&) = delete;
+    // Keeps the event; never refuses one.
+    std::string Record(const CommandEvent& event) override;
+    void ProgramEventNoted(const ProgramNote& note) override;
+
+private:
+    TFlightRecorder& recorder_;
+};
+
+// An event of the window thread as the tape keeps it, and back.
+std::string EncodeFlightEvent(const CommandEvent& event);
+std::string EncodeFlightEvent(const ProgramNote& note);
+struct TFlightEvent {
+    std::optional<CommandEvent> command;
+    std::optional<ProgramNote> program;
+};
+// nullopt for bytes that are no such event.
+std::optional<TFlightEvent> DecodeFlightEvent(std::string_view bytes);
+
+// The recording of one run of the control thread: made when operation is switched on (before
+// the thread starts), ended when the thread has ended.
+class TFlightRecording {
+public:
+    TFlightRecording(trdAction& thread, TvarexHard& hard, TFlightRecorder::Options options);
+    ~TFlightRecording();
+    TFlightRecording(const TFlightRecording&) = delete;
+    TFlightRecording& operator=(const TFlightRecording&) = delete;
+    TFlightRecorder& Recorder() { return recorder_; }
+
+private:
+    trdAction& thread_;
+    TFlightRecorder recorder_;
+    TFlightCommandLink link_;
+};
+
+// A saved recording replayed.
+class TFlightReplay {
+public:
+    // bytes: the saved file's (kept by the replay). TapeError (German) for a file that is no
+    // recording, is damaged or cut off, or was made by a program whose records differ.
+    explicit TFlightReplay(std::string bytes);
+    ~TFlightReplay();
+    TFlightReplay(const TFlightReplay&) = delete;
+    TFlightReplay& operator=(const TFlightReplay&) = delete;
+
+    const TRecordingFile& File() const { return file_; }
+    // The layout's name the recording was made on.
+    std::string LayoutName() const;
+    // Puts the first picture in place on the hardware component (the program's, Varex()) and
+    // shows it through windows; TapeError when it cannot be read.
+    void Install(TvarexHard& hard, LayoutWindows& windows);
+    // One cycle; false when none is left (the end, a difference or a damaged minute).
+    bool Step();
+    bool Running() const;
+    std::uint64_t Cycles() const;
+    std::int64_t Now() const;
+    const TReplayDifference& Difference() const;
+    // A damaged part met during the replay, German ("" none).
+    std::string Fault() const;
+    // The replay's control thread (after Install; for tests that plant something in it).
+    trdAction* Thread() { return thread_.get(); }
+    // The processor's decisions and program events, as they come.
+    std::function<void(const TFlightEvent&)> OnEvent;
+
+private:
+    class ReplaySink;
+
+    std::string bytes_;
+    TRecordingFile file_;
+    // In front of the sink installed at Install while the replay lives.
+    std::unique_ptr<ReplaySink> sink_;
+    std::unique_ptr<trdAction> thread_;
+    std::unique_ptr<TFlightRecorder> recorder_;
+};
+
+// "--wiedergabe FILE --pruefen": replays the file headless, as fast as it goes, and writes
+// "gleich: <n> Zyklen" or the first difference to out, a fault of the file to err. Exit code 0
+// equal, 1 a difference, 2 a file that cannot be read.
+int CheckRecording(const std::string& path, std::ostream& out, std::ostream& err);
+
+} // namespace varex

@@ -1,0 +1,1337 @@
+#include "engine/flight_recorder.h"
+
+#include "data/datafile.h"
+#include "data/layoutwindows.h"
+#include "data/varexallg.h"
+#include "data/varexhard.h"
+#include "engine/flight_tape.h"
+#include "platform/byte_codec.h"
+#include "platform/compress.h"
+#include "platform/layout_lock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace varex {
+
+using namespace flight;
+
+namespace {
+
+// The bytes of one minute, at most (a minute of the largest layout on the board is some ten MB).
+constexpr std::size_t kMinuteBound = std::size_t{1} << 30;
+// The tape is handed to the store once it holds kTapeHandOver bytes (or a second has passed);
+// kTapeRoom is reserved for it anew each time (below the allocator's threshold for pages of
+// their own, so that the room comes from the heap the writer gives back to).
+constexpr std::size_t kTapeHandOver = std::size_t{64} << 10;
+constexpr std::size_t kTapeRoom = std::size_t{96} << 10;
+// Groups of values numbered on the tape after the tables.
+constexpr int kBlobTable = 100;
+
+std::string Hex(unsigned v, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "$%0*X", digits, v);
+    return text;
+}
+
+std::uint32_t Fnv(std::uint32_t h, std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+// The runs of bytes in which now differs from before (runs closer than four bytes joined).
+template <typename F>
+void Runs(const unsigned char* before, const unsigned char* now, std::size_t size, F f) {
+    std::size_t i = 0;
+    while (i < size) {
+        if (before[i] == now[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        std::size_t same = 0;
+        for (std::size_t j = end; j < size && same < 4; ++j) {
+            if (before[j] != now[j]) {
+                end = j + 1;
+                same = 0;
+            } else {
+                ++same;
+            }
+        }
+        f(i, end - i);
+        i = end;
+    }
+}
+
+std::string RecordName(int table, long long index) {
+    if (table >= kBlobTable) {
+        return BlobName(static_cast<Blob>(table - kBlobTable));
+    }
+    const auto tables = TapTables();
+    if (table < 0 || table >= static_cast<int>(tables.size())) {
+        return "Tabelle " + std::to_string(table);
+    }
+    return std::string(tables[static_cast<std::size_t>(table)].name) + "[" + std::to_string(index) +
+           "]";
+}
+
+std::string FieldName(int table, std::size_t offset) {
+    if (table >= kBlobTable) {
+        return BlobFieldName(static_cast<Blob>(table - kBlobTable), offset);
+    }
+    const auto tables = TapTables();
+    if (table < 0 || table >= static_cast<int>(tables.size())) {
+        return "Byte " + std::to_string(offset);
+    }
+    return FieldNameAt(tables[static_cast<std::size_t>(table)].fields, offset);
+}
+
+// One event of the tape in words ("Port $0300 geschrieben: $05"). For a record, `field` names the
+// field at that offset of its new bytes (SIZE_MAX: the first changed).
+std::string Describe(std::string_view bytes, std::size_t field = SIZE_MAX) {
+    try {
+        TByteReader r(bytes);
+        const std::uint8_t tag = r.Byte();
+        if (tag >= kShortOut && tag < kShortOut + 8) {
+            return "Port " + Hex(0x300u + (tag - kShortOut), 4) +
+                   " geschrieben: " + Hex(r.Byte(), 2);
+        }
+        if (tag >= kShortIn && tag < kShortIn + 8) {
+            return "Port " + Hex(0x300u + (tag - kShortIn), 4) + " gelesen";
+        }
+        switch (tag) {
+        case kCycle:
+            return "Beginn eines Zyklus";
+        case kRelock:
+            return "Ende der Pause der Abfrage";
+        case kUnlock:
+            return "Pause der Abfrage";
+        case kPart:
+            return "Stufe „" + std::string(StageName(static_cast<CyclePart>(r.Byte()))) + "“";
+        case kClock:
+            return "Uhr gelesen";
+        case kNow:
+            return "Datum und Uhrzeit gelesen";
+        case kPortIn:
+            return "Port " + Hex(static_cast<unsigned>(r.Unsigned()), 4) + " gelesen";
+        case kPortInError:
+            return "Port " + Hex(static_cast<unsigned>(r.Unsigned()), 4) + " abgewiesen";
+        case kPortOut: {
+            const auto port = static_cast<unsigned>(r.Unsigned());
+            return "Port " + Hex(port, 4) + " geschrieben: " + Hex(r.Byte(), 2);
+        }
+        case kRecordOut: {
+            const auto table = static_cast<int>(r.Unsigned());
+            const long long index = r.Signed();
+            const std::uint64_t runs = r.Unsigned();
+            std::string text = RecordName(table, index);
+            for (std::uint64_t k = 0; k < runs; ++k) {
+                const std::size_t offset = static_cast<std::size_t>(r.Unsigned());
+                const std::string_view now = r.Bytes();
+                const bool wanted =
+                    field == SIZE_MAX ? k == 0 : field >= offset && field < offset + now.size();
+                if (wanted) {
+                    const std::size_t at = field == SIZE_MAX ? offset : field;
+                    return text + "." + FieldName(table, at) + " (Byte " + std::to_string(at) +
+                           ") wird " + Hex(static_cast<unsigned char>(now[at - offset]), 2);
+                }
+            }
+            return text + " ändert sich";
+        }
+        case kImageOut: {
+            const auto image = static_cast<std::size_t>(r.Unsigned());
+            const long long index = r.Signed();
+            const unsigned value = r.Byte();
+            static const char* names[] = {"BlockDat",  "BlockKZ",      "WeichenLage", "SignalDat",
+                                          "EinDat",    "BlockEin",     "HBlockEin",   "BlockMel",
+                                          "HBlockMel", "MelderBelegt", "TasterEin",   "Led1Dat",
+                                          "Led2Dat",   "Led3Dat"};
+            return std::string("Abbild ") + (image < std::size(names) ? names[image] : "?") + "[" +
+                   std::to_string(index) + "] wird " + std::to_string(value);
+        }
+        case kEnd:
+            return "Ende des Zyklus";
+        default:
+            return "Eintrag '" + std::string(1, static_cast<char>(tag)) + "'";
+        }
+    } catch (const ByteCodecError&) {
+        return "Ende der Aufzeichnung";
+    }
+}
+
+// The length of the event at the start of bytes (0: cannot be read).
+std::size_t EventLength(std::string_view bytes) {
+    try {
+        TByteReader r(bytes);
+        const std::uint8_t tag = r.Byte();
+        if ((tag >= kShortOut && tag < kShortOut + 8)) {
+            r.Byte();
+        } else if (tag >= kShortIn && tag < kShortIn + 8) {
+            r.Byte();
+        } else {
+            switch (tag) {
+            case kCycle:
+            case kRelock:
+            case kUnlock:
+                break;
+            case kPart:
+                r.Byte();
+                break;
+            case kClock:
+                r.Signed();
+                break;
+            case kNow:
+                r.Double();
+                break;
+            case kPortIn:
+            case kPortOut:
+                r.Unsigned();
+                r.Byte();
+                break;
+            case kPortInError:
+                r.Unsigned();
+                r.Bytes();
+                break;
+            case kRecordOut: {
+                r.Unsigned();
+                r.Signed();
+                const std::uint64_t runs = r.Unsigned();
+                for (std::uint64_t k = 0; k < runs; ++k) {
+                    r.Unsigned();
+                    r.Bytes();
+                }
+                break;
+            }
+            case kImageOut:
+                r.Unsigned();
+                r.Signed();
+                r.Byte();
+                break;
+            case kEnd:
+                r.Unsigned();
+                break;
+            default:
+                return 0;
+            }
+        }
+        return r.Position();
+    } catch (const ByteCodecError&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+std::string TReplayDifference::Text() const {
+    return "Zyklus " + std::to_string(cycle) + " (" + TimeText(time) + "), Stufe „" +
+           StageName(part) + "“: " + what;
+}
+
+std::string FlightSessionName(TDateTime now) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    DecodeDate(now, y, mo, d);
+    DecodeTime(now, h, mi, s, ms);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", y, mo, d, h, mi, s);
+    return text;
+}
+
+// ---- what the tap noted ----------------------------------------------------------------------
+
+struct TFlightRecorder::Noted {
+    struct Entry {
+        int table;
+        long long index;
+        std::size_t at; // its bytes before, in `before`
+        std::size_t size;
+    };
+    std::vector<Entry> entries;
+    std::string before;
+    std::vector<std::pair<int, std::string>> wholes; // tables opened as a whole, as before
+    // (table, index) -> noted, in the current part; a slot is free when its epoch is old
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t epoch = 0;
+    };
+    std::vector<Slot> slots = std::vector<Slot>(4096);
+    std::uint32_t epoch = 1;
+    const void* lastTable = nullptr;
+    int lastId = -1;
+    // the window thread's
+    std::vector<std::pair<int, long long>> window;
+    std::vector<int> windowWhole;
+
+    int Id(const void* table) {
+        if (table != lastTable) {
+            lastTable = table;
+            lastId = TapTableOf(table);
+        }
+        return lastId;
+    }
+    // True the first time (table, index) is noted in this part.
+    bool First(int table, long long index) {
+        if (entries.size() * 2 >= slots.size()) {
+            Grow();
+        }
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(table) << 40) ^ static_cast<std::uint64_t>(index + 1);
+        std::size_t i =
+            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slots.size() - 1);
+        for (;;) {
+            Slot& s = slots[i];
+            if (s.epoch != epoch) {
+                s = {key, epoch};
+                return true;
+            }
+            if (s.key == key) {
+                return false;
+            }
+            i = (i + 1) & (slots.size() - 1);
+        }
+    }
+    void Grow() {
+        slots.assign(slots.size() * 2, Slot{});
+        ++epoch;
+        for (const Entry& e : entries) {
+            First(e.table, e.index);
+        }
+    }
+    void NextPart() {
+        entries.clear();
+        before.clear();
+        wholes.clear();
+        if (++epoch == 0) {
+            slots.assign(slots.size(), Slot{});
+            epoch = 1;
+        }
+    }
+};
+
+// ---- the clock and the port in front of the program's -----------------------------------------
+
+// Set on the cycle's thread while the port backend works within one access: what it does then
+// (an emulated board that reads the clock) is none of the cycle's inputs. A flag of the thread,
+// not of the recorder, so that an access costs no shared write.
+thread_local bool inPortBackend = false;
+
+class TFlightRecorder::TapClock : public Clock {
+public:
+    TapClock(TFlightRecorder& r, Clock& inner) : r_(r), inner_(inner) {}
+    std::int64_t TimeOfDayMs() override {
+        if (r_.active_.load(std::memory_order_relaxed) && !inPortBackend && r_.OnCycleThread()) {
+            const std::int64_t real = r_.Recording() ? inner_.TimeOfDayMs() : 0;
+            return r_.ReadClock(real);
+        }
+        return inner_.TimeOfDayMs();
+    }
+    TDateTime Now() override {
+        if (r_.active_.load(std::memory_order_relaxed) && !inPortBackend && r_.OnCycleThread()) {
+            return r_.ReadNow(r_.Recording() ? inner_.Now() : 0.0);
+        }
+        return inner_.Now();
+    }
+    void Sleep(std::int64_t ms) override {
+        if (!r_.Recording() && r_.OnCycleThread()) {
+            return; // a replay does not wait
+        }
+        inner_.Sleep(ms);
+    }
+
+private:
+    TFlightRecorder& r_;
+    Clock& inner_;
+};
+
+class TFlightRecorder::TapPort : public PortIo {
+    struct Aside {
+        Aside() : was_(inPortBackend) { inPortBackend = true; }
+        ~Aside() { inPortBackend = was_; }
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+        bool was_;
+    };
+
+public:
+    TapPort(TFlightRecorder& r, PortIo& backend) : r_(r), backend_(backend) {}
+    bool EnablePorts(std::uint16_t first, std::uint16_t last) override {
+        return backend_.EnablePorts(first, last);
+    }
+    // What the backend does within an access (an emulated board that reads the clock) is none
+    // of the cycle's inputs.
+    std::uint8_t In(std::uint16_t port) override {
+        if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
+            return r_.ReadPort(port, [&] {
+                Aside aside;
+                return backend_.In(port);
+            });
+        }
+        return backend_.In(port);
+    }
+    void Out(std::uint16_t port, std::uint8_t value) override {
+        if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
+            r_.WritePort(port, value);
+            if (r_.Recording()) {
+                Aside aside;
+                backend_.Out(port, value);
+            }
+            return;
+        }
+        backend_.Out(port, value);
+    }
+    std::string Kind() const override { return backend_.Kind(); }
+
+private:
+    TFlightRecorder& r_;
+    PortIo& backend_;
+};
+
+// ---- recording ---------------------------------------------------------------------------------
+
+TFlightRecorder::TFlightRecorder(TvarexHard& hard, TCycleStateIo& cycle, Options options)
+    : hard_(hard), cycle_(cycle), options_(std::move(options)), noted_(std::make_unique<Noted>()) {
+    store_ = std::make_unique<TFlightStore>(options_.folder, options_.minutes,
+                                            FlightSessionName(GetClock().Now()));
+}
+
+TFlightRecorder::TFlightRecorder(TvarexHard& hard, TCycleStateIo& cycle,
+                                 std::vector<std::string_view> minutes)
+    : hard_(hard), cycle_(cycle), noted_(std::make_unique<Noted>()), minutes_(std::move(minutes)) {}
+
+TFlightRecorder::~TFlightRecorder() {
+    Stop();
+}
+
+bool TFlightRecorder::OnCycleThread() const {
+    return std::this_thread::get_id() == cycleThread_;
+}
+
+void TFlightRecorder::Start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    innerClock_ = &GetClock();
+    clock_ = std::make_unique<TapClock>(*this, *innerClock_);
+    port_ = std::make_unique<TapPort>(*this, hard_.Backend());
+    SetClock(clock_.get());
+    hard_.SetPortTap(port_.get());
+    InstalledWriteTap.store(this);
+}
+
+void TFlightRecorder::Stop() {
+    if (!started_) {
+        return;
+    }
+    started_ = false;
+    InstalledWriteTap.store(nullptr);
+    hard_.SetPortTap(nullptr);
+    if (&GetClock() == clock_.get()) {
+        SetClock(innerClock_);
+    }
+    active_ = false;
+    if (store_) {
+        HandOver(true);
+        store_->Flush();
+    }
+}
+
+void TFlightRecorder::NoteEvent(std::string bytes) {
+    std::lock_guard lock(eventsMutex_);
+    events_.push_back(std::move(bytes));
+}
+
+void TFlightRecorder::Flush() {
+    if (!store_) {
+        return;
+    }
+    {
+        LayoutGuard guard(LayoutLock());
+        HandOver(true);
+    }
+    store_->Flush();
+}
+
+void TFlightRecorder::Out(std::string_view bytes, bool output) {
+    if (silent_) {
+        return;
+    }
+    if (Recording()) {
+        tape_.append(bytes);
+        if (output) {
+            check_ = Fnv(check_, bytes);
+        }
+        return;
+    }
+    if (!running_) {
+        return;
+    }
+    if (recorded_.compare(at_, bytes.size(), bytes) == 0 &&
+        (at_ + bytes.size() <= recorded_.size())) {
+        at_ += bytes.size();
+        if (output) {
+            check_ = Fnv(check_, bytes);
+        }
+        return;
+    }
+    // The same record or group changed, but not alike: name the first byte that differs.
+    const std::size_t len = EventLength(std::string_view(recorded_).substr(at_));
+    std::string what =
+        DescribeRecordDifference(std::string_view(recorded_).substr(at_, len), bytes);
+    if (what.empty()) {
+        what = "aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: " + DescribeProduced(bytes);
+    }
+    Diverge(what);
+}
+
+std::string TFlightRecorder::DescribeRecordDifference(std::string_view recorded,
+                                                      std::string_view produced) {
+    if (recorded.empty() || recorded[0] != static_cast<char>(kRecordOut) || produced.empty() ||
+        produced[0] != static_cast<char>(kRecordOut)) {
+        return {};
+    }
+    struct Changed {
+        int table = 0;
+        long long index = 0;
+        std::vector<std::pair<std::size_t, std::string_view>> runs;
+        int At(std::size_t off) const {
+            for (const auto& [o, bytes] : runs) {
+                if (off >= o && off < o + bytes.size()) {
+                    return static_cast<unsigned char>(bytes[off - o]);
+                }
+            }
+            return -1;
+        }
+    };
+    auto read = [](std::string_view ev) {
+        TByteReader r(ev);
+        r.Byte();
+        Changed c;
+        c.table = static_cast<int>(r.Unsigned());
+        c.index = r.Signed();
+        const std::uint64_t n = r.Unsigned();
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const auto off = static_cast<std::size_t>(r.Unsigned());
+            c.runs.emplace_back(off, r.Bytes());
+        }
+        return c;
+    };
+    try {
+        const Changed rec = read(recorded);
+        const Changed now = read(produced);
+        if (rec.table != now.table || rec.index != now.index) {
+            return {};
+        }
+        // The record or group as the replay has it now: a byte outside its runs is one the
+        // replay left as it was.
+        std::string current;
+        const auto tables = TapTables();
+        if (rec.table >= kBlobTable) {
+            current = BuildBlob(static_cast<Blob>(rec.table - kBlobTable), hard_);
+        } else if (rec.table >= 0 && rec.table < static_cast<int>(tables.size())) {
+            const TapTable& t = tables[static_cast<std::size_t>(rec.table)];
+            if (rec.index - t.low >= 0 && rec.index - t.low < t.count()) {
+                current.assign(reinterpret_cast<const char*>(t.read(static_cast<int>(rec.index))),
+                               t.size);
+            }
+        }
+        // The first byte the recording changed to something the replay does not have, or the
+        // replay changed where the recording did not.
+        std::size_t first = SIZE_MAX;
+        for (const auto& [o, bytes] : rec.runs) {
+            for (std::size_t k = 0; k < bytes.size() && o + k < first; ++k) {
+                const int replayed = o + k < current.size()
+                                         ? static_cast<unsigned char>(current[o + k])
+                                         : now.At(o + k);
+                if (replayed != static_cast<unsigned char>(bytes[k])) {
+                    first = o + k;
+                }
+            }
+        }
+        for (const auto& [o, bytes] : now.runs) {
+            for (std::size_t k = 0; k < bytes.size() && o + k < first; ++k) {
+                if (rec.At(o + k) < 0) {
+                    first = o + k;
+                }
+            }
+        }
+        if (first == SIZE_MAX) {
+            return {};
+        }
+        const int was = rec.At(first);
+        const int is =
+            first < current.size() ? static_cast<unsigned char>(current[first]) : now.At(first);
+        auto value = [](int v) {
+            return v < 0 ? std::string("unverändert") : Hex(static_cast<unsigned>(v), 2);
+        };
+        return RecordName(rec.table, rec.index) + "." + FieldName(rec.table, first) + " (Byte " +
+               std::to_string(first) + "): aufgezeichnet " + value(was) + ", jetzt " + value(is);
+    } catch (const ByteCodecError&) {
+        return {};
+    }
+}
+
+std::string TFlightRecorder::DescribeRecorded(std::size_t at) {
+    return Describe(std::string_view(recorded_).substr(std::min(at, recorded_.size())));
+}
+
+std::string TFlightRecorder::DescribeProduced(std::string_view bytes) {
+    return Describe(bytes);
+}
+
+void TFlightRecorder::Diverge(std::string what) {
+    if (!running_) {
+        return;
+    }
+    if (std::getenv("VAREX_FLIGHT_DEBUG") != nullptr) {
+        std::size_t p = cycleStartAt_;
+        while (p < recorded_.size() && p <= at_ + 40) {
+            const std::size_t len = EventLength(std::string_view(recorded_).substr(p));
+            std::fprintf(stderr, "%s %zu: %s\n", p == at_ ? ">>" : "  ", p,
+                         Describe(std::string_view(recorded_).substr(p)).c_str());
+            if (len == 0) {
+                break;
+            }
+            p += len;
+        }
+    }
+    running_ = false;
+    difference_.found = true;
+    difference_.cycle = cycles_;
+    difference_.time = cycleTime_;
+    difference_.part = part_;
+    difference_.what = std::move(what);
+}
+
+std::int64_t TFlightRecorder::ReadClock(std::int64_t real) {
+    std::string ev(1, static_cast<char>(kClock));
+    if (Recording()) {
+        TByteWriter(ev).Signed(real - lastClock_);
+        tape_ += ev;
+        lastClock_ = real;
+        if (!clockSeen_) {
+            clockSeen_ = true;
+            cycleTime_ = real;
+            if (minuteFirst_ < 0) {
+                minuteFirst_ = real;
+            }
+        }
+        return real;
+    }
+    if (!running_) {
+        return lastClock_;
+    }
+    if (at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kClock)) {
+        TByteReader r(std::string_view(recorded_).substr(at_ + 1));
+        try {
+            const std::int64_t v = lastClock_ + r.Signed();
+            at_ += 1 + r.Position();
+            lastClock_ = v;
+            if (!clockSeen_) {
+                clockSeen_ = true;
+                cycleTime_ = v;
+            }
+            return v;
+        } catch (const ByteCodecError&) {
+        }
+    }
+    Diverge("aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: Uhr gelesen");
+    return lastClock_;
+}
+
+double TFlightRecorder::ReadNow(double real) {
+    if (Recording()) {
+        std::string ev(1, static_cast<char>(kNow));
+        TByteWriter(ev).Double(real);
+        tape_ += ev;
+        return real;
+    }
+    if (running_ && at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kNow)) {
+        TByteReader r(std::string_view(recorded_).substr(at_ + 1));
+        try {
+            const double v = r.Double();
+            at_ += 1 + r.Position();
+            return v;
+        } catch (const ByteCodecError&) {
+        }
+    }
+    Diverge("aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: Datum und Uhrzeit gelesen");
+    return 0.0;
+}
+
+std::uint8_t TFlightRecorder::ReadPort(std::uint16_t port,
+                                       const std::function<std::uint8_t()>& real) {
+    const bool isShort = port >= 0x300 && port <= 0x307;
+    if (Recording()) {
+        std::uint8_t v = 0;
+        try {
+            v = real();
+        } catch (const PortError& e) {
+            std::string ev(1, static_cast<char>(kPortInError));
+            TByteWriter w(ev);
+            w.Unsigned(port);
+            w.Bytes(e.what());
+            tape_ += ev;
+            throw;
+        }
+        std::string ev;
+        if (isShort) {
+            ev.push_back(static_cast<char>(kShortIn + (port - 0x300)));
+        } else {
+            ev.push_back(static_cast<char>(kPortIn));
+            TByteWriter(ev).Unsigned(port);
+        }
+        ev.push_back(static_cast<char>(v));
+        tape_ += ev;
+        return v;
+    }
+    if (running_ && at_ < recorded_.size()) {
+        const auto tag = static_cast<std::uint8_t>(recorded_[at_]);
+        try {
+            TByteReader r(std::string_view(recorded_).substr(at_ + 1));
+            if (isShort && tag == kShortIn + (port - 0x300)) {
+                const std::uint8_t v = r.Byte();
+                at_ += 1 + r.Position();
+                return v;
+            }
+            if (tag == kPortIn || tag == kPortInError) {
+                if (r.Unsigned() == port) {
+                    if (tag == kPortIn) {
+                        const std::uint8_t v = r.Byte();
+                        at_ += 1 + r.Position();
+                        return v;
+                    }
+                    const std::string message(r.Bytes());
+                    at_ += 1 + r.Position();
+                    throw PortError(message);
+                }
+            }
+        } catch (const ByteCodecError&) {
+        }
+    }
+    Diverge("aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: Port " + Hex(port, 4) +
+            " gelesen");
+    return 0;
+}
+
+void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
+    if (port >= 0x300 && port <= 0x307) {
+        // The card's own registers (nearly every access): two bytes, built without a string.
+        const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
+                            static_cast<char>(value)};
+        Out(std::string_view(ev, 2));
+        return;
+    }
+    std::string ev(1, static_cast<char>(kPortOut));
+    TByteWriter(ev).Unsigned(port);
+    ev.push_back(static_cast<char>(value));
+    Out(ev);
+}
+
+// ---- the tap -----------------------------------------------------------------------------------
+
+void TFlightRecorder::Element(const void* table, long long index, const void* bytes,
+                              std::size_t size) noexcept {
+    if (!recording_.load(std::memory_order_relaxed) && !running_) {
+        return;
+    }
+    Noted& n = *noted_;
+    const int id = n.Id(table);
+    if (id < 0) {
+        return;
+    }
+    try {
+        if (!active_.load(std::memory_order_relaxed)) {
+            n.window.emplace_back(id, index);
+            return;
+        }
+        for (const auto& whole : n.wholes) {
+            if (whole.first == id) {
+                return;
+            }
+        }
+        if (n.First(id, index)) {
+            n.entries.push_back({id, index, n.before.size(), size});
+            n.before.append(static_cast<const char*>(bytes), size);
+        }
+    } catch (...) {
+        // Out of memory: this write goes unnoted (a replay names the difference it makes).
+    }
+}
+
+void TFlightRecorder::Whole(const void* table) noexcept {
+    if (!recording_.load(std::memory_order_relaxed) && !running_) {
+        return;
+    }
+    Noted& n = *noted_;
+    const int id = n.Id(table);
+    if (id < 0) {
+        return;
+    }
+    try {
+        if (!active_.load(std::memory_order_relaxed)) {
+            n.windowWhole.push_back(id);
+            return;
+        }
+        for (const auto& whole : n.wholes) {
+            if (whole.first == id) {
+                return;
+            }
+        }
+        n.wholes.emplace_back(id, TapTables()[static_cast<std::size_t>(id)].whole());
+    } catch (...) {
+    }
+}
+
+void TFlightRecorder::FlushRecords() {
+    Noted& n = *noted_;
+    const auto tables = TapTables();
+    auto emit = [&](int id, long long index, const unsigned char* before, const unsigned char* now,
+                    std::size_t size) {
+        std::string ev;
+        TByteWriter w(ev);
+        std::vector<std::pair<std::size_t, std::size_t>> runs;
+        Runs(before, now, size,
+             [&](std::size_t at, std::size_t len) { runs.emplace_back(at, len); });
+        if (runs.empty()) {
+            return;
+        }
+        w.Byte(kRecordOut);
+        w.Unsigned(static_cast<std::uint64_t>(id));
+        w.Signed(index);
+        w.Unsigned(runs.size());
+        for (const auto& [at, len] : runs) {
+            w.Unsigned(at);
+            w.Bytes(std::string_view(reinterpret_cast<const char*>(now) + at, len));
+        }
+        Out(ev);
+    };
+    for (const Noted::Entry& e : n.entries) {
+        bool whole = false;
+        for (const auto& w : n.wholes) {
+            whole = whole || w.first == e.table;
+        }
+        if (whole) {
+            continue;
+        }
+        const TapTable& t = tables[static_cast<std::size_t>(e.table)];
+        const int i = static_cast<int>(e.index - t.low);
+        if (i < 0 || i >= t.count()) {
+            continue; // gone with a change of the table's length, which is noted as a whole
+        }
+        emit(e.table, e.index, reinterpret_cast<const unsigned char*>(n.before.data() + e.at),
+             t.read(static_cast<int>(e.index)), e.size);
+    }
+    for (const auto& [id, before] : n.wholes) {
+        const TapTable& t = tables[static_cast<std::size_t>(id)];
+        const std::string now = t.whole();
+        if (now.size() != before.size()) {
+            std::string ev;
+            TByteWriter w(ev);
+            w.Byte(kRecordOut);
+            w.Unsigned(static_cast<std::uint64_t>(id));
+            w.Signed(-1);
+            w.Unsigned(1);
+            w.Unsigned(0);
+            w.Bytes(std::to_string(now.size() / t.size));
+            Out(ev);
+        }
+        const std::size_t common = std::min(now.size(), before.size()) / t.size;
+        for (std::size_t k = 0; k < common; ++k) {
+            emit(id, static_cast<long long>(k) + t.low,
+                 reinterpret_cast<const unsigned char*>(before.data() + k * t.size),
+                 reinterpret_cast<const unsigned char*>(now.data() + k * t.size), t.size);
+        }
+    }
+    n.NextPart();
+}
+
+// Images: window true, the window thread's changes ('I', inputs); false, the cycle's ('M').
+void TFlightRecorder::CompareImages(bool window) {
+    std::size_t at = 0;
+    const auto images = hard_.Images();
+    const bool first = images_.empty();
+    if (first) {
+        for (const auto& image : images) {
+            at += static_cast<std::size_t>(image.count);
+        }
+        images_.assign(at, 0);
+        at = 0;
+    }
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const auto& image = images[k];
+        for (int i = 0; i < image.count; ++i, ++at) {
+            const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
+            if (v == images_[at]) {
+                continue;
+            }
+            images_[at] = v;
+            if (first) {
+                continue;
+            }
+            std::string ev(1, static_cast<char>(window ? kGuiImage : kImageOut));
+            TByteWriter w(ev);
+            w.Unsigned(k);
+            w.Signed(i + image.low);
+            w.Byte(v);
+            Out(ev, !window);
+        }
+    }
+}
+
+void TFlightRecorder::CompareBlobs(bool window) {
+    const bool first = blobs_.empty();
+    if (first) {
+        blobs_.resize(kBlobs);
+        generations_.assign(kBlobs, 0);
+    }
+    for (int b = 0; b < kBlobs; ++b) {
+        const Blob blob = static_cast<Blob>(b);
+        const auto k = static_cast<std::size_t>(b);
+        if (BlobByGeneration(blob)) {
+            const std::uint64_t g = BlobGeneration(blob);
+            if (g != generations_[k]) {
+                generations_[k] = g;
+                if (window && !first) {
+                    std::string ev(1, static_cast<char>(kGuiBlob));
+                    TByteWriter w(ev);
+                    w.Unsigned(k);
+                    w.Bytes(BuildBlob(blob, hard_));
+                    Out(ev, false);
+                }
+            }
+            continue;
+        }
+        std::string now = BuildBlob(blob, hard_);
+        std::string& was = blobs_[k];
+        if (now == was) {
+            continue;
+        }
+        if (!first) {
+            std::string ev;
+            TByteWriter w(ev);
+            if (window) {
+                w.Byte(kGuiBlob);
+                w.Unsigned(k);
+                w.Bytes(now);
+            } else if (now.size() != was.size()) {
+                w.Byte(kRecordOut);
+                w.Unsigned(static_cast<std::uint64_t>(kBlobTable + b));
+                w.Signed(0);
+                w.Unsigned(1);
+                w.Unsigned(0);
+                w.Bytes(now);
+            } else {
+                std::vector<std::pair<std::size_t, std::size_t>> runs;
+                Runs(reinterpret_cast<const unsigned char*>(was.data()),
+                     reinterpret_cast<const unsigned char*>(now.data()), now.size(),
+                     [&](std::size_t a, std::size_t l) { runs.emplace_back(a, l); });
+                w.Byte(kRecordOut);
+                w.Unsigned(static_cast<std::uint64_t>(kBlobTable + b));
+                w.Signed(0);
+                w.Unsigned(runs.size());
+                for (const auto& [a, l] : runs) {
+                    w.Unsigned(a);
+                    w.Bytes(std::string_view(now).substr(a, l));
+                }
+            }
+            Out(ev, !window);
+        }
+        was = std::move(now);
+    }
+}
+
+void TFlightRecorder::TakeWindowChanges() {
+    Noted& n = *noted_;
+    const auto tables = TapTables();
+    std::sort(n.windowWhole.begin(), n.windowWhole.end());
+    n.windowWhole.erase(std::unique(n.windowWhole.begin(), n.windowWhole.end()),
+                        n.windowWhole.end());
+    for (int id : n.windowWhole) {
+        std::string ev(1, static_cast<char>(kGuiWhole));
+        TByteWriter w(ev);
+        w.Unsigned(static_cast<std::uint64_t>(id));
+        w.Bytes(tables[static_cast<std::size_t>(id)].whole());
+        Out(ev, false);
+    }
+    std::sort(n.window.begin(), n.window.end());
+    n.window.erase(std::unique(n.window.begin(), n.window.end()), n.window.end());
+    for (const auto& [id, index] : n.window) {
+        const TapTable& t = tables[static_cast<std::size_t>(id)];
+        const long long slot = index - t.low;
+        if (slot < 0 || slot >= t.count()) {
+            continue;
+        }
+        std::string ev(1, static_cast<char>(kGuiRecord));
+        TByteWriter w(ev);
+        w.Unsigned(static_cast<std::uint64_t>(id));
+        w.Signed(index);
+        w.Bytes(std::string_view(reinterpret_cast<const char*>(t.read(static_cast<int>(index))),
+                                 t.size));
+        Out(ev, false);
+    }
+    n.window.clear();
+    n.windowWhole.clear();
+    CompareImages(true);
+    CompareBlobs(true);
+    std::vector<std::string> events;
+    {
+        std::lock_guard lock(eventsMutex_);
+        events.swap(events_);
+    }
+    for (const std::string& e : events) {
+        std::string ev(1, static_cast<char>(kGuiEvent));
+        TByteWriter(ev).Bytes(e);
+        Out(ev, false);
+    }
+}
+
+// Replay: applies the window thread's changes that follow, through the tables' own writes.
+void TFlightRecorder::ApplyWindowChanges() {
+    const auto tables = TapTables();
+    try {
+        while (running_ && at_ < recorded_.size()) {
+            const auto tag = static_cast<std::uint8_t>(recorded_[at_]);
+            if (tag != kGuiRecord && tag != kGuiWhole && tag != kGuiImage && tag != kGuiBlob &&
+                tag != kGuiEvent) {
+                break;
+            }
+            TByteReader r(std::string_view(recorded_).substr(at_ + 1));
+            if (tag == kGuiRecord || tag == kGuiWhole) {
+                const auto id = r.Unsigned(tables.size() - 1);
+                const TapTable& t = tables[id];
+                if (tag == kGuiRecord) {
+                    const auto index = Narrow<int>(r.Signed());
+                    t.write(index, r.Bytes());
+                } else {
+                    t.replace(r.Bytes());
+                }
+            } else if (tag == kGuiImage) {
+                const auto images = hard_.Images();
+                const auto k = r.Unsigned(images.size() - 1);
+                const long long i = r.Signed() - images[k].low;
+                const std::uint8_t v = r.Byte();
+                if (i < 0 || i >= images[k].count) {
+                    throw TapeError("Abbild ausserhalb des Bereichs");
+                }
+                images[k].bytes[i].store(v);
+            } else if (tag == kGuiBlob) {
+                const auto b = r.Unsigned(kBlobs - 1);
+                ApplyBlob(static_cast<Blob>(b), r.Bytes(), hard_);
+            } else {
+                const std::string_view e = r.Bytes();
+                if (OnEvent) {
+                    OnEvent(e);
+                }
+            }
+            at_ += 1 + r.Position();
+        }
+    } catch (const std::exception& e) {
+        tapeFault_ = std::string("Aufzeichnung: beschädigter Eintrag (") + e.what() + ")";
+        running_ = false;
+    }
+    // What was applied is the window thread's, not the cycle's: the tap's notes and the
+    // comparisons start from here.
+    noted_->window.clear();
+    noted_->windowWhole.clear();
+    silent_ = true;
+    CompareImages(true);
+    CompareBlobs(true);
+    silent_ = false;
+}
+
+// ---- the cycle's course ------------------------------------------------------------------------
+
+void TFlightRecorder::BeginMinute() {
+    HandOver(true);
+    ++minute_;
+    minuteStart_ = lastClock_;
+    minuteFirst_ = -1;
+    minuteCycles_ = 0;
+    restartMinute_ = false;
+    tape_.clear();
+    TByteWriter w(tape_);
+    w.Byte(kHeader);
+    w.Unsigned(kFormat);
+    w.Bytes(options_.version);
+    w.Bytes(RecordSignature());
+    w.Bytes(options_.layout);
+    w.Unsigned(static_cast<std::uint64_t>(minute_));
+    w.Unsigned(cycles_);
+    w.Signed(lastClock_);
+    w.Byte(kPicture);
+    w.Bytes(BuildPicture(hard_, cycle_));
+    handedAt_ = lastClock_;
+}
+
+void TFlightRecorder::HandOver(bool force) {
+    if (!store_ || tape_.empty() || minute_ == 0) {
+        return;
+    }
+    if (!force && tape_.size() < kTapeHandOver && ElapsedMs(handedAt_, lastClock_) < 1000) {
+        return;
+    }
+    const TMinuteInfo info{minute_, minuteFirst_ < 0 ? lastClock_ : minuteFirst_, lastClock_,
+                           minuteCycles_};
+    if (!store_->Append(std::move(tape_), info)) {
+        restartMinute_ = true;
+    }
+    tape_.clear();
+    // Room for what comes until the next handing over, taken at once: growing step by step
+    // cost the control thread a copy and fresh pages at every step.
+    tape_.reserve(kTapeRoom);
+    handedAt_ = lastClock_;
+}
+
+void TFlightRecorder::CycleBegins() {
+    if (Recording()) {
+        if (!recording_.load()) {
+            // The first cycle: its thread is the one recorded, and the first minute's picture
+            // holds all that came before.
+            cycleThread_ = std::this_thread::get_id();
+            lastClock_ = innerClock_->TimeOfDayMs();
+            noted_->window.clear();
+            noted_->windowWhole.clear();
+            CompareImages(true);
+            CompareBlobs(true);
+            BeginMinute();
+            recording_ = true;
+        } else {
+            TakeWindowChanges();
+            if (restartMinute_ || ElapsedMs(minuteStart_, lastClock_) >= 60000) {
+                BeginMinute();
+            }
+        }
+    } else {
+        if (!running_) {
+            return;
+        }
+        ApplyWindowChanges();
+        if (running_ && at_ >= recorded_.size() && !NextMinute()) {
+            running_ = false;
+            return;
+        }
+        ApplyWindowChanges();
+    }
+    ++cycles_;
+    ++minuteCycles_;
+    clockSeen_ = false;
+    check_ = 2166136261u;
+    part_ = CyclePart::Start;
+    noted_->NextPart();
+    cycleStartAt_ = at_;
+    Out(std::string(1, static_cast<char>(kCycle)), false);
+    active_ = true;
+}
+
+void TFlightRecorder::PartBegins(CyclePart part) {
+    if (!active_) {
+        return;
+    }
+    FlushRecords();
+    // A difference at the marker is the part before's: it changed other records, or it ended
+    // where the recording went on.
+    const char ev[2] = {static_cast<char>(kPart), static_cast<char>(part)};
+    Out(std::string_view(ev, 2));
+    part_ = part;
+}
+
+void TFlightRecorder::Unlocking() {
+    if (!active_) {
+        return;
+    }
+    FlushRecords();
+    CompareImages(false);
+    CompareBlobs(false);
+    Out(std::string(1, static_cast<char>(kUnlock)), false);
+    active_ = false;
+}
+
+void TFlightRecorder::Relocked() {
+    if (!(Recording() ? recording_.load() : running_)) {
+        return;
+    }
+    if (Recording()) {
+        TakeWindowChanges();
+    } else {
+        if (at_ >= recorded_.size()) {
+            // The recording ended in the scan's pause (operation switched off while the thread
+            // waited there): the replay ends where it did, without a difference.
+            running_ = false;
+            return;
+        }
+        ApplyWindowChanges();
+    }
+    Out(std::string(1, static_cast<char>(kRelock)), false);
+    active_ = true;
+}
+
+void TFlightRecorder::CycleEnds() {
+    if (!active_) {
+        return;
+    }
+    FlushRecords();
+    CompareImages(false);
+    CompareBlobs(false);
+    std::string ev(1, static_cast<char>(kEnd));
+    TByteWriter(ev).Unsigned(check_);
+    Out(ev, false);
+    active_ = false;
+    if (Recording()) {
+        HandOver(false);
+    } else if (running_ && at_ >= recorded_.size() && nextMinute_ >= minutes_.size()) {
+        running_ = false; // the last cycle recorded has run
+    }
+}
+
+// ---- replay ------------------------------------------------------------------------------------
+
+namespace {
+
+struct MinuteHead {
+    std::string version;
+    std::string signature;
+    std::string layout;
+    std::uint64_t seq = 0;
+    std::uint64_t firstCycle = 0;
+    std::int64_t clock = 0;
+    std::string_view picture;
+    std::size_t events = 0; // where the events begin
+};
+
+MinuteHead ReadHead(std::string_view minute) {
+    MinuteHead h;
+    try {
+        TByteReader r(minute);
+        if (r.Byte() != kHeader) {
+            throw TapeError("Aufzeichnung: Eine Minute beginnt nicht mit ihrem Kopf.");
+        }
+        if (r.Unsigned() != kFormat) {
+            throw TapeError("Aufzeichnung: Eine Minute hat ein anderes Format.");
+        }
+        h.version = std::string(r.Bytes(64));
+        h.signature = std::string(r.Bytes(64));
+        h.layout = std::string(r.Bytes(4096));
+        h.seq = r.Unsigned();
+        h.firstCycle = r.Unsigned();
+        h.clock = r.Signed();
+        if (r.Byte() != kPicture) {
+            throw TapeError("Aufzeichnung: Einer Minute fehlt ihr Bild.");
+        }
+        h.picture = r.Bytes();
+        h.events = r.Position();
+    } catch (const ByteCodecError&) {
+        throw TapeError("Aufzeichnung: Der Kopf einer Minute ist unvollständig.");
+    }
+    if (h.signature != RecordSignature()) {
+        throw TapeError("Aufzeichnung: Sie stammt von Programmversion " + h.version +
+                        ", deren Datensätze sich von denen dieser Version unterscheiden; sie "
+                        "kann nicht wiedergegeben werden.");
+    }
+    return h;
+}
+
+std::string Unpack(std::string_view frames) {
+    try {
+        return Decompress(frames, kMinuteBound);
+    } catch (const CompressError& e) {
+        throw TapeError(std::string("Aufzeichnung: Eine Minute ist beschädigt: ") + e.what() + ".");
+    }
+}
+
+} // namespace
+
+std::string TFlightRecorder::PictureLayout(std::string_view minute) {
+    const std::string bytes = Unpack(minute);
+    const MinuteHead h = ReadHead(bytes);
+    try {
+        TByteReader r(h.picture);
+        return std::string(r.Bytes());
+    } catch (const ByteCodecError&) {
+        throw TapeError("Aufzeichnung: Das Bild einer Minute ist unvollständig.");
+    }
+}
+
+void TFlightRecorder::Install(LayoutWindows& windows) {
+    if (minutes_.empty()) {
+        throw TapeError("Aufzeichnung: Die Datei enthält keine Minute.");
+    }
+    recorded_ = Unpack(minutes_[0]);
+    nextMinute_ = 1;
+    const MinuteHead h = ReadHead(recorded_);
+    std::string layout, hard, state;
+    std::vector<std::string> blobs;
+    LayoutFileSections sections;
+    try {
+        TByteReader r(h.picture);
+        layout = std::string(r.Bytes());
+        hard = std::string(r.Bytes());
+        state = std::string(r.Bytes());
+        for (int b = 0; b < kBlobs; ++b) {
+            blobs.emplace_back(r.Bytes());
+        }
+        sections = CheckLayoutFile(layout);
+    } catch (const ByteCodecError&) {
+        throw TapeError("Aufzeichnung: Das Bild der ersten Minute ist unvollständig.");
+    } catch (const DataFileError& e) {
+        throw TapeError(std::string("Aufzeichnung: Die Anlage im Bild ist beschädigt: ") +
+                        e.what());
+    }
+    {
+        LayoutGuard guard(LayoutLock());
+        try {
+            ApplyLayoutFile(layout, sections, windows);
+            windows.CreateSymbols();
+            windows.SetSbIndicator(SBZaehler > 0);
+            windows.NameTablesChanged();
+            hard_.LoadState(hard);
+            cycle_.LoadCycleState(state);
+            for (int b = 0; b < kBlobs; ++b) {
+                ApplyBlob(static_cast<Blob>(b), blobs[static_cast<std::size_t>(b)], hard_);
+            }
+        } catch (const TapeError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw TapeError(
+                std::string("Aufzeichnung: Das Bild der ersten Minute ist beschädigt (") +
+                e.what() + ").");
+        }
+        lastClock_ = h.clock;
+        cycleTime_ = h.clock;
+        firstCycle_ = h.firstCycle;
+        at_ = h.events;
+        images_.clear();
+        blobs_.clear();
+        CompareImages(true);
+        CompareBlobs(true);
+    }
+    cycleThread_ = std::this_thread::get_id();
+    running_ = true;
+    Start();
+}
+
+bool TFlightRecorder::NextMinute() {
+    if (nextMinute_ >= minutes_.size()) {
+        return false;
+    }
+    try {
+        recorded_ = Unpack(minutes_[nextMinute_++]);
+        const MinuteHead h = ReadHead(recorded_);
+        if (h.firstCycle != cycles_ + firstCycle_) {
+            tapeFault_ = "Aufzeichnung: Lücke nach Zyklus " + std::to_string(cycles_) +
+                         " (eine Minute fehlt); die Wiedergabe endet dort.";
+            return false;
+        }
+        at_ = h.events;
+    } catch (const TapeError& e) {
+        tapeFault_ = e.what();
+        return false;
+    }
+    return true;
+}
+
+} // namespace varex

@@ -1,0 +1,200 @@
+#pragma once
+// The flight recorder: keeps what the control thread needs to run the last minutes of operation
+// again, cycle for cycle, and (in a replay) runs them again and compares.
+//
+// While it records, it stands in three places: in front of the program's clock (every reading of
+// the control thread within a cycle is noted), in front of the hardware component's port backend
+// (every byte read and written), and as the tap of the table writes (platform/write_tap.h). The
+// control cycle tells it of its course (engine/cycle_recorder.h). Whenever the cycle takes the
+// layout lock, the recorder notes what the window thread changed meanwhile (records, tables,
+// images, the engine's globals and widget copies, the ini values, the command lists, the
+// automatic routes and train runs, and the command processor's decisions it was told of); within
+// the cycle it notes every input in its order and, part by part, every output (port bytes
+// written, records changed, image bytes changed) with a check value per cycle. At the start and
+// then every minute of the recorded time it takes a full picture (engine/flight_tape.h). Its bytes
+// go to the store (engine/flight_store.h), which compresses and writes them on its own thread.
+//
+// In a replay the same recorder stands in the same places, but gives the control thread the
+// recorded clock readings and port bytes, applies the window thread's changes where they came,
+// and compares everything the cycle writes with the recording: the first cycle that differs is
+// named with its time, its stage and what differs (TReplayDifference).
+#include "engine/cycle_recorder.h"
+#include "engine/flight_store.h"
+#include "platform/clock.h"
+#include "platform/portio.h"
+#include "platform/write_tap.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace varex {
+
+class TvarexHard;
+class LayoutWindows;
+
+// The first difference a replay found.
+struct TReplayDifference {
+    bool found = false;
+    std::uint64_t cycle = 0; // counted from the recording's first cycle, 1 the first
+    std::int64_t time = 0;   // the time of day of the cycle's first clock reading
+    CyclePart part = CyclePart::Start;
+    std::string what; // German: what was recorded and what the replay did
+    // "Zyklus 1234 (10:03:04,250), Stufe „Gleise“: ..."
+    std::string Text() const;
+};
+
+class TFlightRecorder : public TCycleRecorder, private TWriteTap {
+public:
+    struct Options {
+        std::string folder; // where the minutes go, with its trailing separator
+        int minutes = 30;   // how many minutes are kept
+        std::string version;
+        std::string layout; // the layout file's name, for the minutes' header
+    };
+    // Records: hard is the program's hardware component, cycle the control thread's state.
+    TFlightRecorder(TvarexHard& hard, TCycleStateIo& cycle, Options options);
+    ~TFlightRecorder() override;
+    TFlightRecorder(const TFlightRecorder&) = delete;
+    TFlightRecorder& operator=(const TFlightRecorder&) = delete;
+
+    // Takes its places (the clock, the port backend, the write tap): the window thread, before
+    // the control thread starts. Recording begins with the thread's first cycle.
+    void Start();
+    // Leaves them and writes what is pending: after the control thread has ended.
+    void Stop();
+
+    // A decision of the command processor or a program event, as bytes (commands/flight_link.h):
+    // kept until the cycle next takes the lock, and noted there. Window thread, layout lock held.
+    void NoteEvent(std::string bytes);
+    // Hands what the control thread has noted so far to the store and waits until it is written
+    // (before a save). Window thread; takes the layout lock.
+    void Flush();
+    TFlightStore* Store() { return store_.get(); }
+    std::uint64_t Cycles() const { return cycles_; }
+
+    // ---- replay
+
+    // A recorder that replays the minutes of a recording (each a run of compressed frames), in
+    // order, from the first minute's picture. Install() puts the picture in place and takes the
+    // recorder's places; the caller then runs the control thread's cycles (trdAction::Cycle) as
+    // long as Running() holds.
+    TFlightRecorder(TvarexHard& hard, TCycleStateIo& cycle, std::vector<std::string_view> minutes);
+    // The layout file's image in a minute's picture (TapeError: none to be read).
+    static std::string PictureLayout(std::string_view minute);
+    // Puts the first minute's picture in place (the layout's tables, shown by `windows`, which
+    // make its symbols; everything else of the picture, the cycle's own state included) and takes
+    // the places: the control thread given to the constructor exists, and the caller runs its
+    // cycles on this thread. TapeError (German) for a recording that cannot be read.
+    void Install(LayoutWindows& windows);
+    // True while cycles are left and no difference was found.
+    bool Running() const { return running_; }
+    const TReplayDifference& Difference() const { return difference_; }
+    // The time of day of the last replayed clock reading.
+    std::int64_t Now() const { return lastClock_; }
+    // The events of the window thread the replay met (commands/flight_link.h decodes them).
+    std::function<void(std::string_view)> OnEvent;
+    // A damaged recording met during the replay (German; empty: none).
+    const std::string& TapeFault() const { return tapeFault_; }
+
+    // TCycleRecorder
+    void CycleBegins() override;
+    void PartBegins(CyclePart part) override;
+    void Unlocking() override;
+    void Relocked() override;
+    void CycleEnds() override;
+
+private:
+    class TapClock;
+    class TapPort;
+    struct Noted;
+
+    // TWriteTap
+    void Element(const void* table, long long index, const void* bytes,
+                 std::size_t size) noexcept override;
+    void Whole(const void* table) noexcept override;
+
+    bool Recording() const { return store_ != nullptr; }
+    bool OnCycleThread() const;
+    // Taking the lock: the window thread's changes noted (recording) or applied (replay).
+    void TakeWindowChanges();
+    void ApplyWindowChanges();
+    // Outputs: the records the part changed, the image bytes and groups the cycle changed.
+    void FlushRecords();
+    void CompareImages(bool window);
+    void CompareBlobs(bool window);
+    void BeginMinute();
+    void HandOver(bool force);
+    void Out(std::string_view bytes, bool output = true);
+    void Diverge(std::string what);
+    std::int64_t ReadClock(std::int64_t real);
+    double ReadNow(double real);
+    std::uint8_t ReadPort(std::uint16_t port, const std::function<std::uint8_t()>& real);
+    void WritePort(std::uint16_t port, std::uint8_t value);
+    // replay: the next minute's events (skipping its header and picture); false at the end.
+    bool NextMinute();
+    std::string DescribeRecorded(std::size_t at);
+    // The first byte in which a record the cycle changed differs from the recorded change, in
+    // words ("" when the two are not changes of one record).
+    std::string DescribeRecordDifference(std::string_view recorded, std::string_view produced);
+    std::string DescribeProduced(std::string_view bytes);
+
+    TvarexHard& hard_;
+    TCycleStateIo& cycle_;
+    Options options_;
+    std::unique_ptr<TFlightStore> store_;
+    std::unique_ptr<TapClock> clock_;
+    std::unique_ptr<TapPort> port_;
+    Clock* innerClock_ = nullptr;
+    bool started_ = false;
+
+    std::atomic<bool> active_{false};    // within a cycle's locked part (control side of the tap)
+    std::atomic<bool> recording_{false}; // the first cycle has begun
+    std::thread::id cycleThread_;
+    std::string tape_; // the current minute's bytes not yet handed over
+    int minute_ = 0;
+    std::int64_t minuteStart_ = 0;
+    std::int64_t handedAt_ = 0;
+    bool restartMinute_ = false;
+    std::uint64_t cycles_ = 0;
+    std::uint64_t minuteCycles_ = 0;
+    std::int64_t minuteFirst_ = -1;
+    std::int64_t lastClock_ = 0;
+    bool clockSeen_ = false;
+    std::int64_t cycleTime_ = 0;
+    CyclePart part_ = CyclePart::Start;
+    std::uint32_t check_ = 0;
+
+    // what the tap noted
+    std::unique_ptr<Noted> noted_;
+    // the window thread's events until the next taking of the lock
+    std::mutex eventsMutex_;
+    std::vector<std::string> events_;
+    // the images and groups as the last taking or giving of the lock left them
+    std::vector<std::uint8_t> images_;
+    std::vector<std::string> blobs_;
+    std::vector<std::uint64_t> generations_;
+
+    // replay
+    std::vector<std::string_view> minutes_;
+    std::size_t nextMinute_ = 0;
+    std::uint64_t firstCycle_ = 0;
+    std::string recorded_;
+    std::size_t at_ = 0;
+    std::size_t cycleStartAt_ = 0;
+    bool running_ = false;
+    bool silent_ = false; // comparisons that only take the state as it is
+    TReplayDifference difference_;
+    std::string tapeFault_;
+};
+
+// The name of this run's files: the date and time of its start ("20260105-100000").
+std::string FlightSessionName(TDateTime now);
+
+} // namespace varex

@@ -1,0 +1,187 @@
+#include "panel/wiedergabe.h"
+
+#include "data/layoutwindows.h"
+#include "data/varexallg.h"
+#include "engine/engine_state.h"
+#include "engine/flight_tape.h"
+#include "panel/tolvane.h"
+#include "platform/clock.h"
+#include "platform/convert.h"
+#include "platform/layout_lock.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace varex {
+
+namespace {
+
+QString Q(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The speeds offered: real time times the factor (0: as fast as it goes).
+constexpr int kSpeeds[] = {1, 2, 5, 10, 50, 0};
+
+} // namespace
+
+TfWiedergabe::TfWiedergabe(TfTolvane& main, std::unique_ptr<TFlightReplay> replay)
+    : main_(main), replay_(std::move(replay)), clock_(std::make_unique<QElapsedTimer>()) {
+    setObjectName("TfWiedergabe");
+    setWindowTitle("Wiedergabe - " + Q(replay_->LayoutName()));
+    auto* layout = new QVBoxLayout(this);
+    auto* summary = new QLabel(Q(replay_->File().summary), this);
+    summary->setObjectName("lbSummary");
+    layout->addWidget(summary);
+    auto* row = new QHBoxLayout;
+    btnPlay = new QPushButton("Abspielen", this);
+    btnPlay->setObjectName("btnPlay");
+    btnStep = new QPushButton("Einzelzyklus", this);
+    btnStep->setObjectName("btnStep");
+    cbSpeed = new QComboBox(this);
+    cbSpeed->setObjectName("cbSpeed");
+    for (int speed : kSpeeds) {
+        cbSpeed->addItem(speed == 0 ? QString("so schnell wie möglich")
+                                    : QString("%1-fach").arg(speed));
+    }
+    row->addWidget(btnPlay);
+    row->addWidget(btnStep);
+    row->addWidget(cbSpeed);
+    layout->addLayout(row);
+    lbTime = new QLabel(this);
+    lbTime->setObjectName("lbTime");
+    layout->addWidget(lbTime);
+    lbState = new QLabel(this);
+    lbState->setObjectName("lbState");
+    lbState->setWordWrap(true);
+    layout->addWidget(lbState);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(20);
+    connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
+    connect(btnPlay, &QPushButton::clicked, this, [this] { PlayPause(); });
+    connect(btnStep, &QPushButton::clicked, this, [this] { StepCycle(); });
+    connect(cbSpeed, &QComboBox::currentIndexChanged, this, [this] {
+        clock_->restart();
+        playedFrom_ = replay_->Now();
+    });
+
+    replay_->OnEvent = [this](const TFlightEvent& e) { Event(e); };
+    // The recording's picture on the main window; the operator's own operation stays locked.
+    main_.btnHardwareOn->setEnabled(false);
+    replay_->Install(*main_.varex, GetLayoutWindows());
+    ShowTrainList();
+    ShowState();
+}
+
+void TfWiedergabe::ShowTrainList() {
+    // The list as the recorded cycles read it (the engine's copy, in its order), each train with
+    // its block; from here on the replayed cycles write its cells. Written with the list's
+    // signals held: the window's own copy for the engine is the recording's already.
+    QAbstractItemModel* rows = main_.grdZug->model();
+    const QSignalBlocker hold(rows);
+    LayoutGuard guard(LayoutLock());
+    main_.grdZug->setRowCount(std::max<int>(static_cast<int>(TrainList.size()) + 1, 2));
+    for (int r = 1; r < main_.grdZug->rowCount(); ++r) {
+        for (int c = 0; c < main_.grdZug->columnCount(); ++c) {
+            main_.grdZug->setItem(r, c, new QTableWidgetItem);
+        }
+    }
+    int row = 1;
+    for (int z : TrainList) {
+        main_.grdZug->item(row, 0)->setText(Q(IntToStrZero(z, 3)));
+        if (TZugTab::InRange(z)) {
+            main_.grdZug->item(row, 1)->setText(Q(IntToStrZero(std::as_const(ZugTab)[z].Ort, 3)));
+        }
+        ++row;
+    }
+    main_.grdZug->viewport()->update();
+}
+
+TfWiedergabe::~TfWiedergabe() = default;
+
+void TfWiedergabe::Event(const TFlightEvent& e) {
+    if (!e.command) {
+        return;
+    }
+    const CommandEvent& c = *e.command;
+    if (c.kind == CommandEvent::Kind::LineChanged) {
+        main_.lbEin->setText(Q(c.line));
+    } else {
+        main_.lbVQ->setText(Q(c.reply));
+    }
+}
+
+void TfWiedergabe::PlayPause() {
+    if (timer_->isActive()) {
+        timer_->stop();
+        btnPlay->setText("Abspielen");
+        return;
+    }
+    clock_->restart();
+    playedFrom_ = replay_->Now();
+    timer_->start();
+    btnPlay->setText("Anhalten");
+}
+
+void TfWiedergabe::StepCycle() {
+    replay_->Step();
+    ShowState();
+}
+
+void TfWiedergabe::RunTo(std::uint64_t cycle) {
+    while (replay_->Cycles() < cycle && replay_->Step()) {
+    }
+    ShowState();
+}
+
+void TfWiedergabe::Tick() {
+    const int speed = kSpeeds[std::max(0, cbSpeed->currentIndex())];
+    const std::int64_t target = playedFrom_ + clock_->elapsed() * speed;
+    QElapsedTimer slice;
+    slice.start();
+    // At most 15 ms of each tick go to the cycles, so that the windows keep painting.
+    auto behind = [&] {
+        const std::int64_t d = ElapsedMs(replay_->Now(), target);
+        return d > 0 && d < 43200000;
+    };
+    while (replay_->Running() && slice.elapsed() < 15 && (speed == 0 || behind())) {
+        replay_->Step();
+    }
+    if (!replay_->Running()) {
+        timer_->stop();
+        btnPlay->setText("Abspielen");
+        btnPlay->setEnabled(false);
+        btnStep->setEnabled(false);
+    }
+    ShowState();
+}
+
+void TfWiedergabe::ShowState() {
+    lbTime->setText(Q("Zeit " + flight::TimeText(replay_->Now()) + ", Zyklus " +
+                      std::to_string(replay_->Cycles())));
+    if (!replay_->Fault().empty()) {
+        lbState->setText(Q(replay_->Fault()));
+    } else if (replay_->Difference().found) {
+        lbState->setText(Q("Unterschied in " + replay_->Difference().Text()));
+    } else if (!replay_->Running()) {
+        lbState->setText(
+            Q("Ende der Aufzeichnung: gleich, " + std::to_string(replay_->Cycles()) + " Zyklen"));
+    }
+    if (!replay_->Running()) {
+        btnPlay->setEnabled(false);
+        btnStep->setEnabled(false);
+    }
+}
+
+} // namespace varex

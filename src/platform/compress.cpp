@@ -1,0 +1,114 @@
+#include "platform/compress.h"
+
+#include <zstd.h>
+
+#include <vector>
+
+namespace varex {
+
+std::string Compress(std::string_view bytes, int level) {
+    struct Free {
+        void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
+    };
+    const std::unique_ptr<ZSTD_CCtx, Free> context(ZSTD_createCCtx());
+    if (!context) {
+        throw CompressError("Komprimieren nicht möglich: kein Speicher");
+    }
+    // With its checksum, so that a damaged frame is told as such.
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
+    std::string out(ZSTD_compressBound(bytes.size()), '\0');
+    const std::size_t n =
+        ZSTD_compress2(context.get(), out.data(), out.size(), bytes.data(), bytes.size());
+    if (ZSTD_isError(n) != 0) {
+        throw CompressError(std::string("Komprimieren fehlgeschlagen: ") + ZSTD_getErrorName(n));
+    }
+    out.resize(n);
+    return out;
+}
+
+std::string Decompress(std::string_view frames, std::size_t most) {
+    struct Free {
+        void operator()(ZSTD_DCtx* c) const { ZSTD_freeDCtx(c); }
+    };
+    const std::unique_ptr<ZSTD_DCtx, Free> context(ZSTD_createDCtx());
+    if (!context) {
+        throw CompressError("Entpacken nicht möglich: kein Speicher");
+    }
+    // Frames of a foreign tool may ask for a huge window: refuse what this program never writes.
+    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, 27);
+    std::string out;
+    std::vector<char> chunk(ZSTD_DStreamOutSize());
+    ZSTD_inBuffer in{frames.data(), frames.size(), 0};
+    std::size_t hint = 0;
+    bool full = true;
+    while (in.pos < in.size || full) {
+        ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
+        const std::size_t before = in.pos;
+        hint = ZSTD_decompressStream(context.get(), &o, &in);
+        if (ZSTD_isError(hint) != 0) {
+            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(hint) + ")");
+        }
+        if (out.size() + o.pos > most) {
+            throw CompressError("Daten zu gross");
+        }
+        out.append(chunk.data(), o.pos);
+        full = o.pos == o.size;
+        if (!full && in.pos == before && in.pos < in.size && o.pos == 0) {
+            throw CompressError("beschädigte Daten");
+        }
+    }
+    if (hint != 0) {
+        throw CompressError("Daten abgeschnitten");
+    }
+    return out;
+}
+
+struct TCompressStream::Context {
+    ZSTD_CCtx* c = nullptr;
+    std::vector<char> chunk;
+};
+
+TCompressStream::TCompressStream(int level) : context_(std::make_unique<Context>()) {
+    context_->c = ZSTD_createCCtx();
+    if (context_->c == nullptr) {
+        throw CompressError("Komprimieren nicht möglich: kein Speicher");
+    }
+    ZSTD_CCtx_setParameter(context_->c, ZSTD_c_compressionLevel, level);
+    context_->chunk.resize(ZSTD_CStreamOutSize());
+}
+
+TCompressStream::~TCompressStream() {
+    ZSTD_freeCCtx(context_->c);
+}
+
+void TCompressStream::Add(std::string_view bytes, std::string& out) {
+    ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+    while (in.pos < in.size) {
+        ZSTD_outBuffer o{context_->chunk.data(), context_->chunk.size(), 0};
+        const std::size_t r = ZSTD_compressStream2(context_->c, &o, &in, ZSTD_e_continue);
+        if (ZSTD_isError(r) != 0) {
+            throw CompressError(std::string("Komprimieren fehlgeschlagen: ") +
+                                ZSTD_getErrorName(r));
+        }
+        out.append(context_->chunk.data(), o.pos);
+    }
+}
+
+void TCompressStream::Finish(std::string& out) {
+    ZSTD_inBuffer in{nullptr, 0, 0};
+    for (;;) {
+        ZSTD_outBuffer o{context_->chunk.data(), context_->chunk.size(), 0};
+        const std::size_t r = ZSTD_compressStream2(context_->c, &o, &in, ZSTD_e_end);
+        if (ZSTD_isError(r) != 0) {
+            throw CompressError(std::string("Komprimieren fehlgeschlagen: ") +
+                                ZSTD_getErrorName(r));
+        }
+        out.append(context_->chunk.data(), o.pos);
+        if (r == 0) {
+            break;
+        }
+    }
+}
+
+} // namespace varex

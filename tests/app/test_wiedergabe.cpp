@@ -1,0 +1,144 @@
+// The replay window ("Tolvane0 --wiedergabe FILE") on a short recording of the sample, made with
+// a command line typed and carried out: cycle by cycle with the recorded time and cycle shown,
+// the operator's command line appearing on the main window's command line as he typed it, and
+// played as fast as it goes to the recording's end, where it says the replay was equal. Where
+// VAREX_PICTURES_DIR is set on a desktop (scripts/window_pictures.sh), a picture of the window
+// in front of the main window.
+#include "commands/flight_link.h"
+#include "data/config.h"
+#include "gui/in_front.h"
+#include "panel/tolvane.h"
+#include "panel/wiedergabe.h"
+#include "platform/filereplace.h"
+#include "support/app/sample_program.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varex {
+namespace {
+
+class Wiedergabe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program_.recording = true;
+        program_.Start();
+        program_.LoadAll();
+        ASSERT_TRUE(program_.OperationOnAndRunning());
+        ASSERT_TRUE(program_.Pass(300));
+        TfTolvane& main = program_.Main();
+        // Typed key by key, with time between the keys.
+        for (const char key : std::string("WHU,10W1")) {
+            QTest::keyClicks(&main, QString(QChar(key)));
+            ASSERT_TRUE(program_.Pass(60));
+        }
+        main.btnVerarb->click();
+        ASSERT_TRUE(program_.Pass(600));
+        reply_ = main.lbVQ->text().toStdString();
+        file_ = (program_.Folder() / "kurz.vaz").string();
+        program_.prompter.files.push_back(file_);
+        main.mnuAufzeichnung->trigger();
+        main.btnHardwareOff->click();
+        ASSERT_TRUE(program_.PumpUntil([&main] { return !main.BetriebAktiv(); }));
+        // The replay in a program started afresh.
+        program_.Stop();
+        program_.recording = false;
+        program_.Start();
+        player_ = std::make_unique<TfWiedergabe>(
+            program_.Main(), std::make_unique<TFlightReplay>(ReadWholeFile(file_)));
+    }
+    void TearDown() override {
+        player_.reset();
+        program_.Stop();
+    }
+
+    std::string Time() const { return player_->lbTime->text().toStdString(); }
+
+    test::SampleProgram program_{"wiedergabe"};
+    std::string file_, reply_;
+    std::unique_ptr<TfWiedergabe> player_;
+};
+
+TEST_F(Wiedergabe, CycleByCycleWithTheTimeAndTheOperatorsCommandLine) {
+    TfTolvane& main = program_.Main();
+    EXPECT_EQ(Time().rfind("Zeit 10:00:00", 0), 0u) << Time();
+    EXPECT_NE(Time().find("Zyklus 0"), std::string::npos) << Time();
+    QTest::mouseClick(player_->btnStep, Qt::LeftButton);
+    EXPECT_EQ(player_->Replay().Cycles(), 1u);
+    EXPECT_NE(Time().find("Zyklus 1"), std::string::npos) << Time();
+
+    // Step by step until the typed line stands on the command line, as it stood while typed.
+    std::vector<std::string> lines;
+    while (player_->Replay().Running() && main.lbVQ->text().toStdString() != reply_) {
+        player_->StepCycle();
+        const std::string line = main.lbEin->text().toStdString();
+        if (lines.empty() || lines.back() != line) {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_TRUE(player_->Replay().Running()) << player_->lbState->text().toStdString();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WHU,10W1"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WHU,1"), lines.end()) << "typed key by key";
+    EXPECT_FALSE(reply_.empty());
+    EXPECT_EQ(main.lbVQ->text().toStdString(), reply_);
+    EXPECT_FALSE(main.btnHardwareOn->isEnabled()) << "the operator's own operation stays locked";
+}
+
+TEST_F(Wiedergabe, PlayedAsFastAsItGoesToTheEndEqual) {
+    const std::uint64_t before = player_->Replay().Cycles();
+    player_->cbSpeed->setCurrentIndex(player_->cbSpeed->count() - 1);
+    EXPECT_EQ(player_->cbSpeed->currentText().toStdString(), "so schnell wie möglich");
+    QTest::mouseClick(player_->btnPlay, Qt::LeftButton);
+    EXPECT_EQ(player_->btnPlay->text().toStdString(), "Anhalten");
+    QElapsedTimer limit;
+    limit.start();
+    while (player_->Replay().Running() && limit.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_GT(player_->Replay().Cycles(), before);
+    EXPECT_NE(player_->lbState->text().toStdString().find("Ende der Aufzeichnung: gleich"),
+              std::string::npos)
+        << player_->lbState->text().toStdString();
+    EXPECT_FALSE(player_->btnPlay->isEnabled());
+    EXPECT_FALSE(player_->btnStep->isEnabled());
+    EXPECT_NE(Time().find("Zyklus " + std::to_string(player_->Replay().Cycles())),
+              std::string::npos)
+        << Time();
+}
+
+// scripts/window_pictures.sh: the replay window in front of the main window.
+TEST_F(Wiedergabe, WindowPicture) {
+    const char* out = std::getenv("VAREX_PICTURES_DIR");
+    const QString platform = QGuiApplication::platformName();
+    if (out == nullptr || platform != "xcb") {
+        GTEST_SKIP() << "pictures only where VAREX_PICTURES_DIR is set, on X11";
+    }
+    player_->RunTo(200);
+    ShowInFront(*player_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player_.get()));
+    QTest::qWait(400);
+    const QString folder = QString::fromLocal8Bit(out);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(folder).filePath("90_TfWiedergabe.png")));
+    EXPECT_TRUE(player_->grab().save(QDir(folder).filePath("90_TfWiedergabe_allein.png")));
+}
+
+} // namespace
+} // namespace varex

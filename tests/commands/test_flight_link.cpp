@@ -1,0 +1,274 @@
+// The flight recorder on the control thread alone (the sample's layout, the manual clock): a
+// direct read of the system time planted in one stage is named by the replay, with its cycle and
+// stage, and so is a window write that lands within a cycle, while one through a window value
+// waits for the cycle; saved recordings that are damaged, cut off, foreign or of other records
+// are refused with a German message, never a crash.
+#include "commands/flight_link.h"
+#include "engine/engine_state.h"
+#include "engine/flight_recorder.h"
+#include "engine/flight_store.h"
+#include "engine/flight_tape.h"
+#include "platform/byte_codec.h"
+#include "platform/filereplace.h"
+#include "platform/window_value.h"
+#include "support/operation_test.h"
+#include "support/reader_checks.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace varex {
+namespace {
+
+class FlightLink : public test::OperationTest {
+protected:
+    void Layout() override {
+        test::SampleLayout();
+        LayoutGuard guard(LayoutLock());
+        windows_.CreateSymbols();
+    }
+
+    // A probe that, in the cycle of the seventh track scan, writes the system clock's time into
+    // a record (of a block the sample does not use): the one input no recorder sees.
+    std::function<void(const std::string&)> Plant(std::uint64_t* cycle,
+                                                  const TFlightRecorder* recorder) {
+        return [this, cycle, recorder](const std::string& step) {
+            if (step == "ScanTracks" && ++scans_ == 7) {
+                const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+                BlockTab[599].BLed = static_cast<std::int16_t>(0x4000 | (now & 0x3FFF));
+                if (cycle != nullptr && recorder != nullptr) {
+                    *cycle = recorder->Cycles();
+                }
+            }
+        };
+    }
+
+    // Records `ms` of operation and saves it; returns the file's bytes. arm: puts what a case
+    // plants into the recorded thread (its probe or part marks), given the recorder.
+    std::string Record(int ms, const std::function<void(const TFlightRecorder&)>& arm = {}) {
+        {
+            TFlightRecording recording(
+                *thread_, hard, {dir_.Dir().string() + "/minuten/", 30, "Test", "Beispiel.dat"});
+            if (arm) {
+                arm(recording.Recorder());
+            }
+            Cycles(ms);
+            thread_->Probe = nullptr;
+            thread_->PartMark = nullptr;
+            session_ = recording.Recorder().Store()->Session();
+        }
+        const std::string file = dir_.Dir().string() + "/tag.vaz";
+        SaveRecordingFile(dir_.Dir().string() + "/minuten/", session_, file, "Test",
+                          "Beispiel.dat");
+        return ReadWholeFile(file);
+    }
+
+    test::TempFolder dir_{"flight_link"};
+    std::string session_;
+    int scans_ = 0;
+};
+
+TEST_F(FlightLink, APlantedReadOfTheSystemTimeIsNamedWithItsCycleAndStage) {
+    std::uint64_t planted = 0;
+    const std::string bytes =
+        Record(600, [&](const TFlightRecorder& r) { thread_->Probe = Plant(&planted, &r); });
+    ASSERT_GT(planted, 0u);
+
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    scans_ = 0;
+    replay.Thread()->Probe = Plant(nullptr, nullptr); // the same code in the replay
+    while (replay.Step()) {
+    }
+    EXPECT_EQ(replay.Fault(), "");
+    const TReplayDifference& d = replay.Difference();
+    ASSERT_TRUE(d.found) << "the planted read went unnoticed";
+    EXPECT_EQ(d.cycle, planted);
+    EXPECT_EQ(d.part, CyclePart::Tracks);
+    EXPECT_NE(d.what.find("BlockTab[599].BLed"), std::string::npos) << d.Text();
+    EXPECT_NE(d.Text().find("Stufe „Gleise“"), std::string::npos) << d.Text();
+}
+
+TEST_F(FlightLink, WithoutThePlantTheReplayIsEqual) {
+    const std::string bytes = Record(600);
+    const std::string file = dir_.Dir().string() + "/gleich.vaz";
+    ReplaceFile(file, bytes);
+    std::ostringstream out, err;
+    EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("gleich: "), std::string::npos) << out.str();
+}
+
+// A value the window thread writes and the cycle reads (here the general stop, released by
+// another thread just as the once-a-second part of a cycle begins, before that part reads it to
+// let the model clock run) never changes under a running stage: the write waits until the cycle
+// lets the layout lock go (its scan's pause or its end), and the replay, which applies the change
+// where the recorder took it, is equal.
+TEST_F(FlightLink, AWindowWriteWithinACycleWaitsForTheLock) {
+    GeneralStop = true;
+    std::uint64_t plantedCycle = 0;
+    std::thread writer;
+    std::atomic<bool> wrote{false};
+    bool sawWriteWithinStage = true;
+    const std::string bytes = Record(2600, [&](const TFlightRecorder& r) {
+        thread_->PartMark = [&, seconds = 0, armed = false](CyclePart part) mutable {
+            if (part == CyclePart::Second && ++seconds == 2) {
+                plantedCycle = r.Cycles();
+                armed = true;
+                const std::uint64_t waited = WindowWritesWaited.load();
+                writer = std::thread([&] {
+                    GeneralStop = false;
+                    wrote = true;
+                });
+                // Until the writer has written, or waits for the layout lock the cycle holds.
+                while (!wrote.load() && WindowWritesWaited.load() == waited) {
+                    std::this_thread::yield();
+                }
+                sawWriteWithinStage = wrote.load();
+            } else if (part == CyclePart::End && armed) {
+                armed = false;
+                writer.join();
+            }
+        };
+    });
+    ASSERT_GT(plantedCycle, 0u);
+    EXPECT_FALSE(sawWriteWithinStage) << "the write landed while the cycle held the lock";
+    EXPECT_TRUE(wrote.load());
+    EXPECT_FALSE(GeneralStop.load());
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    while (replay.Step()) {
+    }
+    EXPECT_EQ(replay.Fault(), "");
+    EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+    EXPECT_GT(replay.Cycles(), plantedCycle);
+    GeneralStop = true;
+}
+
+// A window write that does not wait for the lock (planted: an input image byte set within the
+// cycle, just before the block scan reads it) is named by the replay with its cycle and stage.
+TEST_F(FlightLink, AWindowWriteThatDoesNotWaitIsNamedWithItsCycleAndStage) {
+    std::uint64_t plantedCycle = 0;
+    const std::string bytes = Record(600, [&](const TFlightRecorder& r) {
+        thread_->PartMark = [&, scans = 0](CyclePart part) mutable {
+            if (part == CyclePart::Blocks && ++scans == 5) {
+                plantedCycle = r.Cycles();
+                hard.BlockMel[test::sample::kBlockL2] = 1;
+            }
+        };
+    });
+    hard.BlockMel[test::sample::kBlockL2] = 0;
+    ASSERT_GT(plantedCycle, 0u);
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    while (replay.Step()) {
+    }
+    const TReplayDifference& d = replay.Difference();
+    ASSERT_TRUE(d.found) << "the write within the cycle went unnoticed";
+    EXPECT_EQ(d.cycle, plantedCycle);
+    EXPECT_EQ(d.part, CyclePart::Blocks) << d.Text();
+    EXPECT_NE(d.what.find("BlockTab[" + std::to_string(test::sample::kBlockL2) + "]"),
+              std::string::npos)
+        << d.Text();
+}
+
+// The recording on disk never holds more than the set length plus the minute being written:
+// with one minute set, four and a half minutes of operation (the manual clock a quarter second
+// a cycle) leave at most two minute files after every flush, and the saved file reaches back
+// no more than two minutes.
+TEST_F(FlightLink, TheDiskHoldsNoMoreThanTheSetLengthAndAMinute) {
+    const std::string folder = dir_.Dir().string() + "/minuten/";
+    auto minuteFiles = [&] {
+        std::size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            n += entry.path().extension() == ".vrm" ? 1 : 0;
+        }
+        return n;
+    };
+    std::size_t most = 0;
+    {
+        TFlightRecording recording(*thread_, hard, {folder, 1, "Test", "Beispiel.dat"});
+        for (int step = 0; step < 4 * 240 + 120; ++step) {
+            clock.Advance(250);
+            thread_->Cycle();
+            if (step % 40 == 0) {
+                recording.Recorder().Store()->Flush();
+                most = std::max(most, minuteFiles());
+            }
+        }
+        session_ = recording.Recorder().Store()->Session();
+    }
+    most = std::max(most, minuteFiles());
+    EXPECT_GE(most, 2u) << "the recording did not reach a second minute";
+    EXPECT_LE(most, 2u);
+    const std::string file = dir_.Dir().string() + "/kurz.vaz";
+    SaveRecordingFile(folder, session_, file, "Test", "Beispiel.dat");
+    TFlightReplay replay(ReadWholeFile(file));
+    const TRecordingFile& saved = replay.File();
+    ASSERT_FALSE(saved.minutes.empty());
+    EXPECT_LE(saved.minutes.size(), 2u) << saved.summary;
+}
+
+// Every damaged form of a recording gets a German message and exit code 2 (or, where the damage
+// still reads as a recording, the replay's report of a difference), never a crash.
+TEST_F(FlightLink, DamagedFilesAreRefusedWithAGermanMessage) {
+    const std::string good = Record(300);
+    const std::string magic = kRecordingMagic;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message; // part of the message ("" any)
+    };
+    std::string otherRecords = good;
+    {
+        // The signature follows the magic, the format and the version.
+        const std::size_t at = good.find(flight::RecordSignature());
+        ASSERT_NE(at, std::string::npos);
+        otherRecords[at] = otherRecords[at] == '0' ? '1' : '0';
+    }
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x5A);
+    const std::vector<Case> cases{
+        {"empty", "", "leer"},
+        {"foreign", "GIF89a....", "keine Aufzeichnung"},
+        {"magic only", magic, "unvollständig"},
+        {"cut in the header", good.substr(0, magic.size() + 6), "unvollständig"},
+        {"cut in a minute", good.substr(0, good.size() - 40), "unvollständig"},
+        {"trailing bytes", good + "xyz", "beschädigt"},
+        {"other records", otherRecords, "Programmversion"},
+        {"flipped byte", flipped, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir_.Dir().string() + "/schaden.vaz";
+        ReplaceFile(file, c.bytes);
+        std::ostringstream out, err;
+        const int rc = CheckRecording(file, out, err);
+        EXPECT_NE(rc, 0);
+        if (rc == 2) {
+            EXPECT_NE(err.str().find("Aufzeichnung"), std::string::npos) << err.str();
+            EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        } else {
+            EXPECT_NE(out.str().find("Unterschied"), std::string::npos) << out.str();
+        }
+    }
+}
+
+// Mutations of a valid recording through the reader's check (the fuzz target's,
+// fuzz/aufzeichnung.cpp).
+TEST(FlightRecordingReader, MutationsNeverCrashAndAreRefusedInGerman) {
+    const std::unique_ptr<test::ReaderCheck> check = test::MakeRecordingCheck();
+    const test::MutationResult r = test::RunMutations(*check, 60, 7);
+    EXPECT_EQ(r.faults, std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace varex
