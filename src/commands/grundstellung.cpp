@@ -2,22 +2,18 @@
 #include "data/program_events.h"
 
 #include "data/field_rules.h"
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "engine/command_list.h"
 #include "engine/panel_leds.h"
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"
 #include "platform/layout_lock.h"
-#include "symbols/bahnug.h"
-#include "symbols/gleis.h"
-#include "symbols/hauptgleis.h"
-#include "symbols/signal.h"
-#include "symbols/strecke.h"
-#include "symbols/trenn.h"
-#include "symbols/weichen.h"
+#include "symbols/symbol_tables.h"
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace varex {
 
@@ -45,93 +41,42 @@ private:
     std::exception_ptr first_;
 };
 
-// The basic position of the fields is that of the records' field tables; the LEDs that go out
-// are the fields the tables mark so.
-template <typename R> void LedsAus(const R& record) {
-    for (int led : LedsOffAtBasic(RecordFields<R>(), &record)) {
-        SetValidLed(led, false);
-    }
+// A signal's stop aspect is queued once its symbols show the basic position.
+void SignalHp0(int i) {
+    QueueSignal(0, i);
 }
 
-void SignaleGrundstellen(Auffrischen& auffrischen) {
-    for (int i = 0; i < SignalTab.Length(); ++i) {
-        TvarexSignal& s = SignalTab[i];
-        ApplyFields(s, TOccasion::Basic, i);
-        auffrischen([i] { ArToSignal(i); });
-        QueueSignal(0, i);
-        LedsAus(s);
-    }
-}
+// The tables that take the basic position, in this order, with what follows an element's
+// refresh.
+struct TBasicRow {
+    TLayoutTable table;
+    void (*then)(int i);
+};
+constexpr TBasicRow kBasicOrder[] = {
+    {TLayoutTable::Signale, SignalHp0}, {TLayoutTable::Bloecke, nullptr},
+    {TLayoutTable::Gleise, nullptr},    {TLayoutTable::Weichen, nullptr},
+    {TLayoutTable::Strassen, nullptr},  {TLayoutTable::Strecken, nullptr},
+    {TLayoutTable::BahnUG, nullptr},    {TLayoutTable::Trenn, nullptr},
+};
 
-void BloeckeGrundstellen(Auffrischen& auffrischen) {
-    for (int n = 1; n <= MaxBloecke; ++n) {
-        if (std::as_const(BlockTab)[n].Index == 0) {
-            continue;
+// Every element in use of the table: the fields' basic position (the records' field tables),
+// the symbols showing it, the LEDs the tables mark going out.
+void TableGrundstellen(const TBasicRow& basic, Auffrischen& auffrischen) {
+    const TTableRow& table = Table(basic.table);
+    const TSymbolTableRow& symbols = SymbolTable(basic.table);
+    table.ForEachInUse([&](int i) {
+        void* record = table.write(i);
+        table.apply(record, TOccasion::Basic, i);
+        if (symbols.refresh != nullptr) {
+            auffrischen([&symbols, i] { symbols.RefreshState(i); });
         }
-        TvarexBlock& b = BlockTab[n];
-        ApplyFields(b, TOccasion::Basic, n);
-        auffrischen([n] { ArToBlock(n); });
-        LedsAus(b);
-    }
-}
-
-void GleiseGrundstellen(Auffrischen& auffrischen) {
-    for (int i = 0; i < GleisTab.Length(); ++i) {
-        TvarexGleis& g = GleisTab[i];
-        ApplyFields(g, TOccasion::Basic, i);
-        auffrischen([i] { ArToGleis(i); });
-        LedsAus(g);
-    }
-}
-
-void WeichenGrundstellen(Auffrischen& auffrischen) {
-    for (int n = 1; n <= MaxWeichen; ++n) {
-        if (std::as_const(WeichenTab)[n].Index == 0) {
-            continue;
+        if (basic.then != nullptr) {
+            basic.then(i);
         }
-        TvarexWeiche& w = WeichenTab[n];
-        ApplyFields(w, TOccasion::Basic, n);
-        auffrischen([n] { ArToWeiche(n); });
-        LedsAus(w);
-    }
-}
-
-void StrassenGrundstellen() {
-    for (int i = 0; i < StrassenTab.Length(); ++i) {
-        TvarexStrasse& r = StrassenTab[i];
-        ApplyFields(r, TOccasion::Basic, i);
-        LedsAus(r);
-    }
-}
-
-void StreckenGrundstellen(Auffrischen& auffrischen) {
-    for (int n = 1; n <= MaxStrecken; ++n) {
-        TvarexStrecke& l = StreckenTab[n];
-        if (l.Index == 0) {
-            continue;
+        for (int led : LedsOffAtBasic(table.Fields(), record)) {
+            SetValidLed(led, false);
         }
-        ApplyFields(l, TOccasion::Basic, n);
-        auffrischen([n] { ArToStrecke(n); });
-        LedsAus(l);
-    }
-}
-
-void BahnUGGrundstellen(Auffrischen& auffrischen) {
-    for (int i = 0; i < BahnUGTab.Length(); ++i) {
-        TvarexBahnUG& u = BahnUGTab[i];
-        ApplyFields(u, TOccasion::Basic, i);
-        auffrischen([i] { ArToBahnUG(i); });
-        LedsAus(u);
-    }
-}
-
-void TrennGrundstellen(Auffrischen& auffrischen) {
-    for (int n = 1; n <= AnzTrenn && n <= MaxTrenn; ++n) {
-        TvarexTrenn& t = TrennTab[n];
-        ApplyFields(t, TOccasion::Basic, n);
-        auffrischen([n, &t] { SetTrennSymbolStatus(n, t.Status); });
-        LedsAus(t);
-    }
+    });
 }
 
 void FahrpultLeeren() {
@@ -164,17 +109,20 @@ void FormsignaleHalt() {
 void Grundstellen() {
     LayoutGuard guard(LayoutLock());
     Auffrischen auffrischen;
-    SignaleGrundstellen(auffrischen);
-    BloeckeGrundstellen(auffrischen);
-    GleiseGrundstellen(auffrischen);
-    WeichenGrundstellen(auffrischen);
-    StrassenGrundstellen();
-    StreckenGrundstellen(auffrischen);
-    BahnUGGrundstellen(auffrischen);
-    TrennGrundstellen(auffrischen);
+    for (const TBasicRow& basic : kBasicOrder) {
+        TableGrundstellen(basic, auffrischen);
+    }
     FahrpultLeeren();
     auffrischen.Melden();
     NoteProgramEvent(ProgramEvent::BasicPosition);
+}
+
+std::vector<TLayoutTable> BasicPositionTables() {
+    std::vector<TLayoutTable> tables;
+    for (const TBasicRow& basic : kBasicOrder) {
+        tables.push_back(basic.table);
+    }
+    return tables;
 }
 
 } // namespace varex

@@ -2,10 +2,15 @@
 // The reset menu's commands on the layout: "&Formsignale Halt" (every semaphore signal to
 // stop) and "&Grundstellen" (every element back to its basic position). The main window asks
 // the question, clears the block outputs and shows "SS"; the work on the tables, the symbols,
-// the LEDs and the command list is done here.
+// the LEDs and the command list is done here. It walks the tables by their rows (the elements in
+// use, data/layout_tables.h; the symbols' refresh, symbols/symbol_tables.h).
 //
 // The commands queued go through the command list, which takes nothing while operation is off:
 // then only the tables, symbols and LEDs are reset. Qt-free; takes the layout lock.
+#include "data/layout_tables.h"
+
+#include <vector>
+
 namespace varex {
 
 // The question of "&Grundstellen".
@@ -31,5 +36,8 @@ void FormsignaleHalt();
 // the others: the first such error is raised once everything else has been reset. An LED
 // number that addresses no LED is skipped.
 void Grundstellen();
+
+// The tables "&Grundstellen" resets, in its order (each table whose rows have a basic position).
+std::vector<TLayoutTable> BasicPositionTables();
 
 } // namespace varex

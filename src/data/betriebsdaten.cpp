@@ -11,6 +11,8 @@
 #include "platform/prompter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -37,9 +39,41 @@ std::uint16_t GetUInt16(std::string_view bytes, std::size_t at) {
                                       (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-std::int16_t GetInt16(std::string_view bytes, std::size_t at) {
-    return static_cast<std::int16_t>(GetUInt16(bytes, at));
+// A train's entry in the file: its fields one behind the other without the record's padding, in
+// the order of these rows, each as the record holds it (little-endian numbers, a text's length
+// byte and its characters). The compiler holds the rows to the record: every member once, in
+// order, the file's 17 bytes.
+struct TBetrZugField {
+    std::size_t offset;
+    std::size_t size;
+};
+#define VAREX_BETR_FIELD(m)                                                                        \
+    TBetrZugField {                                                                                \
+        offsetof(TvarexBetrZug, m), sizeof(TvarexBetrZug::m)                                       \
+    }
+constexpr TBetrZugField kBetrZugFields[] = {
+    VAREX_BETR_FIELD(Num),   VAREX_BETR_FIELD(Ort),    VAREX_BETR_FIELD(NrFpl),
+    VAREX_BETR_FIELD(Vsoll), VAREX_BETR_FIELD(RiSoll), VAREX_BETR_FIELD(InAkt),
+    VAREX_BETR_FIELD(bHalt),
+};
+#undef VAREX_BETR_FIELD
+
+constexpr bool EveryMemberOnceInOrder() {
+    std::size_t bytes = 0;
+    std::size_t end = 0;
+    for (const TBetrZugField& f : kBetrZugFields) {
+        if (f.offset < end || f.size == 0) {
+            return false;
+        }
+        end = f.offset + f.size;
+        bytes += f.size;
+    }
+    // the rows cover the record but for its padding (one byte before Vsoll), and the file's entry
+    return bytes == kBetrZugBytes && sizeof(TvarexBetrZug) == kBetrZugBytes + 1 &&
+           end == sizeof(TvarexBetrZug);
 }
+static_assert(EveryMemberOnceInOrder(), "the rows name every member of TvarexBetrZug in order");
+static_assert(std::endian::native == std::endian::little, "the file's numbers are little-endian");
 
 [[noreturn]] void Damaged(const std::string& why) {
     throw DataFileError("Betriebsdaten: Die Datei ist beschädigt und wird nicht geladen. " + why);
@@ -83,14 +117,10 @@ TvarexBetrZug BetrZugOf(const TvarexZug& z, int num) {
 }
 
 void AppendBetrZug(std::string& out, const TvarexBetrZug& e) {
-    PutInt16(out, e.Num);
-    PutInt16(out, e.Ort);
-    out.push_back(static_cast<char>(e.NrFpl.len));
-    out.append(e.NrFpl.chars, sizeof e.NrFpl.chars);
-    PutInt16(out, e.Vsoll);
-    PutInt16(out, e.RiSoll);
-    out.push_back(static_cast<char>(e.InAkt));
-    out.push_back(static_cast<char>(e.bHalt));
+    const char* record = reinterpret_cast<const char*>(&e);
+    for (const TBetrZugField& f : kBetrZugFields) {
+        out.append(record + f.offset, f.size);
+    }
 }
 
 TvarexBetrZug ReadBetrZug(std::string_view bytes, std::size_t at) {
@@ -98,14 +128,11 @@ TvarexBetrZug ReadBetrZug(std::string_view bytes, std::size_t at) {
         throw RangeError();
     }
     TvarexBetrZug e;
-    e.Num = GetInt16(bytes, at);
-    e.Ort = GetInt16(bytes, at + 2);
-    e.NrFpl.len = static_cast<std::uint8_t>(bytes[at + 4]);
-    std::memcpy(e.NrFpl.chars, bytes.data() + at + 5, sizeof e.NrFpl.chars);
-    e.Vsoll = GetInt16(bytes, at + 11);
-    e.RiSoll = GetInt16(bytes, at + 13);
-    e.InAkt = static_cast<std::uint8_t>(bytes[at + 15]);
-    e.bHalt = static_cast<std::uint8_t>(bytes[at + 16]);
+    char* record = reinterpret_cast<char*>(&e);
+    for (const TBetrZugField& f : kBetrZugFields) {
+        std::memcpy(record + f.offset, bytes.data() + at, f.size);
+        at += f.size;
+    }
     return e;
 }
 

@@ -2,6 +2,7 @@
 #include "data/program_events.h"
 
 #include "data/config.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
 #include "data/saved_state.h"
@@ -81,44 +82,6 @@ std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
     throw DataFileError("Datendatei ist beschädigt: " + why);
 }
 
-// The byte images of n records of type T from `at` on.
-template <typename T>
-std::string_view Records(std::string_view bytes, std::size_t at, std::size_t n) {
-    return bytes.substr(at, n * sizeof(T));
-}
-
-// A fixed section into its table, replaced as a whole through the table (so that every reader
-// that follows the table's counts knows).
-template <typename Table>
-void LoadFixed(Table& table, std::string_view bytes, const LayoutFileSections& s, int section) {
-    using T = std::remove_cvref_t<decltype(std::as_const(table)[Table::low])>;
-    table.Replace(Records<T>(bytes, s.offset[section], Table::length));
-}
-
-template <typename T> void AppendOut(std::string& out, const T* src, std::size_t n) {
-    if (n > 0) {
-        out.append(reinterpret_cast<const char*>(src), n * sizeof(T));
-    }
-}
-
-template <typename T> void AppendTable(std::string& out, const GrowTable<T>& t) {
-    const std::int32_t n = t.Length();
-    out.append(reinterpret_cast<const char*>(&n), sizeof n);
-    AppendOut(out, t.data(), static_cast<std::size_t>(n));
-}
-
-// A growable section: with a count above 0 the table takes its length and records.
-template <typename T>
-void LoadTable(GrowTable<T>& t, std::int16_t& count, std::string_view bytes,
-               const LayoutFileSections& s, int section) {
-    const std::int32_t n = s.count[section];
-    if (n <= 0) {
-        return;
-    }
-    t.Replace(Records<T>(bytes, s.offset[section] + 4, static_cast<std::size_t>(n)));
-    count = ToInt16(n);
-}
-
 LayoutFileSections CheckLayoutStructure(std::string_view bytes) {
     if (bytes.empty()) {
         throw DataFileError(kEmptyFile);
@@ -177,9 +140,6 @@ template <typename F> F ReadFieldAt(std::string_view bytes, std::size_t at) {
     std::memcpy(&v, bytes.data() + at, sizeof v);
     return v;
 }
-
-constexpr int kLupeLast = 8; // detail views 0..8
-constexpr int kBeruLast = 5; // area overviews 0..5
 
 // "Block 12": the element a message names.
 std::string ElementName(const char* kind, long long number) {
@@ -336,100 +296,62 @@ LayoutFileSections CheckLayoutFile(std::string_view bytes) {
 
 std::string BuildLayoutFile() {
     std::string out;
-    out.reserve(
-        kEmptyLayoutFileBytes + SignalTab.Length() * sizeof(TvarexSignal) +
-        StrassenTab.Length() * sizeof(TvarexStrasse) + SonstTab.Length() * sizeof(TvarexSonst) +
-        BahnUGTab.Length() * sizeof(TvarexBahnUG) + GleisTab.Length() * sizeof(TvarexGleis) +
-        TastenBefehlTab.Length() * sizeof(TvarexTastenBefehl) +
-        SondertastenTab.Length() * sizeof(TvarexSondertaste));
+    std::size_t size = kHeaderBytes;
+    for (const TTableRow& t : AllTables()) {
+        size += (t.shape == TTableShape::Growable ? 4 : 0) + t.image().size();
+    }
+    out.reserve(size);
     out += HeaderBytes();
-    AppendOut(out, std::as_const(BlockTab).data(), TBlockTab::length);
-    AppendOut(out, MelderTab.data(), TMelderTab::length);
-    AppendOut(out, std::as_const(WeichenTab).data(), TWeichenTab::length);
-    AppendOut(out, StreckenTab.data(), TStreckenTab::length);
-    AppendOut(out, std::as_const(ZugTab).data(), TZugTab::length);
-    AppendTable(out, SignalTab);
-    AppendTable(out, StrassenTab);
-    AppendTable(out, SonstTab);
-    AppendTable(out, BahnUGTab);
-    AppendTable(out, GleisTab);
-    AppendOut(out, TrennTab.data(), TTrennTab::length);
-    AppendTable(out, TastenBefehlTab);
-    AppendTable(out, SondertastenTab);
-    AppendOut(out, &Stellpult, 1);
-    AppendOut(out, &ZugSpeicherPos, 1);
-    AppendOut(out, SchalterTab.data(), TSchalterTab::length);
+    for (const TTableRow& t : AllTables()) {
+        const std::string_view records = t.image();
+        if (t.shape == TTableShape::Growable) {
+            const auto n = static_cast<std::int32_t>(records.size() / t.recordSize);
+            out.append(reinterpret_cast<const char*>(&n), sizeof n);
+        }
+        out += records;
+    }
     return out;
 }
 
 namespace {
 
-// The tables from a checked image; with resets, each table's load resets (ApplyLoadResets'
-// rules) follow right after its records are copied in, while they are in the cache. (The
-// resets of one table depend on no other table.)
+// The tables from a checked image, row by row in the file's order; each record takes the rules
+// of the load right after it is copied in, while it is in the cache (the rules of one table
+// depend on no other table). A growable section with count 0 leaves its table as it was (the
+// rules still apply to it).
 void ApplyTables(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows,
-                 std::optional<bool> resets) {
-    auto reset = [&resets](void (*rule)(bool)) {
-        if (resets) {
-            rule(*resets);
+                 TLoadRules rules) {
+    for (const TTableRow& t : AllTables()) {
+        const int section = SectionOf(t.table);
+        const SectionShape& shape = kShapes[section];
+        if (shape.fixedRecords == 0 && s.count[section] <= 0) {
+            LoadRules(t, rules);
+            continue;
         }
-    };
-    LoadFixed(BlockTab, bytes, s, 2);
-    reset(LoadResetHGleise);
-    LoadFixed(MelderTab, bytes, s, 3);
-    LoadFixed(WeichenTab, bytes, s, 4);
-    reset(LoadResetWeichen);
-    LoadFixed(StreckenTab, bytes, s, 5);
-    reset(LoadResetStrecken);
-    LoadFixed(ZugTab, bytes, s, 6);
-    reset(LoadResetZuege);
-    LoadTable(SignalTab, AnzSignale, bytes, s, 7);
-    reset(LoadResetSignale);
-    LoadTable(StrassenTab, AnzStrassen, bytes, s, 8);
-    reset(LoadResetStrassen);
-    LoadTable(SonstTab, AnzSonstige, bytes, s, 9);
-    reset(LoadResetSonstige);
-    LoadTable(BahnUGTab, AnzBahnUG, bytes, s, 10);
-    reset(LoadResetBahnUG);
-    LoadTable(GleisTab, AnzGleise, bytes, s, 11);
-    reset(LoadResetGleise);
-
-    // Separation points in use: slots 1.. up to the first free one, counted afresh.
-    LoadFixed(TrennTab, bytes, s, 12);
-    AnzTrenn = 0;
-    TNameList& trenn = NameList(EditorList::liTrenn);
-    trenn.Clear();
-    for (int n = 1; n <= MaxTrenn && TrennTab[n].VBlock != 0; ++n) {
-        AnzTrenn = static_cast<std::int16_t>(n);
-        trenn.Add(IntToStrZero(n, 2));
+        const std::size_t n = shape.fixedRecords > 0 ? shape.fixedRecords
+                                                     : static_cast<std::size_t>(s.count[section]);
+        t.replace(bytes.substr(RecordStart(s, section, 0), n * shape.recordSize), rules);
+        if (t.loaded != nullptr) {
+            t.loaded(rules);
+        }
     }
-    reset(LoadResetTrenn);
-
-    // Push-button command rows: row 0 holds the column titles; the editor's grid shows them.
-    LoadTable(TastenBefehlTab, AnzTastenBefehle, bytes, s, 13);
-    TastenBefehleChanged();
+    // The editor's grids show the push-button rows (row 0: the column titles) and the special
+    // buttons (row 0: the header row).
     windows.TasterTableLoaded();
-    // Special buttons: row 0 is the header row.
-    LoadTable(SondertastenTab, AnzSondertasten, bytes, s, 14);
-    if (s.count[14] > 0) {
+    const int sondertasten = SectionOf(TLayoutTable::Sondertasten);
+    if (s.count[sondertasten] > 0) {
         windows.SetSoTastRowCount(SondertastenTab.Length());
         for (int i = 1; i < SondertastenTab.Length(); ++i) {
             const TvarexSondertaste& row = std::as_const(SondertastenTab)[i];
             windows.SetSoTastRow(i, Win1252ToUtf8(row.Bez.view()), IntToStr(row.Num));
         }
     }
-
-    std::memcpy(static_cast<void*>(&Stellpult), bytes.data() + s.offset[15], sizeof Stellpult);
-    std::memcpy(static_cast<void*>(&ZugSpeicherPos), bytes.data() + s.offset[16],
-                sizeof ZugSpeicherPos);
-    LoadFixed(SchalterTab, bytes, s, 17);
-    reset([](bool) { LoadResetSchalter(); });
 }
 
 } // namespace
 
 void ApplyLayoutFile(std::string_view bytes, const LayoutFileSections& s, LayoutWindows& windows) {
-    ApplyTables(bytes, s, windows, std::nullopt);
+    ApplyTables(bytes, s, windows, TLoadRules::None);
 }
 
 bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows) {
@@ -449,7 +371,8 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
     }
     {
         LayoutGuard guard(LayoutLock());
-        ApplyTables(bytes, sections, windows, keepRunState);
+        ApplyTables(bytes, sections, windows,
+                    keepRunState ? TLoadRules::EveryLoad : TLoadRules::WithoutState);
         windows.CreateSymbols();
         windows.SetSbIndicator(SBZaehler > 0);
         windows.NameTablesChanged();

@@ -1,5 +1,7 @@
 #include "data/field_rules.h"
 
+#include "data/field_plan.h"
+
 #include "platform/convert.h"
 #include "platform/win1252.h"
 
@@ -25,46 +27,6 @@ std::size_t Capacity(const TRecordField& f) {
     return f.unit - 1;
 }
 
-const TFieldValue& ValueOf(const TRecordField& f, TOccasion occasion) {
-    static constexpr TFieldValue kKeep{};
-    switch (occasion) {
-    case TOccasion::Default:
-        return f.deflt;
-    case TOccasion::Load:
-        return f.load;
-    case TOccasion::EveryLoad:
-        return f.everyLoad;
-    case TOccasion::Basic:
-        return f.basic;
-    case TOccasion::Delete:
-        return f.onDelete ? f.deflt : kKeep;
-    }
-    return kKeep;
-}
-
-// A number as a field of the type stores it; false for a type that holds no number.
-bool NumberBytes(TFieldType type, long long value, unsigned char (&bytes)[4], std::size_t& size) {
-    switch (type) {
-    case TFieldType::Int16: {
-        const auto v = static_cast<std::int16_t>(value);
-        std::memcpy(bytes, &v, size = sizeof v);
-        return true;
-    }
-    case TFieldType::Int32: {
-        const auto v = static_cast<std::int32_t>(value);
-        std::memcpy(bytes, &v, size = sizeof v);
-        return true;
-    }
-    case TFieldType::Byte:
-    case TFieldType::Pad:
-        bytes[0] = static_cast<unsigned char>(value);
-        size = 1;
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool HasKind(const TRecordField& f, TRefKinds kinds) {
     return ((f.ref.kindOf != nullptr ? f.ref.kindsOf : Kinds(f.ref.kind)) & kinds) != 0;
 }
@@ -80,7 +42,7 @@ bool RefersIn(const TRecordField& f, TRefKinds kinds, const void* record) {
 
 bool Lowered(const TRecordField& f, TRefKind kind) {
     return f.type != TFieldType::Text && HasKind(f, Kinds(kind)) &&
-           (f.ref.links.Listed() || f.ref.check.Listed());
+           (f.ref.links.Listed() || f.ref.deleteLine.Listed());
 }
 
 // The leaves of an array field up to its end (the first entry that ends its list), or all.
@@ -97,16 +59,6 @@ int LeavesInList(const TRecordField& f, const void* record) {
     return leaves;
 }
 
-// The number of entry `leaf` as a line names it: the entry's index, for an array of arrays the
-// outer and the inner index written one after the other ("12" for digit 1, segment 2).
-std::string EntryNumber(const TRecordField& f, int leaf) {
-    const int inner = f.elementSize == 0 ? 1 : static_cast<int>(f.elementSize / f.unit);
-    if (inner <= 1) {
-        return IntToStr(leaf + f.low);
-    }
-    return IntToStr(leaf / inner + f.low) + IntToStr(leaf % inner + f.innerLow);
-}
-
 // The label that a report gives a reference field.
 const TRefLabel& LabelIn(const TFieldRef& ref, TReport report) {
     switch (report) {
@@ -114,8 +66,8 @@ const TRefLabel& LabelIn(const TFieldRef& ref, TReport report) {
         return ref.links;
     case TReport::Users:
         return ref.users;
-    case TReport::Check:
-        return ref.check;
+    case TReport::Delete:
+        return ref.deleteLine;
     }
     return ref.links;
 }
@@ -167,182 +119,42 @@ std::vector<const TRecordField*> LineColumns(std::span<const TRecordField> field
 
 // ---- occasions
 
-TWritePlan::TWritePlan(std::span<const TRecordField> fields, TOccasion occasion) {
-    Add(fields, 0, occasion);
-    Blend();
-}
+namespace {
 
-void TWritePlan::Blend() {
-    // A copy costs about as much as blending this many bytes.
-    constexpr std::size_t kBytesPerCopy = 24;
-    std::vector<Step> steps;
-    std::vector<unsigned char> bytes;
-    std::vector<unsigned char> mask;
-    for (std::size_t i = 0; i < steps_.size();) {
-        std::size_t j = i;
-        std::size_t low = SIZE_MAX;
-        std::size_t high = 0;
-        while (j < steps_.size() && steps_[j].kind == Step::Kind::Bytes) {
-            low = std::min(low, steps_[j].at);
-            high = std::max(high, steps_[j].at + steps_[j].size);
-            ++j;
-        }
-        if (j - i >= 3 && high - low <= (j - i) * kBytesPerCopy) {
-            // Later writes of the run over earlier ones, as the copies would leave them.
-            const std::size_t from = bytes.size();
-            bytes.resize(from + (high - low), 0);
-            mask.resize(from + (high - low), 0);
-            for (std::size_t k = i; k < j; ++k) {
-                std::memcpy(&bytes[from + steps_[k].at - low], &bytes_[steps_[k].from],
-                            steps_[k].size);
-                std::memset(&mask[from + steps_[k].at - low], 0xFF, steps_[k].size);
-            }
-            steps.push_back({Step::Kind::Blend, TFieldType::Bytes, low, high - low, from, nullptr});
-            i = j;
-            continue;
-        }
-        for (const std::size_t end = std::max(j, i + 1); i < end; ++i) {
-            Step s = steps_[i];
-            if (s.kind == Step::Kind::Bytes) {
-                const std::size_t from = bytes.size();
-                bytes.insert(bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(s.from),
-                             bytes_.begin() + static_cast<std::ptrdiff_t>(s.from + s.size));
-                mask.resize(bytes.size(), 0);
-                s.from = from;
-            }
-            steps.push_back(s);
-        }
-    }
-    steps_ = std::move(steps);
-    bytes_ = std::move(bytes);
-    mask_ = std::move(mask);
-}
+// The steps of an occasion for a field table given at run time.
+struct TVectorSink {
+    std::vector<field_plan::TStep> steps;
+    void Add(const field_plan::TStep& s) { steps.push_back(s); }
+    field_plan::TStep* Last() { return steps.empty() ? nullptr : &steps.back(); }
+};
 
-TWritePlan::TWritePlan(const TRecordField& field, const TFieldValue& value) {
-    AddValue(field, 0, value);
-}
-
-void TWritePlan::AddBytes(std::size_t at, const unsigned char* bytes, std::size_t size) {
-    if (!steps_.empty() && steps_.back().kind == Step::Kind::Bytes &&
-        steps_.back().at + steps_.back().size == at) {
-        steps_.back().size += size;
-    } else {
-        steps_.push_back({Step::Kind::Bytes, TFieldType::Bytes, at, size, bytes_.size(), nullptr});
-    }
-    bytes_.insert(bytes_.end(), bytes, bytes + size);
-}
-
-void TWritePlan::Add(std::span<const TRecordField> fields, std::size_t base, TOccasion occasion) {
-    for (const TRecordField& f : fields) {
-        if (f.type == TFieldType::Record) {
-            for (int k = 0; k < Leaves(f); ++k) {
-                Add(f.entryFields, base + f.offset + static_cast<std::size_t>(k) * f.unit,
-                    occasion);
-            }
-            continue;
-        }
-        AddValue(f, base, ValueOf(f, occasion));
+void RunSteps(const TVectorSink& sink, void* record, int slot) {
+    for (const field_plan::TStep& s : sink.steps) {
+        field_plan::Run(s, static_cast<unsigned char*>(record), slot);
     }
 }
 
-void TWritePlan::AddValue(const TRecordField& f, std::size_t base, const TFieldValue& v) {
-    using Kind = TFieldValue::Kind;
-    if (v.kind == Kind::Rule) {
-        steps_.push_back({Step::Kind::Rule, f.type, base, 0, 0, v.rule});
-        return;
-    }
-    for (int k = 0; k < Leaves(f); ++k) {
-        const std::size_t at = base + f.offset + static_cast<std::size_t>(k) * f.unit;
-        unsigned char bytes[4];
-        std::size_t size = 0;
-        switch (v.kind) {
-        case Kind::Number:
-            if (NumberBytes(f.type, v.number, bytes, size)) {
-                AddBytes(at, bytes, size);
-            }
-            break;
-        case Kind::Slot:
-            if (NumberBytes(f.type, 0, bytes, size)) {
-                steps_.push_back({Step::Kind::Slot, f.type, at, size, 0, nullptr});
-            }
-            break;
-        case Kind::Text: {
-            // As PString assignment: the length and the characters; the bytes behind stay.
-            const std::string_view text = v.text;
-            const std::size_t n = std::min(text.size(), Capacity(f));
-            std::vector<unsigned char> pstring(n + 1);
-            pstring[0] = static_cast<unsigned char>(n);
-            std::memcpy(pstring.data() + 1, text.data(), n);
-            AddBytes(at, pstring.data(), pstring.size());
-            break;
-        }
-        case Kind::SlotText:
-            steps_.push_back({Step::Kind::SlotText, f.type, at, Capacity(f), 0, nullptr});
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void TWritePlan::Apply(void* record, int slot) const {
-    auto* r = static_cast<unsigned char*>(record);
-    for (const Step& s : steps_) {
-        switch (s.kind) {
-        case Step::Kind::Bytes:
-            std::memcpy(r + s.at, bytes_.data() + s.from, s.size);
-            break;
-        case Step::Kind::Blend: {
-            const unsigned char* value = bytes_.data() + s.from;
-            const unsigned char* mask = mask_.data() + s.from;
-            unsigned char* to = r + s.at;
-            std::size_t k = 0;
-            for (; k + 8 <= s.size; k += 8) {
-                std::uint64_t t = 0, v = 0, m = 0;
-                std::memcpy(&t, to + k, 8);
-                std::memcpy(&v, value + k, 8);
-                std::memcpy(&m, mask + k, 8);
-                t = (t & ~m) | (v & m);
-                std::memcpy(to + k, &t, 8);
-            }
-            for (; k < s.size; ++k) {
-                to[k] = static_cast<unsigned char>((to[k] & ~mask[k]) | (value[k] & mask[k]));
-            }
-            break;
-        }
-        case Step::Kind::Slot: {
-            unsigned char bytes[4];
-            std::size_t size = 0;
-            NumberBytes(s.type, slot, bytes, size);
-            std::memcpy(r + s.at, bytes, size);
-            break;
-        }
-        case Step::Kind::SlotText: {
-            char digits[16];
-            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, slot);
-            const std::size_t n =
-                std::min(static_cast<std::size_t>(end - digits), static_cast<std::size_t>(s.size));
-            std::memcpy(r + s.at + 1, digits, n);
-            r[s.at] = static_cast<unsigned char>(n);
-            break;
-        }
-        case Step::Kind::Rule:
-            s.rule(r + s.at, slot);
-            break;
-        }
-    }
-}
+} // namespace
 
 void ApplyFields(std::span<const TRecordField> fields, void* record, TOccasion occasion, int slot) {
-    TWritePlan(fields, occasion).Apply(record, slot);
+    TVectorSink sink;
+    field_plan::TBuilder<TVectorSink>(sink).Fields(fields, 0, occasion);
+    RunSteps(sink, record, slot);
+}
+
+void ApplyValue(const TRecordField& field, const TFieldValue& value, void* record, int slot) {
+    TVectorSink sink;
+    field_plan::TBuilder<TVectorSink>(sink).Value(field, 0, value);
+    RunSteps(sink, record, slot);
 }
 
 bool Writes(std::span<const TRecordField> fields, TOccasion occasion) {
+    if (occasion == TOccasion::WholeLoad) {
+        return Writes(fields, TOccasion::EveryLoad) || Writes(fields, TOccasion::Load);
+    }
     for (const TRecordField& f : fields) {
-        if (f.type == TFieldType::Record
-                ? Writes(f.entryFields, occasion)
-                : ValueOf(f, occasion).kind != TFieldValue::Kind::Keep &&
-                      ValueOf(f, occasion).kind != TFieldValue::Kind::LedOff) {
+        if (f.type == TFieldType::Record ? Writes(f.entryFields, occasion)
+                                         : field_plan::Writes(field_plan::ValueOf(f, occasion))) {
             return true;
         }
     }
@@ -375,7 +187,7 @@ std::vector<int> LedsOffAtBasic(std::span<const TRecordField> fields, const void
 // ---- values
 
 int Leaves(const TRecordField& f) {
-    return f.unit == 0 ? 1 : static_cast<int>(f.size / f.unit);
+    return field_plan::Leaves(f);
 }
 
 long long Number(const TRecordField& f, const void* record, int leaf) {
@@ -434,6 +246,14 @@ void* Entry(const TRecordField& f, void* record, int leaf) {
 }
 
 // ---- references
+
+std::string EntryNumber(const TRecordField& f, int leaf) {
+    const int inner = f.elementSize == 0 ? 1 : static_cast<int>(f.elementSize / f.unit);
+    if (inner <= 1) {
+        return IntToStr(leaf + f.low);
+    }
+    return IntToStr(leaf / inner + f.low) + IntToStr(leaf % inner + f.innerLow);
+}
 
 std::vector<TReportField> ReportFields(std::span<const TRecordField> fields, TRefKinds kinds,
                                        TReport report) {
@@ -661,7 +481,7 @@ void FromPrevious(std::span<const TRecordField> fields, const void* previous, vo
     // After the copy: an added field's rule may read the fields the previous record had.
     for (const TRecordField& f : fields) {
         if (!InPrevious(f)) {
-            TWritePlan(f, f.added).Apply(record, 0);
+            ApplyValue(f, f.added, record, 0);
         }
     }
     CleanTextsAndPads(fields, record);

@@ -17,60 +17,12 @@
 
 namespace varex {
 
-enum class TOccasion : std::uint8_t {
-    Default,   // TRecordField::deflt
-    Load,      // TRecordField::load
-    EveryLoad, // TRecordField::everyLoad
-    Basic,     // TRecordField::basic (an LED that goes off is not written)
-    Delete,    // the default, for the rows marked onDelete
-};
-
-inline constexpr int kOccasions = 5;
-
-// The writes of one occasion on records of one field table, worked out once from the rows: the
-// constant bytes of plain values (adjacent ones joined), and in their places the writes that
-// depend on the slot or run a rule. Applying it writes exactly what the rows say, in the order
-// of the record, without reading the rows again (a load resets thousands of records).
-class TWritePlan {
-public:
-    TWritePlan(std::span<const TRecordField> fields, TOccasion occasion);
-    // One field given one value.
-    TWritePlan(const TRecordField& field, const TFieldValue& value);
-    void Apply(void* record, int slot) const;
-
-private:
-    struct Step {
-        // Blend: the bytes of a span whose mask is set take their value, the others stay (a
-        // run of constant writes too scattered for one copy each).
-        enum class Kind : std::uint8_t { Bytes, Blend, Slot, SlotText, Rule };
-        Kind kind;
-        TFieldType type;  // Slot: how the number is stored
-        std::size_t at;   // the offset in the record (Rule: of the record the rule gets)
-        std::size_t size; // Bytes, Blend: the bytes; SlotText: the capacity of the text
-        std::size_t from; // Bytes, Blend: where they stand in bytes_ (and a Blend's mask in mask_)
-        TFieldRule rule;
-    };
-    void Add(std::span<const TRecordField> fields, std::size_t base, TOccasion occasion);
-    void AddValue(const TRecordField& f, std::size_t base, const TFieldValue& v);
-    void AddBytes(std::size_t at, const unsigned char* bytes, std::size_t size);
-    // Joins each run of constant writes that lie scattered over a short span into one blend.
-    void Blend();
-    std::vector<Step> steps_;
-    std::vector<unsigned char> bytes_;
-    std::vector<unsigned char> mask_; // beside bytes_: 0xFF where a blend writes
-};
-
 // Writes the value of the occasion into every field that has one, in the order of the record;
-// slot is the element's number or table index.
+// slot is the element's number or table index. (For the layout's records: ApplyFields<R> of
+// record_fields.h, whose writes are worked out when the program is built.)
 void ApplyFields(std::span<const TRecordField> fields, void* record, TOccasion occasion, int slot);
-template <typename R> void ApplyFields(R& record, TOccasion occasion, int slot = 0) {
-    static const TWritePlan plans[kOccasions] = {{RecordFields<R>(), TOccasion::Default},
-                                                 {RecordFields<R>(), TOccasion::Load},
-                                                 {RecordFields<R>(), TOccasion::EveryLoad},
-                                                 {RecordFields<R>(), TOccasion::Basic},
-                                                 {RecordFields<R>(), TOccasion::Delete}};
-    plans[static_cast<int>(occasion)].Apply(&record, slot);
-}
+// One field given one value.
+void ApplyValue(const TRecordField& field, const TFieldValue& value, void* record, int slot);
 
 // Whether the occasion writes a value into any field of the record (a table it would leave
 // alone need not be touched).
@@ -95,8 +47,14 @@ void* Entry(const TRecordField& f, void* record, int leaf);
 
 // ---- references
 
-// The reports that list reference fields, each with its own label of a field.
-enum class TReport : std::uint8_t { Links, Users, Check };
+// The number of entry `leaf` of an array field as a line names it: the entry's index, for an
+// array of arrays the outer and the inner index written one after the other ("12" for digit 1,
+// segment 2).
+std::string EntryNumber(const TRecordField& f, int leaf);
+
+// The reports that list reference fields, each with its own label of a field: the
+// cross-reference report, the users of a number, the delete's own search.
+enum class TReport : std::uint8_t { Links, Users, Delete };
 
 // One field of a record that a report lists for a kind: the row, and for a field of the entries
 // of an array of records the array's row.
@@ -136,9 +94,9 @@ void ForEachReference(const TReportField& rf, TRefKinds kinds, const void* recor
                       bool strictTexts = false);
 
 // Lowers by one every reference to the kind above n that the delete searches (a field with a
-// cross-reference or an own-check line), up to the end of each list: the element references
-// still name the same element after element n has gone and the later ones moved down.
-// Whether the record holds such a field (so that a table without one is not touched).
+// cross-reference line or a line of the delete's own search), up to the end of each list: the
+// element references still name the same element after element n has gone and the later ones moved
+// down. Whether the record holds such a field (so that a table without one is not touched).
 bool HasLoweredReferences(std::span<const TRecordField> fields, TRefKind kind);
 void LowerReferences(std::span<const TRecordField> fields, void* record, TRefKind kind, int n);
 

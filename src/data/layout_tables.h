@@ -1,14 +1,30 @@
 #pragma once
-// The layout's tables as the consumers of the field tables walk them (the cross-reference
-// report, the users of a number, the deletes): each table's field table, its element numbers
-// and its records, whatever the table's own type.
+// The layout's tables, one row each, in the order of the layout data file's sections: what each
+// table is (its shape, the kind of its elements, its records' field table), where its elements
+// run (first, last, its count), what "in use" means for an element, which of its records the
+// rules of a load and of the basic position write, the designation by which the operator names
+// an element, and what a load does beyond copying the records. The consumers walk the rows: the
+// layout file's writer and reader, the resets of a load, the defaults of an empty layout, the
+// basic position, the cross-reference reports, the deletes, the element lists and the
+// consistency check; how an element's symbols follow its record is the symbol layer's row of the
+// same table (symbols/symbol_tables.h; their creation is still one routine per table,
+// symbols/create.cpp).
+//
+// Adding a table is one row here (in its section's place: the compiler checks that the rows stand
+// in the order of TLayoutTable) besides its records' field table (record_fields.cpp) and its
+// global (varexallg.h); docs/ARCHITECTURE.md walks through it.
+#include "data/field_rules.h"
 #include "data/record_fields.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace varex {
 
+// The tables in the order of their sections in the layout data file (section 2 first).
 enum class TLayoutTable : std::uint8_t {
     Bloecke,
     Melder,
@@ -23,26 +39,117 @@ enum class TLayoutTable : std::uint8_t {
     Trenn,
     TastenBefehle,
     Sondertasten,
-    Stellpult, // the one desk record, element 0
+    Stellpult,   // the one desk record, element 0
+    ZugSpeicher, // the one placement record of the train storage list, element 0
     Schalter,
 };
+inline constexpr int kLayoutTables = 16;
 
-struct TTableAccess {
-    TRefKind kind; // the kind of its elements (None: its rows are not elements)
-    std::span<const TRecordField> fields;
-    int first;                 // the first element's number or index
-    int (*last)();             // the last (a growable table: its length - 1)
-    const std::int16_t* count; // a growable table: its count beside it (null: a fixed table)
-    const void* (*read)(int i);
-    void* (*write)(int i); // counts as a write of the element, as the table's own access
+// The section of the layout data file that holds a table (the header is section 1).
+constexpr int SectionOf(TLayoutTable table) {
+    return static_cast<int>(table) + 2;
+}
 
-    // The last element: of a growable table the last counted one, else the last slot.
-    int LastCounted() const { return count != nullptr ? *count - 1 : last(); }
+enum class TTableShape : std::uint8_t {
+    Fixed,    // slots first..last, all of them in the file
+    Growable, // elements 0 .. its length - 1, its count beside it; in the file: the count, then
+              // the records
+    Single,   // one record, element 0
 };
 
-const TTableAccess& Table(TLayoutTable table);
+// What a load applies to the records it copies: nothing (the image as it is), the rules of
+// every load, or those and the run-time values of a load without the operating state.
+enum class TLoadRules : std::uint8_t { None, EveryLoad, WithoutState };
+
+struct TTableRow {
+    TLayoutTable table; // its own place: the rows stand in the order of TLayoutTable
+    const char* name;   // the global's name ("BlockTab"), as the reports name a table
+    TTableShape shape;
+    TRefKind kind; // the kind of its elements (None: its rows are not elements)
+    std::span<const TRecordField> (*fields)();
+    std::size_t recordSize;
+    int first;     // the first element's number or index
+    int (*last)(); // the last slot (a growable table: its length - 1)
+    // A growable table: its count; a gapless fixed table: the number of its slots in use.
+    std::int16_t* count;
+    // In use: null, every element (of a growable table: up to its length); else the test of a
+    // record. gapless: the elements in use are first .. first + count - 1, and a load counts
+    // them up to the first slot not in use.
+    bool (*inUse)(const void* record);
+    bool gapless;
+    // The records the rules of a load and of the basic position write: those in use, or every
+    // slot (a train keeps run-time values whether it has a name or not).
+    bool rulesOnEverySlot;
+    // The designation of an element (UTF-8: "30B1"), null where the elements have none.
+    std::string (*designation)(const void* record);
+    // What a load does beyond copying the records and applying their rules, once the table is
+    // in (counting, the count of signals in automatic operation, ...); null: nothing.
+    void (*loaded)(TLoadRules rules);
+
+    const void* (*read)(int i);
+    void* (*write)(int i); // counts as a write of the element, as the table's own access
+    // Every record as the table holds them, one behind the other.
+    std::string_view (*image)();
+    // The table replaced as a whole by the byte images of its records (a growable table takes
+    // their number as its length and count), each record given the rules as soon as it is
+    // copied when it is one they write (while it is in the cache); a gapless table's count is
+    // counted. RangeError before anything changes when the bytes are not whole records of the
+    // table.
+    void (*replace)(std::string_view records, TLoadRules rules);
+    // The rows' values of an occasion written into a record of the table (field_rules.h).
+    void (*apply)(void* record, TOccasion occasion, int slot);
+    // The table as at the program's start: a growable one without elements and its count 0,
+    // every byte of the other ones 0 (a gapless one's count 0 too).
+    void (*empty)();
+
+    std::span<const TRecordField> Fields() const { return fields(); }
+    // The last element: of a growable table the last counted one, else the last slot.
+    int LastCounted() const { return shape == TTableShape::Growable ? *count - 1 : last(); }
+    // The last element in use, and whether element i (within first..last) is in use.
+    int LastInUse() const;
+    bool InUse(int i) const;
+    bool RulesWrite(int i) const { return rulesOnEverySlot || InUse(i); }
+    // f(i) for every element in use, in order.
+    template <typename F> void ForEachInUse(F&& f) const {
+        const int to = LastInUse();
+        for (int i = first; i <= to; ++i) {
+            if (inUse == nullptr || gapless || inUse(read(i))) {
+                f(i);
+            }
+        }
+    }
+};
+
+// Whether rows of tables (each with its `table`) stand one for each table in the order of
+// TLayoutTable: the tables' rows of every layer are checked with it by the compiler.
+template <typename Row, std::size_t N> constexpr bool OnePerTableInOrder(const Row (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].table) != i) {
+            return false;
+        }
+    }
+    return N == static_cast<std::size_t>(kLayoutTables);
+}
+
+const TTableRow& Table(TLayoutTable table);
 
 // Every table, in the order above.
-std::span<const TLayoutTable> AllTables();
+std::span<const TTableRow> AllTables();
+
+// The rules of a load over the records of the table they write, as it stands, then what the
+// table's load does beyond them (loaded): a load does the same as it copies the records in.
+void LoadRules(const TTableRow& table, TLoadRules rules);
+
+// Whether element i of the table is in use; RangeError outside first..last.
+bool InUse(TLayoutTable table, long long i);
+// Whether i names an element in use of the table; false outside first..last.
+bool IsElement(TLayoutTable table, long long i);
+
+// Whether i names a counted element of the table: of a growable table one below its count (and
+// its length), else as IsElement.
+bool IsCounted(TLayoutTable table, long long i);
+
+// The designation of element i of the table ("30B1"; UTF-8).
+std::string Designation(TLayoutTable table, int i);
 
 } // namespace varex

@@ -42,31 +42,19 @@ void InitSonstNew(TvarexSonst& s, std::int16_t position);
 void InitBahnUGNew(TvarexBahnUG& u, std::int16_t position);
 void InitGleisNew(TvarexGleis& g, std::int16_t position);
 
-// The rules of every load, with or without the operating state: turnouts in use are not
-// lying (Liegt 0); signals are unmarked; signals, other elements, level crossings and tracks
-// take their position as Index; a train in shunting mode gets Min as target speed; switch 0
-// is off and switch 1000 on. Without the operating state (keepRunState false) the run-time
-// fields of the blocks, turnouts and lines in use, of every train, signal, route, level
-// crossing and track and of the separation points in use are reset, and SBZaehler counts the
-// signals in automatic operation; with it SBZaehler is 0. (A load applies the same rules
-// table by table as it fills the tables.)
+// The rules of every load, with or without the operating state, over the whole layout, table
+// by table (the rows of data/layout_tables.h, LoadRules): turnouts in use are not lying (Liegt
+// 0); signals are unmarked; signals, other elements, level crossings and tracks take their
+// position as Index; a train in shunting mode gets Min as target speed; switch 0 is off and
+// switch 1000 on; the separation points in use are counted. Without the operating state
+// (keepRunState false) the run-time fields of the blocks, turnouts and lines in use, of every
+// train, signal, route, level crossing and track and of the separation points in use are reset,
+// and SBZaehler counts the signals in automatic operation; with it SBZaehler is 0. (A load
+// applies the same rules table by table as it fills the tables.)
 void ApplyLoadResets(bool keepRunState);
 
-// The rules of ApplyLoadResets for one kind, over its whole table; also run before the symbols
-// of one kind are created again (after the editor deleted one of its elements).
-void LoadResetGleise(bool keepRunState);   // Index := position; states
-void LoadResetWeichen(bool keepRunState);  // turnouts in use: states, Liegt 0
-void LoadResetSignale(bool keepRunState);  // Index := position; states, SBZaehler; Marke 0
-void LoadResetHGleise(bool keepRunState);  // blocks in use: states
-void LoadResetStrecken(bool keepRunState); // lines in use: VoRu
-void LoadResetBahnUG(bool keepRunState);   // Index := position; states
-void LoadResetSonstige(bool keepRunState); // Index := position
-void LoadResetStrassen(bool keepRunState); // states
-void LoadResetZuege(bool keepRunState);    // shunting trains: Vsoll := Min; states
-void LoadResetTrenn(bool keepRunState);    // separation points in use: Status
-void LoadResetSchalter();                  // switch 0 off, switch 1000 on
-
-// Fixed-table slots in use.
+// Fixed-table slots in use, as the tables' rows say (data/layout_tables.h); RangeError outside
+// the table.
 bool BlockInUse(int num);    // Index not 0
 bool WeicheInUse(int num);   // Index not 0
 bool StreckeInUse(int num);  // Index not 0
@@ -76,16 +64,6 @@ bool SchalterDefined(int n); // InUse 1
 bool IsPaternosterBlock(int num);
 // An area that the command processor accepts: a number from 10 to 99.
 bool IsValidBereich(const std::string& bereich);
-
-// Designations (UTF-8): area, kind letter and name, such as "30B1".
-std::string BlockBez(const TvarexBlock& b);     // Bereich "B" Gleis
-std::string WeicheBez(const TvarexWeiche& w);   // Bereich "W" Weiche
-std::string BahnUGBez(const TvarexBahnUG& u);   // Bereich "U" Bez
-std::string GleisBez(const TvarexGleis& g);     // Bereich "G" Bez
-std::string SignalBez(const TvarexSignal& s);   // Bereich Bez
-std::string StrasseBez(const TvarexStrasse& s); // Kennung
-std::string SonstBez(const TvarexSonst& s);     // KeyText
-std::string StreckeBez(const TvarexStrecke& s); // Bez
 
 // The turnout a route's turnout setting names: none (0 returned, ok set) for a setting of
 // fewer than two characters; else the whole number of the text without its position letter

@@ -5,7 +5,11 @@
 // with the lines of the reports; its column in the element list.
 #include "data/record_fields.h"
 
+#include "data/field_plan.h"
+
+#include "data/field_checks.h"
 #include "data/fst_element_kind.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
@@ -19,16 +23,6 @@ namespace varex {
 namespace {
 
 using K = TRefKind;
-
-// An array field whose entries are records with their own field names.
-constexpr TRecordField Entries(TRecordField field, std::span<const TRecordField> entryFields) {
-    field.entryFields = entryFields;
-    return field;
-}
-
-template <typename R> const R& As(const void* record) {
-    return *static_cast<const R*>(record);
-}
 
 // ---- rules that are not plain values
 
@@ -94,8 +88,8 @@ void NrFplAltOfNrFpl(TvarexZug& z) {
 // ---- references that depend on the record
 
 // A route element names a block (its kind is a block kind), a track or a level crossing.
-TRefKind KindOfElement(const void* record) {
-    const FstElementKind kind = KindOf(As<TvarexFstElement>(record));
+TRefKind KindOfElement(const TvarexFstElement& e) {
+    const FstElementKind kind = KindOf(e);
     if (IsBlockKind(kind)) {
         return K::Block;
     }
@@ -109,8 +103,8 @@ TRefKind KindOfElement(const void* record) {
 }
 
 // The overview fields of an uncoupler (other element of type 6) hold its buttons and its LED.
-bool IsUncoupler(const void* record) {
-    return As<TvarexSonst>(record).Typ == 6;
+bool IsUncoupler(const TvarexSonst& s) {
+    return s.Typ == 6;
 }
 
 // A route's turnout setting names a turnout: the number before its position letter (and before
@@ -136,12 +130,11 @@ int ButtonsOfKey(std::string_view key, int numbers[2]) {
     return count;
 }
 
-std::string SondertasteLine(const void* record) {
-    return "Sondertaste " + Win1252ToUtf8(As<TvarexSondertaste>(record).Bez.view());
+std::string SondertasteLine(const TvarexSondertaste& row) {
+    return "Sondertaste " + Win1252ToUtf8(row.Bez.view());
 }
 
-std::string TastenBefehlLine(const void* record) {
-    const TvarexTastenBefehl& row = As<TvarexTastenBefehl>(record);
+std::string TastenBefehlLine(const TvarexTastenBefehl& row) {
     const std::string key(row.Taste.view());
     return "Tastenkombi " + Win1252ToUtf8(Copy(key, 1, 4)) + " / " +
            Win1252ToUtf8(Copy(key, 5, 4)) + "    " + Win1252ToUtf8(row.Befehl.view());
@@ -149,47 +142,201 @@ std::string TastenBefehlLine(const void* record) {
 
 // ---- ends of lists
 
-bool ElementEndsList(const void* entry) {
-    return As<TvarexFstElement>(entry).Num < 0;
+bool ElementEndsList(const TvarexFstElement& e) {
+    return e.Num < 0;
 }
-bool SettingEndsList(const void* entry) {
-    return As<PString<5>>(entry).empty();
+bool SettingEndsList(const PString<5>& setting) {
+    return setting.empty();
 }
-bool LedEndsList(const void* entry) {
-    return As<std::int16_t>(entry) == 0;
+bool LedEndsList(const std::int16_t& led) {
+    return led == 0;
 }
 
 // ---- list cells
 
-std::string BlockBezCell(const void* record) {
-    const TvarexBlock& b = As<TvarexBlock>(record);
+// The block list's name column: area, "G" and the track name (as the list has always shown it;
+// the designation is "30B1").
+std::string BlockTrackCell(const TvarexBlock& b) {
     return b.Bereich.str() + "G" + b.Gleis.str();
 }
-std::string WeicheBezCell(const void* record) {
-    const TvarexWeiche& w = As<TvarexWeiche>(record);
+std::string WeicheBezCell(const TvarexWeiche& w) {
     return w.Bereich.str() + "W" + w.Weiche.str();
 }
-std::string GleisBezCell(const void* record) {
-    const TvarexGleis& g = As<TvarexGleis>(record);
+std::string GleisBezCell(const TvarexGleis& g) {
     return g.Bereich.str() + "G" + g.Bez.str();
 }
-std::string SignalBezCell(const void* record) {
-    const TvarexSignal& s = As<TvarexSignal>(record);
+std::string SignalBezCell(const TvarexSignal& s) {
     return s.Bereich.str() + s.Bez.str();
 }
-std::string ElementCell(const void* entry) {
-    const TvarexFstElement& e = As<TvarexFstElement>(entry);
+std::string ElementCell(const TvarexFstElement& e) {
     return IntToStr(e.Num) + e.Typ.str();
 }
 // Operating time in seconds as hours, minutes and seconds (3725 gives 1:02:05).
-std::string BetrCell(const void* record) {
-    return HoursMinutesSeconds(As<TvarexZug>(record).Betr);
+std::string BetrCell(const TvarexZug& z) {
+    return HoursMinutesSeconds(z.Betr);
 }
-std::string MaxCell(const void* record) {
-    return IntToStr(As<TvarexZug>(record).Max / 10);
+std::string MaxCell(const TvarexZug& z) {
+    return IntToStr(z.Max / 10);
 }
-std::string MinCell(const void* record) {
-    return IntToStr(As<TvarexZug>(record).Min / 10);
+std::string MinCell(const TvarexZug& z) {
+    return IntToStr(z.Min / 10);
+}
+
+// ---- the consistency check's own checks ("Fehler suchen", data/field_checks.h)
+
+using enum ReportColour;
+
+bool BlockIn(int n) {
+    return IsElement(TLayoutTable::Bloecke, n);
+}
+
+// A block beyond the block cards is an auxiliary block (its main block one on the cards) or a
+// pseudo block (beyond the auxiliary blocks; its main block no pseudo block), and one of type 0
+// without a main block is a fault; a block on the cards has no main block.
+void CheckMainBlock(const TvarexBlock& r, int b, TCheckOut& out) {
+    const int blocks = out.Counts().blockAnzahl;
+    const int lastHBlock = 200 + out.Counts().hBlockAnzahl;
+    const std::string n = IntToStr(b);
+    const int h = r.HBlock;
+    if (r.Num > blocks && r.Num <= 200) {
+        out.Line(Red, "Blocknummer " + n + " exsistiert hardwaremäßig nicht");
+    } else if (r.Num > blocks) {
+        if (h < 1) {
+            if (r.Typ == 0) {
+                out.Line(Red, "In Block " + n + " fehlt ein gültiger Hauptblock");
+            }
+        } else if (r.Num > lastHBlock) {
+            if (h > lastHBlock) {
+                out.Line(Red, "Der Hauptblock in Block " + n + " ist ein Pseudoblock");
+            }
+        } else if (h > blocks) {
+            out.Line(Red, "In Block " + n + " fehlt ein gültiger Hauptblock");
+        } else if (!BlockIn(h)) {
+            out.Line(Red, "Der Hauptblock in Block " + n + " existiert nicht");
+        }
+    } else if (h != 0) {
+        out.Line(Black, "In Hauptblock " + n + " darf kein Hauptblock stehen");
+    }
+}
+
+// The alternative block is one of the block cards' blocks, or no card block at all.
+void CheckAltBlock(const TvarexBlock& r, int b, TCheckOut& out) {
+    if (r.AltBlk > out.Counts().blockAnzahl && r.AltBlk <= 200) {
+        out.Line(Red, "Alt.-Block " + IntToStr(b) + " exsistiert hardwaremäßig nicht");
+    }
+}
+
+// A track's block is a block in use before the storage yard.
+void CheckBlockOfTrack(const TvarexGleis& g, int i, TCheckOut& out) {
+    if (g.Block > 0 && (g.Block >= ErsterPaternosterBlock || !BlockIn(g.Block))) {
+        out.Line(Red, "Blocknummer " + IntToStr(i) + " exsistiert nicht");
+    }
+}
+
+// A turnout's block link is checked when it is given and no detector reports the turnout; the
+// links of the crossing (the second block and detector) only on a turnout of a kind with a
+// crossing (below 10: from 10 on they name the partner turnout).
+bool BlockWithoutDetector(const TvarexWeiche& w) {
+    return w.Block > 0 && w.Melder == 0;
+}
+bool DetectorGiven(const TvarexWeiche& w) {
+    return w.Melder > 0;
+}
+bool CrossingBlockWithoutDetector(const TvarexWeiche& w) {
+    return w.BlockD > 0 && w.Typ < 10 && w.MelderD == 0;
+}
+bool CrossingDetectorGiven(const TvarexWeiche& w) {
+    return w.MelderD > 0 && w.Typ < 10;
+}
+// The detector that starts a signal's automatic route, when one is given.
+bool AutoDetectorGiven(const TvarexSignal& s) {
+    return s.FstAuM > 0;
+}
+
+void CheckBlockOfSignal(const TvarexSignal& s, int n, TCheckOut& out) {
+    if (s.Block > 0 && !BlockIn(s.Block)) {
+        out.Line(Red, "In Signal " + IntToStr(n) + " existiert der Block nicht");
+    }
+}
+void CheckAutoRoute(const TvarexSignal& s, int n, TCheckOut& out) {
+    if (s.FstAuto >= 0 && s.FstAuto >= AnzStrassen) {
+        out.Line(Red, "In Signal " + IntToStr(n) + " existiert die Auto-Fst. nicht");
+    }
+}
+void CheckAutoBlock(const TvarexSignal& s, int n, TCheckOut& out) {
+    if (s.FstAuB > 0 && s.FstAuB > out.Counts().blockAnzahl) {
+        out.Line(Red, "In Signal " + IntToStr(n) + " existiert der FstAuto-Block nicht");
+    }
+}
+void CheckAutoHBlock(const TvarexSignal& s, int n, TCheckOut& out) {
+    if (s.FstAuHB > 200 && s.FstAuHB > 200 + out.Counts().hBlockAnzahl) {
+        out.Line(Red, "In Signal " + IntToStr(n) + " existiert der FstAuto-HBlock nicht");
+    }
+}
+
+// A route's separation point has both its blocks; the block of the direction change (RiWe) is
+// then a block on the cards or an auxiliary block.
+void CheckSeparationOfRoute(const TvarexStrasse& r, int n, TCheckOut& out) {
+    if (r.Trenn <= 0) {
+        return;
+    }
+    if (r.Trenn > MaxTrenn || std::as_const(TrennTab)[r.Trenn].VBlock == 0 ||
+        std::as_const(TrennTab)[r.Trenn].NBlock == 0) {
+        out.Fault(Red, n, " enthält eine ungültige Trennstelle");
+    } else if (r.RiWe > 0) {
+        out.Check(TCheckRange::Block, r.RiWe, n, " in RiWe");
+    }
+}
+void CheckLineOfRoute(const TvarexStrasse& r, int n, TCheckOut& out) {
+    if (r.Strecke > 0 && !IsElement(TLayoutTable::Strecken, r.Strecke)) {
+        out.Fault(Red, n, " enthält eine ungültige Eingl. Strecke");
+    }
+}
+void CheckCrossingOfRoute(const TvarexStrasse& r, int n, TCheckOut& out) {
+    if (r.AnBU > AnzBahnUG) {
+        out.Fault(Teal, n, " enthält einen ungültigen Anrückmelder BÜ");
+    }
+}
+// Each element up to the end of the list has its letter and names an element of its kind.
+void CheckElementsOfRoute(const TvarexStrasse& r, int n, TCheckOut& out) {
+    for (int k = 1; k <= 20; ++k) {
+        const TvarexFstElement& e = r.Elemente[k - 1];
+        if (e.Num < 0) {
+            break;
+        }
+        const std::string pos = IntToStr(k);
+        const FstElementKind kind = KindOf(e);
+        if (e.Typ.empty()) {
+            out.Fault(Red, n, " Eintrag im Überblock fehlt in Pos " + pos);
+        } else if (IsBlockKind(kind)) {
+            out.Check(TCheckRange::Block, e.Num, n, " Überblock " + pos);
+        } else if (kind == FstElementKind::Gleis) {
+            if (e.Num > AnzGleise) {
+                out.Fault(Teal, n, " enthält ein ungültiges Gleis in Pos " + pos);
+            }
+        } else if (kind == FstElementKind::BahnUG) {
+            if (e.Num > AnzBahnUG) {
+                out.Fault(Teal, n, " enthält einen ungültigen BÜ in Pos " + pos);
+            }
+        } else {
+            out.Fault(Red, n, " Ungültiges Kennzeichen im Überblock fehlt in Pos " + pos);
+        }
+    }
+}
+// Every turnout setting of more than one character names a turnout 1..255 in use (a number
+// part that is no number too is reported).
+void CheckSettingsOfRoute(const TvarexStrasse& r, int n, TCheckOut& out) {
+    for (int k = 1; k <= 20; ++k) {
+        const std::string_view setting = r.Weiche[k - 1].view();
+        if (setting.size() <= 1) {
+            continue;
+        }
+        bool ok = true;
+        const int turnout = TurnoutOfSetting(setting, ok);
+        if (!ok || turnout < 1 || turnout > 255 || !IsElement(TLayoutTable::Weichen, turnout)) {
+            out.Fault(Green, n, " enthält eine ungültige Weiche in Pos " + IntToStr(k));
+        }
+    }
 }
 
 // ---- the tables
@@ -197,32 +344,57 @@ std::string MinCell(const void* record) {
 #define F(m) VAREX_RECORD_FIELD(TvarexBlock, m)
 constexpr TRecordField kBlock[] = {
     F(Num).Default(kSlotNumber).List(1, "Nr"),
-    F(HBlock).Default(0).Refers(K::Block).Links("Hauptblock ").List(2, "HBlk"),
-    F(Tast).Default(0).Refers(K::Taster).Users("Taster in Block-Nr. ").List(6, "Ta"),
-    F(BLed).Default(0).Refers(K::Led).Users("BLed in Block-Nr. ").List(7, "BLed"),
-    F(FLed).Default(0).Basic(kLedOff).Refers(K::Led).Users("FLed in Block-Nr. ").List(8, "FLed"),
+    F(HBlock)
+        .CheckedBy<CheckMainBlock>(1)
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Hauptblock ")
+        .List(2, "HBlk"),
+    F(Tast)
+        .Checked(" Taster", 14)
+        .Default(0)
+        .Refers(K::Taster)
+        .Users("Taster in Block-Nr. ")
+        .List(6, "Ta"),
+    F(BLed)
+        .Checked(" Belegt-Led", 12)
+        .Default(0)
+        .Refers(K::Led)
+        .Users("BLed in Block-Nr. ")
+        .List(7, "BLed"),
+    F(FLed)
+        .Checked(" Fahrstr.-Led", 13)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("FLed in Block-Nr. ")
+        .List(8, "FLed"),
     F(vKorrV).Default(0).List(9, "vKoV"),
     F(vKorrR).Default(0).List(10, "vKoR"),
     F(GLen).Default(0),
     F(HPv)
+        .Checked(" HPv", 4)
         .Default(0)
         .Refers(K::Melder)
         .Links("Haltmelder vorw. ", "", 1)
         .Users("Melder HPv in Block-Nr. ")
         .List(13, "HPv"),
     F(HPr)
+        .Checked(" HPr", 5)
         .Default(0)
         .Refers(K::Melder)
         .Links("Haltmelder rückw. ", "", 2)
         .Users("Melder HPr in Block-Nr. ")
         .List(14, "HPr"),
     F(BPv)
+        .Checked(" BPv", 6)
         .Default(0)
         .Refers(K::Melder)
         .Links("Bremsmelder vorw. ", "", 5)
         .Users("Melder BPv in Block-Nr. ")
         .List(15, "BPv"),
     F(BPr)
+        .Checked(" BPr", 7)
         .Default(0)
         .Refers(K::Melder)
         .Links("Bremsmelder rückw. ", "", 6)
@@ -241,63 +413,115 @@ constexpr TRecordField kBlock[] = {
     F(Typ).Default(0).List(4, "Typ"),
     F(Stat).Default(0).Load(0).Basic(0),
     F(ZugStat).Default(0).Load(0).Basic(0),
-    F(SigV).Default(-1).Refers(K::Signal).Links("Block ", " in Vorwärtsrichtung").List(21, "SigV"),
-    F(SigR).Default(-1).Refers(K::Signal).Links("Block ", " in Rückwärtsrichtung").List(22, "SigR"),
+    F(SigV)
+        .Checked(TCheckRange::SignalGiven, " Signal vorw.", 2)
+        .Default(-1)
+        .Refers(K::Signal)
+        .Links("Block ", " in Vorwärtsrichtung")
+        .List(21, "SigV"),
+    F(SigR)
+        .Checked(TCheckRange::SignalGiven, " Signal rückw.", 3)
+        .Default(-1)
+        .Refers(K::Signal)
+        .Links("Block ", " in Rückwärtsrichtung")
+        .List(22, "SigR"),
     F(RiSig).Default(0).Load(0).Basic(0),
-    F(FstStart).Default(-1).Load(-1).Basic(-1).Refers(K::Strasse).Links("Block ", " Start Fst"),
-    F(FstZiel).Default(-1).Load(-1).Basic(-1).Refers(K::Strasse).Links("Block ", " Ziel Fst"),
+    F(FstStart)
+        .Unchecked()
+        .Default(-1)
+        .Load(-1)
+        .Basic(-1)
+        .Refers(K::Strasse)
+        .Links("Block ", " Start Fst"),
+    F(FstZiel)
+        .Unchecked()
+        .Default(-1)
+        .Load(-1)
+        .Basic(-1)
+        .Refers(K::Strasse)
+        .Links("Block ", " Ziel Fst"),
     F(AusFstV)
+        .Checked(" AwFstV", 20)
         .Default(-1)
         .Refers(K::Strasse)
         .Links("Block ", " Auto ausweichen vorw.")
         .List(23, "AFstV"),
     F(AusFstR)
+        .Checked(" AwFstR", 21)
         .Default(-1)
         .Refers(K::Strasse)
         .Links("Block ", " Auto ausweichen rückw.")
         .List(24, "AFstR"),
-    F(SAwFstV).Default(0).Refers(K::Schalter).Users("Ausweichschalter vw in Block-Nr. "),
-    F(SAwFstR).Default(0).Refers(K::Schalter).Users("Ausweichschalter rw in Block-Nr. "),
+    F(SAwFstV)
+        .Checked(" SAwFstV", 15)
+        .Default(0)
+        .Refers(K::Schalter)
+        .Users("Ausweichschalter vw in Block-Nr. "),
+    F(SAwFstR)
+        .Checked(" SAwFstR", 16)
+        .Default(0)
+        .Refers(K::Schalter)
+        .Users("Ausweichschalter rw in Block-Nr. "),
     F(HBzug).Default(0).Load(0).Basic(0).Refers(K::Zug),
-    F(ZugRi).Default(0).Load(0).Basic(Rule<TvarexBlock, ZugRiOfAnnounced>),
-    F(ZugVor).Default(0).Load(0).Basic(Rule<TvarexBlock, ZugVorForgotten>).Refers(K::Zug),
+    F(ZugRi).Default(0).Load(0).Basic<ZugRiOfAnnounced>(),
+    F(ZugVor).Default(0).Load(0).Basic<ZugVorForgotten>().Refers(K::Zug),
     F(HPvK)
+        .Checked(" HPvK", 8)
         .Default(0)
         .Refers(K::Melder)
         .Links("Haltmelder vorw. kurz ", "", 3)
         .Users("Melder HPvK in Block-Nr. ")
         .List(17, "HPvK"),
     F(HPrK)
+        .Checked(" HPrK", 9)
         .Default(0)
         .Refers(K::Melder)
         .Links("Haltmelder rückw. kurz ", "", 4)
         .Users("Melder HPrK in Block-Nr. ")
         .List(18, "HPrK"),
     F(BPvK)
+        .Checked(" BPvK", 10)
         .Default(0)
         .Refers(K::Melder)
         .Links("Bremsmelder vorw. kurz ", "", 7)
         .Users("Melder BPvK in Block-Nr. ")
         .List(19, "BPvK"),
     F(BPrK)
+        .Checked(" BPrK", 11)
         .Default(0)
         .Refers(K::Melder)
         .Links("Bremsmelder rückw. kurz ", "", 8)
         .Users("Melder BPrK in Block-Nr. ")
         .List(20, "BPrK"),
-    F(FaFstV).Default(-1).Refers(K::Strasse).Links("Block ", " Auto Ausfahrt vorw."),
-    F(FaFstR).Default(-1).Refers(K::Strasse).Links("Block ", " Auto Ausfahrt rückw."),
-    F(SFaFstV).Default(0).Refers(K::Schalter).Users("Auto-Schalter vw in Block-Nr. "),
-    F(SFaFstR).Default(0).Refers(K::Schalter).Users("Auto-Schalter rw in Block-Nr. "),
+    F(FaFstV)
+        .Checked(" Ausf-FstV", 22)
+        .Default(-1)
+        .Refers(K::Strasse)
+        .Links("Block ", " Auto Ausfahrt vorw."),
+    F(FaFstR)
+        .Checked(" Ausf-FstR", 23)
+        .Default(-1)
+        .Refers(K::Strasse)
+        .Links("Block ", " Auto Ausfahrt rückw."),
+    F(SFaFstV)
+        .Checked(" SAusf-FstV", 17)
+        .Default(0)
+        .Refers(K::Schalter)
+        .Users("Auto-Schalter vw in Block-Nr. "),
+    F(SFaFstR)
+        .Checked(" SAusf-FstR", 18)
+        .Default(0)
+        .Refers(K::Schalter)
+        .Users("Auto-Schalter rw in Block-Nr. "),
     F(FaPause).Default(0),
-    F(AltBlk).Default(0).Refers(K::Block).Links("Alt-Block "),
+    F(AltBlk).CheckedBy<CheckAltBlock>(19).Default(0).Refers(K::Block).Links("Alt-Block "),
     F(VmaxV).Default(0).List(11, "vMaxV"),
     F(VmaxR).Default(0).List(12, "vMaxR"),
     F(ZugParken).Default(0).Load(0).Refers(K::Zug),
     F(Res100).Default(0),
     F(Bereich).Default("10"),
-    F(Gleis).Default("1").List(3, "Bez", BlockBezCell),
-    F(ZugNr).Default("1").Load(Rule<TvarexBlock, ZugNrFromTrack>),
+    F(Gleis).Default("1").List<BlockTrackCell>(3, "Bez"),
+    F(ZugNr).Default("1").Load<ZugNrFromTrack>(),
     F(KUvs).Default(0),
     F(VsM).Default(0).Load(0).Basic(0),
     F(Invert).Default(0).ListFlag(27, "Inv"),
@@ -320,8 +544,18 @@ static_assert(NamesEveryByte(kBlock, sizeof(TvarexBlock)) && ValuesFit(kBlock));
 // The detector list's first column is the detector's number; the fields follow it.
 constexpr TRecordField kMelder[] = {
     F(Num).Default(kSlotNumber).List(1, "Num"),
-    F(Ledan).Default(0).Refers(K::Led).Users("Ledan in Melder-Nr. ").List(2, "Lan"),
-    F(Ledaus).Default(0).Refers(K::Led).Users("Ledaus in Melder-Nr. ").List(3, "Laus"),
+    F(Ledan)
+        .Checked(" Ledan", 1)
+        .Default(0)
+        .Refers(K::Led)
+        .Users("Ledan in Melder-Nr. ")
+        .List(2, "Lan"),
+    F(Ledaus)
+        .Checked(" Ledaus", 2)
+        .Default(0)
+        .Refers(K::Led)
+        .Users("Ledaus in Melder-Nr. ")
+        .List(3, "Laus"),
     F(Belegt).Default(0),
     VAREX_RECORD_PAD(TvarexMelder, Pad7),
 };
@@ -332,79 +566,130 @@ static_assert(NamesEveryByte(kMelder, sizeof(TvarexMelder)) && ValuesFit(kMelder
 constexpr TRecordField kWeiche[] = {
     F(Num).Default(kSlotNumber).List(1, "Nr"),
     F(fLedR)
+        .Checked(" Fst. Lage rechts", 5)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fLedR in Weiche-Nr. ", 1)
         .List(9, "FLre"),
     F(fLedL)
+        .Checked(" Fst. Lage links", 6)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fLedL in Weiche-Nr. ", 3)
         .List(11, "FLli"),
-    F(Block).Default(0).Refers(K::Block).Links("Weiche ").List(5, "Blk"),
+    F(Block)
+        .Checked(TCheckRange::BlockLink, " Blocklink", 1)
+        .CheckedWhen<BlockWithoutDetector>()
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Weiche ")
+        .List(5, "Blk"),
     F(Melder)
+        .Checked(" Melderlink", 3)
+        .CheckedWhen<DetectorGiven>()
         .Default(0)
         .Refers(K::Melder)
         .Links("Weiche ")
         .Users("Melder in Weiche-Nr. ")
         .List(6, "Mel"),
     F(bLedR)
+        .Checked(" Belegt Lage rechts", 7)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bLedR in Weiche-Nr. ", 2)
         .List(10, "BLre"),
     F(bLedL)
+        .Checked(" Belegt Lage links", 8)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bLedL in Weiche-Nr. ", 4)
         .List(12, "BLli"),
-    F(BlockD).Default(0).Refers(K::Block).Links("Weiche ", " im Feld Kreuzung").List(7, "Blk"),
+    F(BlockD)
+        .Checked(TCheckRange::BlockLink, " Blocklink D", 2)
+        .CheckedWhen<CrossingBlockWithoutDetector>()
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Weiche ", " im Feld Kreuzung")
+        .List(7, "Blk"),
     F(MelderD)
+        .Checked(" Melderlink D", 4)
+        .CheckedWhen<CrossingDetectorGiven>()
         .Default(0)
         .Refers(K::Melder)
         .Links("Weiche ", " im Feld Kreuzung")
         .Users("DMelder in Weiche-Nr. ")
         .List(8, "Mel"),
     F(fgLedR)
+        .Checked(" Fst. Gleis Lage rechts", 9)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fgLedR in Weiche-Nr. ", 5)
         .List(13, "FGre"),
     F(fgLedL)
+        .Checked(" Fst. Gleis Lage links", 10)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fgLedL in Weiche-Nr. ", 7)
         .List(15, "FGli"),
     F(bgLedR)
+        .Checked(" Belegt Gleis Lage rechts", 11)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bgLedR in Weiche-Nr. ", 6)
         .List(14, "BGre"),
     F(bgLedL)
+        .Checked(" Belegt Gleis Lage links", 12)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bgLedL in Weiche-Nr. ", 8)
         .List(16, "BGli"),
-    F(fLedS).Default(0).Refers(K::Led).Users("fLedS in Weiche-Nr. ", 9).List(17, "FSp"),
-    F(bLedS).Default(0).Refers(K::Led).Users("bLedS in Weiche-Nr. ", 10).List(18, "BSp"),
-    F(WGT).Default(0).Refers(K::Taster).Users("WGT in Weiche-Nr. ").List(21, "WGT"),
-    F(WTr).Default(0).Refers(K::Taster).Users("WTr in Weiche-Nr. ").List(22, "Tre"),
-    F(WTl).Default(0).Refers(K::Taster).Users("WTl in Weiche-Nr. ").List(23, "Tli"),
+    F(fLedS)
+        .Checked(" Fst. Gleis Spitze", 13)
+        .Default(0)
+        .Refers(K::Led)
+        .Users("fLedS in Weiche-Nr. ", 9)
+        .List(17, "FSp"),
+    F(bLedS)
+        .Checked(" Belegt Gleis Spitze", 14)
+        .Default(0)
+        .Refers(K::Led)
+        .Users("bLedS in Weiche-Nr. ", 10)
+        .List(18, "BSp"),
+    F(WGT)
+        .Checked("WGT", 17)
+        .Default(0)
+        .Refers(K::Taster)
+        .Users("WGT in Weiche-Nr. ")
+        .List(21, "WGT"),
+    F(WTr)
+        .Checked("Taster rechts", 18)
+        .Default(0)
+        .Refers(K::Taster)
+        .Users("WTr in Weiche-Nr. ")
+        .List(22, "Tre"),
+    F(WTl)
+        .Checked("Taster links", 19)
+        .Default(0)
+        .Refers(K::Taster)
+        .Users("WTl in Weiche-Nr. ")
+        .List(23, "Tli"),
     F(WSpM)
+        .Checked(" Sperrmelder", 15)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("WSpM in Weiche-Nr. ", 11)
         .List(19, "WSp"),
     F(WVrM)
+        .Checked(" Verriegelungsmelder", 16)
         .Default(0)
         .Basic(kLedOff)
         .Refers(K::Led)
@@ -429,7 +714,7 @@ constexpr TRecordField kWeiche[] = {
     F(Stat).Default(0).Load(0).Basic(0),
     F(VrMa).Default(0).Load(0).Basic(0),
     F(ShMa).Default(0).Load(0).Basic(0),
-    F(Fst).Default(-1).Load(-1).Basic(-1).Refers(K::Strasse),
+    F(Fst).Unchecked().Default(-1).Load(-1).Basic(-1).Refers(K::Strasse),
     F(Invert).Default(0).ListFlag(26, "Inv"),
     F(Mittel).Default(0).ListFlag(27, "Mit"),
     F(Links).Default(0).Load(0),
@@ -437,7 +722,7 @@ constexpr TRecordField kWeiche[] = {
     F(bSpM).Default(0).Load(0),
     F(bShM).Default(0).Load(0).Basic(0),
     F(Bereich).Default("10"),
-    F(Weiche).Default(kSlotText).List(2, "Bez", WeicheBezCell),
+    F(Weiche).Default(kSlotText).List<WeicheBezCell>(2, "Bez"),
     VAREX_RECORD_PAD(TvarexWeiche, Pad97),
 };
 #undef F
@@ -446,10 +731,20 @@ static_assert(NamesEveryByte(kWeiche, sizeof(TvarexWeiche)) && ValuesFit(kWeiche
 #define F(m) VAREX_RECORD_FIELD(TvarexStrecke, m)
 #define A(m) VAREX_RECORD_ARRAY(TvarexStrecke, m)
 constexpr TRecordField kStrecke[] = {
-    F(Tast1).Default(0).Refers(K::Taster).Users("Taster1 in Strecke-Nr. "),
-    F(Tast2).Default(0).Refers(K::Taster).Users("Taster2 in Strecke-Nr. "),
-    F(Led1).Default(0).Basic(kLedOff).Refers(K::Led).Users("Led1 in Strecke-Nr. "),
-    F(Led2).Default(0).Basic(kLedOff).Refers(K::Led).Users("Led2 in Strecke-Nr. "),
+    F(Tast1).Checked(" Taster 1", 1).Default(0).Refers(K::Taster).Users("Taster1 in Strecke-Nr. "),
+    F(Tast2).Checked(" Taster 2", 2).Default(0).Refers(K::Taster).Users("Taster2 in Strecke-Nr. "),
+    F(Led1)
+        .Checked(" Led 1", 3)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("Led1 in Strecke-Nr. "),
+    F(Led2)
+        .Checked(" Led 2", 4)
+        .Default(0)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("Led2 in Strecke-Nr. "),
     F(Index).Default(0),
     F(Lupe).Default(1),
     F(Beru).Default(1),
@@ -460,9 +755,13 @@ constexpr TRecordField kStrecke[] = {
     F(VoRu).Default(0).Load(0).Basic(0),
     F(Invert).Default(0),
     VAREX_RECORD_PAD(TvarexStrecke, Pad25),
-    A(Block).Default(0).Refers(K::Block).Links("Eingl. Strecke "),
+    A(Block)
+        .Checked(TCheckRange::BlockGiven, EntryLine(" Block Nr.", "", 5))
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Eingl. Strecke "),
     A(Res58).Default(0),
-    F(LSpM).Default(0).Basic(kLedOff).Refers(K::Led).Users("LSpM in Strecke-Nr. "),
+    F(LSpM).Unchecked().Default(0).Basic(kLedOff).Refers(K::Led).Users("LSpM in Strecke-Nr. "),
     F(Bereich).Default("10"),
     F(Bez).Default(kSlotText),
     VAREX_RECORD_PAD(TvarexStrecke, Pad103),
@@ -479,7 +778,7 @@ constexpr TRecordField kZug[] = {
     F(Num).Default(kSlotNumber).List(1, "Regler"),
     F(Name).Default("").OnDelete().List(2, "Name"),
     F(NrFpl).Default("").OnDelete().List(3, "Num"),
-    F(NrFplAlt).Added(Rule<TvarexZug, NrFplAltOfNrFpl>),
+    F(NrFplAlt).Added<NrFplAltOfNrFpl>(),
     VAREX_RECORD_PAD(TvarexZug, Pad33).Added(0),
     F(A).Default(10).OnDelete().List(10, "b"),
     F(B).Default(5).OnDelete().List(11, "c"),
@@ -487,8 +786,8 @@ constexpr TRecordField kZug[] = {
     F(Sch).Default(30).OnDelete().List(7, "Hp2"),
     F(Hp2).Default(60).OnDelete().List(8, "Hp3"),
     F(Hp3).Default(70).OnDelete().List(9, "a"),
-    F(Min).Default(200).OnDelete().List(6, "S", MinCell),
-    F(Max).Default(1200).OnDelete().List(5, "Min", MaxCell),
+    F(Min).Default(200).OnDelete().List<MinCell>(6, "S"),
+    F(Max).Default(1200).OnDelete().List<MaxCell>(5, "Min"),
     F(InAkt).Default(0).OnDelete(),
     F(bHalt).Default(1),
     F(bStop).Default(1).OnDelete(),
@@ -506,14 +805,10 @@ constexpr TRecordField kZug[] = {
     F(Res64).Load(0),
     VAREX_RECORD_PAD(TvarexZug, Pad65),
     F(Ort).Default(0).Load(0).OnDelete().Refers(K::Block).Links("Im Block steht Zug "),
-    F(Vsoll)
-        .Default(0)
-        .Load(Rule<TvarexZug, VsollMin>)
-        .EveryLoad(Rule<TvarexZug, VsollMinWhenShunting>)
-        .OnDelete(),
-    F(VSollK).Default(0).Load(Rule<TvarexZug, VSollKMin>).OnDelete(),
-    F(Vist).Default(0).Load(Rule<TvarexZug, VistMin>).OnDelete(),
-    F(VsollR).Default(0).Load(Rule<TvarexZug, VsollRMin>),
+    F(Vsoll).Default(0).Load<VsollMin>().EveryLoad<VsollMinWhenShunting>().OnDelete(),
+    F(VSollK).Default(0).Load<VSollKMin>().OnDelete(),
+    F(Vist).Default(0).Load<VistMin>().OnDelete(),
+    F(VsollR).Default(0).Load<VsollRMin>(),
     F(RiSoll).Default(0).Load(0).OnDelete(),
     F(RiIst).Default(0).Load(0).OnDelete(),
     F(BremsV).Default(0).Load(0).OnDelete().Refers(K::Melder),
@@ -525,12 +820,12 @@ constexpr TRecordField kZug[] = {
     F(TimerR).Default(0),
     F(TimerV).Default(0),
     F(Pos).Default(0),
-    F(LaufFst).Default(0).Refers(K::Strasse).Check("Zug ", " Fahrstrasse des Zuglaufs", 3),
+    F(LaufFst).Default(0).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse des Zuglaufs", 3),
     F(Len),
-    F(SB1sig).Refers(K::Signal).Check("Zug ", " Signal für Vorzugsgleis 1"),
-    F(SB1str).Refers(K::Strasse).Check("Zug ", " Fahrstrasse für Vorzugsgleis 1", 1),
-    F(SB2sig).Refers(K::Signal).Check("Zug ", " Signal für Vorzugsgleis 2"),
-    F(SB2str).Refers(K::Strasse).Check("Zug ", " Fahrstrasse für Vorzugsgleis 2", 2),
+    F(SB1sig).Refers(K::Signal).DeleteLine("Zug ", " Signal für Vorzugsgleis 1"),
+    F(SB1str).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 1", 1),
+    F(SB2sig).Refers(K::Signal).DeleteLine("Zug ", " Signal für Vorzugsgleis 2"),
+    F(SB2str).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 2", 2),
     F(Res110).Load(0),
     F(Res112).Load(0),
     A(Str)
@@ -543,7 +838,7 @@ constexpr TRecordField kZug[] = {
         "Block steht in der Blockliste von Zug "),
     A(Korr).Default(0).Load(0).OnDelete(),
     F(VRk).Default(0),
-    F(Betr).Default(0).List(4, "Max", BetrCell),
+    F(Betr).Default(0).List<BetrCell>(4, "Max"),
 };
 #undef F
 #undef A
@@ -558,40 +853,129 @@ static_assert(PreviousSize(kZug) == 204 && PreviousOffset(kZug, "A") == 26 &&
 // 101..).
 constexpr TRecordField kSignal[] = {
     F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber).List(101, "Idx"),
-    F(Block).Refers(K::Block).Links("Signal ", " im Feld Block").List(2, "Blk"),
-    F(Taster).Refers(K::Taster).Users("Taster in Signal-Nr. ").List(5, "Ta"),
-    F(LHp0).Refers(K::Led).Users("LHp0 in Signal-Nr. ").List(8, "LHp0"),
-    F(LHp1).Refers(K::Led).Users("LHp1 in Signal-Nr. ").List(9, "LHp1"),
-    F(LHp2).Refers(K::Led).Users("LHp2 in Signal-Nr. ").List(10, "LHp2"),
+    F(Block)
+        .CheckedBy<CheckBlockOfSignal>(1)
+        .Refers(K::Block)
+        .Links("Signal ", " im Feld Block")
+        .List(2, "Blk"),
+    F(Taster).Checked(" Taster", 30).Refers(K::Taster).Users("Taster in Signal-Nr. ").List(5, "Ta"),
+    F(LHp0).Checked(" Hp0-Led", 2).Refers(K::Led).Users("LHp0 in Signal-Nr. ").List(8, "LHp0"),
+    F(LHp1).Checked(" Hp1-Led", 3).Refers(K::Led).Users("LHp1 in Signal-Nr. ").List(9, "LHp1"),
+    F(LHp2).Checked(" Hp2-Led", 4).Refers(K::Led).Users("LHp2 in Signal-Nr. ").List(10, "LHp2"),
     F(Res12),
-    F(LSh0).Refers(K::Led).Users("LSh0 in Signal-Nr. ").List(11, "LSh0"),
-    F(LSh1).Refers(K::Led).Users("LSh1 in Signal-Nr. ").List(12, "LSh1"),
+    F(LSh0).Checked(" Sh0-Led", 8).Refers(K::Led).Users("LSh0 in Signal-Nr. ").List(11, "LSh0"),
+    F(LSh1).Checked(" Sh1-Led", 9).Refers(K::Led).Users("LSh1 in Signal-Nr. ").List(12, "LSh1"),
     F(Res18),
-    F(LVrRO).Refers(K::Led).Users("LVrRO in Signal-Nr. ").List(14, "LVrro"),
-    F(LVrRU).Refers(K::Led).Users("LVrRU in Signal-Nr. ").List(16, "LVrru"),
-    F(LVrLO).Refers(K::Led).Users("LVrLO in Signal-Nr. ").List(13, "LVrlo"),
-    F(LVrLU).Refers(K::Led).Users("LVrLU in Signal-Nr. ").List(15, "LVrlu"),
-    F(PHp0).Refers(K::Led).Users("PHp0 in Signal-Nr. ").List(108, "PHp0"),
-    F(PHp1).Refers(K::Led).Users("PHp1 in Signal-Nr. ").List(109, "PHp1"),
-    F(PHp2).Refers(K::Led).Users("PHp2 in Signal-Nr. ").List(110, "PHp2"),
-    F(PSh0).Refers(K::Led).Users("PSh0 in Signal-Nr. ").List(111, "PSh0"),
-    F(PSh1).Refers(K::Led).Users("PSh1 in Signal-Nr. ").List(112, "PSh1"),
-    F(PVr0).Refers(K::Led).Users("PVr0 in Signal-Nr. ").List(113, "PVr0"),
-    F(PVr1).Refers(K::Led).Users("PVr1 in Signal-Nr. ").List(114, "PVr1"),
+    F(LVrRO)
+        .Checked(" Vr-Led ro", 12)
+        .Refers(K::Led)
+        .Users("LVrRO in Signal-Nr. ")
+        .List(14, "LVrro"),
+    F(LVrRU)
+        .Checked(" Vr-Led ru", 13)
+        .Refers(K::Led)
+        .Users("LVrRU in Signal-Nr. ")
+        .List(16, "LVrru"),
+    F(LVrLO)
+        .Checked(" Vr-Led lo", 14)
+        .Refers(K::Led)
+        .Users("LVrLO in Signal-Nr. ")
+        .List(13, "LVrlo"),
+    F(LVrLU)
+        .Checked(" Vr-Led lu", 15)
+        .Refers(K::Led)
+        .Users("LVrLU in Signal-Nr. ")
+        .List(15, "LVrlu"),
+    F(PHp0)
+        .Checked(" Hp0-Led Pult", 5)
+        .Refers(K::Led)
+        .Users("PHp0 in Signal-Nr. ")
+        .List(108, "PHp0"),
+    F(PHp1)
+        .Checked(" Hp1-Led Pult", 6)
+        .Refers(K::Led)
+        .Users("PHp1 in Signal-Nr. ")
+        .List(109, "PHp1"),
+    F(PHp2)
+        .Checked(" Hp2-Led Pult", 7)
+        .Refers(K::Led)
+        .Users("PHp2 in Signal-Nr. ")
+        .List(110, "PHp2"),
+    F(PSh0)
+        .Checked(" Sh0-Led Pult", 10)
+        .Refers(K::Led)
+        .Users("PSh0 in Signal-Nr. ")
+        .List(111, "PSh0"),
+    F(PSh1)
+        .Checked(" Sh1-Led Pult", 11)
+        .Refers(K::Led)
+        .Users("PSh1 in Signal-Nr. ")
+        .List(112, "PSh1"),
+    F(PVr0)
+        .Checked(" Vr0-Led Pult", 16)
+        .Refers(K::Led)
+        .Users("PVr0 in Signal-Nr. ")
+        .List(113, "PVr0"),
+    F(PVr1)
+        .Checked(" Vr1-Led Pult", 17)
+        .Refers(K::Led)
+        .Users("PVr1 in Signal-Nr. ")
+        .List(114, "PVr1"),
     F(PSpM).List(106, "SpM"),
-    F(FHp0).Refers(K::Spule).Users("Spule Hp0 in Signal-Nr. ").List(17, "FHp0"),
-    F(FHp1).Refers(K::Spule).Users("Spule Hp1 in Signal-Nr. ").List(18, "FHp1"),
-    F(FHp2).Refers(K::Spule).Users("Spule Hp2 in Signal-Nr. ").List(19, "FHp2"),
-    F(FSh0).Refers(K::Spule).Users("Spule Sh0 in Signal-Nr. ").List(20, "FSh0"),
-    F(FSh1).Refers(K::Spule).Users("Spule Sh1 in Signal-Nr. ").List(120, "FSh1"),
-    F(FVr0).Refers(K::Spule).Users("Spule Vr0 in Signal-Nr. ").List(117, "FVr0"),
-    F(FVr1).Refers(K::Spule).Users("Spule Vr1 in Signal-Nr. ").List(118, "FVr1"),
-    F(FVr2).Refers(K::Spule).Users("Spule Vr2 in Signal-Nr. ").List(119, "FVr2"),
-    F(SBET).Refers(K::Taster).Users("SBET in Signal-Nr. ").List(104, "SBET"),
-    F(SBRT).Refers(K::Taster).Users("SBRT in Signal-Nr. ").List(105, "SBRT"),
-    F(PAuto).Refers(K::Led).Users("PAuto in Signal-Nr. ", 1).List(7, "Auto"),
-    F(PFuM).Basic(kLedOff).Refers(K::Led).Users("PFuM in Signal-Nr. ").List(6, "FuM"),
-    F(PsSpM).Refers(K::Led).Users("PsSpM in Signal-Nr. "),
+    F(FHp0)
+        .Checked(" Spule Hp0", 21)
+        .Refers(K::Spule)
+        .Users("Spule Hp0 in Signal-Nr. ")
+        .List(17, "FHp0"),
+    F(FHp1)
+        .Checked(" Spule Hp1", 22)
+        .Refers(K::Spule)
+        .Users("Spule Hp1 in Signal-Nr. ")
+        .List(18, "FHp1"),
+    F(FHp2)
+        .Checked(" Spule Hp2", 23)
+        .Refers(K::Spule)
+        .Users("Spule Hp2 in Signal-Nr. ")
+        .List(19, "FHp2"),
+    F(FSh0)
+        .Checked(" Spule Sh0", 24)
+        .Refers(K::Spule)
+        .Users("Spule Sh0 in Signal-Nr. ")
+        .List(20, "FSh0"),
+    F(FSh1)
+        .Checked(" Spule Sh1", 25)
+        .Refers(K::Spule)
+        .Users("Spule Sh1 in Signal-Nr. ")
+        .List(120, "FSh1"),
+    F(FVr0)
+        .Checked(" Spule Vr0", 26)
+        .Refers(K::Spule)
+        .Users("Spule Vr0 in Signal-Nr. ")
+        .List(117, "FVr0"),
+    F(FVr1)
+        .Checked(" Spule Vr1", 27)
+        .Refers(K::Spule)
+        .Users("Spule Vr1 in Signal-Nr. ")
+        .List(118, "FVr1"),
+    F(FVr2)
+        .Checked(" Spule Vr2", 28)
+        .Refers(K::Spule)
+        .Users("Spule Vr2 in Signal-Nr. ")
+        .List(119, "FVr2"),
+    F(SBET).Checked(" SBET", 31).Refers(K::Taster).Users("SBET in Signal-Nr. ").List(104, "SBET"),
+    F(SBRT).Checked(" SBRT", 32).Refers(K::Taster).Users("SBRT in Signal-Nr. ").List(105, "SBRT"),
+    F(PAuto)
+        .Checked(" SB-Auto-Led", 19)
+        .Refers(K::Led)
+        .Users("PAuto in Signal-Nr. ", 1)
+        .List(7, "Auto"),
+    F(PFuM)
+        .Checked(" FÜM-Led", 18)
+        .Basic(kLedOff)
+        .Refers(K::Led)
+        .Users("PFuM in Signal-Nr. ")
+        .List(6, "FuM"),
+    F(PsSpM).Checked(" Sperrmelder-Led", 20).Refers(K::Led).Users("PsSpM in Signal-Nr. "),
     F(Lupe),
     F(Beru),
     F(PosX).Default(50),
@@ -607,49 +991,57 @@ constexpr TRecordField kSignal[] = {
     F(WertV).Basic(0),
     F(Farbe).List(25, "VrAH"),
     F(Auto).List(107, "SBAu"),
-    F(Zs1M).Load(Rule<TvarexSignal, Zs1MReady>).List(21, "Z1M"),
-    F(Zs7M).Load(Rule<TvarexSignal, Zs7MReady>).List(121, "Z7M"),
+    F(Zs1M).Load<Zs1MReady>().List(21, "Z1M"),
+    F(Zs7M).Load<Zs7MReady>().List(121, "Z7M"),
     F(FstZiel)
+        .Unchecked()
         .Default(-1)
         .Load(-1)
         .Basic(-1)
         .Refers(K::Strasse)
         .Links("Fahrstrasse ", " ankommend", 3),
     F(FstStart)
+        .Unchecked()
         .Default(-1)
         .Load(-1)
         .Basic(-1)
         .Refers(K::Strasse)
         .Links("Fahrstrasse ", " abgehend", 2),
     F(FstAuto)
+        .CheckedBy<CheckAutoRoute>(33)
         .Default(-1)
         .Refers(K::Strasse)
         .Links("Fahrstrasse ", " für Automatik", 1)
         .List(22, "FAuto"),
     F(FstAuB)
+        .CheckedBy<CheckAutoBlock>(34)
         .Default(-1)
         .Refers(K::Block)
         .Links("Signal ", " im Feld Auslöser Block")
         .List(23, "B"),
     F(FstAuHB)
+        .CheckedBy<CheckAutoHBlock>(35)
         .Default(-1)
         .Refers(K::Block)
         .Links("Signal ", " im Feld Auslöser HBlock")
         .List(123, "HB"),
     F(FstAuM)
+        .Checked(" Fst-Auto-Melder", 36)
+        .CheckedWhen<AutoDetectorGiven>()
         .Default(-1)
         .Refers(K::Melder)
         .Links("Signal ", " im Feld Auslöser Melder")
         .Users("Melder in Signal-Nr. ")
         .List(24, "M"),
     F(VLink)
+        .Checked(" Vors.-Link", 29)
         .Default(-1)
         .Refers(K::Signal)
         .Links("Signal ", " im Feld Link (Vorsignal)")
         .List(122, "Flink"),
     VAREX_RECORD_ARRAY(TvarexSignal, Res118),
     F(Bereich),
-    F(Bez).List(1, "Bez", SignalBezCell),
+    F(Bez).List<SignalBezCell>(1, "Bez"),
     F(FuM).Load(0).Basic(0),
     F(FuMb).Load(0).Basic(0),
     F(SpM).Load(0),
@@ -662,7 +1054,7 @@ static_assert(NamesEveryByte(kSignal, sizeof(TvarexSignal)) && ValuesFit(kSignal
 #define F(m) VAREX_RECORD_FIELD(TvarexFstElement, m)
 constexpr TRecordField kFstElement[] = {
     F(Num)
-        .RefersBy(KindOfElement, Kinds(K::Block) | Kinds(K::Gleis) | Kinds(K::BahnUG))
+        .RefersBy<KindOfElement>(Kinds(K::Block) | Kinds(K::Gleis) | Kinds(K::BahnUG))
         .Links("Fahrstrasse ", " im Überblock"),
     F(Typ),
     F(Bes).Basic(0),
@@ -679,62 +1071,115 @@ constexpr TRecordField kStrasse[] = {
     F(Kennung).List(1, "Kennung"),
     VAREX_RECORD_PAD(TvarexStrasse, Pad19),
     F(Num).Default(kSlotNumber).List(2, "Idx"),
-    F(Von).Default(0).Refers(K::Block).Links("Fahrstrasse ", " im Feld von").List(3, "vonB"),
-    F(Nach).Default(0).Refers(K::Block).Links("Fahrstrasse ", " im Feld nach").List(4, "nachB"),
+    F(Von)
+        .Checked(TCheckRange::BlockAlle, " Von Block (Start)", 1)
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Fahrstrasse ", " im Feld von")
+        .List(3, "vonB"),
+    F(Nach)
+        .Checked(TCheckRange::BlockAlle, " Nach Block (Ziel)", 2)
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Fahrstrasse ", " im Feld nach")
+        .List(4, "nachB"),
     F(Hp).List(5, "Hp"),
     F(VR).List(7, "Ri"),
     F(RS).List(6, "Rng"),
-    F(Tast1).Default(0).Refers(K::Taster).Users("Taster1 in Fst-Nr. ").List(8, "T1"),
-    F(Tast2).Default(0).Refers(K::Taster).Users("Taster2 in Fst-Nr. ").List(9, "T2"),
+    F(Tast1)
+        .Checked(" Taster 1", 3)
+        .Default(0)
+        .Refers(K::Taster)
+        .Users("Taster1 in Fst-Nr. ")
+        .List(8, "T1"),
+    F(Tast2)
+        .Checked(" Taster 2", 4)
+        .Default(0)
+        .Refers(K::Taster)
+        .Users("Taster2 in Fst-Nr. ")
+        .List(9, "T2"),
     F(Bfrei1)
+        .Checked(" BM frei 1", 5)
         .Refers(K::Melder)
         .Links("Melder1 frei ")
         .Users("Melder Bfrei1 in Fst. ")
         .List(10, "BMf"),
     F(Bfrei2)
+        .Checked(" BM frei 2", 6)
         .Refers(K::Melder)
         .Links("Melder2 frei ")
         .Users("Melder Bfrei2 in Fst. ")
         .List(11, "BMf"),
     F(BMv)
+        .Checked(" BM vorw.", 7)
         .Refers(K::Melder)
         .Links("Melder vorw. bes. ")
         .Users("Melder BMv in Fst. ")
         .List(12, "BMbV"),
     F(BMr)
+        .Checked(" BM rückw.", 8)
         .Refers(K::Melder)
         .Links("Melder rückw. bes. ")
         .Users("Melder BMr in Fst. ")
         .List(13, "BMbR"),
     F(Zug).Default(0).Load(0).Basic(0).Refers(K::Zug),
-    F(Strecke).Refers(K::Strecke).Links("In Fahrstrasse ").List(18, "EinG"),
-    F(Trenn).Refers(K::Trenn).List(16, "Tren"),
-    F(RiWe).Refers(K::Block).List(17, "RiW"),
+    F(Strecke)
+        .CheckedBy<CheckLineOfRoute>(15)
+        .Refers(K::Strecke)
+        .Links("In Fahrstrasse ")
+        .List(18, "EinG"),
+    F(Trenn).CheckedBy<CheckSeparationOfRoute>(14).Refers(K::Trenn).List(16, "Tren"),
+    F(RiWe).Unchecked().Refers(K::Block).List(17, "RiW"),
     F(ZielS)
+        .Checked(TCheckRange::Signal, " Signal am Ziel", 10)
         .Default(-1)
         .Refers(K::Signal)
         .Links("Fahrstrasse ", " als Zielsignal", 2)
         .List(15, "SiZ"),
     F(StartS)
+        .Checked(TCheckRange::Signal, " Signal am Start", 9)
         .Default(-1)
         .Refers(K::Signal)
         .Links("Fahrstrasse ", " als Startsignal", 1)
         .List(14, "SiS"),
-    F(AnBU).Refers(K::BahnUG).Links("Fahrstrasse ", " Anrückmelder", 1).List(19, "B\xDC"),
-    F(VrStart).Refers(K::Signal).Links("Fahrstrasse ", " als Vorsignal S", 3),
-    F(VrZw).Refers(K::Signal).Links("Fahrstrasse ", " als Vorsignal Zw", 4),
-    F(VrZiel).Refers(K::Signal).Links("Fahrstrasse ", " als Vorsignal Z", 5),
+    F(AnBU)
+        .CheckedBy<CheckCrossingOfRoute>(16)
+        .Refers(K::BahnUG)
+        .Links("Fahrstrasse ", " Anrückmelder", 1)
+        .List(19, "B\xDC"),
+    F(VrStart)
+        .Checked(" Vorsignal am Start", 11)
+        .Refers(K::Signal)
+        .Links("Fahrstrasse ", " als Vorsignal S", 3),
+    F(VrZw)
+        .Checked(" Vorsignal Zwischen", 12)
+        .Refers(K::Signal)
+        .Links("Fahrstrasse ", " als Vorsignal Zw", 4),
+    F(VrZiel)
+        .Checked(" Vorsignal am Ziel", 13)
+        .Refers(K::Signal)
+        .Links("Fahrstrasse ", " als Vorsignal Z", 5),
     F(Res64),
     F(Res66),
-    Entries(A(Elemente), kFstElement).EndsAt(ElementEndsList).ListEntries(101, ElementCell),
+    A(Elemente)
+        .CheckedBy<CheckElementsOfRoute>(17)
+        .Entries(kFstElement)
+        .EndsAt<ElementEndsList>()
+        .ListEntries<ElementCell>(101),
     A(Weiche)
+        .CheckedBy<CheckSettingsOfRoute>(18)
         .Refers(K::Weiche)
         .Numbers(TurnoutOfSettingText)
         .Links("In Fahrstrasse ")
         .Users("Weiche in Fst. ")
-        .EndsAt(SettingEndsList)
+        .EndsAt<SettingEndsList>()
         .ListEntries(201),
-    A(Led).Refers(K::Led).Users("In Strasse-Nr. ").EndsAt(LedEndsList).ListEntries(301),
+    A(Led)
+        .Checked(TCheckRange::Led, EntryLine(" Led ", "", 19))
+        .Refers(K::Led)
+        .Users("In Strasse-Nr. ")
+        .EndsAt<LedEndsList>()
+        .ListEntries(301),
     F(Aktiv).Default(0).Load(0).Basic(0),
     VAREX_RECORD_PAD(TvarexStrasse, Pad349),
 };
@@ -752,9 +1197,9 @@ constexpr TRecordField kSonst[] = {
     F(PosY).Default(50),
     F(Len),
     F(Hoe),
-    F(PosXB).Refers(K::Taster).When(IsUncoupler).Users("Taster1 für Entkuppler-Nr. "),
-    F(PosYB).Refers(K::Taster).When(IsUncoupler).Users("Taster2 für Entkuppler-Nr. "),
-    F(LenB).Refers(K::Led).When(IsUncoupler).Users("Led für Entkuppler-Nr. "),
+    F(PosXB).Refers(K::Taster).When<IsUncoupler>().Users("Taster1 für Entkuppler-Nr. "),
+    F(PosYB).Refers(K::Taster).When<IsUncoupler>().Users("Taster2 für Entkuppler-Nr. "),
+    F(LenB).Refers(K::Led).When<IsUncoupler>().Users("Led für Entkuppler-Nr. "),
     F(HoeB),
     F(Typ),
     F(Bereich),
@@ -770,43 +1215,91 @@ static_assert(NamesEveryByte(kSonst, sizeof(TvarexSonst)) && ValuesFit(kSonst));
 // Level crossings are a growable table: the defaults are the values of a new crossing. The
 // cross references list the forward fields, then the backward ones (places).
 constexpr TRecordField kBahnUG[] = {
-    F(Block).Refers(K::Block).Links("Bahnübergang "),
-    F(Melder).Refers(K::Melder).Links("Bahnübergang ").Users("Melder in BÜ-Nr. "),
-    F(Taster).Refers(K::Taster).Users("Taster in BÜ-Nr. "),
-    F(LedB).Refers(K::Led).Users("LedB in BahnUG-Nr. "),
-    F(LedUDE).Refers(K::Led).Users("LedUDE in BahnUG-Nr. "),
-    F(LedFrei).Refers(K::Led).Users("LedFrei in BahnUG-Nr. "),
-    F(LedAuto).Refers(K::Led).Users("LedAuto in BahnUG-Nr. "),
-    F(LedVors).Refers(K::Led).Users("LedVors in BahnUG-Nr. "),
-    F(LedFHT).Refers(K::Led).Users("LedFHT in BahnUG-Nr. "),
-    F(LedErr).Refers(K::Led).Users("LedErr in BahnUG-Nr. "),
-    F(Lauf).Refers(K::Led).Users("Lauf in BahnUG-Nr. "),
-    F(Lzu).Refers(K::Led).Users("Lzu in BahnUG-Nr. "),
-    F(Wauf).Refers(K::Weiche).Links("Bahnübergang auf ").Users("Weiche AUF in BÜ-Nr. "),
-    F(Wzu).Refers(K::Weiche).Links("Bahnübergang zu ").Users("Weiche ZU in BÜ-Nr. "),
-    F(Sauf).Refers(K::Spule).Users("Spule AUF in BÜ-Nr. "),
-    F(Szu).Refers(K::Spule).Users("Spule ZU in BÜ-Nr. "),
-    F(ABlock).Refers(K::Block).Links("Anrückblock ", "", 1),
-    F(AHBlock).Refers(K::Block).Links("Anrückhilfsblock ", "", 2),
-    F(AMelder).Refers(K::Melder).Links("Anrückmelder ", "", 1).Users("Melder Anr. in BÜ-Nr. ", 1),
-    F(ZuBlock).Refers(K::Block).Links("Zu-Block ", "", 5),
-    F(ZuHBlock).Refers(K::Block).Links("Zu-Hilfsblock ", "", 6),
-    F(ZuMelder).Refers(K::Melder).Links("Zu-Melder ", "", 3).Users("Melder Zu in BÜ-Nr. ", 3),
-    F(AufBlock).Refers(K::Block).Links("Auf-Block ", "", 3),
-    F(AufHBlock).Refers(K::Block).Links("Auf-Hilfsblock ", "", 4),
-    F(AufMelder).Refers(K::Melder).Links("Auf-Melder ", "", 2).Users("Melder Auf in BÜ-Nr. ", 2),
-    F(ABlockR).Refers(K::Block).Links("Anrückblock ", "", 7),
-    F(AHBlockR).Refers(K::Block).Links("Anrückhilfsblock ", "", 8),
+    F(Block).Checked(TCheckRange::BlockAlle, " Block", 1).Refers(K::Block).Links("Bahnübergang "),
+    F(Melder)
+        .Checked(" Melder", 2)
+        .Refers(K::Melder)
+        .Links("Bahnübergang ")
+        .Users("Melder in BÜ-Nr. "),
+    F(Taster).Checked(" Taste", 3).Refers(K::Taster).Users("Taster in BÜ-Nr. "),
+    F(LedB).Checked(" Anschalt-Led", 4).Refers(K::Led).Users("LedB in BahnUG-Nr. "),
+    F(LedUDE).Checked(" UDE-Led", 5).Refers(K::Led).Users("LedUDE in BahnUG-Nr. "),
+    F(LedFrei).Checked(" Frei-Led", 6).Refers(K::Led).Users("LedFrei in BahnUG-Nr. "),
+    F(LedAuto).Checked(" Auto-Led", 7).Refers(K::Led).Users("LedAuto in BahnUG-Nr. "),
+    F(LedVors).Checked(" Vorsicht-Led", 8).Refers(K::Led).Users("LedVors in BahnUG-Nr. "),
+    F(LedFHT).Checked(" FHT-Led", 9).Refers(K::Led).Users("LedFHT in BahnUG-Nr. "),
+    F(LedErr).Checked(" Fehler-Led", 10).Refers(K::Led).Users("LedErr in BahnUG-Nr. "),
+    F(Lauf).Checked(" Auf-Led-Ausgang", 11).Refers(K::Led).Users("Lauf in BahnUG-Nr. "),
+    F(Lzu).Checked(" Zu-Led-Ausgang", 12).Refers(K::Led).Users("Lzu in BahnUG-Nr. "),
+    F(Wauf)
+        .Checked(" Auf-Weiche-Ausgang", 13)
+        .Refers(K::Weiche)
+        .Links("Bahnübergang auf ")
+        .Users("Weiche AUF in BÜ-Nr. "),
+    F(Wzu)
+        .Checked(" Zu-Weiche-Ausgang", 14)
+        .Refers(K::Weiche)
+        .Links("Bahnübergang zu ")
+        .Users("Weiche ZU in BÜ-Nr. "),
+    F(Sauf).Checked(" Auf-Spule-Ausgang", 15).Refers(K::Spule).Users("Spule AUF in BÜ-Nr. "),
+    F(Szu).Checked(" Zu-Spule-Ausgang", 16).Refers(K::Spule).Users("Spule ZU in BÜ-Nr. "),
+    F(ABlock)
+        .Checked(TCheckRange::MBlock, " Anrück-Block", 17)
+        .Refers(K::Block)
+        .Links("Anrückblock ", "", 1),
+    F(AHBlock)
+        .Checked(TCheckRange::MBlock, " Anrück-HBlock", 20)
+        .Refers(K::Block)
+        .Links("Anrückhilfsblock ", "", 2),
+    F(AMelder)
+        .Checked(" Anrück-Melder", 23)
+        .Refers(K::Melder)
+        .Links("Anrückmelder ", "", 1)
+        .Users("Melder Anr. in BÜ-Nr. ", 1),
+    F(ZuBlock)
+        .Checked(TCheckRange::MBlock, " Zu-Block", 19)
+        .Refers(K::Block)
+        .Links("Zu-Block ", "", 5),
+    F(ZuHBlock)
+        .Checked(TCheckRange::MBlock, " Zu-HBlock", 22)
+        .Refers(K::Block)
+        .Links("Zu-Hilfsblock ", "", 6),
+    F(ZuMelder)
+        .Checked(" Zu-Melder", 25)
+        .Refers(K::Melder)
+        .Links("Zu-Melder ", "", 3)
+        .Users("Melder Zu in BÜ-Nr. ", 3),
+    F(AufBlock)
+        .Checked(TCheckRange::MBlock, " Auf-Block", 18)
+        .Refers(K::Block)
+        .Links("Auf-Block ", "", 3),
+    F(AufHBlock)
+        .Checked(TCheckRange::MBlock, " Auf-HBlock", 21)
+        .Refers(K::Block)
+        .Links("Auf-Hilfsblock ", "", 4),
+    F(AufMelder)
+        .Checked(" Auf-Melder", 24)
+        .Refers(K::Melder)
+        .Links("Auf-Melder ", "", 2)
+        .Users("Melder Auf in BÜ-Nr. ", 2),
+    F(ABlockR).Unchecked().Refers(K::Block).Links("Anrückblock ", "", 7),
+    F(AHBlockR).Unchecked().Refers(K::Block).Links("Anrückhilfsblock ", "", 8),
     F(AMelderR)
+        .Unchecked()
         .Refers(K::Melder)
         .Links("Anrückmelder ", "", 4)
         .Users("Melder Anr. rw in BÜ-Nr. ", 4),
-    F(ZuBlockR).Refers(K::Block).Links("Zu-Block ", "", 11),
-    F(ZuHBlockR).Refers(K::Block).Links("Zu-Hilfsblock ", "", 12),
-    F(ZuMelderR).Refers(K::Melder).Links("Zu-Melder ", "", 6).Users("Melder Zu rw in BÜ-Nr. ", 6),
-    F(AufBlockR).Refers(K::Block).Links("Auf-Block ", "", 9),
-    F(AufHBlockR).Refers(K::Block).Links("Auf-Hilfsblock ", "", 10),
+    F(ZuBlockR).Unchecked().Refers(K::Block).Links("Zu-Block ", "", 11),
+    F(ZuHBlockR).Unchecked().Refers(K::Block).Links("Zu-Hilfsblock ", "", 12),
+    F(ZuMelderR)
+        .Unchecked()
+        .Refers(K::Melder)
+        .Links("Zu-Melder ", "", 6)
+        .Users("Melder Zu rw in BÜ-Nr. ", 6),
+    F(AufBlockR).Unchecked().Refers(K::Block).Links("Auf-Block ", "", 9),
+    F(AufHBlockR).Unchecked().Refers(K::Block).Links("Auf-Hilfsblock ", "", 10),
     F(AufMelderR)
+        .Unchecked()
         .Refers(K::Melder)
         .Links("Auf-Melder ", "", 5)
         .Users("Melder Auf rw in BÜ-Nr. ", 5),
@@ -825,7 +1318,7 @@ constexpr TRecordField kBahnUG[] = {
     F(Status).Default(0).Load(0).Basic(0),
     F(Sicher).Default(0).Load(0).Basic(0),
     F(Typ).Default(0),
-    F(Master).Default(-1).Refers(K::BahnUG).Check("Bahnübergang ", " im Feld Master"),
+    F(Master).Default(-1).Refers(K::BahnUG).DeleteLine("Bahnübergang ", " im Feld Master"),
     F(Offen).Default(0),
     F(Dauer),
     F(Auto),
@@ -842,8 +1335,10 @@ static_assert(NamesEveryByte(kBahnUG, sizeof(TvarexBahnUG)) && ValuesFit(kBahnUG
 #define F(m) VAREX_RECORD_FIELD(TvarexGleis, m)
 // Plain tracks are a growable table: the defaults are the values of a new track.
 constexpr TRecordField kGleis[] = {
-    F(Block).Default(0).Refers(K::Block).Links("Gleis ").List(4, "Blk"),
+    F(Block).CheckedBy<CheckBlockOfTrack>(1).Default(0).Refers(K::Block).Links("Gleis ").List(
+        4, "Blk"),
     F(Melder)
+        .Checked(" Melder", 2)
         .Default(0)
         .Refers(K::Melder)
         .Links("Gleis ")
@@ -866,7 +1361,7 @@ constexpr TRecordField kGleis[] = {
     F(Status).Default(0).Load(0).Basic(0),
     F(Res34),
     F(Bereich),
-    F(Bez).List(1, "Bez", GleisBezCell),
+    F(Bez).List<GleisBezCell>(1, "Bez"),
     F(VsM).Default(0).Load(0).Basic(0),
     VAREX_RECORD_PAD(TvarexGleis, Pad45),
 };
@@ -876,16 +1371,23 @@ static_assert(NamesEveryByte(kGleis, sizeof(TvarexGleis)) && ValuesFit(kGleis));
 #define F(m) VAREX_RECORD_FIELD(TvarexTrenn, m)
 // The separation-point list's first column is the point's number; the fields follow it.
 constexpr TRecordField kTrenn[] = {
-    F(VBlock).Default(0).Refers(K::Block).Links("Trennstelle ", " von Block").List(1, "vonB"),
-    F(NBlock).Default(0).Refers(K::Block).Links("Trennstelle ", " nach Block").List(2, "nachB"),
+    F(VBlock)
+        .Checked(TCheckRange::BlockAlle, " von", 1)
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Trennstelle ", " von Block")
+        .List(1, "vonB"),
+    F(NBlock)
+        .Checked(TCheckRange::BlockAlle, " nach", 2)
+        .Default(0)
+        .Refers(K::Block)
+        .Links("Trennstelle ", " nach Block")
+        .List(2, "nachB"),
     F(Typ).Default(0).List(3, "Typ"),
     F(Lupe).Default(1).List(4, "Lupe"),
     F(PosX).Default(10),
     F(PosY).Default(10),
-    F(Status)
-        .Default(0)
-        .Load(Rule<TvarexTrenn, TrennStatusOfTyp>)
-        .Basic(Rule<TvarexTrenn, TrennStatusOfTyp>),
+    F(Status).Default(0).Load<TrennStatusOfTyp>().Basic<TrennStatusOfTyp>(),
 };
 #undef F
 static_assert(NamesEveryByte(kTrenn, sizeof(TvarexTrenn)) && ValuesFit(kTrenn));
@@ -897,7 +1399,7 @@ constexpr TRecordField kTastenBefehl[] = {
         .Refers(K::Taster)
         .Numbers(ButtonsOfKey)
         .Users("")
-        .UsersLine(TastenBefehlLine)
+        .UsersLine<TastenBefehlLine>()
         .List(1, nullptr),
     F(Befehl).List(2, nullptr),
 };
@@ -911,7 +1413,7 @@ constexpr TRecordField kSondertaste[] = {
     VAREX_RECORD_FIELD(TvarexSondertaste, Num)
         .Refers(K::Taster)
         .Users("")
-        .UsersLine(SondertasteLine),
+        .UsersLine<SondertasteLine>(),
 };
 static_assert(NamesEveryByte(kSondertaste, sizeof(TvarexSondertaste)) && ValuesFit(kSondertaste));
 
@@ -1006,6 +1508,63 @@ constexpr TRecordField kSchalter[] = {
 static_assert(NamesEveryByte(kSchalter, sizeof(TvarexSchalter)) && ValuesFit(kSchalter));
 
 } // namespace
+
+// The writes of every occasion, worked out from the tables when the program is built.
+template <> void ApplyFields<TvarexBlock>(TvarexBlock& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexBlock, kBlock>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexMelder>(TvarexMelder& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexMelder, kMelder>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexWeiche>(TvarexWeiche& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexWeiche, kWeiche>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexStrecke>(TvarexStrecke& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexStrecke, kStrecke>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexZug>(TvarexZug& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexZug, kZug>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexSignal>(TvarexSignal& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSignal, kSignal>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexFstElement>(TvarexFstElement& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexFstElement, kFstElement>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexStrasse>(TvarexStrasse& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexStrasse, kStrasse>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexSonst>(TvarexSonst& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSonst, kSonst>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexBahnUG>(TvarexBahnUG& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexBahnUG, kBahnUG>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexGleis>(TvarexGleis& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexGleis, kGleis>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexTrenn>(TvarexTrenn& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexTrenn, kTrenn>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexTastenBefehl>(TvarexTastenBefehl& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexTastenBefehl, kTastenBefehl>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexSondertaste>(TvarexSondertaste& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSondertaste, kSondertaste>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexPult>(TvarexPult& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexPult, kPult>(record, occasion, slot);
+}
+template <>
+void ApplyFields<TvarexZugSpeicher>(TvarexZugSpeicher& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexZugSpeicher, kZugSpeicher>(record, occasion, slot);
+}
+template <> void ApplyFields<TvarexSchalter>(TvarexSchalter& record, TOccasion occasion, int slot) {
+    field_plan::ApplyPlans<TvarexSchalter, kSchalter>(record, occasion, slot);
+}
 
 template <> std::span<const TRecordField> RecordFields<TvarexBlock>() {
     return kBlock;

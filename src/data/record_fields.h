@@ -5,30 +5,36 @@
 //   every byte once, in order), by which the self-check's reports name a byte ("Stat",
 //   "Elemente[3].Bes");
 // - its value by default (ClearLayoutData for the fixed tables and the desk, "Neu" of the editor
-//   for the growable tables), on a load without the operating state, on every load, at the
-//   basic position ("&Grundstellen"), and whether a deleted train takes its default again;
+//   for the growable tables, the page reset of the editor), on a load without the operating
+//   state, on every load, at the basic position ("&Grundstellen"), and whether a deleted train
+//   takes its default again;
+// - the range the editor's page lets the operator type (Range);
 // - the kind of element or number it refers to, and the line that the cross-reference report,
-//   the report of the users of a number and the delete's own check give it;
+//   the report of the users of a number and the delete's own search give it;
+// - the range the consistency check "Fehler suchen" holds it to and the label of its fault;
 // - its column in the element list of its kind;
 // - whether the record of the previous file version lacks it (Added), with its value in a
 //   converted record.
-// The consumers (layoutdefaults, grundstellung, link_report, element_delete, element_lists, the
-// converter, the self-check) read the rows (field_rules.h does the work on one record); none of
-// them lists fields of its own.
+// The consumers (layoutdefaults, layout_tables, grundstellung, link_report, element_delete,
+// element_lists, consistency, the editor's pages, the converter, the self-check) read the rows
+// (field_rules.h does the work on one record); none of them lists fields of its own.
 //
-// Adding a field to a record is one row in its table (record_fields.cpp), for example in the
-// table of the turnouts (kWeiche)
-//     F(Farbe).Default(2).Load(0).Refers(TRefKind::Led)
+// A row is built typed by its record (TRow): a rule, a test or a cell of another record's type
+// does not compile. Adding a field to a record is one row in its table (record_fields.cpp), for
+// example in the table of the turnouts (kWeiche)
+//     F(Farbe).Default(2).Load(0).Refers(TRefKind::Led).Checked(" Farb-Led")
 //         .Users("Farbe in Weiche-Nr. ").List(28, "Fb"),
 // for a new 16-bit field Farbe (taking two reserved bytes of TvarexWeiche): 2 in a new turnout,
 // 0 after a load without the operating state, an LED number that the report of the users of an
-// LED lists and that the free-LED list counts as used, shown in a last column of the turnouts'
-// list (which tables a report searches is the report's own: link_report.cpp). Nothing else
-// changes: the compiler refuses the table until the row names exactly the bytes
-// the field takes. A rule that is not a plain value is a small function (Rule<>), and a
-// reference that depends on the record (a route element's letter, an uncoupler's type) names
-// its test (RefersBy, When). tests/data/test_field_rules.cpp walks through a record with the
-// row and without it.
+// LED lists, that the free-LED list counts as used and that "Fehler suchen" reports when it lies
+// beyond the LED cards ("Weiche 3 enthält eine ungültige Led in  Farb-Led"), shown in a last
+// column of the turnouts' list (which tables a report searches is the report's own:
+// link_report.cpp). Nothing else changes: the compiler refuses the table until the row names
+// exactly the bytes the field takes. A rule that is not a plain value is a small function of the
+// record (Load<ZugNrFromTrack>()), and a reference that depends on the record (a route element's
+// letter, an uncoupler's type) names its test (RefersBy, When). tests/data/test_field_rules.cpp
+// walks through a record with the row and without it; docs/ARCHITECTURE.md ("Adding a field of
+// a record") through the whole layout.
 //
 // References to blocks, detectors, turnouts, lines, trains, separation points and switches hold
 // the element's number (0 = none), references to signals, routes, other elements, level
@@ -37,6 +43,7 @@
 #include "platform/checked.h"
 #include "platform/pstring.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,6 +54,7 @@
 namespace varex {
 
 struct TRecordField;
+class TCheckOut;
 
 // What one value of a field is (of each entry, for an array field).
 enum class TFieldType : std::uint8_t {
@@ -59,8 +67,20 @@ enum class TFieldType : std::uint8_t {
     Pad,    // a pad byte that no field uses
 };
 
+// The occasions on which the rows give fields values.
+enum class TOccasion : std::uint8_t {
+    Default,   // TRecordField::deflt
+    Load,      // TRecordField::load
+    EveryLoad, // TRecordField::everyLoad
+    Basic,     // TRecordField::basic (an LED that goes off is not written)
+    Delete,    // the default, for the rows marked onDelete
+    WholeLoad, // a load without the operating state: EveryLoad, then Load
+};
+inline constexpr int kOccasions = 6;
+
 // A rule for one field that is not a plain value: it gets the record and the element's number
-// (or table index) and writes the field.
+// (or table index) and writes the field. Made from a function of the record by the rows
+// (TRow::Load<Fn>() and alike), which checks the record's type.
 using TFieldRule = void (*)(void* record, int slot);
 
 // The value a field takes on one occasion.
@@ -83,10 +103,6 @@ struct TFieldValue {
 inline constexpr TFieldValue kSlotNumber{TFieldValue::Kind::Slot};
 inline constexpr TFieldValue kSlotText{TFieldValue::Kind::SlotText};
 inline constexpr TFieldValue kLedOff{TFieldValue::Kind::LedOff};
-
-// A typed rule: Rule<TvarexBlock, &ZugNrFromTrack> calls ZugNrFromTrack(block).
-template <typename R, void (*Fn)(R&)>
-inline constexpr TFieldRule Rule = [](void* record, int) { Fn(*static_cast<R*>(record)); };
 
 // What a field refers to.
 enum class TRefKind : std::uint8_t {
@@ -160,9 +176,41 @@ struct TFieldRef {
     std::string (*line)(const void* record) = nullptr;
     TRefLabel links; // the cross-reference report of the element referred to
     TRefLabel users; // the report of the users of a number
-    // the delete's own check, for a reference that the cross-reference report does not search
+    // the delete's own search, for a reference that the cross-reference report does not search
     // (the delete lowers it with the others)
-    TRefLabel check;
+    TRefLabel deleteLine;
+};
+
+// The range a reference must lie in, as the consistency check "Fehler suchen" holds it to
+// (data/field_checks.h says what each is and the fault it reports).
+enum class TCheckRange : std::uint8_t {
+    OfKind,           // the range of the field's kind (a kind without one: not checked)
+    None,             // not checked
+    Block,            // a block 1..455 that exists
+    BlockGiven,       // 0 and below pass, else as Block
+    BlockAlle,        // a block 1..600 that exists; 0 and below: the entry is missing
+    MBlock,           // up to the block cards' blocks
+    HBlock,           // an auxiliary block on the cards
+    BlockLink,        // up to 200 as MBlock, above as HBlock
+    Melder,           // up to the detector cards' detectors
+    Led,              // on one of the three LED chains
+    Taster,           // on the block cards or the button chains
+    TasterOrSchalter, // as Taster, or a switch 513..1000
+    Signal,           // a signal index; -1: the entry is missing
+    SignalGiven,      // below 0 passes, else as Signal
+    Weiche,           // 0 and below, or a turnout in use 1..255
+    Spule,            // up to the coil outputs
+    Fst,              // a route index -1..the count
+};
+
+// The check of a field by "Fehler suchen": the range, the label of the fault (Entry: the entry's
+// number behind the prefix; place as a report line's), only when the test holds for the record,
+// or a check of the field's own that writes its lines itself.
+struct TFieldCheck {
+    TCheckRange range = TCheckRange::OfKind;
+    TRefLabel label{};
+    bool (*when)(const void* record) = nullptr;
+    void (*own)(const void* record, int element, TCheckOut& out) = nullptr;
 };
 
 // A column of the element list of the record's kind. place: line * 100 + column (the first line
@@ -180,6 +228,13 @@ struct TListColumn {
     std::string (*custom)(const void* record) = nullptr;
     std::string (*entry)(const void* entry) =
         nullptr; // Entries: one entry's text (default: its value)
+};
+
+// The range an editor page lets the operator type into the field (empty: none of its own).
+struct TInputRange {
+    int min = 0;
+    int max = 0;
+    constexpr bool Given() const { return min != 0 || max != 0; }
 };
 
 struct TRecordField {
@@ -203,123 +258,250 @@ struct TRecordField {
     // the record of the previous file version lacks the field: its value in a converted record
     // (Keep: the previous record has it, right behind the fields before it)
     TFieldValue added{};
+    TInputRange input{};
     TFieldRef ref{};
+    TFieldCheck check{};
     // an array field whose list ends early: the entry that ends it
     bool (*ends)(const void* entry) = nullptr;
     TListColumn list{};
+};
 
-    // ---- building a row
+// ---- building a row, typed by its record
 
-    constexpr TRecordField Default(int v) const { return With(&TRecordField::deflt, Number(v)); }
-    constexpr TRecordField Default(const char* t) const {
-        return With(&TRecordField::deflt, Text(t));
+namespace field_detail {
+template <typename M> struct EntryOf { using type = M; };
+template <typename T, int Lo, int Hi> struct EntryOf<CheckedArray<T, Lo, Hi>> { using type = T; };
+template <typename R, auto Fn> void RuleThunk(void* record, int slot) {
+    if constexpr (std::is_invocable_v<decltype(Fn), R&, int>) {
+        Fn(*static_cast<R*>(record), slot);
+    } else {
+        Fn(*static_cast<R*>(record));
     }
-    constexpr TRecordField Default(TFieldValue v) const { return With(&TRecordField::deflt, v); }
-    constexpr TRecordField Default(TFieldRule r) const { return With(&TRecordField::deflt, Of(r)); }
-    constexpr TRecordField Load(int v) const { return With(&TRecordField::load, Number(v)); }
-    constexpr TRecordField Load(TFieldRule r) const { return With(&TRecordField::load, Of(r)); }
-    constexpr TRecordField EveryLoad(int v) const {
-        return With(&TRecordField::everyLoad, Number(v));
+}
+template <typename R, auto Fn> auto TestThunk(const void* record) {
+    return Fn(*static_cast<const R*>(record));
+}
+template <typename R, auto Fn> void CheckThunk(const void* record, int element, TCheckOut& out) {
+    Fn(*static_cast<const R*>(record), element, out);
+}
+} // namespace field_detail
+
+// A rule of record R: Fn(record) or Fn(record, slot), writing the record.
+template <auto Fn, typename R>
+concept RuleOf = std::is_invocable_r_v<void, decltype(Fn), R&> ||
+    std::is_invocable_r_v<void, decltype(Fn), R&, int>;
+// A test, a kind or a text of a record R (or of an array's entry).
+template <auto Fn, typename R, typename Result>
+concept ReadOf = std::is_invocable_r_v<Result, decltype(Fn), const R&> &&
+    !std::is_invocable_v<decltype(Fn), const void*>;
+// A check of the field's own in record R: Fn(record, element, out) writes its faults.
+template <auto Fn, typename R>
+concept OwnCheckOf = std::is_invocable_r_v<void, decltype(Fn), const R&, int, TCheckOut&>;
+
+// The row of a field of record R whose member has type M; converts to its TRecordField. Each
+// function returns the row with one more property.
+template <typename R, typename M> class TRow {
+public:
+    using Entry = typename field_detail::EntryOf<M>::type;
+
+    constexpr explicit TRow(const TRecordField& field) : f_(field) {}
+    constexpr operator TRecordField() const { return f_; }
+    constexpr const TRecordField& Field() const { return f_; }
+
+    // ---- values on the occasions
+
+    constexpr TRow Default(int v) const { return With(&TRecordField::deflt, Number(v)); }
+    constexpr TRow Default(const char* t) const { return With(&TRecordField::deflt, Text(t)); }
+    constexpr TRow Default(TFieldValue v) const { return With(&TRecordField::deflt, v); }
+    template <auto Fn>
+    requires RuleOf<Fn, R>
+    constexpr TRow Default() const { return With(&TRecordField::deflt, Of<Fn>()); }
+    constexpr TRow Load(int v) const { return With(&TRecordField::load, Number(v)); }
+    template <auto Fn>
+    requires RuleOf<Fn, R>
+    constexpr TRow Load() const { return With(&TRecordField::load, Of<Fn>()); }
+    constexpr TRow EveryLoad(int v) const { return With(&TRecordField::everyLoad, Number(v)); }
+    constexpr TRow EveryLoad(TFieldValue v) const { return With(&TRecordField::everyLoad, v); }
+    template <auto Fn>
+    requires RuleOf<Fn, R>
+    constexpr TRow EveryLoad() const { return With(&TRecordField::everyLoad, Of<Fn>()); }
+    constexpr TRow Basic(int v) const { return With(&TRecordField::basic, Number(v)); }
+    constexpr TRow Basic(TFieldValue v) const { return With(&TRecordField::basic, v); }
+    template <auto Fn>
+    requires RuleOf<Fn, R>
+    constexpr TRow Basic() const { return With(&TRecordField::basic, Of<Fn>()); }
+    constexpr TRow Added(int v) const { return With(&TRecordField::added, Number(v)); }
+    template <auto Fn>
+    requires RuleOf<Fn, R>
+    constexpr TRow Added() const { return With(&TRecordField::added, Of<Fn>()); }
+    constexpr TRow OnDelete() const {
+        TRow r = *this;
+        r.f_.onDelete = true;
+        return r;
     }
-    constexpr TRecordField EveryLoad(TFieldValue v) const {
-        return With(&TRecordField::everyLoad, v);
-    }
-    constexpr TRecordField EveryLoad(TFieldRule r) const {
-        return With(&TRecordField::everyLoad, Of(r));
-    }
-    constexpr TRecordField Basic(int v) const { return With(&TRecordField::basic, Number(v)); }
-    constexpr TRecordField Basic(TFieldValue v) const { return With(&TRecordField::basic, v); }
-    constexpr TRecordField Basic(TFieldRule r) const { return With(&TRecordField::basic, Of(r)); }
-    constexpr TRecordField Added(int v) const { return With(&TRecordField::added, Number(v)); }
-    constexpr TRecordField Added(TFieldRule r) const { return With(&TRecordField::added, Of(r)); }
-    constexpr TRecordField OnDelete() const {
-        TRecordField f = *this;
-        f.onDelete = true;
-        return f;
+    // What an editor page lets the operator type.
+    constexpr TRow Range(int min, int max) const {
+        TRow r = *this;
+        r.f_.input = {min, max};
+        return r;
     }
 
-    constexpr TRecordField Refers(TRefKind kind) const {
-        TRecordField f = *this;
-        f.ref.kind = kind;
-        return f;
+    // ---- the reference
+
+    constexpr TRow Refers(TRefKind kind) const {
+        TRow r = *this;
+        r.f_.ref.kind = kind;
+        return r;
     }
-    constexpr TRecordField RefersBy(TRefKind (*kindOf)(const void*), TRefKinds kinds) const {
-        TRecordField f = *this;
-        f.ref.kindOf = kindOf;
-        f.ref.kindsOf = kinds;
-        return f;
+    // The kind depends on the record: KindOf(record) among the kinds.
+    template <auto KindOf>
+    requires ReadOf<KindOf, R, TRefKind>
+    constexpr TRow RefersBy(TRefKinds kinds) const {
+        TRow r = *this;
+        r.f_.ref.kindOf = field_detail::TestThunk<R, KindOf>;
+        r.f_.ref.kindsOf = kinds;
+        return r;
     }
-    constexpr TRecordField When(bool (*when)(const void*)) const {
-        TRecordField f = *this;
-        f.ref.when = when;
-        return f;
+    // A reference only while Test(record) holds.
+    template <auto Test>
+    requires ReadOf<Test, R, bool>
+    constexpr TRow When() const {
+        TRow r = *this;
+        r.f_.ref.when = field_detail::TestThunk<R, Test>;
+        return r;
     }
-    constexpr TRecordField Numbers(TTextNumbers numbers) const {
-        TRecordField f = *this;
-        f.ref.numbers = numbers;
-        return f;
+    constexpr TRow Numbers(TTextNumbers numbers) const {
+        TRow r = *this;
+        r.f_.ref.numbers = numbers;
+        return r;
     }
-    constexpr TRecordField UsersLine(std::string (*line)(const void*)) const {
-        TRecordField f = *this;
-        f.ref.line = line;
-        return f;
+    template <auto Line>
+    requires ReadOf<Line, R, std::string>
+    constexpr TRow UsersLine() const {
+        TRow r = *this;
+        r.f_.ref.line = field_detail::TestThunk<R, Line>;
+        return r;
     }
-    constexpr TRecordField Links(const char* prefix, const char* suffix = "", int place = 0) const {
+    constexpr TRow Links(const char* prefix, const char* suffix = "", int place = 0) const {
         return Links(TRefLabel{prefix, suffix, TLabelNumber::Element, place});
     }
-    constexpr TRecordField Links(TRefLabel label) const {
-        TRecordField f = *this;
-        f.ref.links = label;
-        return f;
+    constexpr TRow Links(TRefLabel label) const {
+        TRow r = *this;
+        r.f_.ref.links = label;
+        return r;
     }
-    constexpr TRecordField Users(const char* prefix, int place = 0) const {
+    constexpr TRow Users(const char* prefix, int place = 0) const {
         return Users(TRefLabel{prefix, "", TLabelNumber::Element, place});
     }
-    constexpr TRecordField Users(TRefLabel label) const {
-        TRecordField f = *this;
-        f.ref.users = label;
-        return f;
+    constexpr TRow Users(TRefLabel label) const {
+        TRow r = *this;
+        r.f_.ref.users = label;
+        return r;
     }
-    constexpr TRecordField Check(const char* prefix, const char* suffix, int place = 0) const {
-        TRecordField f = *this;
-        f.ref.check = TRefLabel{prefix, suffix, TLabelNumber::Element, place};
-        return f;
-    }
-    constexpr TRecordField EndsAt(bool (*ends)(const void*)) const {
-        TRecordField f = *this;
-        f.ends = ends;
-        return f;
+    // The line of the delete's own search (a reference the cross-reference report does not
+    // search): the delete refuses while it names the element, and lowers it with the others.
+    constexpr TRow DeleteLine(const char* prefix, const char* suffix, int place = 0) const {
+        TRow r = *this;
+        r.f_.ref.deleteLine = TRefLabel{prefix, suffix, TLabelNumber::Element, place};
+        return r;
     }
 
-    constexpr TRecordField List(int place, const char* header) const {
-        return Column({place, header});
+    // ---- the consistency check
+
+    // Checked in the range of its kind, with this label of the fault.
+    constexpr TRow Checked(const char* label, int place = 0) const {
+        return Checked(TCheckRange::OfKind, label, place);
     }
-    constexpr TRecordField ListFlag(int place, const char* header) const {
+    constexpr TRow Checked(TCheckRange range, const char* label, int place = 0) const {
+        return Checked(range, TRefLabel{label, "", TLabelNumber::None, place});
+    }
+    // An array's entries each (the label: the prefix, the entry's number, the suffix).
+    constexpr TRow Checked(TCheckRange range, TRefLabel label) const {
+        TRow r = *this;
+        r.f_.check.range = range;
+        r.f_.check.label = label;
+        return r;
+    }
+    // Checked only while Test(record) holds.
+    template <auto Test>
+    requires ReadOf<Test, R, bool>
+    constexpr TRow CheckedWhen() const {
+        TRow r = *this;
+        r.f_.check.when = field_detail::TestThunk<R, Test>;
+        return r;
+    }
+    // A check of the field's own: Check(record, element, out) writes its faults.
+    template <auto Check>
+    requires OwnCheckOf<Check, R>
+    constexpr TRow CheckedBy(int place = 0) const {
+        TRow r = *this;
+        r.f_.check.own = field_detail::CheckThunk<R, Check>;
+        r.f_.check.label.prefix = "";
+        r.f_.check.label.place = place;
+        return r;
+    }
+    // A reference that "Fehler suchen" leaves alone.
+    constexpr TRow Unchecked() const {
+        TRow r = *this;
+        r.f_.check.range = TCheckRange::None;
+        return r;
+    }
+
+    // ---- arrays
+
+    // An array of records: the rows of one entry.
+    constexpr TRow Entries(std::span<const TRecordField> entryFields) const {
+        TRow r = *this;
+        r.f_.entryFields = entryFields;
+        return r;
+    }
+    // The list of the array ends at the first entry for which Ends(entry) holds.
+    template <auto Ends>
+    requires ReadOf<Ends, Entry, bool>
+    constexpr TRow EndsAt() const {
+        TRow r = *this;
+        r.f_.ends = field_detail::TestThunk<Entry, Ends>;
+        return r;
+    }
+
+    // ---- the element list
+
+    constexpr TRow List(int place, const char* header) const { return Column({place, header}); }
+    constexpr TRow ListFlag(int place, const char* header) const {
         return Column({place, header, TListColumn::Cell::Flag});
     }
-    constexpr TRecordField List(int place, const char* header,
-                                std::string (*custom)(const void*)) const {
-        return Column({place, header, TListColumn::Cell::Custom, custom});
+    template <auto Cell>
+    requires ReadOf<Cell, R, std::string>
+    constexpr TRow List(int place, const char* header) const {
+        return Column({place, header, TListColumn::Cell::Custom, field_detail::TestThunk<R, Cell>});
     }
-    constexpr TRecordField ListEntries(int place,
-                                       std::string (*entry)(const void*) = nullptr) const {
-        return Column({place, nullptr, TListColumn::Cell::Entries, nullptr, entry});
+    constexpr TRow ListEntries(int place) const {
+        return Column({place, nullptr, TListColumn::Cell::Entries});
+    }
+    template <auto Cell>
+    requires ReadOf<Cell, Entry, std::string>
+    constexpr TRow ListEntries(int place) const {
+        return Column({place, nullptr, TListColumn::Cell::Entries, nullptr,
+                       field_detail::TestThunk<Entry, Cell>});
     }
 
 private:
     static constexpr TFieldValue Number(int v) { return {TFieldValue::Kind::Number, v}; }
     static constexpr TFieldValue Text(const char* t) { return {TFieldValue::Kind::Text, 0, t}; }
-    static constexpr TFieldValue Of(TFieldRule r) { return {TFieldValue::Kind::Rule, 0, "", r}; }
-    constexpr TRecordField With(TFieldValue TRecordField::*slot, TFieldValue v) const {
-        TRecordField f = *this;
-        f.*slot = v;
-        return f;
+    template <auto Fn> static constexpr TFieldValue Of() {
+        return {TFieldValue::Kind::Rule, 0, "", field_detail::RuleThunk<R, Fn>};
     }
-    constexpr TRecordField Column(TListColumn column) const {
-        TRecordField f = *this;
-        f.list = column;
-        return f;
+    constexpr TRow With(TFieldValue TRecordField::*slot, TFieldValue v) const {
+        TRow r = *this;
+        r.f_.*slot = v;
+        return r;
     }
+    constexpr TRow Column(TListColumn column) const {
+        TRow r = *this;
+        r.f_.list = column;
+        return r;
+    }
+    TRecordField f_;
 };
 
 // What a field's C++ type says about its values.
@@ -357,26 +539,38 @@ template <typename T, int Lo, int Hi> struct TFieldTraits<CheckedArray<T, Lo, Hi
 
 // A member of a record, by name: where it lies, how long it is, what its values are.
 #define VAREX_RECORD_FIELD(Record, member)                                                         \
-    ::varex::TRecordField {                                                                        \
-        offsetof(Record, member), #member, sizeof(Record::member), 0, 0, {},                       \
-            ::varex::TFieldTraits<decltype(Record::member)>::type,                                 \
-            ::varex::TFieldTraits<decltype(Record::member)>::unit                                  \
-    }
+    ::varex::TRow<Record, decltype(Record::member)>(                                               \
+        ::varex::TRecordField{offsetof(Record, member),                                            \
+                              #member,                                                             \
+                              sizeof(Record::member),                                              \
+                              0,                                                                   \
+                              0,                                                                   \
+                              {},                                                                  \
+                              ::varex::TFieldTraits<decltype(Record::member)>::type,               \
+                              ::varex::TFieldTraits<decltype(Record::member)>::unit})
 // An array member (a CheckedArray): where it lies, how long, and its entries.
 #define VAREX_RECORD_ARRAY(Record, member)                                                         \
-    ::varex::TRecordField {                                                                        \
-        offsetof(Record, member), #member, sizeof(Record::member),                                 \
-            sizeof(typename decltype(Record::member)::value_type), decltype(Record::member)::low,  \
-            {}, ::varex::TFieldTraits<decltype(Record::member)>::type,                             \
-            ::varex::TFieldTraits<decltype(Record::member)>::unit,                                 \
-            ::varex::TFieldTraits<typename decltype(Record::member)::value_type>::low              \
-    }
+    ::varex::TRow<Record, decltype(Record::member)>(::varex::TRecordField{                         \
+        offsetof(Record, member),                                                                  \
+        #member,                                                                                   \
+        sizeof(Record::member),                                                                    \
+        sizeof(typename decltype(Record::member)::value_type),                                     \
+        decltype(Record::member)::low,                                                             \
+        {},                                                                                        \
+        ::varex::TFieldTraits<decltype(Record::member)>::type,                                     \
+        ::varex::TFieldTraits<decltype(Record::member)>::unit,                                     \
+        ::varex::TFieldTraits<typename decltype(Record::member)::value_type>::low})
 // A pad byte.
 #define VAREX_RECORD_PAD(Record, member)                                                           \
-    ::varex::TRecordField {                                                                        \
-        offsetof(Record, member), #member, sizeof(Record::member), 0, 0, {},                       \
-            ::varex::TFieldType::Pad, 1                                                            \
-    }
+    ::varex::TRow<Record, decltype(Record::member)>(                                               \
+        ::varex::TRecordField{offsetof(Record, member),                                            \
+                              #member,                                                             \
+                              sizeof(Record::member),                                              \
+                              0,                                                                   \
+                              0,                                                                   \
+                              {},                                                                  \
+                              ::varex::TFieldType::Pad,                                            \
+                              1})
 
 // Whether the fields name every byte of a record of `size` bytes exactly once: in the order of
 // their offsets, each beginning where the one before it ends, the first at 0 and the last ending
@@ -438,6 +632,23 @@ constexpr std::size_t PreviousOffset(std::span<const TRecordField> fields, std::
 
 // The fields of a record type, in the order of their offsets (empty for a type without names).
 template <typename T> std::span<const TRecordField> RecordFields();
+
+// The row of the field at byte offset `offset` of record type T (the field a page shows);
+// nullptr when no row begins there.
+template <typename T> const TRecordField* FieldAt(std::size_t offset) {
+    for (const TRecordField& f : RecordFields<T>()) {
+        if (f.offset == offset) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+// Writes the value of the occasion into every field of the record that has one, in the order of
+// the record; slot is the element's number or table index. The writes of each occasion are
+// worked out from the rows when the program is built (record_fields.cpp), so that a load applies
+// them to thousands of records without reading the rows.
+template <typename R> void ApplyFields(R& record, TOccasion occasion, int slot = 0);
 
 // The name of the field that holds byte `offset` of a record ("Block[3]", "Elemente[2].Bes"),
 // or "byte" and the offset when the fields are not named.

@@ -1265,6 +1265,9 @@ inline constexpr int MaxTrenn = 30;
 inline constexpr int MaxSchalter = 2512;
 // The first storage-yard (paternoster) block.
 inline constexpr int ErsterPaternosterBlock = 456;
+// The views a record's Lupe and Beru may name: detail views 0..8, area overviews 0..5.
+inline constexpr int kLupeLast = 8;
+inline constexpr int kBeruLast = 5;
 
 // Fixed tables, indexed by the element number.
 using TBlockTab = MarkedArray<TvarexBlock, 1, MaxBloecke>;

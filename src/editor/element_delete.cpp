@@ -167,8 +167,8 @@ void Add(std::vector<std::string>& found, bool hit, const std::string& line) {
 // not count its own references.
 void OwnLinks(TRefKind kind, int n, std::vector<std::string>& found) {
     const TRefKinds kinds = Kinds(kind);
-    auto search = [&](const TTableAccess& t, TReport report, bool (*searched)(int)) {
-        const std::vector<TReportField> fields = ReportFields(t.fields, kinds, report);
+    auto search = [&](const TTableRow& t, TReport report, bool (*searched)(int)) {
+        const std::vector<TReportField> fields = ReportFields(t.Fields(), kinds, report);
         if (fields.empty()) {
             return;
         }
@@ -185,8 +185,8 @@ void OwnLinks(TRefKind kind, int n, std::vector<std::string>& found) {
         }
     };
     search(Table(TLayoutTable::Bloecke), TReport::Links, Unsearched);
-    for (const TLayoutTable table : AllTables()) {
-        search(Table(table), TReport::Check, nullptr);
+    for (const TTableRow& t : AllTables()) {
+        search(t, TReport::Delete, nullptr);
     }
 }
 
@@ -194,14 +194,13 @@ void OwnLinks(TRefKind kind, int n, std::vector<std::string>& found) {
 // cross-reference report or the own check names (field tables, data/record_fields.cpp), lists up
 // to their end.
 void LowerReferencesTo(TRefKind kind, int n) {
-    for (const TLayoutTable table : AllTables()) {
-        const TTableAccess& t = Table(table);
-        if (!HasLoweredReferences(t.fields, kind)) {
+    for (const TTableRow& t : AllTables()) {
+        if (!HasLoweredReferences(t.Fields(), kind)) {
             continue;
         }
         const int last = t.LastCounted();
         for (int i = t.first; i <= last; ++i) {
-            LowerReferences(t.fields, t.write(i), kind, n);
+            LowerReferences(t.Fields(), t.write(i), kind, n);
         }
     }
 }
@@ -285,7 +284,7 @@ TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w, co
         for (int k = 1; k <= MaxWeichen; ++k) {
             Lower(WeichenTab[k].Index, b);
         }
-        LoadResetWeichen(false);
+        LoadRules(Table(TLayoutTable::Weichen), TLoadRules::WithoutState);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymWeichen, SymWeichenB);
@@ -299,14 +298,14 @@ TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w, co
 
 TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzGleise && GleisTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Gleise, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Gleis, n, found); };
     s.change = [n] {
         LowerReferencesTo(TRefKind::Gleis, n);
         CloseUp(GleisTab, &TvarexGleis::Index, AnzGleise, n);
         FreeSymbols(SymGleise, SymGleiseB);
-        LoadResetGleise(false);
+        LoadRules(Table(TLayoutTable::Gleise), TLoadRules::WithoutState);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymGleise, SymGleiseB);
@@ -319,14 +318,14 @@ TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, con
 
 TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzSignale && SignalTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Signale, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Signal, n, found); };
     s.change = [n] {
         LowerReferencesTo(TRefKind::Signal, n);
         CloseUp(SignalTab, &TvarexSignal::Index, AnzSignale, n);
         FreeSymbols(SymSignale, SymSignaleB);
-        LoadResetSignale(false);
+        LoadRules(Table(TLayoutTable::Signale), TLoadRules::WithoutState);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymSignale, SymSignaleB);
@@ -340,7 +339,7 @@ TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, co
 
 TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzStrassen && StrassenTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Strassen, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) {
         OwnLinks(TRefKind::Strasse, n, found);
@@ -374,14 +373,14 @@ TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, c
 
 TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzBahnUG && BahnUGTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::BahnUG, n); };
     s.links = &links;
     s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::BahnUG, n, found); };
     s.change = [n] {
         LowerReferencesTo(TRefKind::BahnUG, n);
         CloseUp(BahnUGTab, &TvarexBahnUG::Index, AnzBahnUG, n);
         FreeSymbols(SymBahnUG, SymBahnUGB);
-        LoadResetBahnUG(false);
+        LoadRules(Table(TLayoutTable::BahnUG), TLoadRules::WithoutState);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymBahnUG, SymBahnUGB);
@@ -394,11 +393,11 @@ TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, co
 
 TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
     TDeleteSteps s;
-    s.exists = [n] { return n >= 0 && n < AnzSonstige && SonstTab.InRange(n); };
+    s.exists = [n] { return IsCounted(TLayoutTable::Sonstige, n); };
     s.change = [n] {
         CloseUp(SonstTab, &TvarexSonst::Index, AnzSonstige, n);
         FreeSymbols(SymSonstige, SymSonstigeB);
-        LoadResetSonstige(false);
+        LoadRules(Table(TLayoutTable::Sonstige), TLoadRules::WithoutState);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymSonstige, SymSonstigeB);
@@ -419,7 +418,7 @@ TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w, c
         // The lines behind n move down one slot; their symbols close up as the blocks' do.
         int last = n;
         for (int k = n + 1; k <= MaxStrecken; ++k) {
-            if (StreckenTab[k].Index != 0) {
+            if (StreckeInUse(k)) {
                 last = k;
             }
         }
@@ -434,7 +433,7 @@ TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w, c
         }
         FreeSymbols(SymStrecken, SymStreckenB);
         AnzStrecken = 0;
-        LoadResetStrecken(false);
+        LoadRules(Table(TLayoutTable::Strecken), TLoadRules::WithoutState);
     };
     s.rebuild = [&w] {
         FreeSymbols(SymStrecken, SymStreckenB);

@@ -74,7 +74,7 @@ struct TListOf {
 };
 
 void Header(std::string& out, const TListOf& list) {
-    const std::span<const TRecordField> fields = Table(list.table).fields;
+    const std::span<const TRecordField> fields = Table(list.table).Fields();
     for (int line = 0; line < ListLines(fields); ++line) {
         std::vector<std::string> cells = ListHeader(fields, line);
         if (cells.empty()) {
@@ -88,13 +88,13 @@ void Header(std::string& out, const TListOf& list) {
 }
 
 void Element(std::string& out, const TListOf& list, int i) {
-    const TTableAccess& t = Table(list.table);
+    const TTableRow& t = Table(list.table);
     const void* record = t.read(i);
     if (list.listed != nullptr && !list.listed(record)) {
         return;
     }
-    for (int line = 0; line < ListLines(t.fields); ++line) {
-        std::vector<std::string> cells = ListCells(t.fields, record, line);
+    for (int line = 0; line < ListLines(t.Fields()); ++line) {
+        std::vector<std::string> cells = ListCells(t.Fields(), record, line);
         if (list.numberColumn && line == 0) {
             cells.insert(cells.begin(), IntToStr(i));
         }
@@ -108,7 +108,7 @@ std::string ListOfTable(const TListOf& list) {
     std::string out;
     Header(out, list);
     LayoutGuard guard(LayoutLock());
-    const TTableAccess& t = Table(list.table);
+    const TTableRow& t = Table(list.table);
     const int last = t.LastCounted();
     for (int i = t.first; i <= last; ++i) {
         Element(out, list, i);
@@ -121,7 +121,7 @@ std::string ListOfGrid(const TListOf& list, const TNameGrid& grid) {
     std::string out;
     Header(out, list);
     LayoutGuard guard(LayoutLock());
-    const TTableAccess& t = Table(list.table);
+    const TTableRow& t = Table(list.table);
     for (const TNameRow& row : grid.Rows()) {
         Element(out, list, GridIndex(row, *t.count));
     }
@@ -131,17 +131,12 @@ std::string ListOfGrid(const TListOf& list, const TNameGrid& grid) {
 template <typename R, bool (*Test)(const R&)> bool Listed(const void* record) {
     return Test(*static_cast<const R*>(record));
 }
-bool BlockInUse(const TvarexBlock& b) {
-    return b.Index != 0;
-}
-bool WeicheInUse(const TvarexWeiche& w) {
-    return w.Index != 0;
-}
 bool MelderWithLed(const TvarexMelder& m) {
     return m.Ledan != 0 || m.Ledaus != 0;
 }
-bool TrennInUse(const TvarexTrenn& t) {
-    return t.VBlock != 0;
+// The slots of a table that hold an element in use (its record's own test).
+TListOf InUseOf(TLayoutTable table, bool numberColumn = false) {
+    return {table, Table(table).inUse, numberColumn};
 }
 bool ZugNamed(const TvarexZug& z) {
     return z.Name.size() >= 2;
@@ -150,7 +145,7 @@ bool ZugNamed(const TvarexZug& z) {
 } // namespace
 
 std::string ListeBloecke() {
-    return ListOfTable({TLayoutTable::Bloecke, Listed<TvarexBlock, BlockInUse>});
+    return ListOfTable(InUseOf(TLayoutTable::Bloecke));
 }
 
 std::string ListeGleise(const TNameGrid& xGleis) {
@@ -158,7 +153,7 @@ std::string ListeGleise(const TNameGrid& xGleis) {
 }
 
 std::string ListeWeichen() {
-    return ListOfTable({TLayoutTable::Weichen, Listed<TvarexWeiche, WeicheInUse>});
+    return ListOfTable(InUseOf(TLayoutTable::Weichen));
 }
 
 std::string ListeMelder() {
@@ -166,7 +161,7 @@ std::string ListeMelder() {
 }
 
 std::string ListeTrenn() {
-    return ListOfTable({TLayoutTable::Trenn, Listed<TvarexTrenn, TrennInUse>, true});
+    return ListOfTable(InUseOf(TLayoutTable::Trenn, true));
 }
 
 std::string ListeSignale(const TNameGrid& xSignal) {

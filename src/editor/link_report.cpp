@@ -52,8 +52,8 @@ bool InUse(TLayoutTable table, int i) {
 // Calls f(reference) for every reference to the kinds that a report lists in the scope's
 // elements, element by element, each element's fields in the report's order.
 template <class F> void Walk(const TScope& scope, TRefKinds kinds, TReport report, F&& f) {
-    const TTableAccess& t = Table(scope.table);
-    const std::vector<TReportField> fields = ReportFields(t.fields, kinds, report);
+    const TTableRow& t = Table(scope.table);
+    const std::vector<TReportField> fields = ReportFields(t.Fields(), kinds, report);
     if (fields.empty()) {
         return;
     }

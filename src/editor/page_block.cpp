@@ -2,6 +2,7 @@
 // the storage-yard question, the main block of a block above 200, NoZNr forced for shape 3).
 #include "editor/page_block.h"
 
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
@@ -183,7 +184,7 @@ bool BlockExists(long long n) {
         return false;
     }
     const long long slot = std::as_const(BlockTab)[n].Index - 1;
-    return std::as_const(BlockTab)[n].Index != 0 && SymHGleise.InRange(slot) &&
+    return BlockInUse(static_cast<int>(n)) && SymHGleise.InRange(slot) &&
            SymHGleiseB.InRange(slot) && SymHGleise[slot] != nullptr && SymHGleiseB[slot] != nullptr;
 }
 
@@ -280,8 +281,7 @@ void TBlockPage::btnBlockCreateClick() {
     bool exists = false;
     {
         LayoutGuard guard(LayoutLock());
-        exists =
-            NameList(EditorList::liBlock).Find(row) >= 0 || std::as_const(BlockTab)[b].Index != 0;
+        exists = NameList(EditorList::liBlock).Find(row) >= 0 || BlockInUse(b);
     }
     if (exists) {
         GetPrompter().ShowMessage("Fehler: Block existiert bereits ...");

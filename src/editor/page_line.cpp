@@ -3,6 +3,7 @@
 #include "editor/page_line.h"
 
 #include "controls/numedit.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "editor/vedit.h"
@@ -90,7 +91,7 @@ constexpr PageSpec kPage{kGroups, kCaptions, kFields};
 int LineAt(int row) {
     int k = -1;
     for (int n = 1; n <= MaxStrecken; ++n) {
-        if (StreckenTab[n].Index != 0 && ++k == row) {
+        if (StreckeInUse(n) && ++k == row) {
             return n;
         }
     }
@@ -99,7 +100,7 @@ int LineAt(int row) {
 
 // A line in use, with both its symbols.
 bool LineExists(long long n) {
-    if (!TStreckenTab::InRange(n) || StreckenTab[n].Index == 0) {
+    if (!IsElement(TLayoutTable::Strecken, n)) {
         return false;
     }
     const long long slot = StreckenTab[n].Index - 1;
@@ -215,7 +216,7 @@ void TLinePage::btnStreckeCreateClick() {
         LayoutGuard guard(LayoutLock());
         if (AnzStrecken < MaxStrecken) {
             for (int m = 1; m <= MaxStrecken && n == 0; ++m) {
-                if (StreckenTab[m].Index == 0) {
+                if (!StreckeInUse(m)) {
                     n = m;
                 }
             }
@@ -258,7 +259,7 @@ void TLinePage::btnStreckeCreateClick() {
 
         // The list keeps the order of the line numbers.
         for (int m = 1; m < n; ++m) {
-            if (StreckenTab[m].Index != 0) {
+            if (StreckeInUse(m)) {
                 ++row;
             }
         }

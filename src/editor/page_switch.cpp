@@ -2,6 +2,7 @@
 // number, the switch's list entry with four digits, Toggle from the type).
 #include "editor/page_switch.h"
 
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
@@ -54,7 +55,7 @@ constexpr PageSpec kPage{kGroups, kCaptions, kFields};
 
 // A switch number of the table, in use.
 bool SwitchExists(long long n) {
-    return n >= 1 && n <= MaxSchalter && SchalterTab[n].InUse == 1;
+    return n >= 1 && IsElement(TLayoutTable::Schalter, n);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "controls/numedit.h"
 #include "data/config.h"
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
@@ -599,7 +600,7 @@ void TTrainPage::nmuZNrClick() {
     bool taken = false;
     {
         LayoutGuard guard(LayoutLock());
-        taken = t == o || !std::as_const(ZugTab)[t].Name.empty();
+        taken = t == o || ZugDefined(t);
     }
     if (taken) {
         GetPrompter().ShowMessage("Zugnummer ist bereits belegt, Übertragung nicht möglich");

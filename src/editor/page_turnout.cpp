@@ -4,6 +4,7 @@
 
 #include "controls/numedit.h"
 #include "data/config.h"
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
@@ -168,7 +169,7 @@ bool TurnoutExists(long long n) {
         return false;
     }
     const long long slot = std::as_const(WeichenTab)[n].Index - 1;
-    return std::as_const(WeichenTab)[n].Index != 0 && SymWeichen.InRange(slot) &&
+    return WeicheInUse(static_cast<int>(n)) && SymWeichen.InRange(slot) &&
            SymWeichenB.InRange(slot) && SymWeichen[slot] != nullptr && SymWeichenB[slot] != nullptr;
 }
 
@@ -353,8 +354,7 @@ void TTurnoutPage::btnWeicheCreateClick() {
     bool exists = false;
     {
         LayoutGuard guard(LayoutLock());
-        exists = NameList(EditorList::liWeiche).Find(row) >= 0 ||
-                 std::as_const(WeichenTab)[a].Index != 0;
+        exists = NameList(EditorList::liWeiche).Find(row) >= 0 || WeicheInUse(a);
     }
     if (exists) {
         GetPrompter().ShowMessage("Fehler: Weiche existiert bereits ...");

@@ -367,7 +367,7 @@ int NextMarked(const std::uint8_t* marks, int from, int count) {
 // stay (a route is watched with unchanged states only with it).
 // With the self-check (check): a route passed over, or watched from what its last watch learnt,
 // at its turn; its full watch, reading the tracks from the table, must then change nothing.
-void CheckRoute(int r) {
+void SelfCheckRouteWatch(int r) {
     if (std::as_const(StrassenTab)[r].Aktiv == 0) {
         return; // (its watch reads nothing else)
     }
@@ -410,7 +410,7 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
     int checked = 0; // the routes before it are checked
     auto checkUpTo = [&](int end) {
         for (; check && checked < end; ++checked) {
-            CheckRoute(checked);
+            SelfCheckRouteWatch(checked);
         }
     };
     auto watch = [&](int r, bool engaged) {

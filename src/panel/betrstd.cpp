@@ -2,6 +2,7 @@
 
 #include "controls/finalgrid.h"
 #include "data/config.h"
+#include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "engine/cab_show.h"
 #include "engine/panel_sink.h"
@@ -52,10 +53,10 @@ std::vector<BetrStdZeile> BetrStdZeilen() {
     std::vector<BetrStdZeile> zeilen;
     int gezaehlt = 0;
     for (int i = 1; i <= MaxZuege; ++i) {
-        const TvarexZug& z = std::as_const(ZugTab)[i];
-        if (z.Name.empty()) {
+        if (!ZugDefined(i)) {
             continue;
         }
+        const TvarexZug& z = std::as_const(ZugTab)[i];
         ++gezaehlt;
         if (z.NrFpl == "z") {
             continue;

@@ -46,6 +46,22 @@ std::size_t RecordCount(std::string_view bytes, std::size_t least, std::size_t m
     return n;
 }
 
+// Copies the records of bytes to `to` and hands each to each(record, k) while it is in the
+// cache: the records are copied a block of a few kilobytes at a time (one copy each, as fast as
+// a copy of the whole), then the block's records are handed on.
+template <typename T, typename F> void CopyRecordsEach(T* to, std::string_view bytes, F&& each) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    constexpr std::size_t kBlock = std::max<std::size_t>(1, 8192 / sizeof(T));
+    const std::size_t n = bytes.size() / sizeof(T);
+    for (std::size_t k = 0; k < n; k += kBlock) {
+        const std::size_t m = std::min(kBlock, n - k);
+        std::memcpy(static_cast<void*>(to + k), bytes.data() + k * sizeof(T), m * sizeof(T));
+        for (std::size_t i = k; i < k + m; ++i) {
+            each(to[i], i);
+        }
+    }
+}
+
 // A fixed table indexed from Lo to Hi inclusive.
 template <typename T, int Lo, int Hi> class CheckedArray {
     static_assert(Hi >= Lo);
@@ -72,6 +88,14 @@ public:
     void Replace(std::string_view bytes) {
         CheckRecords(bytes);
         std::memcpy(static_cast<void*>(items_.data()), bytes.data(), bytes.size());
+    }
+    // The same, each record handed to each(record, number) right after it is copied (while it
+    // is in the cache).
+    template <typename F> void Replace(std::string_view bytes, F&& each) {
+        CheckRecords(bytes);
+        CopyRecordsEach(items_.data(), bytes, [&each](T& record, std::size_t k) {
+            each(record, static_cast<int>(k) + Lo);
+        });
     }
     // RangeError unless bytes hold exactly `length` records.
     static void CheckRecords(std::string_view bytes) { RecordCount<T>(bytes, length, length); }
@@ -169,6 +193,13 @@ public:
         CheckedArray<T, Lo, Hi>::CheckRecords(bytes);
         WholeWrite();
         items_.Replace(bytes);
+    }
+    // The same, each record handed to each(record, number) right after it is copied (a load
+    // applies its rules so, while the record is in the cache).
+    template <typename F> void Replace(std::string_view bytes, F&& each) {
+        CheckedArray<T, Lo, Hi>::CheckRecords(bytes);
+        WholeWrite();
+        items_.Replace(bytes, std::forward<F>(each));
     }
     void Fill(const T& value) {
         WholeWrite();
@@ -364,6 +395,16 @@ public:
         if (n > 0) {
             std::memcpy(static_cast<void*>(items_.data()), bytes.data(), bytes.size());
         }
+    }
+    // The same, each record handed to each(record, index) right after it is copied (a load
+    // applies its rules so, while the record is in the cache).
+    template <typename F> void Replace(std::string_view bytes, F&& each) {
+        const std::size_t n = RecordCount<T>(bytes, 0, static_cast<std::size_t>(maxLength));
+        generation_.Bump();
+        NoteStructure();
+        items_.resize(n);
+        CopyRecordsEach(items_.data(), bytes,
+                        [&each](T& record, std::size_t k) { each(record, static_cast<int>(k)); });
     }
     // Every element set to value.
     void Fill(const T& value) {

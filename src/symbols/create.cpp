@@ -27,9 +27,6 @@ namespace varex {
 
 namespace {
 
-constexpr int kLupeLast = 8;
-constexpr int kBeruLast = 5;
-
 TControlHost* Lupe(LayoutWindows& w, long long i) {
     if (i < 0 || i > kLupeLast) {
         throw RangeError();
@@ -98,7 +95,7 @@ void RemoveActions(TGraphicControl& symbol) {
 void CreateHGleise(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxBloecke; ++n) {
-        if (std::as_const(BlockTab)[n].Index != 0) {
+        if (BlockInUse(n)) {
             AnzHGleise = Increment(AnzHGleise);
         }
     }
@@ -108,10 +105,10 @@ void CreateHGleise(LayoutWindows& w) {
     SymHGleise.SetLength(AnzHGleise);
     SymHGleiseB.SetLength(AnzHGleise);
     for (int n = 1; n <= MaxBloecke; ++n) {
-        const TvarexBlock& r = std::as_const(BlockTab)[n];
-        if (r.Index == 0) {
+        if (!BlockInUse(n)) {
             continue;
         }
+        const TvarexBlock& r = std::as_const(BlockTab)[n];
         const int k = r.Index - 1;
         TControlHost* lupe = Lupe(w, r.Lupe);
         TControlHost* beru = Beru(w, r.Beru);
@@ -130,7 +127,7 @@ void CreateHGleise(LayoutWindows& w) {
 void CreateWeichen(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxWeichen; ++n) {
-        if (std::as_const(WeichenTab)[n].Index != 0) {
+        if (WeicheInUse(n)) {
             AnzWeichen = Increment(AnzWeichen);
         }
     }
@@ -140,10 +137,10 @@ void CreateWeichen(LayoutWindows& w) {
     SymWeichen.SetLength(AnzWeichen);
     SymWeichenB.SetLength(AnzWeichen);
     for (int n = 1; n <= MaxWeichen; ++n) {
-        const TvarexWeiche& r = std::as_const(WeichenTab)[n];
-        if (r.Index == 0) {
+        if (!WeicheInUse(n)) {
             continue;
         }
+        const TvarexWeiche& r = std::as_const(WeichenTab)[n];
         const int k = r.Index - 1;
         TControlHost* lupe = Lupe(w, r.Lupe);
         TControlHost* beru = Beru(w, r.Beru);
@@ -165,7 +162,7 @@ void CreateWeichen(LayoutWindows& w) {
 void CreateStrecken(LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxStrecken; ++n) {
-        if (StreckenTab[n].Index != 0) {
+        if (StreckeInUse(n)) {
             AnzStrecken = Increment(AnzStrecken);
         }
     }
@@ -175,10 +172,10 @@ void CreateStrecken(LayoutWindows& w) {
     SymStrecken.SetLength(AnzStrecken);
     SymStreckenB.SetLength(AnzStrecken);
     for (int n = 1; n <= MaxStrecken; ++n) {
-        TvarexStrecke& r = StreckenTab[n];
-        if (r.Index == 0) {
+        if (!StreckeInUse(n)) {
             continue;
         }
+        const TvarexStrecke& r = std::as_const(StreckenTab)[n];
         const int k = r.Index - 1;
         TControlHost* lupe = Lupe(w, r.Lupe);
         TControlHost* beru = Beru(w, r.Beru);
@@ -332,8 +329,8 @@ void CreateNGleis(LayoutWindows& w) {
 void CreateZug() {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxZuege; ++n) {
-        const TvarexZug& z = std::as_const(ZugTab)[n];
-        if (!z.Name.empty()) {
+        if (ZugDefined(n)) {
+            const TvarexZug& z = std::as_const(ZugTab)[n];
             NameList(EditorList::liZug).Add(ThreeDigits(n) + "  " + Win1252ToUtf8(z.Name.view()));
         }
     }
@@ -356,7 +353,7 @@ void CreateTrenn(LayoutWindows& w) {
 void CreateSchalter() {
     LayoutGuard guard(LayoutLock());
     for (int n = 1; n <= MaxSchalter; ++n) {
-        if (SchalterTab[n].InUse == 1) {
+        if (SchalterDefined(n)) {
             NameList(EditorList::liSchalter).Add(IntToStrZero(n, 4));
         }
     }

@@ -167,13 +167,11 @@ void TfAutoRoute::btnSaveClick() {
 }
 
 void TfAutoRoute::SaveARouten(const std::string& path) {
+    // From the table, which follows every change of the grid (the cab looks up the same rows).
     TZeilen rows;
-    for (int r = grdAuto->FixedRows(); r < grdAuto->RowCount(); ++r) {
-        std::vector<std::string> row;
-        for (int c = 0; c < kSpalten; ++c) {
-            row.push_back(grdAuto->Cell(c, r));
-        }
-        rows.push_back(std::move(row));
+    for (TAutoRouteZeile& z : AutoRouteZeilen()) {
+        rows.push_back(
+            {std::move(z.Zug), std::move(z.Block), std::move(z.RouteV), std::move(z.RouteR)});
     }
     ReplaceFile(path, BuildZeilenDatei(rows, kSpalten, kTrenner), ".aub");
     NoteProgramEvent(ProgramEvent::Saved, path);

@@ -30,9 +30,10 @@ public:
     void LoadARouten(const std::string& path);
     // "Sichern": save dialog, then SaveARouten; every failure is reported.
     void btnSaveClick();
-    // The grid to the file, the previous file moved to its backup; clears the modified flag
-    // and disables "Sichern". Also the main window's writer of ".aur" files (while the window
-    // holds data of its own). A file that cannot be written raises FileError.
+    // The table (data/autoroute_tab.h, which follows every change of the grid) to the file, the
+    // previous file moved to its backup; clears the modified flag and disables "Sichern". Also
+    // the main window's writer of ".aur" files (while the window holds data of its own). A file
+    // that cannot be written raises FileError.
     void SaveARouten(const std::string& path);
     // The table came from a file or from the operator: a file read or written, or a cell
     // changed.

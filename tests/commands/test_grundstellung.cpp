@@ -1,6 +1,7 @@
 // "&Formsignale Halt" and "&Grundstellen" on the tables, symbols, LEDs and the command list.
 #include "commands/grundstellung.h"
 
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,22 @@ class Grundstellung : public test::EngineTest {
 protected:
     bool LedOn(int n) const { return hard.Led1Dat[n].load() != 0; }
 };
+
+// A table whose rows give a field a basic position is reset by "&Grundstellen", and no other:
+// a basic value added to a table's rows shows here if the table is not in the reset.
+TEST(GrundstellungTables, EveryTableWithABasicPositionIsReset) {
+    auto hasBasic = [](auto&& self, std::span<const TRecordField> fields) -> bool {
+        return std::ranges::any_of(fields, [&](const TRecordField& f) {
+            return f.basic.kind != TFieldValue::Kind::Keep || self(self, f.entryFields);
+        });
+    };
+    const std::vector<TLayoutTable> reset = BasicPositionTables();
+    for (const TTableRow& table : AllTables()) {
+        SCOPED_TRACE(table.name);
+        EXPECT_EQ(std::ranges::count(reset, table.table),
+                  hasBasic(hasBasic, table.Fields()) ? 1 : 0);
+    }
+}
 
 TEST_F(Grundstellung, FormsignaleHaltQueuesTheStopOfEveryCoilInTableOrder) {
     const int light = layout.Signal(); // no coils: nothing

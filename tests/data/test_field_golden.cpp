@@ -1,9 +1,12 @@
 // The record rules of the data layer, pinned byte for byte on the sample and on the largest
 // layout: the defaults of the fixed tables, the values of a new element, the resets of a load
-// with and without the operating state. The tables are filled with noise first
-// (support/golden.h), so that every field shows whether a rule writes it and with what.
+// with and without the operating state, the loads of layout files, and the operating-state file
+// written and applied. The tables are filled with noise first (support/golden.h), so that every
+// field shows whether a rule writes it and with what.
+#include "data/betriebsdaten.h"
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
+#include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
 #include "support/fixture_layout.h"
@@ -11,11 +14,14 @@
 #include "support/operation_layout.h"
 #include "support/recording_layout_windows.h"
 #include "support/sample_layout.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -100,6 +106,108 @@ TEST_F(FieldGolden, TheShippedSampleLoaded) {
         ASSERT_TRUE(LoadData(path, c.keep, w));
         ExpectDigest(c.name, BuildLayoutFile(), c.digest);
         test::EmptyLayout(); // the symbols leave their views before the views go
+    }
+}
+
+// What a load leaves: the file image of the tables, the counts the load sets, the name list of
+// the separation points and the calls to the windows.
+std::string Loaded(const std::string& path, bool keep) {
+    test::RecordingLayoutWindows w;
+    w.symbols = false;
+    std::string out = LoadData(path, keep, w) ? "loaded\n" : "refused\n";
+    out += BuildLayoutFile();
+    out += "\nSBZaehler " + IntToStr(SBZaehler) + " AnzTrenn " + IntToStr(AnzTrenn) + " Anz " +
+           IntToStr(AnzSignale) + " " + IntToStr(AnzStrassen) + " " + IntToStr(AnzSonstige) + " " +
+           IntToStr(AnzBahnUG) + " " + IntToStr(AnzGleise) + " " + IntToStr(AnzTastenBefehle) +
+           " " + IntToStr(AnzSondertasten) + "\n";
+    for (const std::string& item : NameList(EditorList::liTrenn).Items()) {
+        out += item + "|";
+    }
+    for (const std::string& call : w.calls) {
+        out += "\n" + call.substr(0, call.find(" - "));
+    }
+    for (const auto& row : w.soTast) {
+        out += "\n" + row[0] + "=" + row[1];
+    }
+    return out;
+}
+
+// Every record's fields in noise but those the reader checks (places, views, the separation
+// points' detail view), so that the file loads and every rule of a load shows.
+void NoiseThatLoads(unsigned seed) {
+    const test::KeptPlaces places;
+    test::ScrambleLayout(seed);
+    places.Restore();
+    for (TvarexTrenn& t : TrennTab) {
+        t.Lupe = static_cast<std::int16_t>(std::clamp<int>(t.Lupe, 0, 8));
+    }
+    for (TvarexZug& z : ZugTab) {
+        z.Ort = 0; // a load keeping the run state refuses two trains in one block
+    }
+}
+
+TEST_F(FieldGolden, LoadsOfLayoutFiles) {
+    test::TempFolder dir("field_golden_load");
+    const struct {
+        const char* name;
+        void (*layout)();
+        unsigned noise; // 0: none
+        const char* digest;
+        const char* digestKept;
+    } cases[] = {
+        {"operation", test::OperationLayout, 0, "c37645670dd4fc82", "e33797a9d6d369ab"},
+        {"sample_noise", test::SampleLayout, 33, "149a2770bfa85a6e", "362a30ef5644851d"},
+        {"operation_noise", test::OperationLayout, 34, "514e4a5f07a3cfdd", "7bb78f9b07757c5e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.layout();
+        if (c.noise != 0) {
+            NoiseThatLoads(c.noise);
+        }
+        const std::string path = dir.Path(std::string(c.name) + ".dat");
+        SaveData(path);
+        test::EmptyLayout();
+        ExpectDigest(std::string(c.name) + "_loaded.dat", Loaded(path, false), c.digest);
+        test::EmptyLayout();
+        ExpectDigest(std::string(c.name) + "_loaded_kept.dat", Loaded(path, true), c.digestKept);
+        test::EmptyLayout();
+    }
+}
+
+// The operating-state file written from the trains in noise, and an image in noise applied to
+// the layout in noise, with and without the layout's run state.
+std::string OperatingState(bool keep, unsigned seed) {
+    std::string out = BuildBetriebsdaten(4711);
+    std::string noise(kBetriebsdatenBytes, '\0');
+    test::ScrambleBytes(noise.data(), noise.size(), seed);
+    TBetriebsdaten daten;
+    for (int i = 1; i <= MaxZuege; ++i) {
+        TvarexBetrZug e = ReadBetrZug(noise, 23 + static_cast<std::size_t>(i - 1) * kBetrZugBytes);
+        e.Ort = static_cast<std::int16_t>(std::clamp<int>(e.Ort, 0, MaxBloecke));
+        daten.zuege[static_cast<std::size_t>(i - 1)] = e;
+    }
+    daten.zaehler = 77;
+    const BLoadResult r = ApplyBetriebsdaten(daten, keep);
+    out += "\nactive " + IntToStr(r.aktiveZuege) + " blocks";
+    for (int b : r.bloecke) {
+        out += " " + IntToStr(b);
+    }
+    out += "\n" + BuildLayoutFile();
+    return out;
+}
+
+TEST_F(FieldGolden, OperatingStateInNoise) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        test::SampleLayout();
+        test::ScrambleLayout(35);
+        ExpectDigest(keep ? "sample_state_kept.bin" : "sample_state.bin", OperatingState(keep, 36),
+                     keep ? "29b17480df8c2a8e" : "8cf000cde6e11c9c");
+        test::OperationLayout();
+        test::ScrambleLayout(37);
+        ExpectDigest(keep ? "operation_state_kept.bin" : "operation_state.bin",
+                     OperatingState(keep, 38), keep ? "d21bddb62986c204" : "954b9095fe53288e");
     }
 }
 

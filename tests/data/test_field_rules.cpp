@@ -1,9 +1,12 @@
 // The work on one record by its field table (field_rules.h), on a record of the test's own: the
 // values of each occasion, the references with their lines and order, lowering them, the list
-// cells, the converter's cleaning. The last test shows what adding a field is: one row, which
-// every consumer then follows.
+// cells, the converter's cleaning, the consistency check. The last test shows what adding a field
+// is: one row, which every consumer then follows.
+#include "data/field_checks.h"
 #include "data/field_rules.h"
 #include "data/record_fields.h"
+#include "data/varexallg.h"
+#include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -34,36 +37,28 @@ struct TProbe {
 };
 static_assert(sizeof(TProbe) == 32);
 
-TRefKind KindOfProbeEntry(const void* entry) {
-    return static_cast<const TProbeEntry*>(entry)->Typ == "S" ? TRefKind::Signal : TRefKind::None;
+TRefKind KindOfProbeEntry(const TProbeEntry& e) {
+    return e.Typ == "S" ? TRefKind::Signal : TRefKind::None;
 }
-bool EntryEnds(const void* entry) {
-    return static_cast<const TProbeEntry*>(entry)->Num < 0;
+bool EntryEnds(const TProbeEntry& e) {
+    return e.Num < 0;
 }
-bool LedEnds(const void* entry) {
-    std::int16_t v = 0;
-    std::memcpy(&v, entry, sizeof v);
-    return v == 0;
+bool LedEnds(const std::int16_t& led) {
+    return led == 0;
 }
 void StatusOfFlag(TProbe& p) {
     p.Status = p.Flag != 0 ? 7 : 8;
 }
-std::string EntryText(const void* entry) {
-    const auto* e = static_cast<const TProbeEntry*>(entry);
-    return std::to_string(e->Num) + e->Typ.str();
+std::string EntryText(const TProbeEntry& e) {
+    return std::to_string(e.Num) + e.Typ.str();
 }
 
 constexpr TRecordField kProbeEntry[] = {
     VAREX_RECORD_FIELD(TProbeEntry, Num)
-        .RefersBy(KindOfProbeEntry, Kinds(TRefKind::Signal))
+        .RefersBy<KindOfProbeEntry>(Kinds(TRefKind::Signal))
         .Links("Probe ", " im Eintrag", 1),
     VAREX_RECORD_FIELD(TProbeEntry, Typ),
 };
-
-constexpr TRecordField Entries(TRecordField f, std::span<const TRecordField> entries) {
-    f.entryFields = entries;
-    return f;
-}
 
 #define F(m) VAREX_RECORD_FIELD(TProbe, m)
 constexpr TRecordField kBlockRow =
@@ -88,12 +83,13 @@ template <const TRecordField& BlockRow> struct ProbeTable {
             .Default(0)
             .Refers(TRefKind::Led)
             .Users(EntryLine("Led ", " der Probe"))
-            .EndsAt(LedEnds)
+            .EndsAt<LedEnds>()
             .ListEntries(201),
-        Entries(VAREX_RECORD_ARRAY(TProbe, Items), kProbeEntry)
-            .EndsAt(EntryEnds)
-            .ListEntries(301, EntryText),
-        F(Status).Default(0).Load(Rule<TProbe, StatusOfFlag>).EveryLoad(3),
+        VAREX_RECORD_ARRAY(TProbe, Items)
+            .Entries(kProbeEntry)
+            .EndsAt<EntryEnds>()
+            .ListEntries<EntryText>(301),
+        F(Status).Default(0).Load<StatusOfFlag>().EveryLoad(3),
     };
 };
 #undef F
@@ -102,6 +98,39 @@ constexpr std::span<const TRecordField> kProbe = ProbeTable<kBlockRow>::rows;
 constexpr std::span<const TRecordField> kProbeWithoutBlockRow = ProbeTable<kPlainBlockRow>::rows;
 static_assert(NamesEveryByte(ProbeTable<kBlockRow>::rows, sizeof(TProbe)) &&
               ValuesFit(ProbeTable<kBlockRow>::rows));
+
+// A rule, a test or a check is a function of the row's own record: one of another record's type
+// does not compile (the rows are typed by their record).
+struct TOtherRecord {
+    std::int16_t Num;
+};
+void OtherRule(TOtherRecord& r) {
+    r.Num = 0;
+}
+bool OtherTest(const TOtherRecord& r) {
+    return r.Num != 0;
+}
+void OtherCheck(const TOtherRecord&, int, TCheckOut&) {}
+void ProbeCheck(const TProbe&, int, TCheckOut&) {}
+bool ProbeFlagged(const TProbe& p) {
+    return p.Flag != 0;
+}
+using TProbeRow = TRow<TProbe, std::int16_t>;
+template <auto Fn>
+concept LoadRule = requires(TProbeRow row) {
+    row.template Load<Fn>();
+};
+template <auto Fn>
+concept CheckTest = requires(TProbeRow row) {
+    row.template CheckedWhen<Fn>();
+};
+template <auto Fn>
+concept OwnCheck = requires(TProbeRow row) {
+    row.template CheckedBy<Fn>();
+};
+static_assert(LoadRule<StatusOfFlag> && !LoadRule<OtherRule>);
+static_assert(CheckTest<ProbeFlagged> && !CheckTest<OtherTest> && OwnCheck<ProbeCheck> &&
+              !OwnCheck<OtherCheck>);
 
 TProbe Noise() {
     TProbe p;
@@ -253,15 +282,29 @@ void NeuOfSignal(TGrown& g) {
 }
 
 constexpr TRecordField kGrown[] = {
-    VAREX_RECORD_FIELD(TGrown, Num),
-    VAREX_RECORD_FIELD(TGrown, Neu).Added(Rule<TGrown, NeuOfSignal>),
-    VAREX_RECORD_FIELD(TGrown, Name),
-    VAREX_RECORD_FIELD(TGrown, Signal),
-    VAREX_RECORD_PAD(TGrown, Pad10),
-    VAREX_RECORD_PAD(TGrown, Pad11).Added(0),
+    VAREX_RECORD_FIELD(TGrown, Num),  VAREX_RECORD_FIELD(TGrown, Neu).Added<NeuOfSignal>(),
+    VAREX_RECORD_FIELD(TGrown, Name), VAREX_RECORD_FIELD(TGrown, Signal),
+    VAREX_RECORD_PAD(TGrown, Pad10),  VAREX_RECORD_PAD(TGrown, Pad11).Added(0),
 };
 static_assert(NamesEveryByte(kGrown, sizeof(TGrown)) && PreviousSize(kGrown) == 9 &&
               PreviousOffset(kGrown, "Name") == 2 && PreviousOffset(kGrown, "Signal") == 6);
+
+// A rule, a test or a cell is typed by its record: one of another record's type does not make a
+// row (the requirement of each builder refuses it, so that the table does not compile).
+template <auto Fn> constexpr bool LoadRuleOfProbe = requires {
+    VAREX_RECORD_FIELD(TProbe, Status).Load<Fn>();
+};
+template <auto Fn> constexpr bool EndsOfProbeLeds = requires {
+    VAREX_RECORD_ARRAY(TProbe, Leds).EndsAt<Fn>();
+};
+void GrowthOfProbe(TProbe&) {}
+void GrowthOfGrown(TGrown&) {}
+bool EndsOfEntries(const TProbeEntry&) {
+    return false;
+}
+static_assert(LoadRuleOfProbe<StatusOfFlag> && LoadRuleOfProbe<GrowthOfProbe>);
+static_assert(!LoadRuleOfProbe<GrowthOfGrown>);
+static_assert(EndsOfProbeLeds<LedEnds> && !EndsOfProbeLeds<EndsOfEntries>);
 
 TEST(FieldRules, ARecordOfThePreviousVersionMovesFieldByFieldAndTheAddedOnesTakeTheirValues) {
     // Num 5, Name with a damaged length and a stray byte, Signal 7, a pad byte that is not 0.
@@ -276,10 +319,53 @@ TEST(FieldRules, ARecordOfThePreviousVersionMovesFieldByFieldAndTheAddedOnesTake
     EXPECT_EQ(g.Pad11, 0);
 }
 
+// The lines of "Fehler suchen" on one probe (element 4): LEDs 1..10 on the cards, no signals,
+// no block in use.
+std::vector<std::string> CheckLines(std::span<const TRecordField> fields, const TProbe& p) {
+    struct Out final : TCheckOut {
+        using TCheckOut::TCheckOut;
+        void Line(ReportColour, std::string text) override { lines.push_back(std::move(text)); }
+        std::vector<std::string> lines;
+    };
+    ChannelCounts counts;
+    counts.led1Anzahl = 10;
+    Out out(counts, "Probe ");
+    CheckRecord(fields, &p, 4, out);
+    return out.lines;
+}
+
+// Every reference is checked in the range of its kind, labelled by its name (an array's entry
+// with its number) unless the row gives a label; rows with a place come after those without.
+TEST(FieldRules, TheConsistencyCheckHoldsEveryReferenceToItsRange) {
+    test::EmptyLayout();
+    TProbe p = Noise();
+    ApplyFields(kProbe, &p, TOccasion::Default, 4);
+    EXPECT_TRUE(CheckLines(kProbe, p).empty());
+    p.Block = 6;
+    p.Signal = 0; // the count (0) itself passes
+    p.Leds[2] = 11;
+    EXPECT_EQ(CheckLines(kProbe, p),
+              (std::vector<std::string>{"Probe 4 enthält einen ungültigen Block in  Block",
+                                        "Probe 4 enthält eine ungültige Led in  Leds2"}));
+    p.Signal = 1;
+    constexpr TRecordField kLabelled[] = {
+        VAREX_RECORD_FIELD(TProbe, Signal).Refers(TRefKind::Signal).Checked(" Sig.", 1),
+        VAREX_RECORD_FIELD(TProbe, Block).Refers(TRefKind::Block).Unchecked(),
+        VAREX_RECORD_ARRAY(TProbe, Leds)
+            .Refers(TRefKind::Led)
+            .Checked(TCheckRange::Led, EntryLine(" Led-", "!")),
+    };
+    EXPECT_EQ(CheckLines(kLabelled, p),
+              (std::vector<std::string>{"Probe 4 enthält eine ungültige Led in  Led-2!",
+                                        "Probe 4 enthält einen ungültiges Signal in  Sig."}));
+    test::EmptyLayout();
+}
+
 // Adding a field is one row: the same record without the row of Block and with it. Every
-// consumer follows the row: the defaults, the resets, the reports, the delete's lowering and
-// the element list.
+// consumer follows the row: the defaults, the resets, the reports, the delete's lowering, the
+// element list and the consistency check.
 TEST(FieldRules, ARowIsAllThatAFieldNeeds) {
+    test::EmptyLayout();
     for (bool row : {false, true}) {
         SCOPED_TRACE(row);
         const std::span<const TRecordField> fields = row ? kProbe : kProbeWithoutBlockRow;
@@ -295,6 +381,7 @@ TEST(FieldRules, ARowIsAllThatAFieldNeeds) {
         LowerReferences(fields, &p, TRefKind::Block, 2);
         EXPECT_EQ(p.Block == 5, row);
         EXPECT_EQ(ListHeader(fields, 0).at(2) == "Blk", row);
+        EXPECT_EQ(CheckLines(fields, p).size(), row ? 1u : 0u); // block 5 is not in use
     }
 }
 

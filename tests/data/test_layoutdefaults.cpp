@@ -1,4 +1,6 @@
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
+#include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -379,27 +381,36 @@ TEST(RunStateReset, TableOfRules) {
     AnzSignale = 0;
 }
 
+// Every table's designation as its row gives it: area, kind letter and name (a signal's area
+// and name, a line's and a route's name, an other element's key text).
 TEST(Designations, AreaKindLetterAndName) {
-    TvarexBlock b{};
-    b.Bereich = "30";
-    b.Gleis = "1";
-    EXPECT_EQ(BlockBez(b), "30B1");
-    TvarexWeiche w{};
-    w.Bereich = "12";
-    w.Weiche = "\xE4"; // Windows-1252 a-umlaut
-    EXPECT_EQ(WeicheBez(w), "12W\xC3\xA4");
-    TvarexSignal s{};
+    test::EmptyLayout();
+    BlockTab[3].Bereich = "30";
+    BlockTab[3].Gleis = "1";
+    WeichenTab[4].Bereich = "12";
+    WeichenTab[4].Weiche = "\xE4"; // Windows-1252 a-umlaut
+    StreckenTab[2].Bez = "A-B";
+    TvarexSignal& s = SignalTab.Append();
     s.Bereich = "20";
     s.Bez = "A";
-    EXPECT_EQ(SignalBez(s), "20A");
-    TvarexBahnUG u{};
+    StrassenTab.Append().Kennung = "10N1.20N1";
+    SonstTab.Append().KeyText = "EK1";
+    TvarexBahnUG& u = BahnUGTab.Append();
     u.Bereich = "10";
     u.Bez = "3";
-    EXPECT_EQ(BahnUGBez(u), "10U3");
-    TvarexGleis g{};
+    TvarexGleis& g = GleisTab.Append();
     g.Bereich = "10";
     g.Bez = "7";
-    EXPECT_EQ(GleisBez(g), "10G7");
+    EXPECT_EQ(Designation(TLayoutTable::Bloecke, 3), "30B1");
+    EXPECT_EQ(Designation(TLayoutTable::Weichen, 4), "12W\xC3\xA4");
+    EXPECT_EQ(Designation(TLayoutTable::Strecken, 2), "A-B");
+    EXPECT_EQ(Designation(TLayoutTable::Signale, 0), "20A");
+    EXPECT_EQ(Designation(TLayoutTable::Strassen, 0), "10N1.20N1");
+    EXPECT_EQ(Designation(TLayoutTable::Sonstige, 0), "EK1");
+    EXPECT_EQ(Designation(TLayoutTable::BahnUG, 0), "10U3");
+    EXPECT_EQ(Designation(TLayoutTable::Gleise, 0), "10G7");
+    EXPECT_EQ(Designation(TLayoutTable::Melder, 1), "");
+    test::EmptyLayout();
 }
 
 TEST(Designations, AreasAndRanges) {

@@ -130,7 +130,7 @@ TEST_F(ConsistencyTest, EachCheckRoutineAtItsBounds) {
     struct Case {
         Routine routine;
         int value;
-        bool schalter; // CheckTaster only
+        bool schalter; // Taster only: a switch passes too (TasterOrSchalter)
         ReportColour colour;
         const char* text; // nullptr: no line
     };
@@ -195,42 +195,15 @@ TEST_F(ConsistencyTest, EachCheckRoutineAtItsBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "routine " << c.routine << " value " << c.value);
+        constexpr TCheckRange kRanges[] = {
+            TCheckRange::Block,  TCheckRange::BlockAlle, TCheckRange::MBlock, TCheckRange::HBlock,
+            TCheckRange::Melder, TCheckRange::Led,       TCheckRange::Taster, TCheckRange::Signal,
+            TCheckRange::Weiche, TCheckRange::Spule,     TCheckRange::Fst,
+        };
+        const TCheckRange range =
+            c.routine == Taster && c.schalter ? TCheckRange::TasterOrSchalter : kRanges[c.routine];
         TConsistencyCheck check(Counts());
-        switch (c.routine) {
-        case Block:
-            check.CheckBlock(c.value, 12, "Block ", " X");
-            break;
-        case BlockAlle:
-            check.CheckBlockAlle(c.value, 12, "Block ", " X");
-            break;
-        case MBlock:
-            check.CheckMBlock(c.value, 12, "Block ", " X");
-            break;
-        case HBlock:
-            check.CheckHBlock(c.value, 12, "Block ", " X");
-            break;
-        case Melder:
-            check.CheckMelder(c.value, 12, "Block ", " X");
-            break;
-        case Led:
-            check.CheckLed(c.value, 12, "Block ", " X");
-            break;
-        case Taster:
-            check.CheckTaster(c.value, 12, "Block ", " X", c.schalter);
-            break;
-        case Signal:
-            check.CheckSignal(c.value, 12, "Block ", " X");
-            break;
-        case Weiche:
-            check.CheckWeiche(c.value, 12, "Block ", " X");
-            break;
-        case Spule:
-            check.CheckSpule(c.value, 12, "Block ", " X");
-            break;
-        case Fst:
-            check.CheckFst(c.value, 12, "Block ", " X");
-            break;
-        }
+        check.Check(range, c.value, 12, "Block ", " X");
         if (c.text == nullptr) {
             EXPECT_TRUE(check.Lines().empty());
         } else {
@@ -239,6 +212,8 @@ TEST_F(ConsistencyTest, EachCheckRoutineAtItsBounds) {
     }
 }
 
+// The route check reads a setting's turnout as the cross-reference report does (one parser):
+// a setting of one character or none names no turnout and is not checked.
 TEST_F(ConsistencyTest, TurnoutNumberOfARouteSetting) {
     struct Case {
         const char* setting;
@@ -248,14 +223,12 @@ TEST_F(ConsistencyTest, TurnoutNumberOfARouteSetting) {
     const Case cases[] = {
         {"12L", true, 12}, {"12L1", true, 12}, {"12r9", true, 12}, {"256R", true, 256},
         {"7R0", false, 0}, {"12", false, 0},   {"L1", false, 0},   {"abcL", false, 0},
-        {"", false, 0},    {" 5L", true, 5},   {"-3R", true, -3},
+        {"", true, 0},     {"R", true, 0},     {" 5L", true, 5},   {"-3R", true, -3},
     };
     for (const Case& c : cases) {
-        int turnout = 0;
-        EXPECT_EQ(TConsistencyCheck::SettingTurnout(c.setting, turnout), c.number) << c.setting;
-        if (c.number) {
-            EXPECT_EQ(turnout, c.turnout) << c.setting;
-        }
+        bool ok = !c.number;
+        EXPECT_EQ(TurnoutOfSetting(c.setting, ok), c.turnout) << c.setting;
+        EXPECT_EQ(ok, c.number) << c.setting;
     }
 }
 

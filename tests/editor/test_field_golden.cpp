@@ -1,11 +1,13 @@
 // The editor's readers and writers of record fields, pinned byte for byte on the sample, on the
 // sample in noise (support/golden.h) and on the largest layout: the cross-reference reports, the
-// users of a number and the free lists, the element list files, and the deletes (their message
-// and the layout file and train runs afterwards).
+// users of a number and the free lists, the element list files, the consistency check "Fehler
+// suchen", the symbol creation, and the deletes (their message and the layout file and train runs
+// afterwards).
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
+#include "editor/consistency.h"
 #include "editor/element_delete.h"
 #include "editor/element_lists.h"
 #include "editor/link_report.h"
@@ -15,7 +17,16 @@
 #include "support/operation_layout.h"
 #include "support/recording_layout_windows.h"
 #include "support/sample_layout.h"
+#include "symbols/bahnug.h"
 #include "symbols/create.h"
+#include "symbols/gleis.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
+#include "symbols/sonst.h"
+#include "symbols/strecke.h"
+#include "symbols/symbol_arrays.h"
+#include "symbols/trenn.h"
+#include "symbols/weichen.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +202,116 @@ TEST_F(FieldGolden, ListsOfTheLargestLayout) {
     ExpectDigest("operation_lists.txt", ListFiles(), "f0003829d2ca0988");
 }
 
+// Every line of "Fehler suchen" ("Alles prüfen"): colour, bold, text.
+std::string ConsistencyReport(const ChannelCounts& counts) {
+    std::string out;
+    for (const ReportLine& line : CheckAllReport(counts)) {
+        out += IntToStr(static_cast<int>(line.colour));
+        out += line.bold ? "b " : " ";
+        out += line.text;
+        out += '\n';
+    }
+    return out;
+}
+
+// The sample's own cards, and the largest cards; the sample's cards on the largest layout find
+// its hardware numbers beyond them.
+TEST_F(FieldGolden, ConsistencyOfTheSample) {
+    Sample();
+    ExpectDigest("sample_check.txt", ConsistencyReport(test::SampleChannelCounts()),
+                 "174d5d97a370dd2b");
+    ExpectDigest("sample_check_large.txt", ConsistencyReport(test::OperationCounts()),
+                 "174d5d97a370dd2b");
+}
+
+TEST_F(FieldGolden, ConsistencyOfTheSampleInNoise) {
+    SampleInNoise(53);
+    ExpectDigest("noise_check.txt", ConsistencyReport(test::SampleChannelCounts()),
+                 "d64cc373601347f3");
+    ExpectDigest("noise_check_large.txt", ConsistencyReport(test::OperationCounts()),
+                 "618190229c274465");
+}
+
+TEST_F(FieldGolden, ConsistencyOfTheLargestLayout) {
+    Operation();
+    ExpectDigest("operation_check.txt", ConsistencyReport(test::OperationCounts()),
+                 "d131cf848a155457");
+    ExpectDigest("operation_check_small.txt", ConsistencyReport(test::SampleChannelCounts()),
+                 "a832a9b93946d5e2");
+}
+
+// The symbols of one array: each slot's view and place (or "-" for an empty slot).
+template <typename Array> void AddSymbols(std::string& out, const char* name, const Array& a) {
+    out += name;
+    out += " " + IntToStr(a.Length()) + "\n";
+    for (int i = 0; i < a.Length(); ++i) {
+        const TGraphicControl* s = a[i];
+        if (s == nullptr) {
+            out += "-\n";
+            continue;
+        }
+        const auto* view = static_cast<const test::RecordingView*>(s->Parent());
+        out += (view != nullptr ? view->name : std::string("?")) + " " + IntToStr(s->Left()) + "," +
+               IntToStr(s->Top()) + " " + IntToStr(s->Width()) + "x" + IntToStr(s->Height()) +
+               (s->Visible() ? "\n" : " hidden\n");
+    }
+}
+
+// What the symbol creation of a load made: the views' insertions in order, every symbol array
+// and the element name tables.
+std::string SymbolsAndNames(const test::RecordingLayoutWindows& w) {
+    std::string out;
+    for (const std::string& view : w.insertions) {
+        out += view + " ";
+    }
+    out += "\n";
+    AddSymbols(out, "HGleise", SymHGleise);
+    AddSymbols(out, "HGleiseB", SymHGleiseB);
+    AddSymbols(out, "Weichen", SymWeichen);
+    AddSymbols(out, "WeichenB", SymWeichenB);
+    AddSymbols(out, "Signale", SymSignale);
+    AddSymbols(out, "SignaleB", SymSignaleB);
+    AddSymbols(out, "Sonstige", SymSonstige);
+    AddSymbols(out, "SonstigeB", SymSonstigeB);
+    AddSymbols(out, "Strecken", SymStrecken);
+    AddSymbols(out, "StreckenB", SymStreckenB);
+    AddSymbols(out, "BahnUG", SymBahnUG);
+    AddSymbols(out, "BahnUGB", SymBahnUGB);
+    AddSymbols(out, "Gleise", SymGleise);
+    AddSymbols(out, "GleiseB", SymGleiseB);
+    for (int i = 1; i <= 30; ++i) {
+        out += SymTrenn[i] != nullptr ? "T" : "-";
+    }
+    out += "\nAnz " + IntToStr(AnzHGleise) + " " + IntToStr(AnzWeichen) + " " +
+           IntToStr(AnzStrecken) + "\n";
+    for (EditorList list :
+         {EditorList::liBlock, EditorList::liWeiche, EditorList::liStrecke, EditorList::liBahnUG,
+          EditorList::liZug, EditorList::liSchalter, EditorList::liTrenn}) {
+        for (const std::string& item : test::ListTexts(list)) {
+            out += item + "|";
+        }
+        out += "\n";
+    }
+    for (EditorGrid grid :
+         {EditorGrid::xSignal, EditorGrid::xStrasse, EditorGrid::xSonst, EditorGrid::xGleis}) {
+        for (const auto& row : test::GridRows(grid)) {
+            out += row[0] + "=" + row[1] + "|";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+TEST_F(FieldGolden, SymbolsOfTheSample) {
+    Sample();
+    ExpectDigest("sample_symbols.txt", SymbolsAndNames(w_), "f0a22afc697da683");
+}
+
+TEST_F(FieldGolden, SymbolsOfTheLargestLayout) {
+    Operation(true);
+    ExpectDigest("operation_symbols.txt", SymbolsAndNames(w_), "c7352eb98eb90c12");
+}
+
 // The layout file image and the train runs, as a delete leaves them.
 std::string Tables() {
     std::string out = BuildLayoutFile();
@@ -309,31 +430,7 @@ template <typename Table> void Avoid(Table& table, int n) {
 // records (each record keeps its place, detail view and overview), and the train runs' steps of
 // every kind that names a route.
 void NoiseAvoiding(int n, unsigned seed) {
-    struct Place {
-        std::int16_t index, lupe, beru;
-    };
-    std::vector<Place> blocks, turnouts, lines, signals, others, crossings, tracks;
-    for (const TvarexBlock& r : BlockTab) {
-        blocks.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexWeiche& r : WeichenTab) {
-        turnouts.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexStrecke& r : StreckenTab) {
-        lines.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexSignal& r : SignalTab) {
-        signals.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexSonst& r : SonstTab) {
-        others.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexBahnUG& r : BahnUGTab) {
-        crossings.push_back({r.Index, r.Lupe, r.Beru});
-    }
-    for (const TvarexGleis& r : GleisTab) {
-        tracks.push_back({r.Index, r.Lupe, r.Beru});
-    }
+    const test::KeptPlaces places;
     test::ScrambleLayout(seed);
     Avoid(BlockTab, n);
     Avoid(MelderTab, n);
@@ -346,22 +443,7 @@ void NoiseAvoiding(int n, unsigned seed) {
     Avoid(BahnUGTab, n);
     Avoid(GleisTab, n);
     Avoid(TrennTab, n);
-    auto restore = [](auto& table, const std::vector<Place>& places) {
-        std::size_t i = 0;
-        for (auto& r : table) {
-            r.Index = places[i].index;
-            r.Lupe = places[i].lupe;
-            r.Beru = places[i].beru;
-            ++i;
-        }
-    };
-    restore(BlockTab, blocks);
-    restore(WeichenTab, turnouts);
-    restore(StreckenTab, lines);
-    restore(SignalTab, signals);
-    restore(SonstTab, others);
-    restore(BahnUGTab, crossings);
-    restore(GleisTab, tracks);
+    places.Restore();
     for (TvarexZug& z : ZugTab) {
         z.Ort = 0; // a train on the layout cannot be deleted
     }

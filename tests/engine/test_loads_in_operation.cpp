@@ -14,6 +14,7 @@
 #include "data/betriebsdaten.h"
 #include "data/config.h"
 #include "data/datafile.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "engine/memory.h"
@@ -146,7 +147,7 @@ TEST_F(LoadsInOperation, EveryWholeTableChangeReachesTheMemoriesFromTheFirstScan
              AnzGleise = static_cast<std::int16_t>(GleisTab.Length());
              GleisTab.Remove(0);
              AnzGleise = static_cast<std::int16_t>(GleisTab.Length());
-             LoadResetGleise(false);
+             LoadRules(Table(TLayoutTable::Gleise), TLoadRules::WithoutState);
              CreateAllSymbols(t.windows_);
          }},
     };

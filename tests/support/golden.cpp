@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace varex::test {
 
@@ -27,15 +31,102 @@ std::string Digest(std::string_view bytes) {
     return text;
 }
 
-void ExpectDigest(std::string_view name, std::string_view bytes, std::string_view digest) {
-    const std::string actual = Digest(bytes);
-    EXPECT_EQ(actual, digest) << name << " (" << bytes.size() << " bytes) differs";
-    if (actual == digest) {
-        return;
+namespace {
+
+std::string Shown(std::string_view line) {
+    constexpr std::size_t kMax = 160;
+    std::string out;
+    for (char c : line.substr(0, kMax)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && c != '\t') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
     }
+    return line.size() > kMax ? out + " ..." : out;
+}
+
+// Line k (from 0) of the text and whether it has one.
+bool LineOf(std::string_view text, std::size_t k, std::string_view& line) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        at = end + 1;
+    }
+    if (at > text.size() || (at == text.size() && k > 0)) {
+        return false;
+    }
+    const std::size_t end = text.find('\n', at);
+    line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    return true;
+}
+
+std::string FirstDifference(std::string_view was, std::string_view now) {
+    for (std::size_t k = 0;; ++k) {
+        std::string_view a;
+        std::string_view b;
+        const bool hasA = LineOf(was, k, a);
+        const bool hasB = LineOf(now, k, b);
+        if (!hasA && !hasB) {
+            return "The reference is the same as the output now: it was not written by the code "
+                   "before "
+                   "the change";
+        }
+        if (hasA != hasB || a != b) {
+            return "First differing line " + std::to_string(k + 1) +
+                   ":\n  golden: " + (hasA ? Shown(a) : std::string("(no such line)")) +
+                   "\n  now:    " + (hasB ? Shown(b) : std::string("(no such line)"));
+        }
+    }
+}
+
+} // namespace
+
+std::string GoldenMismatch(std::string_view name, std::string_view bytes, std::string_view golden,
+                           const std::source_location& at, const std::string* reference) {
+    const std::string actual = Digest(bytes);
+    const std::string place = std::string(at.file_name()) + ":" + std::to_string(at.line());
+    std::string text = std::string(name) + " (" + std::to_string(bytes.size()) +
+                       " bytes) differs from its golden: digest " + actual + ", the golden " +
+                       std::string(golden) + " (" + place + ").\n";
+    if (reference != nullptr) {
+        text += FirstDifference(*reference, bytes) + "\n";
+    } else {
+        text +=
+            "To see the first differing line: run this test on the code before the change "
+            "with VAREX_GOLDEN_DUMP=<folder>, then here with VAREX_GOLDEN_REFERENCE=<folder>.\n";
+    }
+    text += "Once the difference is checked and meant, take the new golden: put " + actual +
+            " in place of " + std::string(golden) + " at " + place + ".";
+    return text;
+}
+
+void ExpectDigest(std::string_view name, std::string_view bytes, std::string_view digest,
+                  std::source_location at) {
     if (const char* dir = std::getenv("VAREX_GOLDEN_DUMP"); dir != nullptr && *dir != '\0') {
         ReplaceFile(std::string(dir) + "/" + std::string(name), bytes);
     }
+    if (Digest(bytes) == digest) {
+        return;
+    }
+    std::string reference;
+    bool haveReference = false;
+    if (const char* dir = std::getenv("VAREX_GOLDEN_REFERENCE"); dir != nullptr && *dir != '\0') {
+        std::ifstream in(std::string(dir) + "/" + std::string(name), std::ios::binary);
+        if (in) {
+            reference.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            haveReference = true;
+        }
+    }
+    ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
+        << GoldenMismatch(name, bytes, digest, at, haveReference ? &reference : nullptr);
 }
 
 namespace {
@@ -97,6 +188,52 @@ void ScrambleLayout(unsigned seed) {
     noise.Fill(&Stellpult, sizeof Stellpult);
     noise.Fill(&ZugSpeicherPos, sizeof ZugSpeicherPos);
     FillTable(noise, SchalterTab);
+}
+
+namespace {
+struct KeptPlace {
+    std::int16_t index, lupe, beru;
+};
+template <typename Table> void Keep(const Table& table, std::vector<KeptPlace>& to) {
+    for (const auto& r : table) {
+        to.push_back({r.Index, r.Lupe, r.Beru});
+    }
+}
+template <typename Table> void PutBack(Table& table, const std::vector<KeptPlace>& from) {
+    std::size_t i = 0;
+    for (auto& r : table) {
+        r.Index = from[i].index;
+        r.Lupe = from[i].lupe;
+        r.Beru = from[i].beru;
+        ++i;
+    }
+}
+} // namespace
+
+struct KeptPlaces::Places {
+    std::vector<KeptPlace> blocks, turnouts, lines, signals, others, crossings, tracks;
+};
+
+KeptPlaces::KeptPlaces() : places_(std::make_unique<Places>()) {
+    Keep(std::as_const(BlockTab), places_->blocks);
+    Keep(std::as_const(WeichenTab), places_->turnouts);
+    Keep(std::as_const(StreckenTab), places_->lines);
+    Keep(std::as_const(SignalTab), places_->signals);
+    Keep(std::as_const(SonstTab), places_->others);
+    Keep(std::as_const(BahnUGTab), places_->crossings);
+    Keep(std::as_const(GleisTab), places_->tracks);
+}
+
+KeptPlaces::~KeptPlaces() = default;
+
+void KeptPlaces::Restore() const {
+    PutBack(BlockTab, places_->blocks);
+    PutBack(WeichenTab, places_->turnouts);
+    PutBack(StreckenTab, places_->lines);
+    PutBack(SignalTab, places_->signals);
+    PutBack(SonstTab, places_->others);
+    PutBack(BahnUGTab, places_->crossings);
+    PutBack(GleisTab, places_->tracks);
 }
 
 } // namespace varex::test

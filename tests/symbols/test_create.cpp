@@ -5,6 +5,7 @@
 #include "symbols/create.h"
 
 #include "data/datafile.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "platform/errors.h"
@@ -317,7 +318,7 @@ TEST_F(CreateTest, RebuildOfOneKindAfterADelete) {
     AnzWeichen = 0;
     NameList(EditorList::liWeiche).Clear();
     const int before = w.ControlCount();
-    LoadResetWeichen(false);
+    LoadRules(Table(TLayoutTable::Weichen), TLoadRules::WithoutState);
     CreateWeichen(w);
     EXPECT_EQ(w.ControlCount(), before + 2);
     EXPECT_EQ(ListTexts(EditorList::liWeiche), (std::vector<std::string>{"030"}));

@@ -130,6 +130,30 @@ TEST_F(AutoRoute, SavedTableKeepsABackupAndLoadsBack) {
     EXPECT_EQ(ARouteGeaendert, 1);
 }
 
+// The shipped sample's table read and saved again gives the same bytes; so does a table whose
+// cells hold texts of every kind the grid takes (empty cells, blanks, a row of its own).
+TEST_F(AutoRoute, SavedTableIsTheReadOneByteForByte) {
+    const std::string sample = ReadWholeFile(std::string(VAREX_SAMPLES_DIR) + "/Beispiel.aur");
+    const std::string odd = "999;13;90001;90002;\r\n;;;;\r\n 7; 14 ;;90007;\r\nx;y;z;w;\r\n";
+    for (const std::string& bytes : {sample, odd}) {
+        ReplaceFile(Path("anlage.aur"), bytes);
+        w_->LoadARouten(Path("anlage.aur"));
+        GetCompanionSaver(".aur")(Path("kopie.aur"));
+        EXPECT_EQ(ReadWholeFile(Path("kopie.aur")), bytes);
+    }
+}
+
+// The file is written from the table the cab looks up, not from the grid's cells: what is saved
+// is what operation used.
+TEST_F(AutoRoute, TheFileIsWrittenFromTheTable) {
+    ReplaceFile(Path("anlage.aur"), kTabelle);
+    w_->LoadARouten(Path("anlage.aur"));
+    SetAutoRouteZeilen({{"5", "6", "90005", ""}});
+    w_->SaveARouten(Path("kopie.aur"));
+    EXPECT_EQ(ReadWholeFile(Path("kopie.aur")), "5;6;90005;;\r\n");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"999", "007"})); // the grid is left as it is
+}
+
 TEST_F(AutoRoute, DamagedFileIsRefusedAndTheTableStays) {
     ReplaceFile(Path("anlage.aur"), kTabelle);
     w_->LoadARouten(Path("anlage.aur"));
