@@ -40,6 +40,17 @@ std::string Hex(unsigned v, int digits) {
     return text;
 }
 
+// Whether eight image bytes (each an atomic byte of its own, read here together in one atomic
+// load: the window thread writes them one by one) are as the copy has them.
+bool SameEight(const std::atomic<std::uint8_t>* image, const std::uint8_t* copy) {
+    static_assert(sizeof(std::atomic<std::uint8_t>) == 1);
+    std::uint64_t now = 0;
+    std::uint64_t was = 0;
+    std::memcpy(&was, copy, sizeof was);
+    now = __atomic_load_n(reinterpret_cast<const std::uint64_t*>(image), __ATOMIC_RELAXED);
+    return now == was;
+}
+
 // The runs of bytes in which now differs from before (runs closer than four bytes joined).
 template <typename F>
 void Runs(const unsigned char* before, const unsigned char* now, std::size_t size, F f) {
@@ -863,6 +874,16 @@ void TFlightRecorder::CompareImages(bool window) {
     for (std::size_t k = 0; k < images.size(); ++k) {
         const auto& image = images[k];
         for (int i = 0; i < image.count; ++i, ++at) {
+            // Eight aligned bytes at a time where they are as they were (nearly all of them).
+            while (i + 8 <= image.count &&
+                   reinterpret_cast<std::uintptr_t>(&image.bytes[i]) % 8 == 0 &&
+                   SameEight(&image.bytes[i], &images_[at])) {
+                i += 8;
+                at += 8;
+            }
+            if (i >= image.count) {
+                break;
+            }
             const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
             if (v == images_[at]) {
                 continue;
