@@ -381,6 +381,15 @@ public:
     }
     void Out(std::uint16_t port, std::uint8_t value) override {
         if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
+            if (port >= 0x300 && port <= 0x307 && r_.Recording()) {
+                // The card's own registers (nearly every access): two bytes into the tape's room.
+                const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
+                                    static_cast<char>(value)};
+                r_.Put(ev, 2);
+                Aside aside;
+                backend_.Out(port, value);
+                return;
+            }
             r_.WritePort(port, value);
             if (r_.Recording()) {
                 Aside aside;
@@ -464,7 +473,8 @@ void TFlightRecorder::Flush() {
 }
 
 void TFlightRecorder::Room(std::size_t more) {
-    const std::size_t room = std::max(used_ + more, std::max(kTapeRoom, tape_.size() * 2));
+    const std::size_t room =
+        std::max({used_ + more, kTapeRoom, tape_.size() * 2, tape_.capacity()});
     tape_.resize(room);
 }
 
@@ -729,6 +739,11 @@ void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
         // The card's own registers (nearly every access): two bytes, built without a string.
         const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
                             static_cast<char>(value)};
+        if (running_ && !silent_ && at_ + 2 <= recorded_.size() && recorded_[at_] == ev[0] &&
+            recorded_[at_ + 1] == ev[1]) {
+            at_ += 2; // replayed as recorded (nearly every access)
+            return;
+        }
         Out(std::string_view(ev, 2));
         return;
     }
@@ -1103,10 +1118,12 @@ void TFlightRecorder::HandOver(bool force) {
     const TMinuteInfo info{minute_, minuteFirst_ < 0 ? lastClock_ : minuteFirst_, lastClock_,
                            minuteCycles_};
     tape_.resize(used_);
-    if (!store_->Append(std::move(tape_), info)) {
+    std::string spare;
+    if (!store_->Append(std::move(tape_), info, &spare)) {
         restartMinute_ = true;
     }
-    tape_ = std::string();
+    tape_ = std::move(spare);
+    tape_.clear();
     used_ = 0;
     // Room for what comes until the next handing over, taken at once: the
     // control thread writes into it without a check of its own per byte beyond its end.

@@ -2,6 +2,8 @@
 
 #include <zstd.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace varex {
@@ -37,27 +39,35 @@ std::string Decompress(std::string_view frames, std::size_t most) {
     }
     // Frames of a foreign tool may ask for a huge window: refuse what this program never writes.
     ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, 27);
+    // Unpacked straight into the result, whose room doubles as it fills (a recording packs some
+    // fifty to a hundred to one): no copy of each piece, no growth step by step.
     std::string out;
-    std::vector<char> chunk(ZSTD_DStreamOutSize());
+    std::size_t used = 0;
+    const std::size_t piece = ZSTD_DStreamOutSize();
     ZSTD_inBuffer in{frames.data(), frames.size(), 0};
     std::size_t hint = 0;
     bool full = true;
     while (in.pos < in.size || full) {
-        ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
+        if (out.size() - used < piece) {
+            // never more than the bound allows (and a piece beyond it, to see it crossed)
+            out.resize(std::min(std::max(out.size() * 2, used + piece), most + piece));
+        }
+        ZSTD_outBuffer o{out.data() + used, out.size() - used, 0};
         const std::size_t before = in.pos;
         hint = ZSTD_decompressStream(context.get(), &o, &in);
         if (ZSTD_isError(hint) != 0) {
             throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(hint) + ")");
         }
-        if (out.size() + o.pos > most) {
+        if (used + o.pos > most) {
             throw CompressError("Daten zu gross");
         }
-        out.append(chunk.data(), o.pos);
+        used += o.pos;
         full = o.pos == o.size;
         if (!full && in.pos == before && in.pos < in.size && o.pos == 0) {
             throw CompressError("beschädigte Daten");
         }
     }
+    out.resize(used);
     if (hint != 0) {
         throw CompressError("Daten abgeschnitten");
     }
