@@ -40,15 +40,25 @@ std::string Hex(unsigned v, int digits) {
     return text;
 }
 
-// Whether eight image bytes (each an atomic byte of its own, read here together in one atomic
-// load: the window thread writes them one by one) are as the copy has them.
-bool SameEight(const std::atomic<std::uint8_t>* image, const std::uint8_t* copy) {
+// How many of the first n image bytes are as the copy has them, taken eight at a time from an
+// aligned start (each an atomic byte of its own, read here eight together in one atomic load:
+// the window thread writes them one by one); 0 from an unaligned start.
+std::size_t SameWords(const std::atomic<std::uint8_t>* image, const std::uint8_t* copy,
+                      std::size_t n) {
     static_assert(sizeof(std::atomic<std::uint8_t>) == 1);
-    std::uint64_t now = 0;
-    std::uint64_t was = 0;
-    std::memcpy(&was, copy, sizeof was);
-    now = __atomic_load_n(reinterpret_cast<const std::uint64_t*>(image), __ATOMIC_RELAXED);
-    return now == was;
+    if (reinterpret_cast<std::uintptr_t>(image) % 8 != 0) {
+        return 0;
+    }
+    const auto* words = reinterpret_cast<const std::uint64_t*>(image);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t was = 0;
+        std::memcpy(&was, copy + i, sizeof was);
+        if (__atomic_load_n(words + i / 8, __ATOMIC_RELAXED) != was) {
+            break;
+        }
+    }
+    return i;
 }
 
 // The runs of bytes in which now differs from before (runs closer than four bytes joined).
@@ -886,24 +896,23 @@ void TFlightRecorder::CompareImages(bool window) {
         images_.assign(at, 0);
         at = 0;
     }
+    std::uint8_t* copy = images_.data();
     for (std::size_t k = 0; k < images.size(); ++k) {
         const auto& image = images[k];
         for (int i = 0; i < image.count; ++i, ++at) {
             // Eight aligned bytes at a time where they are as they were (nearly all of them).
-            while (i + 8 <= image.count &&
-                   reinterpret_cast<std::uintptr_t>(&image.bytes[i]) % 8 == 0 &&
-                   SameEight(&image.bytes[i], &images_[at])) {
-                i += 8;
-                at += 8;
-            }
+            const auto same = static_cast<int>(
+                SameWords(&image.bytes[i], copy + at, static_cast<std::size_t>(image.count - i)));
+            i += same;
+            at += static_cast<std::size_t>(same);
             if (i >= image.count) {
                 break;
             }
             const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
-            if (v == images_[at]) {
+            if (v == copy[at]) {
                 continue;
             }
-            images_[at] = v;
+            copy[at] = v;
             if (first) {
                 continue;
             }
