@@ -28,6 +28,9 @@ constexpr std::size_t kMinuteBound = std::size_t{1} << 30;
 // their own, so that the room comes from the heap the writer gives back to).
 constexpr std::size_t kTapeHandOver = std::size_t{64} << 10;
 constexpr std::size_t kTapeRoom = std::size_t{96} << 10;
+constexpr char kCycleTag = static_cast<char>(flight::kCycle);
+constexpr char kUnlockTag = static_cast<char>(flight::kUnlock);
+constexpr char kRelockTag = static_cast<char>(flight::kRelock);
 // Groups of values numbered on the tape after the tables.
 constexpr int kBlobTable = 100;
 
@@ -37,11 +40,25 @@ std::string Hex(unsigned v, int digits) {
     return text;
 }
 
-std::uint32_t Fnv(std::uint32_t h, std::string_view bytes) {
-    for (unsigned char c : bytes) {
-        h = (h ^ c) * 16777619u;
+// How many of the first n image bytes are as the copy has them, taken eight at a time from an
+// aligned start (each an atomic byte of its own, read here eight together in one atomic load:
+// the window thread writes them one by one); 0 from an unaligned start.
+std::size_t SameWords(const std::atomic<std::uint8_t>* image, const std::uint8_t* copy,
+                      std::size_t n) {
+    static_assert(sizeof(std::atomic<std::uint8_t>) == 1);
+    if (reinterpret_cast<std::uintptr_t>(image) % 8 != 0) {
+        return 0;
     }
-    return h;
+    const auto* words = reinterpret_cast<const std::uint64_t*>(image);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t was = 0;
+        std::memcpy(&was, copy + i, sizeof was);
+        if (__atomic_load_n(words + i / 8, __ATOMIC_RELAXED) != was) {
+            break;
+        }
+    }
+    return i;
 }
 
 // The runs of bytes in which now differs from before (runs closer than four bytes joined).
@@ -374,6 +391,15 @@ public:
     }
     void Out(std::uint16_t port, std::uint8_t value) override {
         if (r_.active_.load(std::memory_order_relaxed) && r_.OnCycleThread()) {
+            if (port >= 0x300 && port <= 0x307 && r_.Recording()) {
+                // The card's own registers (nearly every access): two bytes into the tape's room.
+                const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
+                                    static_cast<char>(value)};
+                r_.Put(ev, 2);
+                Aside aside;
+                backend_.Out(port, value);
+                return;
+            }
             r_.WritePort(port, value);
             if (r_.Recording()) {
                 Aside aside;
@@ -456,26 +482,26 @@ void TFlightRecorder::Flush() {
     store_->Flush();
 }
 
-void TFlightRecorder::Out(std::string_view bytes, bool output) {
+void TFlightRecorder::Room(std::size_t more) {
+    const std::size_t room =
+        std::max({used_ + more, kTapeRoom, tape_.size() * 2, tape_.capacity()});
+    tape_.resize(room);
+}
+
+void TFlightRecorder::Out(std::string_view bytes) {
     if (silent_) {
         return;
     }
     if (Recording()) {
-        tape_.append(bytes);
-        if (output) {
-            check_ = Fnv(check_, bytes);
-        }
+        Put(bytes.data(), bytes.size());
         return;
     }
     if (!running_) {
         return;
     }
-    if (recorded_.compare(at_, bytes.size(), bytes) == 0 &&
-        (at_ + bytes.size() <= recorded_.size())) {
+    if (at_ + bytes.size() <= recorded_.size() &&
+        std::memcmp(recorded_.data() + at_, bytes.data(), bytes.size()) == 0) {
         at_ += bytes.size();
-        if (output) {
-            check_ = Fnv(check_, bytes);
-        }
         return;
     }
     // The same record or group changed, but not alike: name the first byte that differs.
@@ -611,7 +637,7 @@ std::int64_t TFlightRecorder::ReadClock(std::int64_t real) {
     std::string ev(1, static_cast<char>(kClock));
     if (Recording()) {
         TByteWriter(ev).Signed(real - lastClock_);
-        tape_ += ev;
+        Put(ev.data(), ev.size());
         lastClock_ = real;
         if (!clockSeen_) {
             clockSeen_ = true;
@@ -647,7 +673,7 @@ double TFlightRecorder::ReadNow(double real) {
     if (Recording()) {
         std::string ev(1, static_cast<char>(kNow));
         TByteWriter(ev).Double(real);
-        tape_ += ev;
+        Put(ev.data(), ev.size());
         return real;
     }
     if (running_ && at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kNow)) {
@@ -675,18 +701,18 @@ std::uint8_t TFlightRecorder::ReadPort(std::uint16_t port,
             TByteWriter w(ev);
             w.Unsigned(port);
             w.Bytes(e.what());
-            tape_ += ev;
+            Put(ev.data(), ev.size());
             throw;
         }
-        std::string ev;
         if (isShort) {
-            ev.push_back(static_cast<char>(kShortIn + (port - 0x300)));
+            const char ev[2] = {static_cast<char>(kShortIn + (port - 0x300)), static_cast<char>(v)};
+            Put(ev, 2);
         } else {
-            ev.push_back(static_cast<char>(kPortIn));
+            std::string ev(1, static_cast<char>(kPortIn));
             TByteWriter(ev).Unsigned(port);
+            ev.push_back(static_cast<char>(v));
+            Put(ev.data(), ev.size());
         }
-        ev.push_back(static_cast<char>(v));
-        tape_ += ev;
         return v;
     }
     if (running_ && at_ < recorded_.size()) {
@@ -723,6 +749,11 @@ void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
         // The card's own registers (nearly every access): two bytes, built without a string.
         const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
                             static_cast<char>(value)};
+        if (running_ && !silent_ && at_ + 2 <= recorded_.size() && recorded_[at_] == ev[0] &&
+            recorded_[at_ + 1] == ev[1]) {
+            at_ += 2; // replayed as recorded (nearly every access)
+            return;
+        }
         Out(std::string_view(ev, 2));
         return;
     }
@@ -792,6 +823,9 @@ void TFlightRecorder::FlushRecords() {
     const auto tables = TapTables();
     auto emit = [&](int id, long long index, const unsigned char* before, const unsigned char* now,
                     std::size_t size) {
+        if (std::memcmp(before, now, size) == 0) {
+            return; // written, but to what it was (most of the cycle's writes)
+        }
         std::string ev;
         TByteWriter w(ev);
         std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -862,14 +896,23 @@ void TFlightRecorder::CompareImages(bool window) {
         images_.assign(at, 0);
         at = 0;
     }
+    std::uint8_t* copy = images_.data();
     for (std::size_t k = 0; k < images.size(); ++k) {
         const auto& image = images[k];
         for (int i = 0; i < image.count; ++i, ++at) {
+            // Eight aligned bytes at a time where they are as they were (nearly all of them).
+            const auto same = static_cast<int>(
+                SameWords(&image.bytes[i], copy + at, static_cast<std::size_t>(image.count - i)));
+            i += same;
+            at += static_cast<std::size_t>(same);
+            if (i >= image.count) {
+                break;
+            }
             const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
-            if (v == images_[at]) {
+            if (v == copy[at]) {
                 continue;
             }
-            images_[at] = v;
+            copy[at] = v;
             if (first) {
                 continue;
             }
@@ -878,7 +921,7 @@ void TFlightRecorder::CompareImages(bool window) {
             w.Unsigned(k);
             w.Signed(i + image.low);
             w.Byte(v);
-            Out(ev, !window);
+            Out(ev);
         }
     }
 }
@@ -901,7 +944,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
                     TByteWriter w(ev);
                     w.Unsigned(k);
                     w.Bytes(BuildBlob(blob, hard_));
-                    Out(ev, false);
+                    Out(ev);
                 }
             }
             continue;
@@ -939,7 +982,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
                     w.Bytes(std::string_view(now).substr(a, l));
                 }
             }
-            Out(ev, !window);
+            Out(ev);
         }
         was = std::move(now);
     }
@@ -956,7 +999,7 @@ void TFlightRecorder::TakeWindowChanges() {
         TByteWriter w(ev);
         w.Unsigned(static_cast<std::uint64_t>(id));
         w.Bytes(tables[static_cast<std::size_t>(id)].whole());
-        Out(ev, false);
+        Out(ev);
     }
     std::sort(n.window.begin(), n.window.end());
     n.window.erase(std::unique(n.window.begin(), n.window.end()), n.window.end());
@@ -972,7 +1015,7 @@ void TFlightRecorder::TakeWindowChanges() {
         w.Signed(index);
         w.Bytes(std::string_view(reinterpret_cast<const char*>(t.read(static_cast<int>(index))),
                                  t.size));
-        Out(ev, false);
+        Out(ev);
     }
     n.window.clear();
     n.windowWhole.clear();
@@ -986,7 +1029,7 @@ void TFlightRecorder::TakeWindowChanges() {
     for (const std::string& e : events) {
         std::string ev(1, static_cast<char>(kGuiEvent));
         TByteWriter(ev).Bytes(e);
-        Out(ev, false);
+        Out(ev);
     }
 }
 
@@ -1053,8 +1096,8 @@ void TFlightRecorder::BeginMinute() {
     minuteFirst_ = -1;
     minuteCycles_ = 0;
     restartMinute_ = false;
-    tape_.clear();
-    TByteWriter w(tape_);
+    std::string head;
+    TByteWriter w(head);
     w.Byte(kHeader);
     w.Unsigned(kFormat);
     w.Bytes(options_.version);
@@ -1065,25 +1108,35 @@ void TFlightRecorder::BeginMinute() {
     w.Signed(lastClock_);
     w.Byte(kPicture);
     w.Bytes(BuildPicture(hard_, cycle_));
+    used_ = 0;
+    cycleFrom_ = 0;
+    Put(head.data(), head.size());
     handedAt_ = lastClock_;
 }
 
 void TFlightRecorder::HandOver(bool force) {
-    if (!store_ || tape_.empty() || minute_ == 0) {
+    if (!store_ || used_ == 0 || minute_ == 0) {
         return;
     }
-    if (!force && tape_.size() < kTapeHandOver && ElapsedMs(handedAt_, lastClock_) < 1000) {
+    if (!force && used_ < kTapeHandOver && ElapsedMs(handedAt_, lastClock_) < 1000) {
         return;
     }
+    // The cycle's bytes so far go into its check value before they leave.
+    check_.Add(tape_.data() + cycleFrom_, used_ - cycleFrom_);
+    cycleFrom_ = 0;
     const TMinuteInfo info{minute_, minuteFirst_ < 0 ? lastClock_ : minuteFirst_, lastClock_,
                            minuteCycles_};
-    if (!store_->Append(std::move(tape_), info)) {
+    tape_.resize(used_);
+    std::string spare;
+    if (!store_->Append(std::move(tape_), info, &spare)) {
         restartMinute_ = true;
     }
+    tape_ = std::move(spare);
     tape_.clear();
-    // Room for what comes until the next handing over, taken at once: growing step by step
-    // cost the control thread a copy and fresh pages at every step.
-    tape_.reserve(kTapeRoom);
+    used_ = 0;
+    // Room for what comes until the next handing over, taken at once: the
+    // control thread writes into it without a check of its own per byte beyond its end.
+    Room(kTapeRoom);
     handedAt_ = lastClock_;
 }
 
@@ -1120,11 +1173,12 @@ void TFlightRecorder::CycleBegins() {
     ++cycles_;
     ++minuteCycles_;
     clockSeen_ = false;
-    check_ = 2166136261u;
+    check_ = CycleCheck();
     part_ = CyclePart::Start;
     noted_->NextPart();
     cycleStartAt_ = at_;
-    Out(std::string(1, static_cast<char>(kCycle)), false);
+    cycleFrom_ = used_;
+    Out(std::string_view(&kCycleTag, 1));
     active_ = true;
 }
 
@@ -1147,7 +1201,7 @@ void TFlightRecorder::Unlocking() {
     FlushRecords();
     CompareImages(false);
     CompareBlobs(false);
-    Out(std::string(1, static_cast<char>(kUnlock)), false);
+    Out(std::string_view(&kUnlockTag, 1));
     active_ = false;
 }
 
@@ -1166,7 +1220,7 @@ void TFlightRecorder::Relocked() {
         }
         ApplyWindowChanges();
     }
-    Out(std::string(1, static_cast<char>(kRelock)), false);
+    Out(std::string_view(&kRelockTag, 1));
     active_ = true;
 }
 
@@ -1177,9 +1231,15 @@ void TFlightRecorder::CycleEnds() {
     FlushRecords();
     CompareImages(false);
     CompareBlobs(false);
+    if (Recording()) {
+        check_.Add(tape_.data() + cycleFrom_, used_ - cycleFrom_);
+        cycleFrom_ = used_;
+    } else {
+        check_.Add(recorded_.data() + cycleStartAt_, at_ - cycleStartAt_);
+    }
     std::string ev(1, static_cast<char>(kEnd));
-    TByteWriter(ev).Unsigned(check_);
-    Out(ev, false);
+    TByteWriter(ev).Unsigned(check_.Value());
+    Out(ev);
     active_ = false;
     if (Recording()) {
         HandOver(false);

@@ -20,12 +20,14 @@
 // named with its time, its stage and what differs (TReplayDifference).
 #include "engine/cycle_recorder.h"
 #include "engine/flight_store.h"
+#include "engine/flight_tape.h"
 #include "platform/clock.h"
 #include "platform/portio.h"
 #include "platform/write_tap.h"
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -131,7 +133,17 @@ private:
     void CompareBlobs(bool window);
     void BeginMinute();
     void HandOver(bool force);
-    void Out(std::string_view bytes, bool output = true);
+    void Out(std::string_view bytes);
+    // Appends to the tape's room (taken at the handing over), growing it only when a minute's
+    // picture or an unusual cycle needs more.
+    void Put(const char* bytes, std::size_t size) {
+        if (tape_.size() - used_ < size) {
+            Room(size);
+        }
+        std::memcpy(tape_.data() + used_, bytes, size);
+        used_ += size;
+    }
+    void Room(std::size_t more);
     void Diverge(std::string what);
     std::int64_t ReadClock(std::int64_t real);
     double ReadNow(double real);
@@ -157,7 +169,9 @@ private:
     std::atomic<bool> active_{false};    // within a cycle's locked part (control side of the tap)
     std::atomic<bool> recording_{false}; // the first cycle has begun
     std::thread::id cycleThread_;
-    std::string tape_; // the current minute's bytes not yet handed over
+    std::string tape_; // the current minute's bytes not yet handed over: [0, used_)
+    std::size_t used_ = 0;
+    std::size_t cycleFrom_ = 0; // where the cycle's bytes not yet in its check value begin
     int minute_ = 0;
     std::int64_t minuteStart_ = 0;
     std::int64_t handedAt_ = 0;
@@ -169,7 +183,7 @@ private:
     bool clockSeen_ = false;
     std::int64_t cycleTime_ = 0;
     CyclePart part_ = CyclePart::Start;
-    std::uint32_t check_ = 0;
+    flight::CycleCheck check_;
 
     // what the tap noted
     std::unique_ptr<Noted> noted_;

@@ -79,9 +79,13 @@ TFlightStore::~TFlightStore() {
     thread_.join();
 }
 
-bool TFlightStore::Append(std::string&& bytes, const TMinuteInfo& info) {
+bool TFlightStore::Append(std::string&& bytes, const TMinuteInfo& info, std::string* spare) {
     {
         std::lock_guard lock(mutex_);
+        if (spare != nullptr && !spares_.empty()) {
+            *spare = std::move(spares_.back());
+            spares_.pop_back();
+        }
         if (info.seq == dropped_) {
             return false;
         }
@@ -93,6 +97,16 @@ bool TFlightStore::Append(std::string&& bytes, const TMinuteInfo& info) {
         pendingBytes_ += bytes.size();
         pending_.push_back({std::move(bytes), info});
         ++handed_;
+        // The writer is woken once enough has gathered for a good part of a frame, at a new
+        // minute, or a second of the layout's time after the last waking: each waking costs
+        // the control thread a system call.
+        const bool wake = pendingBytes_ >= kWakeBytes || info.seq != wokenSeq_ ||
+                          info.last < wokenAt_ || info.last - wokenAt_ >= 1000;
+        if (!wake) {
+            return true;
+        }
+        wokenSeq_ = info.seq;
+        wokenAt_ = info.last;
     }
     wake_.notify_one();
     return true;
@@ -146,6 +160,13 @@ void TFlightStore::Run() {
         }
         lock.lock();
         written_ += items.size();
+        for (Item& item : items) {
+            if (spares_.size() >= kSpares) {
+                break;
+            }
+            item.bytes.clear();
+            spares_.push_back(std::move(item.bytes));
+        }
         if (flush && pending_.empty()) {
             flush_ = false;
         }

@@ -41,8 +41,10 @@ public:
 
     // Control thread: the bytes that follow in minute info.seq (a new seq begins a new minute).
     // Never waits for the disk. False when they were dropped: more than kPendingBound bytes
-    // wait to be written; the minute they belong to is given up.
-    bool Append(std::string&& bytes, const TMinuteInfo& info);
+    // wait to be written; the minute they belong to is given up. spare (when given) receives an
+    // emptied string of an earlier handing over, its room kept (or nothing when none is left),
+    // so that the control thread writes into pages it has used before and takes no fresh ones.
+    bool Append(std::string&& bytes, const TMinuteInfo& info, std::string* spare = nullptr);
     // Waits until everything handed over is written (the window thread, before saving).
     void Flush();
     // The last write error, German ("" none).
@@ -51,6 +53,10 @@ public:
     const std::string& Session() const { return session_; }
 
     static constexpr std::size_t kPendingBound = std::size_t{64} << 20;
+    // Strings kept for the control thread to write into again.
+    static constexpr std::size_t kSpares = 8;
+    // Bytes pending at which the control thread wakes the writer.
+    static constexpr std::size_t kWakeBytes = std::size_t{256} << 10;
     // Uncompressed bytes gathered into one compressed frame.
     static constexpr std::size_t kFrameBytes = std::size_t{1} << 20;
 
@@ -77,7 +83,10 @@ private:
     bool stop_ = false;
     bool flush_ = false;
     std::string error_;
-    int dropped_ = -1; // the minute given up (its later bytes are dropped too)
+    int dropped_ = -1;                // the minute given up (its later bytes are dropped too)
+    int wokenSeq_ = -1;               // the minute and the time of the last waking of the writer
+    std::int64_t wokenAt_ = 0;        // (the control thread's, under the mutex)
+    std::vector<std::string> spares_; // written, emptied, their room kept for the control thread
 
     // the writer's own
     std::string chunk_;

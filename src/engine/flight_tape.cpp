@@ -10,6 +10,7 @@
 #include "engine/engine_state.h"
 #include "platform/byte_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -18,6 +19,62 @@
 #include <vector>
 
 namespace varex::flight {
+
+namespace {
+constexpr std::uint64_t kCheckPrime = 0x9E3779B97F4A7C15ULL;
+std::uint64_t CheckWord(const unsigned char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+std::uint64_t CheckMix(std::uint64_t h) {
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return h;
+}
+} // namespace
+
+void CycleCheck::Block(const unsigned char* block) {
+    for (int k = 0; k < 4; ++k) {
+        const std::uint64_t h = (lane_[k] ^ CheckWord(block + 8 * k)) * kCheckPrime;
+        lane_[k] = (h << 31) | (h >> 33);
+    }
+}
+
+void CycleCheck::Add(const char* bytes, std::size_t size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    length_ += size;
+    if (carried_ > 0) {
+        const std::size_t take = std::min(size, sizeof carry_ - carried_);
+        std::memcpy(carry_ + carried_, p, take);
+        carried_ += take;
+        p += take;
+        size -= take;
+        if (carried_ < sizeof carry_) {
+            return;
+        }
+        Block(carry_);
+        carried_ = 0;
+    }
+    for (; size >= sizeof carry_; p += sizeof carry_, size -= sizeof carry_) {
+        Block(p);
+    }
+    std::memcpy(carry_, p, size);
+    carried_ = size;
+}
+
+std::uint32_t CycleCheck::Value() const {
+    std::uint64_t h = length_ * kCheckPrime;
+    for (const std::uint64_t lane : lane_) {
+        h = CheckMix(h ^ lane) * kCheckPrime;
+    }
+    for (std::size_t k = 0; k < carried_; ++k) {
+        h = (h ^ carry_[k]) * kCheckPrime;
+    }
+    h = CheckMix(h);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
 
 namespace {
 

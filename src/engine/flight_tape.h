@@ -23,7 +23,8 @@
 //         registers $300..$307 in a short form of their own)
 //     'D' a record (or a group of values) the cycle changed: table, element, the changed bytes
 //     'M' an image byte the cycle changed
-//     'Z' the cycle ends: the check value of its outputs
+//     'Z' the cycle ends: the check value of its bytes from its 'C' on (CycleCheck): its outputs
+//         and the inputs they came from
 //
 // Everything is written with the platform's byte codec (numbers as variable-length integers).
 #include "data/record_fields.h"
@@ -44,7 +45,7 @@ class TCycleStateIo;
 namespace flight {
 
 // The format of the tape; a tape of another format is refused.
-inline constexpr std::uint32_t kFormat = 1;
+inline constexpr std::uint32_t kFormat = 2;
 
 enum Tag : std::uint8_t {
     kHeader = 'H',
@@ -69,6 +70,24 @@ enum Tag : std::uint8_t {
     // A port access to register $300 + n (n 0..7) in one byte: written 0x80 + n, read 0x90 + n.
     kShortOut = 0x80,
     kShortIn = 0x90,
+};
+
+// The check value of a cycle's bytes on the tape, taken in pieces as they come (the control thread
+// hands its bytes over in the middle of a cycle when a save asks for them): the same value for
+// the same bytes however they are cut. Four lanes of eight bytes, so that a cycle of some ten
+// thousand port accesses is taken in a microsecond or two rather than byte by byte.
+class CycleCheck {
+public:
+    void Add(const char* bytes, std::size_t size);
+    std::uint32_t Value() const;
+
+private:
+    void Block(const unsigned char* block);
+    std::uint64_t lane_[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
+                              0x082EFA98EC4E6C89ULL};
+    unsigned char carry_[32] = {};
+    std::size_t carried_ = 0;
+    std::uint64_t length_ = 0;
 };
 
 // A tape that cannot be read: damaged, cut off, of another format. The message is German.

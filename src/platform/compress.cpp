@@ -2,6 +2,7 @@
 
 #include <zstd.h>
 
+#include <memory>
 #include <vector>
 
 namespace varex {
@@ -37,9 +38,13 @@ std::string Decompress(std::string_view frames, std::size_t most) {
     }
     // Frames of a foreign tool may ask for a huge window: refuse what this program never writes.
     ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, 27);
-    std::string out;
+    // Two passes: the first unpacks piece by piece into one small buffer, checks the frames and
+    // counts the bytes; the second unpacks straight into the result, made once to its length (a
+    // recording packs some fifty to a hundred to one: growing the result as it fills cost more
+    // than the unpacking itself).
     std::vector<char> chunk(ZSTD_DStreamOutSize());
     ZSTD_inBuffer in{frames.data(), frames.size(), 0};
+    std::size_t total = 0;
     std::size_t hint = 0;
     bool full = true;
     while (in.pos < in.size || full) {
@@ -49,10 +54,10 @@ std::string Decompress(std::string_view frames, std::size_t most) {
         if (ZSTD_isError(hint) != 0) {
             throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(hint) + ")");
         }
-        if (out.size() + o.pos > most) {
+        if (total + o.pos > most) {
             throw CompressError("Daten zu gross");
         }
-        out.append(chunk.data(), o.pos);
+        total += o.pos;
         full = o.pos == o.size;
         if (!full && in.pos == before && in.pos < in.size && o.pos == 0) {
             throw CompressError("beschädigte Daten");
@@ -60,6 +65,21 @@ std::string Decompress(std::string_view frames, std::size_t most) {
     }
     if (hint != 0) {
         throw CompressError("Daten abgeschnitten");
+    }
+    std::string out(total, '\0');
+    ZSTD_DCtx_reset(context.get(), ZSTD_reset_session_only);
+    in.pos = 0;
+    ZSTD_outBuffer o{out.data(), out.size(), 0};
+    while (in.pos < in.size || o.pos < total) {
+        const std::size_t before = in.pos;
+        const std::size_t made = o.pos;
+        hint = ZSTD_decompressStream(context.get(), &o, &in);
+        if (ZSTD_isError(hint) != 0 || (in.pos == before && o.pos == made)) {
+            throw CompressError("beschädigte Daten");
+        }
+    }
+    if (o.pos != total) {
+        throw CompressError("beschädigte Daten");
     }
     return out;
 }

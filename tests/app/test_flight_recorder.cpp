@@ -94,7 +94,7 @@ protected:
     bool PumpUntil(const std::function<bool()>& cond) { return program_.PumpUntil(cond); }
     std::string Reply() const { return main_->lbVQ->text().toStdString(); }
 
-    // Moves train z one simulation step every 250 ms, its occupancy handed to the board, until
+    // Moves train z one simulation step every 50 ms, its occupancy handed to the board, until
     // done holds; at holds once, where the train stands in block at.
     void Drive(int z, const std::function<bool()>& done, int at = 0,
                const std::function<void()>& there = {}) {
@@ -117,7 +117,7 @@ protected:
                     board_.SetBlockOccupied(b, images_.BlockMel[b] != 0);
                 }
             }
-            ASSERT_TRUE(program_.Pass(250));
+            ASSERT_TRUE(program_.Pass(50));
             if (at != 0 && there && std::as_const(ZugTab)[z].Ort == at) {
                 there();
                 at = 0;

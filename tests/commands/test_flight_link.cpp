@@ -264,6 +264,38 @@ TEST_F(FlightLink, DamagedFilesAreRefusedWithAGermanMessage) {
 
 // Mutations of a valid recording through the reader's check (the fuzz target's,
 // fuzz/aufzeichnung.cpp).
+// The cycle's check value is taken in pieces when a save hands the tape over within a cycle:
+// however its bytes are cut, the value is the same; a byte changed anywhere (in a full block of
+// four lanes or in the tail) or a byte more changes it.
+TEST(FlightCycleCheck, TheSameForTheSameBytesHoweverCutAndOtherForOtherBytes) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) {
+        bytes.push_back(static_cast<char>((i * 37) ^ (i >> 3)));
+    }
+    auto whole = [](std::string_view b) {
+        flight::CycleCheck c;
+        c.Add(b.data(), b.size());
+        return c.Value();
+    };
+    const std::uint32_t value = whole(bytes);
+    for (const std::size_t cut :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{31}, std::size_t{32},
+          std::size_t{33}, std::size_t{500}, std::size_t{999}}) {
+        flight::CycleCheck c;
+        c.Add(bytes.data(), cut);
+        c.Add(bytes.data() + cut, 1);
+        c.Add(bytes.data() + cut + 1, bytes.size() - cut - 1);
+        EXPECT_EQ(c.Value(), value) << "cut at " << cut;
+    }
+    for (const std::size_t at : {std::size_t{0}, std::size_t{40}, std::size_t{990}}) {
+        std::string other = bytes;
+        other[at] = static_cast<char>(other[at] ^ 1);
+        EXPECT_NE(whole(other), value) << "byte " << at;
+    }
+    EXPECT_NE(whole(bytes + '\0'), value);
+    EXPECT_NE(whole(std::string_view(bytes).substr(0, 999)), value);
+}
+
 TEST(FlightRecordingReader, MutationsNeverCrashAndAreRefusedInGerman) {
     const std::unique_ptr<test::ReaderCheck> check = test::MakeRecordingCheck();
     const test::MutationResult r = test::RunMutations(*check, 60, 7);
