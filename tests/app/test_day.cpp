@@ -133,18 +133,6 @@ private:
     std::int64_t longestGap_ = 0;
 };
 
-// A board whose chains are as long as the component's.
-test::BoardShape SampleShape() {
-    const ChannelCounts c = test::SampleChannelCounts();
-    test::BoardShape shape;
-    shape.turnoutStages = 2 * c.weichenAnzahl;
-    shape.signalStages = c.signalAnzahl;
-    shape.blockStages = 8 * c.blockAnzahl;
-    shape.ledStages = c.led1Anzahl;
-    shape.inputPositions = c.einDatenBytes;
-    return shape;
-}
-
 class Day : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -377,7 +365,7 @@ protected:
     const fs::path& dir_ = program_.Folder();
     // The occupancy images that the train-movement simulation writes.
     TvarexHard images_{nullptr};
-    test::EmulatedBoard board_{SampleShape()};
+    test::EmulatedBoard board_{test::ShapeFor(test::SampleChannelCounts())};
     WatchingPort port_{board_, clock_};
     TfTolvane* main_ = nullptr;
     // Writes that switched the turnout coil power on, over the day, and the last value written

@@ -53,17 +53,6 @@ namespace {
 
 using namespace test::sample;
 
-test::BoardShape SampleShape() {
-    const ChannelCounts c = test::SampleChannelCounts();
-    test::BoardShape shape;
-    shape.turnoutStages = 2 * c.weichenAnzahl;
-    shape.signalStages = c.signalAnzahl;
-    shape.blockStages = 8 * c.blockAnzahl;
-    shape.ledStages = c.led1Anzahl;
-    shape.inputPositions = c.einDatenBytes;
-    return shape;
-}
-
 class FlightRecorder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,7 +125,7 @@ protected:
 
     test::SampleProgram program_{"flight"};
     TvarexHard images_{nullptr};
-    test::EmulatedBoard board_{SampleShape()};
+    test::EmulatedBoard board_{test::ShapeFor(test::SampleChannelCounts())};
     TfTolvane* main_ = nullptr;
     std::int64_t nextBlink_ = 0;
     std::vector<std::pair<std::uint64_t, QImage>> moments_;

@@ -6,6 +6,16 @@
 
 namespace varex::test {
 
+BoardShape ShapeFor(const ChannelCounts& counts) {
+    BoardShape shape;
+    shape.turnoutStages = 2 * counts.weichenAnzahl;
+    shape.signalStages = counts.signalAnzahl;
+    shape.blockStages = 8 * counts.blockAnzahl;
+    shape.ledStages = counts.led1Anzahl;
+    shape.inputPositions = counts.einDatenBytes;
+    return shape;
+}
+
 namespace {
 std::string Hex(unsigned v, int width) {
     char buf[16];

@@ -16,6 +16,7 @@
 // the ISA bus and on the parallel port, so that a transfer through the adapter (five or six
 // accesses) costs five or six times a direct one. Coil power and watchdog rises are stamped
 // with the program's clock (GetClock()).
+#include "data/config.h"
 #include "data/varexhard.h"
 #include "platform/portio.h"
 #include "support/access_cost.h"
@@ -49,6 +50,9 @@ struct BoardShape {
     int extraStages = 800;
     int inputPositions = 1024;
 };
+
+// A board whose chains are as long as the interface's card counts make the component's.
+BoardShape ShapeFor(const ChannelCounts& counts);
 
 struct CoilEvent {
     enum Chain : std::uint8_t { Turnout, Signal };
