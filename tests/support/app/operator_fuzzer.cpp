@@ -9,6 +9,7 @@
 #include "editor/element_delete.h"
 #include "editor/page_block.h"
 #include "editor/vedit.h"
+#include "engine/command_list.h"
 #include "engine/keys.h"
 #include "engine/panel_sink.h"
 #include "engine/run_step.h"
@@ -1177,7 +1178,10 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
     const bool pressK1 = isButton && a.text == "KF1" && b0.kf1;
     const bool pressK2 = isButton && a.text == "KF2" && b0.kf2;
     const bool pressCancel = isButton && a.text == "Abbrechen" && b0.cancel;
-    const bool deskRun = a.kind == Kind::DeskRun && model_.placed && before == *model_.placed;
+    // A push-button command runs only while the control thread runs: one that reaches the window
+    // after "Varex aus" (placed, or its run posted, before the thread ended) is dropped.
+    const bool deskRun =
+        a.kind == Kind::DeskRun && model_.placed && before == *model_.placed && RunCount.load() > 0;
     const bool release = model_.awaited == 2 && before == model_.text;
     // A push-button pair on the board: the key stage placed its command and ran it.
     const bool boardRun = a.kind == Kind::Board && a.text == "Tastenpaar" && !ran.empty();
