@@ -393,10 +393,14 @@ void TfTolvane::RecordReleaseEnd(const PendingRelease& ended, ReleaseEnd end,
 }
 
 void TfTolvane::StateChanged(ProgramEvent event) {
-    if (!release_) {
+    const std::optional<std::string> why = ReleaseEndedBy(event);
+    if (!why) {
         return;
     }
-    if (const std::optional<std::string> why = ReleaseEndedBy(event)) {
+    // A push-button command placed in the state before is not run in the new one (its run may
+    // still be on its way from the control thread that placed it).
+    deskPlaced_.reset();
+    if (release_) {
         DiscardLine(ReleaseEnd::Zustand, event, *why);
     }
 }

@@ -318,6 +318,22 @@ TEST(OperatorFuzz, AReleaseEndsWithTheStateItWasCheckedIn) {
     }
 }
 
+// A push-button command placed before "Varex aus" whose run reaches the window after "Varex ein"
+// (found by scripts/fuzz.sh): the line still holds it, but it is not run in the new state.
+TEST(OperatorFuzz, APlacedPushButtonCommandEndsWithTheState) {
+    OperatorFuzzer fuzzer("bedienung_tastenpaar");
+    fuzzer.Restart();
+    OperatorAction place;
+    place.kind = Kind::DeskPlace;
+    place.text = "10N4.20N1";
+    OperatorAction run;
+    run.kind = Kind::DeskRun;
+    const std::optional<OperatorFinding> f =
+        DoAll(fuzzer, {place, Life("Varex aus"), Life("Varex ein"), run});
+    EXPECT_FALSE(f) << f->Report();
+    EXPECT_EQ(fuzzer.Main().lbEin->text().toStdString(), "10N4.20N1");
+}
+
 // The seeds of CI with the program's life: big actions and the control thread's own work among
 // the operator's.
 constexpr std::uint64_t kLifeSeeds = 6;
