@@ -130,11 +130,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The question has come up, or has been activated again: a window system raises its
-        // owner with it (the main window over a timetable window), also a moment later; the
-        // windows held stay in front of the others of their layer, as they were.
+        // owner with it (the main window over a timetable window), also a moment later, and
+        // on a busy machine seconds later; the windows held stay in front of the others of
+        // their layer, as they were.
         if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) &&
             watched == question_.data()) {
-            for (const int ms : {0, 200}) {
+            for (const int ms : {0, 200, 1000, 3000}) {
                 QTimer::singleShot(ms, this, [this] { RaiseHeld(); });
             }
         }
