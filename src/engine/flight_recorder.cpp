@@ -765,13 +765,17 @@ void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
 
 // ---- the tap -----------------------------------------------------------------------------------
 
+int TFlightRecorder::WatchedTable(const void* table) const noexcept {
+    if (!recording_.load(std::memory_order_relaxed) && !running_) {
+        return -1;
+    }
+    return noted_->Id(table);
+}
+
 void TFlightRecorder::Element(const void* table, long long index, const void* bytes,
                               std::size_t size) noexcept {
-    if (!recording_.load(std::memory_order_relaxed) && !running_) {
-        return;
-    }
     Noted& n = *noted_;
-    const int id = n.Id(table);
+    const int id = WatchedTable(table);
     if (id < 0) {
         return;
     }
@@ -795,11 +799,8 @@ void TFlightRecorder::Element(const void* table, long long index, const void* by
 }
 
 void TFlightRecorder::Whole(const void* table) noexcept {
-    if (!recording_.load(std::memory_order_relaxed) && !running_) {
-        return;
-    }
     Noted& n = *noted_;
-    const int id = n.Id(table);
+    const int id = WatchedTable(table);
     if (id < 0) {
         return;
     }

@@ -121,6 +121,9 @@ private:
     void Element(const void* table, long long index, const void* bytes,
                  std::size_t size) noexcept override;
     void Whole(const void* table) noexcept override;
+    // The table's number among those the recording watches, -1 for one it does not watch or
+    // while nothing is recorded or replayed.
+    int WatchedTable(const void* table) const noexcept;
 
     bool Recording() const { return store_ != nullptr; }
     bool OnCycleThread() const;
