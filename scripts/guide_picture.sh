@@ -7,10 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-if [ ! -f build/test/build.ninja ]; then
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAREX_SANITIZE=ON
-fi
-cmake --build build/test --target test_app
+bash scripts/build_test_app.sh
 cd build/test
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8 \
     VAREX_GUIDE_PICTURE="$root/docs/Hauptfenster.png" \

@@ -8,10 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-if [ ! -f build/test/build.ninja ]; then
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVAREX_SANITIZE=ON
-fi
-cmake --build build/test --target test_app
+bash scripts/build_test_app.sh
 for desktop in x11 wayland; do
     for size in 1024x768 3840x2160; do
         scale=1

@@ -1195,13 +1195,17 @@ void TFlightRecorder::PartBegins(CyclePart part) {
     part_ = part;
 }
 
+void TFlightRecorder::NoteCycleWrites() {
+    FlushRecords();
+    CompareImages(false);
+    CompareBlobs(false);
+}
+
 void TFlightRecorder::Unlocking() {
     if (!active_) {
         return;
     }
-    FlushRecords();
-    CompareImages(false);
-    CompareBlobs(false);
+    NoteCycleWrites();
     Out(std::string_view(&kUnlockTag, 1));
     active_ = false;
 }
@@ -1229,9 +1233,7 @@ void TFlightRecorder::CycleEnds() {
     if (!active_) {
         return;
     }
-    FlushRecords();
-    CompareImages(false);
-    CompareBlobs(false);
+    NoteCycleWrites();
     if (Recording()) {
         check_.Add(tape_.data() + cycleFrom_, used_ - cycleFrom_);
         cycleFrom_ = used_;

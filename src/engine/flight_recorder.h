@@ -134,6 +134,8 @@ private:
     void FlushRecords();
     void CompareImages(bool window);
     void CompareBlobs(bool window);
+    // What the cycle wrote since the lock was taken: its records, images and values.
+    void NoteCycleWrites();
     void BeginMinute();
     void HandOver(bool force);
     void Out(std::string_view bytes);
