@@ -65,11 +65,35 @@ std::int64_t RoundHalfEven(std::int64_t n, std::int64_t d) {
     return q;
 }
 
-void Led(int nummer, bool on) {
+} // namespace
+
+void CabLed(int nummer, bool on) {
     Varex().SetLed(nummer, on ? 1 : 0);
 }
 
-} // namespace
+void CabSwitch(PanelControl label, bool set, PanelColor on, PanelColor off, int led) {
+    GetPanelSink().SetFontColor(label, set ? on : off);
+    CabLed(led, set);
+}
+
+void ShowCabSwitches(const TvarexZug& zug) {
+    const TvarexPult& p = Stellpult;
+    PanelSink& sink = GetPanelSink();
+    CabSwitch(PanelControl::lbNotH, zug.bNoth != 0, PanelColor::Red, PanelColor::Gray, p.LEHalt);
+    CabSwitch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, p.LKU);
+    sink.SetColor(PanelControl::lbFst, zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
+    CabLed(p.LFstH, zug.bFstH != 0);
+    CabSwitch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
+    CabSwitch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver, p.lRte);
+
+    sink.SetText(PanelControl::lTempoA, IntToStr(zug.A));
+    sink.SetText(PanelControl::lTempoB, IntToStr(zug.B));
+    sink.SetText(PanelControl::lTempoC, IntToStr(zug.C));
+    sink.SetText(PanelControl::lTempoO, IntToStr(zug.Max / 10));
+    sink.SetText(PanelControl::lTempoU, IntToStr(zug.Min / 10));
+    sink.SetText(PanelControl::lTempoS, IntToStr(zug.Sch));
+    sink.SetText(PanelControl::lTempoH2, IntToStr(zug.Hp2));
+}
 
 void ResetCabDisplay() {
     shown = Shown{};
@@ -135,23 +159,23 @@ void SpeedLeds(int z) {
     }
     const TvarexZug& zug = std::as_const(ZugTab)[z];
     if (zug.Vist <= zug.Min) {
-        Led(L[0], true);
+        CabLed(L[0], true);
         for (int i = 1; i <= 15; ++i) {
-            Led(L[i], false);
+            CabLed(L[i], false);
         }
         const int n = SpeedLedCount(z, zug.Vsoll);
         if (n > 1) {
-            Led(L[n], true);
+            CabLed(L[n], true);
         }
         return;
     }
-    Led(L[0], false);
+    CabLed(L[0], false);
     const int n = std::max(SpeedLedCount(z, zug.Vist), 0);
     for (int i = std::max(n, 1); i <= 15 && n < 15; ++i) {
-        Led(L[i], false);
+        CabLed(L[i], false);
     }
     for (int i = 1; i <= n; ++i) {
-        Led(L[i], true);
+        CabLed(L[i], true);
     }
 }
 
@@ -189,7 +213,7 @@ void DeskSignalDisplay(int z) {
     }
     const int leds[9] = {p.Red1, p.Red2, p.Green, p.Yellow, p.White, p.Vyo, p.Vyu, p.Vgo, p.Vgu};
     for (int i = 0; i < 9; ++i) {
-        Led(leds[i], lit[i]);
+        CabLed(leds[i], lit[i]);
     }
 }
 

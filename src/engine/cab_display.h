@@ -8,7 +8,20 @@
 // Control thread with the layout lock held. Window effects go through the PanelSink; what the
 // drive stage shows many times a second (state labels, speed figure, bar, mode labels) is
 // written only when it changes, and shown again whole when the cab gets another train.
+#include "engine/panel_sink.h"
+
 namespace varex {
+
+struct TvarexZug;
+
+// A desk LED on or off.
+void CabLed(int nummer, bool on);
+// A switch label's font colour and its desk LED, by a switch of the train.
+void CabSwitch(PanelControl label, bool set, PanelColor on, PanelColor off, int led);
+// The cab's switches of the train shown whole (emergency stop, KU, Fst hold, "Fpl." and "Rte."
+// with their LEDs) and its regulator values (A, B, C, upper and lower limit, creep, Hp2): the
+// same whether the cab is filled from the list, the desk or the train's block.
+void ShowCabSwitches(const TvarexZug& zug);
 
 // Forgets what the cab shows, so that everything is written again (start of a run).
 void ResetCabDisplay();

@@ -17,20 +17,6 @@
 
 namespace varex {
 
-namespace {
-
-void Led(int nummer, bool on) {
-    Varex().SetLed(nummer, on ? 1 : 0);
-}
-
-// A label's font colour and a desk LED by a switch of the train.
-void Switch(PanelControl label, bool set, PanelColor on, PanelColor off, int led) {
-    GetPanelSink().SetFontColor(label, set ? on : off);
-    Led(led, set);
-}
-
-} // namespace
-
 std::string TrainPhotoPath(int z) {
     const std::string photo = "Fotos/Z" + IntToStr(z) + ".jpg";
     if (std::string found = FindProgramFile(photo); !found.empty()) {
@@ -89,33 +75,20 @@ void ShowTrainInCab(int Block) {
     const bool forward = zug.RiSoll == 1;
     sink.SetVisible(PanelControl::btnVw, forward);
     sink.SetVisible(PanelControl::btnRw, !forward);
-    Led(p.LRr, !forward);
-    Led(p.LRv, forward);
+    CabLed(p.LRr, !forward);
+    CabLed(p.LRv, forward);
 
     sink.SetDown(PanelControl::btnRangier, zug.bRng != 0);
-    Led(p.LRangier, zug.bRng != 0);
-    Switch(PanelControl::lbZugNr, zug.InAkt != 0, PanelColor::Red, PanelColor::Blue, p.LInAct);
+    CabLed(p.LRangier, zug.bRng != 0);
+    CabSwitch(PanelControl::lbZugNr, zug.InAkt != 0, PanelColor::Red, PanelColor::Blue, p.LInAct);
     const bool parked = b.ZugParken == t;
     sink.SetColor(PanelControl::ZugNr, parked ? PanelColor::Red : PanelColor::White);
     if (parked) {
-        Led(p.LInAct, true);
+        CabLed(p.LInAct, true);
     } else if (zug.InAkt == 0) {
-        Led(p.LInAct, false);
+        CabLed(p.LInAct, false);
     }
-    Switch(PanelControl::lbNotH, zug.bNoth != 0, PanelColor::Red, PanelColor::Gray, p.LEHalt);
-    Switch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, p.LKU);
-    sink.SetColor(PanelControl::lbFst, zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
-    Led(p.LFstH, zug.bFstH != 0);
-    Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
-    Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver, p.lRte);
-
-    sink.SetText(PanelControl::lTempoA, IntToStr(zug.A));
-    sink.SetText(PanelControl::lTempoB, IntToStr(zug.B));
-    sink.SetText(PanelControl::lTempoC, IntToStr(zug.C));
-    sink.SetText(PanelControl::lTempoO, IntToStr(zug.Max / 10));
-    sink.SetText(PanelControl::lTempoU, IntToStr(zug.Min / 10));
-    sink.SetText(PanelControl::lTempoS, IntToStr(zug.Sch));
-    sink.SetText(PanelControl::lTempoH2, IntToStr(zug.Hp2));
+    ShowCabSwitches(zug);
 
     if (FotosEin.load() != 0) {
         const std::string path = TrainPhotoPath(t);

@@ -31,16 +31,6 @@ namespace {
 
 constexpr const char* kSoundAbgewiesen = "abgw.wav";
 
-void Led(int nummer, bool on) {
-    Varex().SetLed(nummer, on ? 1 : 0);
-}
-
-// A switch label's font colour and its desk LED.
-void Switch(PanelControl label, bool set, PanelColor on, PanelColor off, int led) {
-    GetPanelSink().SetFontColor(label, set ? on : off);
-    Led(led, set);
-}
-
 // A refusal of the cab: the text in the info line for three seconds, "err2.wav".
 void Refuse(const std::string& text) {
     PanelSink& sink = GetPanelSink();
@@ -151,28 +141,15 @@ void FillCab(int z, const std::string& caption, const std::string& trace) {
     const bool forward = zug.RiSoll == 1;
     sink.SetVisible(PanelControl::btnVw, forward);
     sink.SetVisible(PanelControl::btnRw, !forward);
-    Led(p.LRv, forward);
-    Led(p.LRr, !forward);
+    CabLed(p.LRv, forward);
+    CabLed(p.LRr, !forward);
     sink.SetDown(PanelControl::btnRangier, zug.bRng != 0);
-    Led(p.LRangier, zug.bRng != 0);
+    CabLed(p.LRangier, zug.bRng != 0);
     const bool parked = Parked(z);
     sink.SetFontColor(PanelControl::lbZugNr, zug.InAkt != 0 ? PanelColor::Red : PanelColor::Blue);
     sink.SetColor(PanelControl::ZugNr, parked ? PanelColor::Red : PanelColor::White);
-    Led(p.LInAct, zug.InAkt != 0 || parked);
-    Switch(PanelControl::lbNotH, zug.bNoth != 0, PanelColor::Red, PanelColor::Gray, p.LEHalt);
-    Switch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, p.LKU);
-    sink.SetColor(PanelControl::lbFst, zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
-    Led(p.LFstH, zug.bFstH != 0);
-    Switch(PanelControl::lbFpl, zug.bFpl != 0, PanelColor::Navy, PanelColor::Silver, p.lFpl);
-    Switch(PanelControl::lbRoute, zug.bRoute != 0, PanelColor::Navy, PanelColor::Silver, p.lRte);
-
-    sink.SetText(PanelControl::lTempoA, IntToStr(zug.A));
-    sink.SetText(PanelControl::lTempoB, IntToStr(zug.B));
-    sink.SetText(PanelControl::lTempoC, IntToStr(zug.C));
-    sink.SetText(PanelControl::lTempoO, IntToStr(zug.Max / 10));
-    sink.SetText(PanelControl::lTempoU, IntToStr(zug.Min / 10));
-    sink.SetText(PanelControl::lTempoS, IntToStr(zug.Sch));
-    sink.SetText(PanelControl::lTempoH2, IntToStr(zug.Hp2));
+    CabLed(p.LInAct, zug.InAkt != 0 || parked);
+    ShowCabSwitches(zug);
 }
 
 void ShowPhoto(int z) {
@@ -196,9 +173,9 @@ void StepLeds(int z) {
         SpeedLeds(z);
         return;
     }
-    Led(L[0], zug.Vist <= zug.Min);
+    CabLed(L[0], zug.Vist <= zug.Min);
     for (int i = 1; i <= 15; ++i) {
-        Led(L[i], false);
+        CabLed(L[i], false);
     }
 }
 
@@ -258,8 +235,8 @@ void CabDirection(int RiSoll) {
     sink.SetVisible(PanelControl::btnRw, backward);
     sink.SetVisible(PanelControl::btnVw, !backward);
     zug.RiSoll = backward ? 2 : 1;
-    Led(backward ? p.LRv : p.LRr, false);
-    Led(backward ? p.LRr : p.LRv, true);
+    CabLed(backward ? p.LRv : p.LRr, false);
+    CabLed(backward ? p.LRr : p.LRv, true);
     if (zug.RiSoll == zug.RiIst) {
         return;
     }
@@ -296,12 +273,12 @@ void CabShunting(bool forced) {
         zug.bBrems = 0;
         zug.VsollR = zug.Vsoll;
         zug.Vsoll = forced ? 0 : zug.Vist;
-        Led(led, true);
+        CabLed(led, true);
     } else {
         zug.bRng = 0;
         sink.SetDown(PanelControl::btnRangier, false);
         zug.Vsoll = zug.VsollR;
-        Led(led, false);
+        CabLed(led, false);
     }
     if (!forced) {
         ShowTarget(z);
@@ -316,8 +293,8 @@ void CabHalt() {
     }
     TvarexZug& zug = ZugTab[z];
     zug.bNoth = zug.bNoth != 0 ? 0 : 1;
-    Switch(PanelControl::lbNotH, zug.bNoth != 0, PanelColor::Red, PanelColor::Gray,
-           Stellpult.LEHalt);
+    CabSwitch(PanelControl::lbNotH, zug.bNoth != 0, PanelColor::Red, PanelColor::Gray,
+              Stellpult.LEHalt);
 }
 
 void CabShortTrain() {
@@ -328,7 +305,8 @@ void CabShortTrain() {
     }
     TvarexZug& zug = ZugTab[z];
     zug.bKU = zug.bKU != 0 ? 0 : 1;
-    Switch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver, Stellpult.LKU);
+    CabSwitch(PanelControl::lbKU, zug.bKU != 0, PanelColor::Teal, PanelColor::Silver,
+              Stellpult.LKU);
 }
 
 void CabKeepRoutes() {
@@ -341,7 +319,7 @@ void CabKeepRoutes() {
     zug.bFstH = zug.bFstH != 0 ? 0 : 1;
     GetPanelSink().SetColor(PanelControl::lbFst,
                             zug.bFstH != 0 ? PanelColor::Red : PanelColor::BtnFace);
-    Led(Stellpult.LFstH, zug.bFstH != 0);
+    CabLed(Stellpult.LFstH, zug.bFstH != 0);
 }
 
 void CabRunSwitch(bool timetable) {
@@ -364,7 +342,7 @@ void CabRunSwitch(bool timetable) {
         own = 0;
         sink.SetFontColor(ownLabel, PanelColor::Silver);
         HideRouteRequest();
-        Led(ownLed, false);
+        CabLed(ownLed, false);
         return;
     }
     if (AnzZugLaeufe == 0 || ZugLaeufe.Length() == 0) {
@@ -394,8 +372,8 @@ void CabRunSwitch(bool timetable) {
     sink.SetFontColor(ownLabel, PanelColor::Navy);
     other = 0;
     sink.SetFontColor(otherLabel, PanelColor::Silver);
-    Led(ownLed, true);
-    Led(otherLed, false);
+    CabLed(ownLed, true);
+    CabLed(otherLed, false);
 }
 
 void CabPark() {
@@ -432,7 +410,7 @@ void CabPark() {
         block.ZugParken = 0;
         block.ZugNr = zug.NrFpl.view();
         ShowBlock(b);
-        Led(Stellpult.LInAct, false);
+        CabLed(Stellpult.LInAct, false);
         return;
     }
     if (!StandsFree(zug)) {
@@ -446,7 +424,7 @@ void CabPark() {
     block.ZugRi = 0;
     block.ZugNr = block.Gleis.view();
     ShowBlock(b);
-    Led(Stellpult.LInAct, true);
+    CabLed(Stellpult.LInAct, true);
 }
 
 CabListChange CabInService() {
@@ -468,7 +446,7 @@ CabListChange CabInService() {
         }
         zug.InAkt = 1;
         sink.SetFontColor(PanelControl::lbZugNr, PanelColor::Red);
-        Led(Stellpult.LInAct, true);
+        CabLed(Stellpult.LInAct, true);
         if (zug.Ort == 600) {
             zug.Ort = 0;
             zug.HaltV = 0;
@@ -496,7 +474,7 @@ CabListChange CabInService() {
     }
     zug.InAkt = 0;
     sink.SetFontColor(PanelControl::lbZugNr, PanelColor::Blue);
-    Led(Stellpult.LInAct, false);
+    CabLed(Stellpult.LInAct, false);
     sink.SetText(PanelControl::ZugNr, IntToStrZero(z, 3));
     SetCabLabel(FstFolgeLabel(0), IntToStr(zug.Ort));
     for (int i = 1; i <= 6; ++i) {
