@@ -6,6 +6,7 @@
 #include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "engine/command_list.h"
+#include "engine/route_check.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"
 #include "symbols/signal.h"
@@ -109,26 +110,7 @@ bool FstStellbar(const TvarexStrasse& route, bool punkt) {
         return true;
     }
     // A "." route: its elements free, the signals of its blocks not locked.
-    const int elemente = FstElementAnzahl(route);
-    for (int k = 0; k < elemente; ++k) {
-        const TvarexFstElement& e = route.Elemente[k];
-        const FstElementKind kind = KindOf(e);
-        if (IsBlockKind(kind)) {
-            if (std::as_const(BlockTab)[e.Num].Stat != 0 ||
-                SignalGesperrt(RichtungsSignal(e.Num, vr))) {
-                return false;
-            }
-        } else if (kind == FstElementKind::Gleis) {
-            if (std::as_const(GleisTab)[e.Num].Status != 0) {
-                return false;
-            }
-        } else if (kind == FstElementKind::BahnUG) {
-            if (std::as_const(BahnUGTab)[e.Num].Status != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return RouteElementsFree(route, vr);
 }
 
 // The release words' designation: a signal; the set route ending at it.

@@ -68,6 +68,29 @@ bool TurnoutsFree(const TvarexStrasse& route, bool& malformed) {
 
 } // namespace
 
+bool RouteElementsFree(const TvarexStrasse& route, int vr) {
+    for (const TvarexFstElement& e : route.Elemente) {
+        if (e.Num < 0) {
+            break;
+        }
+        const FstElementKind kind = KindOf(e);
+        if (IsBlockKind(kind)) {
+            if (std::as_const(BlockTab)[e.Num].Stat != 0 || SignalLocked(SideSignal(e.Num, vr))) {
+                return false;
+            }
+        } else if (kind == FstElementKind::Gleis) {
+            if (std::as_const(GleisTab)[e.Num].Status != 0) {
+                return false;
+            }
+        } else if (kind == FstElementKind::BahnUG) {
+            if (std::as_const(BahnUGTab)[e.Num].Status != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool CheckRoute(int Strasse) {
     const TvarexStrasse& route = std::as_const(StrassenTab)[Strasse];
     const int von = route.Von;
@@ -126,27 +149,8 @@ bool CheckRoute(int Strasse) {
         }
     }
     // 9. Occupied or locked elements (train routes).
-    if (route.RS == 0) {
-        for (const TvarexFstElement& e : route.Elemente) {
-            if (e.Num < 0) {
-                break;
-            }
-            const FstElementKind kind = KindOf(e);
-            if (IsBlockKind(kind)) {
-                if (std::as_const(BlockTab)[e.Num].Stat != 0 ||
-                    SignalLocked(SideSignal(e.Num, vr))) {
-                    return false;
-                }
-            } else if (kind == FstElementKind::Gleis) {
-                if (std::as_const(GleisTab)[e.Num].Status != 0) {
-                    return false;
-                }
-            } else if (kind == FstElementKind::BahnUG) {
-                if (std::as_const(BahnUGTab)[e.Num].Status != 0) {
-                    return false;
-                }
-            }
-        }
+    if (route.RS == 0 && !RouteElementsFree(route, vr)) {
+        return false;
     }
     // 10. Separation point.
     if (route.Trenn > 0) {

@@ -7,6 +7,8 @@
 
 namespace varex {
 
+struct TvarexStrasse;
+
 // The text shown in lbVQ for a turnout entry that cannot be read or names no turnout.
 inline const std::string kFalscheWeicheText =
     "ACHTUNG - Falsche Weiche in der Fahrstrasse, Leerzeichen";
@@ -20,5 +22,9 @@ inline const std::string kFalscheWeicheText =
 // occupied or locked elements of a train route; the separation point. Other numbers outside
 // their tables raise RangeError.
 bool CheckRoute(int Strasse);
+
+// True when the route's elements are free: its blocks unoccupied with their signals on the
+// route's side (vr 1 forward, else backward) not locked, its tracks and crossings free.
+bool RouteElementsFree(const TvarexStrasse& route, int vr);
 
 } // namespace varex

@@ -153,26 +153,8 @@ bool ParseTimePart(std::string_view t, std::size_t& i, TDateTime& value) {
     return true;
 }
 
-} // namespace
-
-bool TryStrToDate(std::string_view text, TDateTime& value) {
-    std::size_t i = 0;
-    SkipBlanks(text, i);
-    TDateTime d = 0;
-    if (!ParseDatePart(text, i, d)) {
-        return false;
-    }
-    SkipBlanks(text, i);
-    if (i != text.size()) {
-        return false;
-    }
-    value = d;
-    return true;
-}
-
-bool TryStrToDateTime(std::string_view text, TDateTime& value) {
-    std::size_t i = 0;
-    SkipBlanks(text, i);
+// A date followed, after blanks, by a time of day where more text follows.
+bool ParseDateTimePart(std::string_view text, std::size_t& i, TDateTime& value) {
     TDateTime d = 0;
     if (!ParseDatePart(text, i, d)) {
         return false;
@@ -183,29 +165,41 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value) {
         if (!ParseTimePart(text, i, t)) {
             return false;
         }
-        SkipBlanks(text, i);
-        if (i != text.size()) {
-            return false;
-        }
         d += t;
     }
     value = d;
     return true;
 }
 
-bool TryStrToTime(std::string_view text, TDateTime& value) {
+// The whole text is one part, with blanks before and after it; value unchanged otherwise.
+bool ParseWhole(std::string_view text, TDateTime& value,
+                bool (*part)(std::string_view, std::size_t&, TDateTime&)) {
     std::size_t i = 0;
     SkipBlanks(text, i);
-    TDateTime t = 0;
-    if (!ParseTimePart(text, i, t)) {
+    TDateTime v = 0;
+    if (!part(text, i, v)) {
         return false;
     }
     SkipBlanks(text, i);
     if (i != text.size()) {
         return false;
     }
-    value = t;
+    value = v;
     return true;
+}
+
+} // namespace
+
+bool TryStrToDate(std::string_view text, TDateTime& value) {
+    return ParseWhole(text, value, ParseDatePart);
+}
+
+bool TryStrToDateTime(std::string_view text, TDateTime& value) {
+    return ParseWhole(text, value, ParseDateTimePart);
+}
+
+bool TryStrToTime(std::string_view text, TDateTime& value) {
+    return ParseWhole(text, value, ParseTimePart);
 }
 
 std::string DateToStr(TDateTime value) {
