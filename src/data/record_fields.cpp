@@ -1,8 +1,10 @@
 // The field tables of the layout's records: one row per field (record_fields.h says what a row
 // holds). Reading a row from left to right: the field; its default (for a growable table its
-// value in a new element); its value after a load without the operating state, on every load, at
-// the basic position, and whether a deleted train takes the default again; what it refers to
-// with the lines of the reports; its column in the element list.
+// value in a new element), what the editor's page shows when cleared where that is not the
+// default (Cleared, ClearKeeps) and the range the page lets the operator type (Range, in the
+// record's units); its value after a load without the operating state, on every load, at the
+// basic position, and whether a deleted train takes the default again; what it refers to with
+// the lines of the reports; its column in the element list.
 #include "data/record_fields.h"
 
 #include "data/field_plan.h"
@@ -876,8 +878,8 @@ constexpr TRecordField kZug[] = {
     F(HaltR).Default(0).Load(0).OnDelete().Refers(K::Melder),
     F(HaltBV).Default(0).Load(0).OnDelete().Refers(K::Block),
     F(HaltBR).Default(0).Load(0).OnDelete().Refers(K::Block),
-    F(TimerR).Default(0),
-    F(TimerV).Default(0),
+    F(TimerR).Default(0).Range(0, 1000),
+    F(TimerV).Default(0).Range(0, 1000),
     F(Pos).Default(0),
     F(LaufFst).Default(0).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse des Zuglaufs", 3),
     F(Len).Cleared(0).Range(0, 300),
@@ -1155,10 +1157,10 @@ constexpr TRecordField kSignal[] = {
     F(Status).Cleared(0).Load(0).Basic(0),
     F(Wert).Cleared(0).Load(0).Basic(0),
     F(WertV).Cleared(0).Basic(0),
-    F(Farbe).Cleared(0).List(25, "VrAH"),
-    F(Auto).Cleared(0).List(107, "SBAu"),
-    F(Zs1M).Cleared(0).Load<Zs1MReady>().List(21, "Z1M"),
-    F(Zs7M).Cleared(0).Load<Zs7MReady>().List(121, "Z7M"),
+    F(Farbe).Cleared(0).Range(0, 4).List(25, "VrAH"),
+    F(Auto).Cleared(0).Range(0, 2).List(107, "SBAu"),
+    F(Zs1M).Cleared(0).Range(0, 2).Load<Zs1MReady>().List(21, "Z1M"),
+    F(Zs7M).Cleared(0).Range(0, 2).Load<Zs7MReady>().List(121, "Z7M"),
     F(FstZiel)
         .Unchecked()
         .Default(-1)
