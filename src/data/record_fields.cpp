@@ -1,8 +1,10 @@
 // The field tables of the layout's records: one row per field (record_fields.h says what a row
 // holds). Reading a row from left to right: the field; its default (for a growable table its
-// value in a new element); its value after a load without the operating state, on every load, at
-// the basic position, and whether a deleted train takes the default again; what it refers to
-// with the lines of the reports; its column in the element list.
+// value in a new element), what the editor's page shows when cleared where that is not the
+// default (Cleared, ClearKeeps) and the range the page lets the operator type (Range, in the
+// record's units); its value after a load without the operating state, on every load, at the
+// basic position, and whether a deleted train takes the default again; what it refers to with
+// the lines of the reports; its column in the element list.
 #include "data/record_fields.h"
 
 #include "data/field_plan.h"
@@ -343,38 +345,43 @@ void CheckSettingsOfRoute(const TvarexStrasse& r, int n, TCheckOut& out) {
 
 #define F(m) VAREX_RECORD_FIELD(TvarexBlock, m)
 constexpr TRecordField kBlock[] = {
-    F(Num).Default(kSlotNumber).List(1, "Nr"),
+    F(Num).Default(kSlotNumber).ClearKeeps().List(1, "Nr"),
     F(HBlock)
         .CheckedBy<CheckMainBlock>(1)
         .Default(0)
+        .Range(0, 455)
         .Refers(K::Block)
         .Links("Hauptblock ")
         .List(2, "HBlk"),
     F(Tast)
         .Checked(" Taster", 14)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Taster)
         .Users("Taster in Block-Nr. ")
         .List(6, "Ta"),
     F(BLed)
         .Checked(" Belegt-Led", 12)
         .Default(0)
+        .Range(0, 2800)
         .Refers(K::Led)
         .Users("BLed in Block-Nr. ")
         .List(7, "BLed"),
     F(FLed)
         .Checked(" Fahrstr.-Led", 13)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("FLed in Block-Nr. ")
         .List(8, "FLed"),
-    F(vKorrV).Default(0).List(9, "vKoV"),
-    F(vKorrR).Default(0).List(10, "vKoR"),
-    F(GLen).Default(0),
+    F(vKorrV).Default(0).Range(-5, 5).List(9, "vKoV"),
+    F(vKorrR).Default(0).Range(-5, 5).List(10, "vKoR"),
+    F(GLen).Default(0).Range(0, 300),
     F(HPv)
         .Checked(" HPv", 4)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Haltmelder vorw. ", "", 1)
         .Users("Melder HPv in Block-Nr. ")
@@ -382,6 +389,7 @@ constexpr TRecordField kBlock[] = {
     F(HPr)
         .Checked(" HPr", 5)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Haltmelder rückw. ", "", 2)
         .Users("Melder HPr in Block-Nr. ")
@@ -389,6 +397,7 @@ constexpr TRecordField kBlock[] = {
     F(BPv)
         .Checked(" BPv", 6)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Bremsmelder vorw. ", "", 5)
         .Users("Melder BPv in Block-Nr. ")
@@ -396,32 +405,35 @@ constexpr TRecordField kBlock[] = {
     F(BPr)
         .Checked(" BPr", 7)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Bremsmelder rückw. ", "", 6)
         .Users("Melder BPr in Block-Nr. ")
         .List(16, "BPr"),
     F(Zug).Default(0).Load(0).Refers(K::Zug),
-    F(Index).Default(0).List(5, "Idx"),
-    F(Lupe).Default(1).List(25, "Lupe"),
-    F(Beru).Default(1).List(26, "Beru"),
+    F(Index).Default(0).ClearKeeps().List(5, "Idx"),
+    F(Lupe).Default(1).ClearKeeps().Range(0, 8).List(25, "Lupe"),
+    F(Beru).Default(1).ClearKeeps().Range(0, 8).List(26, "Beru"),
     F(Xpos).Default(10),
     F(Ypos).Default(10),
     F(Len).Default(100),
     F(XposB).Default(10),
     F(YposB).Default(10),
     F(LenB).Default(100),
-    F(Typ).Default(0).List(4, "Typ"),
+    F(Typ).Default(0).Range(0, 3).List(4, "Typ"),
     F(Stat).Default(0).Load(0).Basic(0),
     F(ZugStat).Default(0).Load(0).Basic(0),
     F(SigV)
         .Checked(TCheckRange::SignalGiven, " Signal vorw.", 2)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Signal)
         .Links("Block ", " in Vorwärtsrichtung")
         .List(21, "SigV"),
     F(SigR)
         .Checked(TCheckRange::SignalGiven, " Signal rückw.", 3)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Signal)
         .Links("Block ", " in Rückwärtsrichtung")
         .List(22, "SigR"),
@@ -443,31 +455,36 @@ constexpr TRecordField kBlock[] = {
     F(AusFstV)
         .Checked(" AwFstV", 20)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Strasse)
         .Links("Block ", " Auto ausweichen vorw.")
         .List(23, "AFstV"),
     F(AusFstR)
         .Checked(" AwFstR", 21)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Strasse)
         .Links("Block ", " Auto ausweichen rückw.")
         .List(24, "AFstR"),
     F(SAwFstV)
         .Checked(" SAwFstV", 15)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Schalter)
         .Users("Ausweichschalter vw in Block-Nr. "),
     F(SAwFstR)
         .Checked(" SAwFstR", 16)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Schalter)
         .Users("Ausweichschalter rw in Block-Nr. "),
     F(HBzug).Default(0).Load(0).Basic(0).Refers(K::Zug),
-    F(ZugRi).Default(0).Load(0).Basic<ZugRiOfAnnounced>(),
+    F(ZugRi).Default(0).ClearKeeps().Load(0).Basic<ZugRiOfAnnounced>(),
     F(ZugVor).Default(0).Load(0).Basic<ZugVorForgotten>().Refers(K::Zug),
     F(HPvK)
         .Checked(" HPvK", 8)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Haltmelder vorw. kurz ", "", 3)
         .Users("Melder HPvK in Block-Nr. ")
@@ -475,6 +492,7 @@ constexpr TRecordField kBlock[] = {
     F(HPrK)
         .Checked(" HPrK", 9)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Haltmelder rückw. kurz ", "", 4)
         .Users("Melder HPrK in Block-Nr. ")
@@ -482,6 +500,7 @@ constexpr TRecordField kBlock[] = {
     F(BPvK)
         .Checked(" BPvK", 10)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Bremsmelder vorw. kurz ", "", 7)
         .Users("Melder BPvK in Block-Nr. ")
@@ -489,6 +508,7 @@ constexpr TRecordField kBlock[] = {
     F(BPrK)
         .Checked(" BPrK", 11)
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Bremsmelder rückw. kurz ", "", 8)
         .Users("Melder BPrK in Block-Nr. ")
@@ -496,27 +516,32 @@ constexpr TRecordField kBlock[] = {
     F(FaFstV)
         .Checked(" Ausf-FstV", 22)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Strasse)
         .Links("Block ", " Auto Ausfahrt vorw."),
     F(FaFstR)
         .Checked(" Ausf-FstR", 23)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Strasse)
         .Links("Block ", " Auto Ausfahrt rückw."),
     F(SFaFstV)
         .Checked(" SAusf-FstV", 17)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Schalter)
         .Users("Auto-Schalter vw in Block-Nr. "),
     F(SFaFstR)
         .Checked(" SAusf-FstR", 18)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Schalter)
         .Users("Auto-Schalter rw in Block-Nr. "),
-    F(FaPause).Default(0),
-    F(AltBlk).CheckedBy<CheckAltBlock>(19).Default(0).Refers(K::Block).Links("Alt-Block "),
-    F(VmaxV).Default(0).List(11, "vMaxV"),
-    F(VmaxR).Default(0).List(12, "vMaxR"),
+    F(FaPause).Default(0).Range(0, 60),
+    F(AltBlk).CheckedBy<CheckAltBlock>(19).Default(0).Range(0, 455).Refers(K::Block).Links(
+        "Alt-Block "),
+    F(VmaxV).Default(0).Range(0, 100).List(11, "vMaxV"),
+    F(VmaxR).Default(0).Range(0, 100).List(12, "vMaxR"),
     F(ZugParken).Default(0).Load(0).Refers(K::Zug),
     F(Res100).Default(0),
     F(Bereich).Default("10"),
@@ -547,16 +572,20 @@ constexpr TRecordField kMelder[] = {
     F(Ledan)
         .Checked(" Ledan", 1)
         .Default(0)
+        .ClearKeeps()
+        .Range(0, 2800)
         .Refers(K::Led)
         .Users("Ledan in Melder-Nr. ")
         .List(2, "Lan"),
     F(Ledaus)
         .Checked(" Ledaus", 2)
         .Default(0)
+        .ClearKeeps()
+        .Range(0, 2800)
         .Refers(K::Led)
         .Users("Ledaus in Melder-Nr. ")
         .List(3, "Laus"),
-    F(Belegt).Default(0),
+    F(Belegt).Default(0).ClearKeeps(),
     VAREX_RECORD_PAD(TvarexMelder, Pad7),
 };
 #undef F
@@ -564,10 +593,11 @@ static_assert(NamesEveryByte(kMelder, sizeof(TvarexMelder)) && ValuesFit(kMelder
 
 #define F(m) VAREX_RECORD_FIELD(TvarexWeiche, m)
 constexpr TRecordField kWeiche[] = {
-    F(Num).Default(kSlotNumber).List(1, "Nr"),
+    F(Num).Default(kSlotNumber).ClearKeeps().List(1, "Nr"),
     F(fLedR)
         .Checked(" Fst. Lage rechts", 5)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fLedR in Weiche-Nr. ", 1)
@@ -575,6 +605,7 @@ constexpr TRecordField kWeiche[] = {
     F(fLedL)
         .Checked(" Fst. Lage links", 6)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fLedL in Weiche-Nr. ", 3)
@@ -583,6 +614,7 @@ constexpr TRecordField kWeiche[] = {
         .Checked(TCheckRange::BlockLink, " Blocklink", 1)
         .CheckedWhen<BlockWithoutDetector>()
         .Default(0)
+        .Range(0, 600)
         .Refers(K::Block)
         .Links("Weiche ")
         .List(5, "Blk"),
@@ -590,6 +622,7 @@ constexpr TRecordField kWeiche[] = {
         .Checked(" Melderlink", 3)
         .CheckedWhen<DetectorGiven>()
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Weiche ")
         .Users("Melder in Weiche-Nr. ")
@@ -597,6 +630,7 @@ constexpr TRecordField kWeiche[] = {
     F(bLedR)
         .Checked(" Belegt Lage rechts", 7)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bLedR in Weiche-Nr. ", 2)
@@ -604,6 +638,7 @@ constexpr TRecordField kWeiche[] = {
     F(bLedL)
         .Checked(" Belegt Lage links", 8)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bLedL in Weiche-Nr. ", 4)
@@ -612,6 +647,7 @@ constexpr TRecordField kWeiche[] = {
         .Checked(TCheckRange::BlockLink, " Blocklink D", 2)
         .CheckedWhen<CrossingBlockWithoutDetector>()
         .Default(0)
+        .Range(0, 600)
         .Refers(K::Block)
         .Links("Weiche ", " im Feld Kreuzung")
         .List(7, "Blk"),
@@ -619,6 +655,7 @@ constexpr TRecordField kWeiche[] = {
         .Checked(" Melderlink D", 4)
         .CheckedWhen<CrossingDetectorGiven>()
         .Default(0)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Weiche ", " im Feld Kreuzung")
         .Users("DMelder in Weiche-Nr. ")
@@ -626,6 +663,7 @@ constexpr TRecordField kWeiche[] = {
     F(fgLedR)
         .Checked(" Fst. Gleis Lage rechts", 9)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fgLedR in Weiche-Nr. ", 5)
@@ -633,6 +671,7 @@ constexpr TRecordField kWeiche[] = {
     F(fgLedL)
         .Checked(" Fst. Gleis Lage links", 10)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("fgLedL in Weiche-Nr. ", 7)
@@ -640,6 +679,7 @@ constexpr TRecordField kWeiche[] = {
     F(bgLedR)
         .Checked(" Belegt Gleis Lage rechts", 11)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bgLedR in Weiche-Nr. ", 6)
@@ -647,6 +687,7 @@ constexpr TRecordField kWeiche[] = {
     F(bgLedL)
         .Checked(" Belegt Gleis Lage links", 12)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("bgLedL in Weiche-Nr. ", 8)
@@ -654,36 +695,42 @@ constexpr TRecordField kWeiche[] = {
     F(fLedS)
         .Checked(" Fst. Gleis Spitze", 13)
         .Default(0)
+        .Range(0, 2800)
         .Refers(K::Led)
         .Users("fLedS in Weiche-Nr. ", 9)
         .List(17, "FSp"),
     F(bLedS)
         .Checked(" Belegt Gleis Spitze", 14)
         .Default(0)
+        .Range(0, 2800)
         .Refers(K::Led)
         .Users("bLedS in Weiche-Nr. ", 10)
         .List(18, "BSp"),
     F(WGT)
         .Checked("WGT", 17)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Taster)
         .Users("WGT in Weiche-Nr. ")
         .List(21, "WGT"),
     F(WTr)
         .Checked("Taster rechts", 18)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Taster)
         .Users("WTr in Weiche-Nr. ")
         .List(22, "Tre"),
     F(WTl)
         .Checked("Taster links", 19)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Taster)
         .Users("WTl in Weiche-Nr. ")
         .List(23, "Tli"),
     F(WSpM)
         .Checked(" Sperrmelder", 15)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("WSpM in Weiche-Nr. ", 11)
@@ -691,13 +738,14 @@ constexpr TRecordField kWeiche[] = {
     F(WVrM)
         .Checked(" Verriegelungsmelder", 16)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("WVrM in Weiche-Nr. ", 12)
         .List(20, "WVs"),
-    F(Index).Default(0).List(4, "Idx"),
-    F(Lupe).Default(1).List(24, "Lupe"),
-    F(Beru).Default(1).List(25, "Beru"),
+    F(Index).Default(0).ClearKeeps().List(4, "Idx"),
+    F(Lupe).Default(1).ClearKeeps().Range(0, 8).List(24, "Lupe"),
+    F(Beru).Default(1).ClearKeeps().Range(0, 8).List(25, "Beru"),
     F(PosX).Default(50),
     F(PosY).Default(50),
     F(PosH).Default(1),
@@ -710,10 +758,10 @@ constexpr TRecordField kWeiche[] = {
     F(LenMB).Default(20),
     F(LenGB).Default(60),
     F(LenAB).Default(60),
-    F(Typ).Default(0).List(3, "Typ"),
+    F(Typ).Default(0).Range(0, 14).List(3, "Typ"),
     F(Stat).Default(0).Load(0).Basic(0),
-    F(VrMa).Default(0).Load(0).Basic(0),
-    F(ShMa).Default(0).Load(0).Basic(0),
+    F(VrMa).Default(0).ClearKeeps().Load(0).Basic(0),
+    F(ShMa).Default(0).ClearKeeps().Load(0).Basic(0),
     F(Fst).Unchecked().Default(-1).Load(-1).Basic(-1).Refers(K::Strasse),
     F(Invert).Default(0).ListFlag(26, "Inv"),
     F(Mittel).Default(0).ListFlag(27, "Mit"),
@@ -722,7 +770,7 @@ constexpr TRecordField kWeiche[] = {
     F(bSpM).Default(0).Load(0),
     F(bShM).Default(0).Load(0).Basic(0),
     F(Bereich).Default("10"),
-    F(Weiche).Default(kSlotText).List<WeicheBezCell>(2, "Bez"),
+    F(Weiche).Default(kSlotText).ClearKeeps().List<WeicheBezCell>(2, "Bez"),
     VAREX_RECORD_PAD(TvarexWeiche, Pad97),
 };
 #undef F
@@ -731,23 +779,35 @@ static_assert(NamesEveryByte(kWeiche, sizeof(TvarexWeiche)) && ValuesFit(kWeiche
 #define F(m) VAREX_RECORD_FIELD(TvarexStrecke, m)
 #define A(m) VAREX_RECORD_ARRAY(TvarexStrecke, m)
 constexpr TRecordField kStrecke[] = {
-    F(Tast1).Checked(" Taster 1", 1).Default(0).Refers(K::Taster).Users("Taster1 in Strecke-Nr. "),
-    F(Tast2).Checked(" Taster 2", 2).Default(0).Refers(K::Taster).Users("Taster2 in Strecke-Nr. "),
+    F(Tast1)
+        .Checked(" Taster 1", 1)
+        .Default(0)
+        .Range(0, 2512)
+        .Refers(K::Taster)
+        .Users("Taster1 in Strecke-Nr. "),
+    F(Tast2)
+        .Checked(" Taster 2", 2)
+        .Default(0)
+        .Range(0, 2512)
+        .Refers(K::Taster)
+        .Users("Taster2 in Strecke-Nr. "),
     F(Led1)
         .Checked(" Led 1", 3)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("Led1 in Strecke-Nr. "),
     F(Led2)
         .Checked(" Led 2", 4)
         .Default(0)
+        .Range(0, 2800)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("Led2 in Strecke-Nr. "),
-    F(Index).Default(0),
-    F(Lupe).Default(1),
-    F(Beru).Default(1),
+    F(Index).Default(0).Cleared(""),
+    F(Lupe).Default(1).Range(0, 8),
+    F(Beru).Default(1).Range(0, 8),
     F(PosX).Default(50),
     F(PosY).Default(50),
     F(PosXB).Default(50),
@@ -761,9 +821,10 @@ constexpr TRecordField kStrecke[] = {
         .Refers(K::Block)
         .Links("Eingl. Strecke "),
     A(Res58).Default(0),
-    F(LSpM).Unchecked().Default(0).Basic(kLedOff).Refers(K::Led).Users("LSpM in Strecke-Nr. "),
+    F(LSpM).Unchecked().Default(0).Range(0, 2800).Basic(kLedOff).Refers(K::Led).Users(
+        "LSpM in Strecke-Nr. "),
     F(Bereich).Default("10"),
-    F(Bez).Default(kSlotText),
+    F(Bez).Default(kSlotText).Cleared("1"),
     VAREX_RECORD_PAD(TvarexStrecke, Pad103),
 };
 #undef F
@@ -776,22 +837,22 @@ static_assert(NamesEveryByte(kStrecke, sizeof(TvarexStrecke)) && ValuesFit(kStre
 // written so far have this header): "Max" heads the operating time, "Länge" the braking.
 constexpr TRecordField kZug[] = {
     F(Num).Default(kSlotNumber).List(1, "Regler"),
-    F(Name).Default("").OnDelete().List(2, "Name"),
+    F(Name).Default("").Cleared("Name").OnDelete().List(2, "Name"),
     F(NrFpl).Default("").OnDelete().List(3, "Num"),
     F(NrFplAlt).Added<NrFplAltOfNrFpl>(),
     VAREX_RECORD_PAD(TvarexZug, Pad33).Added(0),
-    F(A).Default(10).OnDelete().List(10, "b"),
-    F(B).Default(5).OnDelete().List(11, "c"),
-    F(C).Default(1).OnDelete().List(12, "L\xE4nge"),
-    F(Sch).Default(30).OnDelete().List(7, "Hp2"),
-    F(Hp2).Default(60).OnDelete().List(8, "Hp3"),
-    F(Hp3).Default(70).OnDelete().List(9, "a"),
-    F(Min).Default(200).OnDelete().List<MinCell>(6, "S"),
-    F(Max).Default(1200).OnDelete().List<MaxCell>(5, "Min"),
+    F(A).Default(10).Cleared(1).Range(1, 30).OnDelete().List(10, "b"),
+    F(B).Default(5).Cleared(1).Range(1, 30).OnDelete().List(11, "c"),
+    F(C).Default(1).Cleared(0).Range(0, 20).OnDelete().List(12, "L\xE4nge"),
+    F(Sch).Default(30).Cleared(10).Range(10, 90).OnDelete().List(7, "Hp2"),
+    F(Hp2).Default(60).Cleared(30).Range(30, 99).OnDelete().List(8, "Hp3"),
+    F(Hp3).Default(70).Cleared(30).Range(30, 99).OnDelete().List(9, "a"),
+    F(Min).Default(200).Cleared(0).Range(0, 500).OnDelete().List<MinCell>(6, "S"),
+    F(Max).Default(1200).Range(300, 1200).OnDelete().List<MaxCell>(5, "Min"),
     F(InAkt).Default(0).OnDelete(),
-    F(bHalt).Default(1),
-    F(bStop).Default(1).OnDelete(),
-    F(bBrems).Default(1).OnDelete(),
+    F(bHalt).Default(1).Cleared(0),
+    F(bStop).Default(1).Cleared(0).OnDelete(),
+    F(bBrems).Default(1).Cleared(0).OnDelete(),
     F(bRng).Default(0).Load(0).OnDelete(),
     F(bKU).Default(0).Load(0).OnDelete(),
     F(bHp2).Default(0).OnDelete(),
@@ -800,7 +861,7 @@ constexpr TRecordField kZug[] = {
     F(bNoth).Default(0).OnDelete(),
     F(bFpl).Default(0),
     F(bRoute).Default(0),
-    F(bFstH),
+    F(bFstH).Cleared(0),
     F(Res63),
     F(Res64).Load(0),
     VAREX_RECORD_PAD(TvarexZug, Pad65),
@@ -817,15 +878,25 @@ constexpr TRecordField kZug[] = {
     F(HaltR).Default(0).Load(0).OnDelete().Refers(K::Melder),
     F(HaltBV).Default(0).Load(0).OnDelete().Refers(K::Block),
     F(HaltBR).Default(0).Load(0).OnDelete().Refers(K::Block),
-    F(TimerR).Default(0),
-    F(TimerV).Default(0),
+    F(TimerR).Default(0).Range(0, 1000),
+    F(TimerV).Default(0).Range(0, 1000),
     F(Pos).Default(0),
     F(LaufFst).Default(0).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse des Zuglaufs", 3),
-    F(Len),
-    F(SB1sig).Refers(K::Signal).DeleteLine("Zug ", " Signal für Vorzugsgleis 1"),
-    F(SB1str).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 1", 1),
-    F(SB2sig).Refers(K::Signal).DeleteLine("Zug ", " Signal für Vorzugsgleis 2"),
-    F(SB2str).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 2", 2),
+    F(Len).Cleared(0).Range(0, 300),
+    F(SB1sig).Cleared(-1).Range(-1, 999).Refers(K::Signal).DeleteLine("Zug ",
+                                                                      " Signal für Vorzugsgleis 1"),
+    F(SB1str)
+        .Cleared(-1)
+        .Range(-1, 999)
+        .Refers(K::Strasse)
+        .DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 1", 1),
+    F(SB2sig).Cleared(-1).Range(-1, 999).Refers(K::Signal).DeleteLine("Zug ",
+                                                                      " Signal für Vorzugsgleis 2"),
+    F(SB2str)
+        .Cleared(-1)
+        .Range(-1, 999)
+        .Refers(K::Strasse)
+        .DeleteLine("Zug ", " Fahrstrasse für Vorzugsgleis 2", 2),
     F(Res110).Load(0),
     F(Res112).Load(0),
     A(Str)
@@ -837,7 +908,7 @@ constexpr TRecordField kZug[] = {
     A(Block).Default(0).Load(0).OnDelete().Refers(K::Block).Links(
         "Block steht in der Blockliste von Zug "),
     A(Korr).Default(0).Load(0).OnDelete(),
-    F(VRk).Default(0),
+    F(VRk).Default(0).Range(-30, 30),
     F(Betr).Default(0).List<BetrCell>(4, "Max"),
 };
 #undef F
@@ -852,147 +923,244 @@ static_assert(PreviousSize(kZug) == 204 && PreviousOffset(kZug, "A") == 26 &&
 // gives it its views, area and name). The signal list has two lines per signal (places 1..,
 // 101..).
 constexpr TRecordField kSignal[] = {
-    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber).List(101, "Idx"),
+    F(Index).Default(kSlotNumber).ClearKeeps().EveryLoad(kSlotNumber).List(101, "Idx"),
     F(Block)
+        .Cleared(0)
+        .Range(0, 600)
         .CheckedBy<CheckBlockOfSignal>(1)
         .Refers(K::Block)
         .Links("Signal ", " im Feld Block")
         .List(2, "Blk"),
-    F(Taster).Checked(" Taster", 30).Refers(K::Taster).Users("Taster in Signal-Nr. ").List(5, "Ta"),
-    F(LHp0).Checked(" Hp0-Led", 2).Refers(K::Led).Users("LHp0 in Signal-Nr. ").List(8, "LHp0"),
-    F(LHp1).Checked(" Hp1-Led", 3).Refers(K::Led).Users("LHp1 in Signal-Nr. ").List(9, "LHp1"),
-    F(LHp2).Checked(" Hp2-Led", 4).Refers(K::Led).Users("LHp2 in Signal-Nr. ").List(10, "LHp2"),
+    F(Taster)
+        .Cleared(0)
+        .Range(0, 2512)
+        .Checked(" Taster", 30)
+        .Refers(K::Taster)
+        .Users("Taster in Signal-Nr. ")
+        .List(5, "Ta"),
+    F(LHp0)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Hp0-Led", 2)
+        .Refers(K::Led)
+        .Users("LHp0 in Signal-Nr. ")
+        .List(8, "LHp0"),
+    F(LHp1)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Hp1-Led", 3)
+        .Refers(K::Led)
+        .Users("LHp1 in Signal-Nr. ")
+        .List(9, "LHp1"),
+    F(LHp2)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Hp2-Led", 4)
+        .Refers(K::Led)
+        .Users("LHp2 in Signal-Nr. ")
+        .List(10, "LHp2"),
     F(Res12),
-    F(LSh0).Checked(" Sh0-Led", 8).Refers(K::Led).Users("LSh0 in Signal-Nr. ").List(11, "LSh0"),
-    F(LSh1).Checked(" Sh1-Led", 9).Refers(K::Led).Users("LSh1 in Signal-Nr. ").List(12, "LSh1"),
+    F(LSh0)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Sh0-Led", 8)
+        .Refers(K::Led)
+        .Users("LSh0 in Signal-Nr. ")
+        .List(11, "LSh0"),
+    F(LSh1)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Sh1-Led", 9)
+        .Refers(K::Led)
+        .Users("LSh1 in Signal-Nr. ")
+        .List(12, "LSh1"),
     F(Res18),
     F(LVrRO)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Vr-Led ro", 12)
         .Refers(K::Led)
         .Users("LVrRO in Signal-Nr. ")
         .List(14, "LVrro"),
     F(LVrRU)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Vr-Led ru", 13)
         .Refers(K::Led)
         .Users("LVrRU in Signal-Nr. ")
         .List(16, "LVrru"),
     F(LVrLO)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Vr-Led lo", 14)
         .Refers(K::Led)
         .Users("LVrLO in Signal-Nr. ")
         .List(13, "LVrlo"),
     F(LVrLU)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Vr-Led lu", 15)
         .Refers(K::Led)
         .Users("LVrLU in Signal-Nr. ")
         .List(15, "LVrlu"),
     F(PHp0)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Hp0-Led Pult", 5)
         .Refers(K::Led)
         .Users("PHp0 in Signal-Nr. ")
         .List(108, "PHp0"),
     F(PHp1)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Hp1-Led Pult", 6)
         .Refers(K::Led)
         .Users("PHp1 in Signal-Nr. ")
         .List(109, "PHp1"),
     F(PHp2)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Hp2-Led Pult", 7)
         .Refers(K::Led)
         .Users("PHp2 in Signal-Nr. ")
         .List(110, "PHp2"),
     F(PSh0)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Sh0-Led Pult", 10)
         .Refers(K::Led)
         .Users("PSh0 in Signal-Nr. ")
         .List(111, "PSh0"),
     F(PSh1)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Sh1-Led Pult", 11)
         .Refers(K::Led)
         .Users("PSh1 in Signal-Nr. ")
         .List(112, "PSh1"),
     F(PVr0)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Vr0-Led Pult", 16)
         .Refers(K::Led)
         .Users("PVr0 in Signal-Nr. ")
         .List(113, "PVr0"),
     F(PVr1)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" Vr1-Led Pult", 17)
         .Refers(K::Led)
         .Users("PVr1 in Signal-Nr. ")
         .List(114, "PVr1"),
     F(PSpM).List(106, "SpM"),
     F(FHp0)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Hp0", 21)
         .Refers(K::Spule)
         .Users("Spule Hp0 in Signal-Nr. ")
         .List(17, "FHp0"),
     F(FHp1)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Hp1", 22)
         .Refers(K::Spule)
         .Users("Spule Hp1 in Signal-Nr. ")
         .List(18, "FHp1"),
     F(FHp2)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Hp2", 23)
         .Refers(K::Spule)
         .Users("Spule Hp2 in Signal-Nr. ")
         .List(19, "FHp2"),
     F(FSh0)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Sh0", 24)
         .Refers(K::Spule)
         .Users("Spule Sh0 in Signal-Nr. ")
         .List(20, "FSh0"),
     F(FSh1)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Sh1", 25)
         .Refers(K::Spule)
         .Users("Spule Sh1 in Signal-Nr. ")
         .List(120, "FSh1"),
     F(FVr0)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Vr0", 26)
         .Refers(K::Spule)
         .Users("Spule Vr0 in Signal-Nr. ")
         .List(117, "FVr0"),
     F(FVr1)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Vr1", 27)
         .Refers(K::Spule)
         .Users("Spule Vr1 in Signal-Nr. ")
         .List(118, "FVr1"),
     F(FVr2)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Spule Vr2", 28)
         .Refers(K::Spule)
         .Users("Spule Vr2 in Signal-Nr. ")
         .List(119, "FVr2"),
-    F(SBET).Checked(" SBET", 31).Refers(K::Taster).Users("SBET in Signal-Nr. ").List(104, "SBET"),
-    F(SBRT).Checked(" SBRT", 32).Refers(K::Taster).Users("SBRT in Signal-Nr. ").List(105, "SBRT"),
+    F(SBET)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" SBET", 31)
+        .Refers(K::Taster)
+        .Users("SBET in Signal-Nr. ")
+        .List(104, "SBET"),
+    F(SBRT)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" SBRT", 32)
+        .Refers(K::Taster)
+        .Users("SBRT in Signal-Nr. ")
+        .List(105, "SBRT"),
     F(PAuto)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" SB-Auto-Led", 19)
         .Refers(K::Led)
         .Users("PAuto in Signal-Nr. ", 1)
         .List(7, "Auto"),
     F(PFuM)
+        .Cleared(0)
+        .Range(0, 2800)
         .Checked(" FÜM-Led", 18)
         .Basic(kLedOff)
         .Refers(K::Led)
         .Users("PFuM in Signal-Nr. ")
         .List(6, "FuM"),
-    F(PsSpM).Checked(" Sperrmelder-Led", 20).Refers(K::Led).Users("PsSpM in Signal-Nr. "),
-    F(Lupe),
-    F(Beru),
+    F(PsSpM)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Sperrmelder-Led", 20)
+        .Refers(K::Led)
+        .Users("PsSpM in Signal-Nr. "),
+    F(Lupe).Cleared(1).Range(0, 8),
+    F(Beru).Cleared(1).Range(0, 8),
     F(PosX).Default(50),
     F(PosY).Default(50),
     F(Len).Default(30),
     F(PosXB).Default(50),
     F(PosYB).Default(50),
     F(LenB).Default(30),
-    F(PosGl).List(4, "Ri"),
-    F(Typ).List(3, "Typ"),
-    F(Status).Load(0).Basic(0),
-    F(Wert).Load(0).Basic(0),
-    F(WertV).Basic(0),
-    F(Farbe).List(25, "VrAH"),
-    F(Auto).List(107, "SBAu"),
-    F(Zs1M).Load<Zs1MReady>().List(21, "Z1M"),
-    F(Zs7M).Load<Zs7MReady>().List(121, "Z7M"),
+    F(PosGl).Cleared(0).Range(0, 8).List(4, "Ri"),
+    F(Typ).Cleared(0).Range(0, 9).List(3, "Typ"),
+    F(Status).Cleared(0).Load(0).Basic(0),
+    F(Wert).Cleared(0).Load(0).Basic(0),
+    F(WertV).Cleared(0).Basic(0),
+    F(Farbe).Cleared(0).Range(0, 4).List(25, "VrAH"),
+    F(Auto).Cleared(0).Range(0, 2).List(107, "SBAu"),
+    F(Zs1M).Cleared(0).Range(0, 2).Load<Zs1MReady>().List(21, "Z1M"),
+    F(Zs7M).Cleared(0).Range(0, 2).Load<Zs7MReady>().List(121, "Z7M"),
     F(FstZiel)
         .Unchecked()
         .Default(-1)
@@ -1010,18 +1178,21 @@ constexpr TRecordField kSignal[] = {
     F(FstAuto)
         .CheckedBy<CheckAutoRoute>(33)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Strasse)
         .Links("Fahrstrasse ", " für Automatik", 1)
         .List(22, "FAuto"),
     F(FstAuB)
         .CheckedBy<CheckAutoBlock>(34)
         .Default(-1)
+        .Range(0, 200)
         .Refers(K::Block)
         .Links("Signal ", " im Feld Auslöser Block")
         .List(23, "B"),
     F(FstAuHB)
         .CheckedBy<CheckAutoHBlock>(35)
         .Default(-1)
+        .Range(0, 500)
         .Refers(K::Block)
         .Links("Signal ", " im Feld Auslöser HBlock")
         .List(123, "HB"),
@@ -1029,6 +1200,7 @@ constexpr TRecordField kSignal[] = {
         .Checked(" Fst-Auto-Melder", 36)
         .CheckedWhen<AutoDetectorGiven>()
         .Default(-1)
+        .Range(0, 512)
         .Refers(K::Melder)
         .Links("Signal ", " im Feld Auslöser Melder")
         .Users("Melder in Signal-Nr. ")
@@ -1036,17 +1208,18 @@ constexpr TRecordField kSignal[] = {
     F(VLink)
         .Checked(" Vors.-Link", 29)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Signal)
         .Links("Signal ", " im Feld Link (Vorsignal)")
         .List(122, "Flink"),
     VAREX_RECORD_ARRAY(TvarexSignal, Res118),
-    F(Bereich),
-    F(Bez).List<SignalBezCell>(1, "Bez"),
-    F(FuM).Load(0).Basic(0),
+    F(Bereich).Cleared("10"),
+    F(Bez).Cleared("").List<SignalBezCell>(1, "Bez"),
+    F(FuM).Cleared(0).Load(0).Basic(0),
     F(FuMb).Load(0).Basic(0),
-    F(SpM).Load(0),
-    F(VsHp).ListFlag(125, "VsHp"),
-    F(Marke).Load(0).EveryLoad(0).Basic(0),
+    F(SpM).Cleared(0).Load(0),
+    F(VsHp).Cleared(0).ListFlag(125, "VsHp"),
+    F(Marke).Cleared(0).Load(0).EveryLoad(0).Basic(0),
 };
 #undef F
 static_assert(NamesEveryByte(kSignal, sizeof(TvarexSignal)) && ValuesFit(kSignal));
@@ -1068,94 +1241,119 @@ static_assert(NamesEveryByte(kFstElement, sizeof(TvarexFstElement)) && ValuesFit
 // own fields into a new route. The route list has four lines per route: the fields, then the
 // elements, the turnout settings and the LEDs, each list up to its end.
 constexpr TRecordField kStrasse[] = {
-    F(Kennung).List(1, "Kennung"),
+    F(Kennung).Cleared("").List(1, "Kennung"),
     VAREX_RECORD_PAD(TvarexStrasse, Pad19),
-    F(Num).Default(kSlotNumber).List(2, "Idx"),
+    F(Num).Default(kSlotNumber).Cleared(1).List(2, "Idx"),
     F(Von)
         .Checked(TCheckRange::BlockAlle, " Von Block (Start)", 1)
         .Default(0)
+        .Range(0, 600)
         .Refers(K::Block)
         .Links("Fahrstrasse ", " im Feld von")
         .List(3, "vonB"),
     F(Nach)
         .Checked(TCheckRange::BlockAlle, " Nach Block (Ziel)", 2)
         .Default(0)
+        .Range(0, 600)
         .Refers(K::Block)
         .Links("Fahrstrasse ", " im Feld nach")
         .List(4, "nachB"),
-    F(Hp).List(5, "Hp"),
-    F(VR).List(7, "Ri"),
-    F(RS).List(6, "Rng"),
+    F(Hp).Cleared(0).Range(-1, 2).List(5, "Hp"),
+    F(VR).Cleared(0).Range(0, 2).List(7, "Ri"),
+    F(RS).Cleared(0).Range(0, 2).List(6, "Rng"),
     F(Tast1)
         .Checked(" Taster 1", 3)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Taster)
         .Users("Taster1 in Fst-Nr. ")
         .List(8, "T1"),
     F(Tast2)
         .Checked(" Taster 2", 4)
         .Default(0)
+        .Range(0, 2512)
         .Refers(K::Taster)
         .Users("Taster2 in Fst-Nr. ")
         .List(9, "T2"),
     F(Bfrei1)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" BM frei 1", 5)
         .Refers(K::Melder)
         .Links("Melder1 frei ")
         .Users("Melder Bfrei1 in Fst. ")
         .List(10, "BMf"),
     F(Bfrei2)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" BM frei 2", 6)
         .Refers(K::Melder)
         .Links("Melder2 frei ")
         .Users("Melder Bfrei2 in Fst. ")
         .List(11, "BMf"),
     F(BMv)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" BM vorw.", 7)
         .Refers(K::Melder)
         .Links("Melder vorw. bes. ")
         .Users("Melder BMv in Fst. ")
         .List(12, "BMbV"),
     F(BMr)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" BM rückw.", 8)
         .Refers(K::Melder)
         .Links("Melder rückw. bes. ")
         .Users("Melder BMr in Fst. ")
         .List(13, "BMbR"),
-    F(Zug).Default(0).Load(0).Basic(0).Refers(K::Zug),
+    F(Zug).Default(0).Range(0, 399).Load(0).Basic(0).Refers(K::Zug),
     F(Strecke)
+        .Cleared(0)
+        .Range(0, 16)
         .CheckedBy<CheckLineOfRoute>(15)
         .Refers(K::Strecke)
         .Links("In Fahrstrasse ")
         .List(18, "EinG"),
-    F(Trenn).CheckedBy<CheckSeparationOfRoute>(14).Refers(K::Trenn).List(16, "Tren"),
-    F(RiWe).Unchecked().Refers(K::Block).List(17, "RiW"),
+    F(Trenn).Cleared(0).Range(0, 30).CheckedBy<CheckSeparationOfRoute>(14).Refers(K::Trenn).List(
+        16, "Tren"),
+    F(RiWe).Cleared(0).Range(0, 500).Unchecked().Refers(K::Block).List(17, "RiW"),
     F(ZielS)
         .Checked(TCheckRange::Signal, " Signal am Ziel", 10)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Signal)
         .Links("Fahrstrasse ", " als Zielsignal", 2)
         .List(15, "SiZ"),
     F(StartS)
         .Checked(TCheckRange::Signal, " Signal am Start", 9)
         .Default(-1)
+        .Range(-1, 999)
         .Refers(K::Signal)
         .Links("Fahrstrasse ", " als Startsignal", 1)
         .List(14, "SiS"),
     F(AnBU)
+        .Cleared(-1)
+        .Range(-1, 512)
         .CheckedBy<CheckCrossingOfRoute>(16)
         .Refers(K::BahnUG)
         .Links("Fahrstrasse ", " Anrückmelder", 1)
         .List(19, "B\xDC"),
     F(VrStart)
+        .Cleared(-1)
+        .Range(-1, 999)
         .Checked(" Vorsignal am Start", 11)
         .Refers(K::Signal)
         .Links("Fahrstrasse ", " als Vorsignal S", 3),
     F(VrZw)
+        .Cleared(-1)
+        .Range(-1, 999)
         .Checked(" Vorsignal Zwischen", 12)
         .Refers(K::Signal)
         .Links("Fahrstrasse ", " als Vorsignal Zw", 4),
     F(VrZiel)
+        .Cleared(-1)
+        .Range(-1, 999)
         .Checked(" Vorsignal am Ziel", 13)
         .Refers(K::Signal)
         .Links("Fahrstrasse ", " als Vorsignal Z", 5),
@@ -1190,22 +1388,22 @@ static_assert(NamesEveryByte(kStrasse, sizeof(TvarexStrasse)) && ValuesFit(kStra
 #define F(m) VAREX_RECORD_FIELD(TvarexSonst, m)
 // Other elements are a growable table: the defaults are the values of a new element.
 constexpr TRecordField kSonst[] = {
-    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber),
-    F(Lupe),
-    F(Beru),
-    F(PosX).Default(50),
-    F(PosY).Default(50),
-    F(Len),
-    F(Hoe),
-    F(PosXB).Refers(K::Taster).When<IsUncoupler>().Users("Taster1 für Entkuppler-Nr. "),
-    F(PosYB).Refers(K::Taster).When<IsUncoupler>().Users("Taster2 für Entkuppler-Nr. "),
-    F(LenB).Refers(K::Led).When<IsUncoupler>().Users("Led für Entkuppler-Nr. "),
-    F(HoeB),
-    F(Typ),
-    F(Bereich),
-    F(KeyText),
-    F(Text1),
-    F(Text2),
+    F(Index).Default(kSlotNumber).Cleared(1).EveryLoad(kSlotNumber),
+    F(Lupe).Cleared(1).Range(0, 8),
+    F(Beru).Cleared(1).Range(0, 8),
+    F(PosX).Default(50).Cleared(10),
+    F(PosY).Default(50).Cleared(10),
+    F(Len).Cleared(50),
+    F(Hoe).Cleared(0),
+    F(PosXB).Cleared(10).Refers(K::Taster).When<IsUncoupler>().Users("Taster1 für Entkuppler-Nr. "),
+    F(PosYB).Cleared(10).Refers(K::Taster).When<IsUncoupler>().Users("Taster2 für Entkuppler-Nr. "),
+    F(LenB).Cleared(50).Refers(K::Led).When<IsUncoupler>().Users("Led für Entkuppler-Nr. "),
+    F(HoeB).Cleared(0),
+    F(Typ).Cleared(0).Range(0, 6),
+    F(Bereich).Cleared("10"),
+    F(KeyText).Cleared("Test"),
+    F(Text1).Cleared(""),
+    F(Text2).Cleared(""),
     VAREX_RECORD_PAD(TvarexSonst, Pad79),
 };
 #undef F
@@ -1215,98 +1413,200 @@ static_assert(NamesEveryByte(kSonst, sizeof(TvarexSonst)) && ValuesFit(kSonst));
 // Level crossings are a growable table: the defaults are the values of a new crossing. The
 // cross references list the forward fields, then the backward ones (places).
 constexpr TRecordField kBahnUG[] = {
-    F(Block).Checked(TCheckRange::BlockAlle, " Block", 1).Refers(K::Block).Links("Bahnübergang "),
+    F(Block)
+        .Cleared(0)
+        .Range(0, 600)
+        .Checked(TCheckRange::BlockAlle, " Block", 1)
+        .Refers(K::Block)
+        .Links("Bahnübergang "),
     F(Melder)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Melder", 2)
         .Refers(K::Melder)
         .Links("Bahnübergang ")
         .Users("Melder in BÜ-Nr. "),
-    F(Taster).Checked(" Taste", 3).Refers(K::Taster).Users("Taster in BÜ-Nr. "),
-    F(LedB).Checked(" Anschalt-Led", 4).Refers(K::Led).Users("LedB in BahnUG-Nr. "),
-    F(LedUDE).Checked(" UDE-Led", 5).Refers(K::Led).Users("LedUDE in BahnUG-Nr. "),
-    F(LedFrei).Checked(" Frei-Led", 6).Refers(K::Led).Users("LedFrei in BahnUG-Nr. "),
-    F(LedAuto).Checked(" Auto-Led", 7).Refers(K::Led).Users("LedAuto in BahnUG-Nr. "),
-    F(LedVors).Checked(" Vorsicht-Led", 8).Refers(K::Led).Users("LedVors in BahnUG-Nr. "),
-    F(LedFHT).Checked(" FHT-Led", 9).Refers(K::Led).Users("LedFHT in BahnUG-Nr. "),
-    F(LedErr).Checked(" Fehler-Led", 10).Refers(K::Led).Users("LedErr in BahnUG-Nr. "),
-    F(Lauf).Checked(" Auf-Led-Ausgang", 11).Refers(K::Led).Users("Lauf in BahnUG-Nr. "),
-    F(Lzu).Checked(" Zu-Led-Ausgang", 12).Refers(K::Led).Users("Lzu in BahnUG-Nr. "),
+    F(Taster)
+        .Cleared(0)
+        .Range(0, 2512)
+        .Checked(" Taste", 3)
+        .Refers(K::Taster)
+        .Users("Taster in BÜ-Nr. "),
+    F(LedB)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Anschalt-Led", 4)
+        .Refers(K::Led)
+        .Users("LedB in BahnUG-Nr. "),
+    F(LedUDE)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" UDE-Led", 5)
+        .Refers(K::Led)
+        .Users("LedUDE in BahnUG-Nr. "),
+    F(LedFrei)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Frei-Led", 6)
+        .Refers(K::Led)
+        .Users("LedFrei in BahnUG-Nr. "),
+    F(LedAuto)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Auto-Led", 7)
+        .Refers(K::Led)
+        .Users("LedAuto in BahnUG-Nr. "),
+    F(LedVors)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Vorsicht-Led", 8)
+        .Refers(K::Led)
+        .Users("LedVors in BahnUG-Nr. "),
+    F(LedFHT)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" FHT-Led", 9)
+        .Refers(K::Led)
+        .Users("LedFHT in BahnUG-Nr. "),
+    F(LedErr)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Fehler-Led", 10)
+        .Refers(K::Led)
+        .Users("LedErr in BahnUG-Nr. "),
+    F(Lauf)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Auf-Led-Ausgang", 11)
+        .Refers(K::Led)
+        .Users("Lauf in BahnUG-Nr. "),
+    F(Lzu)
+        .Cleared(0)
+        .Range(0, 2800)
+        .Checked(" Zu-Led-Ausgang", 12)
+        .Refers(K::Led)
+        .Users("Lzu in BahnUG-Nr. "),
     F(Wauf)
+        .Cleared(0)
+        .Range(0, 256)
         .Checked(" Auf-Weiche-Ausgang", 13)
         .Refers(K::Weiche)
         .Links("Bahnübergang auf ")
         .Users("Weiche AUF in BÜ-Nr. "),
     F(Wzu)
+        .Cleared(0)
+        .Range(0, 256)
         .Checked(" Zu-Weiche-Ausgang", 14)
         .Refers(K::Weiche)
         .Links("Bahnübergang zu ")
         .Users("Weiche ZU in BÜ-Nr. "),
-    F(Sauf).Checked(" Auf-Spule-Ausgang", 15).Refers(K::Spule).Users("Spule AUF in BÜ-Nr. "),
-    F(Szu).Checked(" Zu-Spule-Ausgang", 16).Refers(K::Spule).Users("Spule ZU in BÜ-Nr. "),
+    F(Sauf)
+        .Cleared(0)
+        .Range(0, 512)
+        .Checked(" Auf-Spule-Ausgang", 15)
+        .Refers(K::Spule)
+        .Users("Spule AUF in BÜ-Nr. "),
+    F(Szu)
+        .Cleared(0)
+        .Range(0, 512)
+        .Checked(" Zu-Spule-Ausgang", 16)
+        .Refers(K::Spule)
+        .Users("Spule ZU in BÜ-Nr. "),
     F(ABlock)
+        .Cleared(0)
+        .Range(0, 500)
         .Checked(TCheckRange::MBlock, " Anrück-Block", 17)
         .Refers(K::Block)
         .Links("Anrückblock ", "", 1),
     F(AHBlock)
+        .Cleared(0)
+        .Range(0, 500)
         .Checked(TCheckRange::MBlock, " Anrück-HBlock", 20)
         .Refers(K::Block)
         .Links("Anrückhilfsblock ", "", 2),
     F(AMelder)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Anrück-Melder", 23)
         .Refers(K::Melder)
         .Links("Anrückmelder ", "", 1)
         .Users("Melder Anr. in BÜ-Nr. ", 1),
     F(ZuBlock)
+        .Cleared(0)
+        .Range(0, 500)
         .Checked(TCheckRange::MBlock, " Zu-Block", 19)
         .Refers(K::Block)
         .Links("Zu-Block ", "", 5),
     F(ZuHBlock)
+        .Cleared(0)
+        .Range(0, 500)
         .Checked(TCheckRange::MBlock, " Zu-HBlock", 22)
         .Refers(K::Block)
         .Links("Zu-Hilfsblock ", "", 6),
     F(ZuMelder)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Zu-Melder", 25)
         .Refers(K::Melder)
         .Links("Zu-Melder ", "", 3)
         .Users("Melder Zu in BÜ-Nr. ", 3),
     F(AufBlock)
+        .Cleared(0)
+        .Range(0, 500)
         .Checked(TCheckRange::MBlock, " Auf-Block", 18)
         .Refers(K::Block)
         .Links("Auf-Block ", "", 3),
     F(AufHBlock)
+        .Cleared(0)
+        .Range(0, 500)
         .Checked(TCheckRange::MBlock, " Auf-HBlock", 21)
         .Refers(K::Block)
         .Links("Auf-Hilfsblock ", "", 4),
     F(AufMelder)
+        .Cleared(0)
+        .Range(0, 512)
         .Checked(" Auf-Melder", 24)
         .Refers(K::Melder)
         .Links("Auf-Melder ", "", 2)
         .Users("Melder Auf in BÜ-Nr. ", 2),
-    F(ABlockR).Unchecked().Refers(K::Block).Links("Anrückblock ", "", 7),
-    F(AHBlockR).Unchecked().Refers(K::Block).Links("Anrückhilfsblock ", "", 8),
+    F(ABlockR).Cleared(0).Range(0, 500).Unchecked().Refers(K::Block).Links("Anrückblock ", "", 7),
+    F(AHBlockR).Cleared(0).Range(0, 500).Unchecked().Refers(K::Block).Links("Anrückhilfsblock ", "",
+                                                                            8),
     F(AMelderR)
+        .Cleared(0)
+        .Range(0, 512)
         .Unchecked()
         .Refers(K::Melder)
         .Links("Anrückmelder ", "", 4)
         .Users("Melder Anr. rw in BÜ-Nr. ", 4),
-    F(ZuBlockR).Unchecked().Refers(K::Block).Links("Zu-Block ", "", 11),
-    F(ZuHBlockR).Unchecked().Refers(K::Block).Links("Zu-Hilfsblock ", "", 12),
+    F(ZuBlockR).Cleared(0).Range(0, 500).Unchecked().Refers(K::Block).Links("Zu-Block ", "", 11),
+    F(ZuHBlockR).Cleared(0).Range(0, 500).Unchecked().Refers(K::Block).Links("Zu-Hilfsblock ", "",
+                                                                             12),
     F(ZuMelderR)
+        .Cleared(0)
+        .Range(0, 512)
         .Unchecked()
         .Refers(K::Melder)
         .Links("Zu-Melder ", "", 6)
         .Users("Melder Zu rw in BÜ-Nr. ", 6),
-    F(AufBlockR).Unchecked().Refers(K::Block).Links("Auf-Block ", "", 9),
-    F(AufHBlockR).Unchecked().Refers(K::Block).Links("Auf-Hilfsblock ", "", 10),
+    F(AufBlockR).Cleared(0).Range(0, 500).Unchecked().Refers(K::Block).Links("Auf-Block ", "", 9),
+    F(AufHBlockR)
+        .Cleared(0)
+        .Range(0, 500)
+        .Unchecked()
+        .Refers(K::Block)
+        .Links("Auf-Hilfsblock ", "", 10),
     F(AufMelderR)
+        .Cleared(0)
+        .Range(0, 512)
         .Unchecked()
         .Refers(K::Melder)
         .Links("Auf-Melder ", "", 5)
         .Users("Melder Auf rw in BÜ-Nr. ", 5),
-    F(Anr),
-    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber),
-    F(Lupe),
-    F(Beru),
+    F(Anr).Cleared(0),
+    F(Index).Default(kSlotNumber).Cleared(1).EveryLoad(kSlotNumber),
+    F(Lupe).Cleared(1).Range(0, 8),
+    F(Beru).Cleared(1).Range(0, 8),
     F(PosX).Default(50),
     F(PosY).Default(50),
     F(Len).Default(60),
@@ -1317,16 +1617,17 @@ constexpr TRecordField kBahnUG[] = {
     F(LenMB).Default(20),
     F(Status).Default(0).Load(0).Basic(0),
     F(Sicher).Default(0).Load(0).Basic(0),
-    F(Typ).Default(0),
-    F(Master).Default(-1).Refers(K::BahnUG).DeleteLine("Bahnübergang ", " im Feld Master"),
-    F(Offen).Default(0),
-    F(Dauer),
-    F(Auto),
+    F(Typ).Default(0).Range(0, 255),
+    F(Master).Default(-1).Range(-1, 99).Refers(K::BahnUG).DeleteLine("Bahnübergang ",
+                                                                     " im Feld Master"),
+    F(Offen).Default(0).Range(0, 99),
+    F(Dauer).Cleared(0),
+    F(Auto).Cleared(0),
     F(DauerBlk).Default(0),
     F(VorsBlk).Default(0),
-    F(Bereich),
-    F(Bez),
-    F(km).Default("1,00"),
+    F(Bereich).Cleared("10"),
+    F(Bez).Cleared(""),
+    F(km).Default("1,00").Cleared("1,000"),
     VAREX_RECORD_PAD(TvarexBahnUG, Pad121),
 };
 #undef F
@@ -1335,18 +1636,24 @@ static_assert(NamesEveryByte(kBahnUG, sizeof(TvarexBahnUG)) && ValuesFit(kBahnUG
 #define F(m) VAREX_RECORD_FIELD(TvarexGleis, m)
 // Plain tracks are a growable table: the defaults are the values of a new track.
 constexpr TRecordField kGleis[] = {
-    F(Block).CheckedBy<CheckBlockOfTrack>(1).Default(0).Refers(K::Block).Links("Gleis ").List(
-        4, "Blk"),
+    F(Block)
+        .CheckedBy<CheckBlockOfTrack>(1)
+        .Default(0)
+        .Range(-1, 600)
+        .Refers(K::Block)
+        .Links("Gleis ")
+        .List(4, "Blk"),
     F(Melder)
         .Checked(" Melder", 2)
         .Default(0)
+        .Range(-1, 512)
         .Refers(K::Melder)
         .Links("Gleis ")
         .Users("Melder in Gleis-Nr. ")
         .List(5, "Mel"),
-    F(Index).Default(kSlotNumber).EveryLoad(kSlotNumber).List(3, "Idx"),
-    F(Lupe).List(6, "Lupe"),
-    F(Beru).List(7, "Beru"),
+    F(Index).Default(kSlotNumber).Cleared(0).EveryLoad(kSlotNumber).List(3, "Idx"),
+    F(Lupe).Cleared(1).Range(0, 8).List(6, "Lupe"),
+    F(Beru).Cleared(1).Range(0, 8).List(7, "Beru"),
     F(PosX).Default(10),
     F(PosY1).Default(50),
     F(PosY2).Default(10),
@@ -1357,11 +1664,11 @@ constexpr TRecordField kGleis[] = {
     F(PosY2B).Default(10),
     F(LenB).Default(20),
     F(Len1B).Default(80),
-    F(Typ).Default(0).List(2, "Typ"),
+    F(Typ).Default(0).Range(0, 8).List(2, "Typ"),
     F(Status).Default(0).Load(0).Basic(0),
     F(Res34),
-    F(Bereich),
-    F(Bez).List<GleisBezCell>(1, "Bez"),
+    F(Bereich).Cleared("10"),
+    F(Bez).Cleared("").List<GleisBezCell>(1, "Bez"),
     F(VsM).Default(0).Load(0).Basic(0),
     VAREX_RECORD_PAD(TvarexGleis, Pad45),
 };
@@ -1374,20 +1681,24 @@ constexpr TRecordField kTrenn[] = {
     F(VBlock)
         .Checked(TCheckRange::BlockAlle, " von", 1)
         .Default(0)
+        .ClearKeeps()
+        .Range(0, 500)
         .Refers(K::Block)
         .Links("Trennstelle ", " von Block")
         .List(1, "vonB"),
     F(NBlock)
         .Checked(TCheckRange::BlockAlle, " nach", 2)
         .Default(0)
+        .ClearKeeps()
+        .Range(0, 500)
         .Refers(K::Block)
         .Links("Trennstelle ", " nach Block")
         .List(2, "nachB"),
-    F(Typ).Default(0).List(3, "Typ"),
-    F(Lupe).Default(1).List(4, "Lupe"),
-    F(PosX).Default(10),
-    F(PosY).Default(10),
-    F(Status).Default(0).Load<TrennStatusOfTyp>().Basic<TrennStatusOfTyp>(),
+    F(Typ).Default(0).ClearKeeps().Range(0, 2).List(3, "Typ"),
+    F(Lupe).Default(1).ClearKeeps().Range(0, 8).List(4, "Lupe"),
+    F(PosX).Default(10).ClearKeeps(),
+    F(PosY).Default(10).ClearKeeps(),
+    F(Status).Default(0).ClearKeeps().Load<TrennStatusOfTyp>().Basic<TrennStatusOfTyp>(),
 };
 #undef F
 static_assert(NamesEveryByte(kTrenn, sizeof(TvarexTrenn)) && ValuesFit(kTrenn));
@@ -1422,55 +1733,71 @@ static_assert(NamesEveryByte(kSondertaste, sizeof(TvarexSondertaste)) && ValuesF
 // Every field of the desk is 0 by default. The reports of the users of a button or an LED list
 // the desk's fields in an order of their own (places).
 constexpr TRecordField kPult[] = {
-    F(DrehA).Default(0).Refers(K::Taster).Users(FixedLine("Drehregler A", 1)),
-    F(DrehB).Default(0).Refers(K::Taster).Users(FixedLine("Drehregler B", 2)),
-    F(DrehTast).Default(0).Refers(K::Taster).Users(FixedLine("Drehregler Taster", 3)),
-    F(Vplus).Default(0).Refers(K::Taster).Users(FixedLine("Taste +", 7)),
-    F(Vminus).Default(0).Refers(K::Taster).Users(FixedLine("Taste -", 8)),
-    F(Rv).Default(0).Refers(K::Taster).Users(FixedLine("Richtung vorw.", 5)),
-    F(Rr).Default(0).Refers(K::Taster).Users(FixedLine("Richtung rückw.", 6)),
-    A(V).Default(0).Refers(K::Taster).Users(EntryLine("V-Taste Nr. ", "", 4)),
-    A(L).Default(0).Refers(K::Led).Users(EntryLine("Led", " für Tempoanzeige", 1)),
-    A(ZB).Default(0).Refers(K::Taster).Users(EntryLine("Zehnerblock Taste ", "", 22)),
-    A(S).Default(0).Refers(K::Led).Users(EntryLine("Led", " 7-Segmentanzeige", 2)),
-    F(GHalt).Default(0).Refers(K::Taster).Users(FixedLine("Generalnothalt", 9)),
-    F(LGHalt).Default(0).Refers(K::Led).Users(FixedLine("Led für Generalnothalt", 3)),
-    F(EHalt).Default(0).Refers(K::Taster).Users(FixedLine("Nothalt", 10)),
-    F(LEHalt).Default(0).Refers(K::Led).Users(FixedLine("Led für Nothalt", 15)),
-    F(Rangier).Default(0).Refers(K::Taster).Users(FixedLine("Rangiertaste", 11)),
-    F(LRangier).Default(0).Refers(K::Led).Users(FixedLine("Led für Rangieren", 4)),
-    F(LRv).Default(0).Refers(K::Led).Users(FixedLine("Led für Vorwärts-Richtung", 6)),
-    F(LRr).Default(0).Refers(K::Led).Users(FixedLine("Led für Rückwärts-Richtung", 7)),
-    F(Va).Default(0).Refers(K::Taster).Users(FixedLine("a-Taste", 13)),
-    F(Vb).Default(0).Refers(K::Taster).Users(FixedLine("b-Taste", 14)),
-    F(Vc).Default(0).Refers(K::Taster).Users(FixedLine("c-Taste", 15)),
-    F(Vs).Default(0).Refers(K::Taster).Users(FixedLine("s-Taste", 16)),
-    F(Vmax).Default(0).Refers(K::Taster).Users(FixedLine("o-Taste", 18)),
-    F(Vmin).Default(0).Refers(K::Taster).Users(FixedLine("u-Taste", 19)),
-    F(Vhp2).Default(0).Refers(K::Taster).Users(FixedLine("hp2-Taste", 20)),
-    F(Vhp3).Default(0).Refers(K::Taster).Users(FixedLine("hp3-Taste", 21)),
+    F(DrehA).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Drehregler A", 1)),
+    F(DrehB).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Drehregler B", 2)),
+    F(DrehTast).Default(0).Range(0, 2512).Refers(K::Taster).Users(
+        FixedLine("Drehregler Taster", 3)),
+    F(Vplus).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Taste +", 7)),
+    F(Vminus).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Taste -", 8)),
+    F(Rv).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Richtung vorw.", 5)),
+    F(Rr).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Richtung rückw.", 6)),
+    A(V).Default(0).Range(0, 2512).Refers(K::Taster).Users(EntryLine("V-Taste Nr. ", "", 4)),
+    A(L).Default(0).Range(0, 2800).Refers(K::Led).Users(EntryLine("Led", " für Tempoanzeige", 1)),
+    A(ZB).Default(0).Range(0, 2512).Refers(K::Taster).Users(
+        EntryLine("Zehnerblock Taste ", "", 22)),
+    A(S).Default(0).Range(0, 2800).Refers(K::Led).Users(EntryLine("Led", " 7-Segmentanzeige", 2)),
+    F(GHalt).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Generalnothalt", 9)),
+    F(LGHalt).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led für Generalnothalt", 3)),
+    F(EHalt).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Nothalt", 10)),
+    F(LEHalt).Default(0).Range(0, 2800).Refers(K::Led).Users(FixedLine("Led für Nothalt", 15)),
+    F(Rangier).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Rangiertaste", 11)),
+    F(LRangier).Default(0).Range(0, 2800).Refers(K::Led).Users(FixedLine("Led für Rangieren", 4)),
+    F(LRv).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led für Vorwärts-Richtung", 6)),
+    F(LRr).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led für Rückwärts-Richtung", 7)),
+    F(Va).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("a-Taste", 13)),
+    F(Vb).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("b-Taste", 14)),
+    F(Vc).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("c-Taste", 15)),
+    F(Vs).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("s-Taste", 16)),
+    F(Vmax).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("o-Taste", 18)),
+    F(Vmin).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("u-Taste", 19)),
+    F(Vhp2).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("hp2-Taste", 20)),
+    F(Vhp3).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("hp3-Taste", 21)),
     F(Bfrei).Default(0).Refers(K::Taster).Users(FixedLine("Blockfrei-Taste", 17)),
-    F(KU).Default(0).Refers(K::Taster).Users(FixedLine("Kurzzug", 12)),
-    F(LKU).Default(0).Refers(K::Led).Users(FixedLine("Led für Kurzzug", 5)),
-    F(Green).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Grün", 8)),
-    F(Red1).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Rot1", 9)),
-    F(Red2).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Rot2", 10)),
-    F(White).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Weiss1", 11)),
-    F(Yellow).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Signal Gelb", 12)),
-    F(Vyo).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Gelb oben", 16)),
-    F(Vgo).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Grün oben", 17)),
-    F(Vyu).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Gelb unten", 18)),
-    F(Vgu).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch Vorsignal Grün unten", 19)),
-    F(Ein).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch ein", 13)),
-    F(Aus).Default(0).Refers(K::Led).Users(FixedLine("Led Stelltisch aus", 14)),
-    F(Rte).Default(0).Refers(K::Taster).Users(FixedLine("Rte-Taste", 23)),
-    F(lRte).Default(0).Added(0).Refers(K::Led).Users(FixedLine("Led für Route", 20)),
-    F(Fpl).Default(0).Added(0).Refers(K::Taster).Users(FixedLine("Fpl-Taste", 24)),
-    F(lFpl).Default(0).Added(0).Refers(K::Led).Users(FixedLine("Led für Fahrplan", 21)),
-    F(FstH).Default(0).Refers(K::Taster).Users(FixedLine("FstH-Taste", 25)),
-    F(LFstH).Default(0).Refers(K::Led).Users(FixedLine("Led für Fahrstrassen halten", 22)),
-    F(InAct).Default(0).Refers(K::Taster).Users(FixedLine("InAct-Taste", 26)),
-    F(LInAct).Default(0).Refers(K::Led).Users(FixedLine("Led für Zug inaktiv", 23)),
+    F(KU).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("Kurzzug", 12)),
+    F(LKU).Default(0).Range(0, 2800).Refers(K::Led).Users(FixedLine("Led für Kurzzug", 5)),
+    F(Green).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Signal Grün", 8)),
+    F(Red1).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Signal Rot1", 9)),
+    F(Red2).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Signal Rot2", 10)),
+    F(White).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Signal Weiss1", 11)),
+    F(Yellow).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Signal Gelb", 12)),
+    F(Vyo).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Vorsignal Gelb oben", 16)),
+    F(Vgo).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Vorsignal Grün oben", 17)),
+    F(Vyu).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Vorsignal Gelb unten", 18)),
+    F(Vgu).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led Stelltisch Vorsignal Grün unten", 19)),
+    F(Ein).Default(0).Range(0, 1512).Refers(K::Led).Users(FixedLine("Led Stelltisch ein", 13)),
+    F(Aus).Default(0).Range(0, 1512).Refers(K::Led).Users(FixedLine("Led Stelltisch aus", 14)),
+    F(Rte).Default(0).Range(0, 1512).Refers(K::Taster).Users(FixedLine("Rte-Taste", 23)),
+    F(lRte).Default(0).Range(0, 2800).Added(0).Refers(K::Led).Users(FixedLine("Led für Route", 20)),
+    F(Fpl).Default(0).Range(0, 1512).Added(0).Refers(K::Taster).Users(FixedLine("Fpl-Taste", 24)),
+    F(lFpl).Default(0).Range(0, 2800).Added(0).Refers(K::Led).Users(
+        FixedLine("Led für Fahrplan", 21)),
+    F(FstH).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("FstH-Taste", 25)),
+    F(LFstH).Default(0).Range(0, 2800).Refers(K::Led).Users(
+        FixedLine("Led für Fahrstrassen halten", 22)),
+    F(InAct).Default(0).Range(0, 2512).Refers(K::Taster).Users(FixedLine("InAct-Taste", 26)),
+    F(LInAct).Default(0).Range(0, 2800).Refers(K::Led).Users(FixedLine("Led für Zug inaktiv", 23)),
     F(SigAnz).Default(0),
     VAREX_RECORD_PAD(TvarexPult, Pad227),
 };
@@ -1484,21 +1811,21 @@ static_assert(PreviousSize(kPult) == 222 && PreviousOffset(kPult, "Rte") == 210 
 
 #define F(m) VAREX_RECORD_FIELD(TvarexZugSpeicher, m)
 constexpr TRecordField kZugSpeicher[] = {
-    F(Lupe).Default(0),
-    F(X).Default(10),
-    F(Y).Default(10),
-    F(H).Default(300),
+    F(Lupe).Default(0).ClearKeeps().Range(0, 8),
+    F(X).Default(10).ClearKeeps(),
+    F(Y).Default(10).ClearKeeps(),
+    F(H).Default(300).ClearKeeps().Range(100, 600),
 };
 #undef F
 static_assert(NamesEveryByte(kZugSpeicher, sizeof(TvarexZugSpeicher)) && ValuesFit(kZugSpeicher));
 
 #define F(m) VAREX_RECORD_FIELD(TvarexSchalter, m)
 constexpr TRecordField kSchalter[] = {
-    F(Led).Default(0).Refers(K::Led).Users("Led für Schalter-Nr. "),
+    F(Led).Default(0).Range(0, 2800).Refers(K::Led).Users("Led für Schalter-Nr. "),
     F(Typ).Default(0),
-    F(TastA).Default(0).Refers(K::Taster).Users("Taster für Schalter "),
-    F(TastEin).Default(0).Refers(K::Taster).Users("Taster ein für Schalter "),
-    F(TastAus).Default(0).Refers(K::Taster).Users("Taster aus für Schalter "),
+    F(TastA).Default(0).Range(0, 2512).Refers(K::Taster).Users("Taster für Schalter "),
+    F(TastEin).Default(0).Range(0, 2512).Refers(K::Taster).Users("Taster ein für Schalter "),
+    F(TastAus).Default(0).Range(0, 2512).Refers(K::Taster).Users("Taster aus für Schalter "),
     F(InUse).Default(0),
     F(Toggle).Default(0),
     F(bEin).Default(0),

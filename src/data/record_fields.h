@@ -8,7 +8,9 @@
 //   for the growable tables, the page reset of the editor), on a load without the operating
 //   state, on every load, at the basic position ("&Grundstellen"), and whether a deleted train
 //   takes its default again;
-// - the range the editor's page lets the operator type (Range);
+// - the range the editor's page lets the operator type (Range), and what the page shows in it
+//   when it is cleared (Cleared: the page's reset before "Neu" or when no element is shown;
+//   the default unless the row says otherwise);
 // - the kind of element or number it refers to, and the line that the cross-reference report,
 //   the report of the users of a number and the delete's own search give it;
 // - the range the consistency check "Fehler suchen" holds it to and the label of its fault;
@@ -230,7 +232,8 @@ struct TListColumn {
         nullptr; // Entries: one entry's text (default: its value)
 };
 
-// The range an editor page lets the operator type into the field (empty: none of its own).
+// The range an editor page lets the operator type into the field, in the record's units
+// (empty: none of its own).
 struct TInputRange {
     int min = 0;
     int max = 0;
@@ -259,6 +262,9 @@ struct TRecordField {
     // (Keep: the previous record has it, right behind the fields before it)
     TFieldValue added{};
     TInputRange input{};
+    // what an editor page shows when it is cleared, where that is not the default (clearedOwn)
+    TFieldValue cleared{};
+    bool clearedOwn = false;
     TFieldRef ref{};
     TFieldCheck check{};
     // an array field whose list ends early: the entry that ends it
@@ -345,6 +351,11 @@ public:
         r.f_.input = {min, max};
         return r;
     }
+    // What an editor page shows when it is cleared, where that is not the default: a number, a
+    // text (also "" in a number field: left empty), or the field as it stands (ClearKeeps).
+    constexpr TRow Cleared(int v) const { return WithCleared(Number(v)); }
+    constexpr TRow Cleared(const char* text) const { return WithCleared(Text(text)); }
+    constexpr TRow ClearKeeps() const { return WithCleared({}); }
 
     // ---- the reference
 
@@ -496,6 +507,12 @@ private:
         r.f_.*slot = v;
         return r;
     }
+    constexpr TRow WithCleared(TFieldValue v) const {
+        TRow r = *this;
+        r.f_.cleared = v;
+        r.f_.clearedOwn = true;
+        return r;
+    }
     constexpr TRow Column(TListColumn column) const {
         TRow r = *this;
         r.f_.list = column;
@@ -571,6 +588,12 @@ template <typename T, int Lo, int Hi> struct TFieldTraits<CheckedArray<T, Lo, Hi
                               {},                                                                  \
                               ::varex::TFieldType::Pad,                                            \
                               1})
+
+// What an editor page shows in the field when it is cleared: its own cleared value, else the
+// default.
+constexpr const TFieldValue& ClearedValue(const TRecordField& f) {
+    return f.clearedOwn ? f.cleared : f.deflt;
+}
 
 // Whether the fields name every byte of a record of `size` bytes exactly once: in the order of
 // their offsets, each beginning where the one before it ends, the first at 0 and the last ending

@@ -36,11 +36,11 @@ constexpr CaptionSpec kCaptions[] = {
 // In the order the page stores them. The detector's number (mNum) is the page's own.
 // clang-format off
 constexpr FieldSpec kFields[] = {
-    {"mLedan",  Field<&M::Ledan>(),  Input,   "###0", 0, 2800, nullptr, LedEnter,
+    {"mLedan",  Field<&M::Ledan>(),  Input,   "###0", LedEnter,
         {V, 100, 47, 56, "Led an"}},
-    {"mLedaus", Field<&M::Ledaus>(), Input,   "###0", 0, 2800, nullptr, LedEnter,
+    {"mLedaus", Field<&M::Ledaus>(), Input,   "###0", LedEnter,
         {V, 100, 72, 56, "Led aus"}},
-    {"mBelegt", Field<&M::Belegt>(), RunTime, "",     0, 0,    nullptr, AnzeigeExith,
+    {"mBelegt", Field<&M::Belegt>(), RunTime, "",     AnzeigeExith,
         {V, 8, 99, 120, "Belegt"}},
 };
 // clang-format on

@@ -64,6 +64,39 @@ bool Marks(FieldRole role) {
     return role == FieldRole::Input || role == FieldRole::Placement;
 }
 
+// The member's row of a field; a field without one is a fault of its table.
+const TRecordField& RowOf(const FieldSpec& f) {
+    const TRecordField* row = f.field.row != nullptr ? f.field.row() : nullptr;
+    if (row == nullptr) {
+        throw std::logic_error(std::string("field table: no row for ") + f.control);
+    }
+    return *row;
+}
+
+// A number of the row as the field shows it (divided by the field's scale).
+int Shown(const FieldSpec& f, int number) {
+    if (number % f.field.scale != 0) {
+        throw std::logic_error(std::string("field table: not shown whole: ") + f.control);
+    }
+    return number / f.field.scale;
+}
+
+// What the page reset writes into the field: the row's cleared value as the field shows it, or
+// nothing when the field keeps its text.
+std::optional<std::string> ClearedText(const FieldSpec& f, const TRecordField& row) {
+    const TFieldValue& v = ClearedValue(row);
+    switch (v.kind) {
+    case TFieldValue::Kind::Keep:
+        return std::nullopt;
+    case TFieldValue::Kind::Number:
+        return IntToStr(Shown(f, v.number));
+    case TFieldValue::Kind::Text:
+        return Win1252ToUtf8(v.text);
+    default:
+        throw std::logic_error(std::string("field table: a page cannot clear ") + f.control);
+    }
+}
+
 } // namespace
 
 // ---- TPageValues
@@ -124,6 +157,8 @@ void TFieldPage::Build() {
         }
     }
     for (const FieldSpec& f : spec_.fields) {
+        const TRecordField& row = RowOf(f);
+        cleared_.push_back(ClearedText(f, row));
         QWidget* parent = parentOf(f.place.group);
         const int labelX =
             f.place.group < 0 ? 8 : spec_.groups[static_cast<std::size_t>(f.place.group)].labelX;
@@ -134,8 +169,8 @@ void TFieldPage::Build() {
             if (std::string_view(f.pattern).size() > 1) {
                 e->SetMaskEdit(f.pattern);
             }
-            e->SetMin(f.min);
-            e->SetMax(f.max);
+            e->SetMin(Shown(f, row.input.min));
+            e->SetMax(Shown(f, row.input.max));
             if (Marks(f.role)) {
                 e->OnChange = [this](QObject*) {
                     if (OnDataChange) {
@@ -292,8 +327,8 @@ void TFieldPage::FillFrom(const void* record, const std::type_info& type) {
 
 void TFieldPage::Reset() {
     for (std::size_t i = 0; i < spec_.fields.size(); ++i) {
-        if (spec_.fields[i].reset != nullptr) {
-            SetFieldText(static_cast<int>(i), spec_.fields[i].reset);
+        if (cleared_[i]) {
+            SetFieldText(static_cast<int>(i), *cleared_[i]);
         }
     }
     TakeSetTexts();

@@ -3,10 +3,12 @@
 //
 // A page is described once by tables (PageSpec): its boxes (GroupSpec), its free captions
 // (CaptionSpec) and its fields (FieldSpec). A field row names the widget, the record member it
-// shows and stores, its role (colour, marking, storing), the number field's pattern and range,
-// what the page reset writes, its input hint and where it stands. TFieldPage builds the widgets
-// from the tables and fills, resets, checks and stores any page from them; a page's own file
-// holds its tables and what is special to it (its list or grid, "Neu", the symbols).
+// shows and stores, its role (colour, marking, storing), the number field's pattern, its input
+// hint and where it stands; the member's row in the record's field table
+// (data/record_fields.h) says the range the field takes and what the page reset writes.
+// TFieldPage builds the widgets from the tables and fills, resets, checks and stores any page
+// from them; a page's own file holds its tables and what is special to it (its list or grid,
+// "Neu", the symbols).
 //
 // Rules that hold for every page:
 // - Fill sets every field from the record; the texts the program set (by a fill or a reset)
@@ -33,6 +35,7 @@
 // TfVedit creates it on its tab, which brings it the tab's show event and the name tables of a
 // load or "Alles schliessen".
 #include "data/name_tables.h"
+#include "data/record_fields.h"
 #include "platform/checked.h"
 #include "platform/graphic_control.h"
 #include "platform/pstring.h"
@@ -141,6 +144,11 @@ struct FieldAccess {
     // Text: Windows-1252 bytes; the store cuts them to the capacity.
     std::string_view (*text)(const void* record) = nullptr;
     void (*setText)(void* record, std::string_view bytes) = nullptr;
+    // The member's row in its record's field table (data/record_fields.h): what the page's
+    // clear shows and the range it lets the operator type come from it. A number shows the
+    // member divided by scale (the row's values are the record's).
+    const TRecordField* (*row)() = nullptr;
+    int scale = 1;
 };
 
 namespace detail {
@@ -151,7 +159,20 @@ template <class R, class T, T R::*M> struct MemberOf<M> {
 };
 template <class T> struct IsPString : std::false_type {};
 template <std::size_t N> struct IsPString<PString<N>> : std::true_type {};
+// A record of type R, only to measure where its members lie.
+template <class R> const R& Probe() {
+    static const R probe{};
+    return probe;
+}
 } // namespace detail
+
+// The row of member M in its record's field table; nullptr when no row begins at it.
+template <auto M> const TRecordField* RowOf() {
+    using R = typename detail::MemberOf<M>::Record;
+    const R& r = detail::Probe<R>();
+    const auto at = reinterpret_cast<const char*>(&(r.*M)) - reinterpret_cast<const char*>(&r);
+    return FieldAt<R>(static_cast<std::size_t>(at));
+}
 
 // The access to a record member: a PString is a text field, a byte a check box (0/1), any
 // other integer a number field. kind overrides the widget of an integer member (a byte shown
@@ -161,6 +182,7 @@ template <auto M> constexpr FieldAccess Field(std::optional<FieldKind> kind = st
     using T = typename detail::MemberOf<M>::Type;
     FieldAccess a;
     a.record = []() -> const std::type_info& { return typeid(R); };
+    a.row = &RowOf<M>;
     if constexpr (detail::IsPString<T>::value) {
         a.kind = FieldKind::Text;
         a.capacity = static_cast<int>(T::capacity);
@@ -188,16 +210,15 @@ struct FieldPlace {
     const char* label = "";
 };
 
-// One row of a page's field table. Rows are checked and stored in table order.
+// One row of a page's field table. Rows are checked and stored in table order. The member's row
+// in its record's field table gives the rest: the number field's range (Range: checked on
+// leaving the field and by Check; none: any value the member holds) and what the page reset
+// writes (Cleared, else the default: a number, a text, or kept).
 struct FieldSpec {
     const char* control; // widget name (bHBlock)
     FieldAccess field;   // record member
     FieldRole role;
     const char* pattern; // number field pattern ("##0"); "" for text fields and check boxes
-    int min;             // number field range, applied on leaving the field when the pattern
-    int max;             // is longer than one character; min = max = 0: none
-    const char* reset;   // what the page reset writes ("0", "" or for a check box "0"/"1");
-                         // nullptr: kept
     Hint hint;
     FieldPlace place;
     ViewKind view = ViewKind::None;
@@ -275,8 +296,8 @@ public:
 
     // Every field from the record, then the texts taken as the ones the program set.
     template <class Rec> void Fill(const Rec& record) { FillFrom(&record, typeid(Rec)); }
-    // The page reset: every field with a reset text gets it, the others keep theirs; then the
-    // texts are taken as the ones the program set.
+    // The page reset: every field whose row has a cleared value shows it, the others keep
+    // theirs; then the texts are taken as the ones the program set.
     void Reset();
     // Every stored field read and checked; the first bad one (table order), or nothing.
     std::optional<FieldError> Check(TPageValues& values) const;
@@ -316,7 +337,8 @@ private:
     PageSpec spec_;
     std::vector<QWidget*> groups_;
     std::vector<QWidget*> widgets_;
-    std::vector<std::string> setTexts_; // as the program last set them
+    std::vector<std::string> setTexts_;               // as the program last set them
+    std::vector<std::optional<std::string>> cleared_; // the reset's texts, from the rows
     std::vector<std::pair<QWidget*, Hint>> ownHints_;
 };
 

@@ -47,41 +47,41 @@ constexpr CaptionSpec kCaptions[] = {
 };
 
 // In the order the page stores them (the index first: shown only).
-// Columns: widget, record member, role, pattern, min, max, reset (nullptr: kept), hint; then
-// the place (box, x, y, width, label) and the view a number names.
+// Columns: widget, record member, role, pattern, hint; then the place (box, x, y, width,
+// label) and the view a number names.
 // clang-format off
 constexpr FieldSpec kFields[] = {
-    {"oIndex",   Field<&O::Index>(),   Display,   "#",    0, 0, "1",    None,
+    {"oIndex",   Field<&O::Index>(),   Display,   "#",    None,
         {E, 130, 22, 54, "Index"}},
-    {"oBereich", Field<&O::Bereich>(), Input,     "",     0, 0, "10",   Text0Enter,
+    {"oBereich", Field<&O::Bereich>(), Input,     "",     Text0Enter,
         {E, 130, 197, 54, "Bereich"}},
-    {"oBez1",    Field<&O::KeyText>(), Input,     "",     0, 0, "Test", Text0Enter,
+    {"oBez1",    Field<&O::KeyText>(), Input,     "",     Text0Enter,
         {E, 130, 222, 150, "Key-Text"}},
-    {"oLupe",    Field<&O::Lupe>(),    Placement, "#0",   0, 8, "1",    LupeEnter,
+    {"oLupe",    Field<&O::Lupe>(),    Placement, "#0",   LupeEnter,
         {E, 130, 47, 54, "Lupe / Berü"}, ViewKind::Lupe},
-    {"oBeru",    Field<&O::Beru>(),    Placement, "#0",   0, 8, "1",    BeruEnter,
+    {"oBeru",    Field<&O::Beru>(),    Placement, "#0",   BeruEnter,
         {E, 190, 47, 54}, ViewKind::Beru},
-    {"oPosX",    Field<&O::PosX>(),    Placement, "###0", 0, 0, "10",   PixelEnter,
+    {"oPosX",    Field<&O::PosX>(),    Placement, "###0", PixelEnter,
         {E, 130, 72, 54, "Position X (T1)"}},
-    {"oPosY",    Field<&O::PosY>(),    Placement, "###0", 0, 0, "10",   PixelEnter,
+    {"oPosY",    Field<&O::PosY>(),    Placement, "###0", PixelEnter,
         {E, 130, 97, 54, "Position Y (T2)"}},
-    {"oLen",     Field<&O::Len>(),     Placement, "###0", 0, 0, "50",   PixelEnter,
+    {"oLen",     Field<&O::Len>(),     Placement, "###0", PixelEnter,
         {E, 130, 122, 54, "Länge (Led)"}},
-    {"oHoe",     Field<&O::Hoe>(),     Placement, "###0", 0, 0, "0",    PixelEnter,
+    {"oHoe",     Field<&O::Hoe>(),     Placement, "###0", PixelEnter,
         {E, 130, 147, 54, "Höhe (Ri) (ms)"}},
-    {"oPosXB",   Field<&O::PosXB>(),   Placement, "###0", 0, 0, "10",   PixelEnter,
+    {"oPosXB",   Field<&O::PosXB>(),   Placement, "###0", PixelEnter,
         {E, 190, 72, 54}},
-    {"oPosYB",   Field<&O::PosYB>(),   Placement, "###0", 0, 0, "10",   PixelEnter,
+    {"oPosYB",   Field<&O::PosYB>(),   Placement, "###0", PixelEnter,
         {E, 190, 97, 54}},
-    {"oLenB",    Field<&O::LenB>(),    Placement, "###0", 0, 0, "50",   PixelEnter,
+    {"oLenB",    Field<&O::LenB>(),    Placement, "###0", PixelEnter,
         {E, 190, 122, 54}},
-    {"oHoeB",    Field<&O::HoeB>(),    Placement, "###0", 0, 0, "0",    PixelEnter,
+    {"oHoeB",    Field<&O::HoeB>(),    Placement, "###0", PixelEnter,
         {E, 190, 147, 54}},
-    {"oTyp",     Field<&O::Typ>(),     Input,     "#0",   0, 6, "0",    oTypEnter,
+    {"oTyp",     Field<&O::Typ>(),     Input,     "#0",   oTypEnter,
         {E, 130, 172, 54, "Typ"}},
-    {"oBez2",    Field<&O::Text1>(),   Input,     "",     0, 0, "",     Text0Enter,
+    {"oBez2",    Field<&O::Text1>(),   Input,     "",     Text0Enter,
         {E, 130, 247, 150, "Text 1"}},
-    {"oBez3",    Field<&O::Text2>(),   Input,     "",     0, 0, "",     Text0Enter,
+    {"oBez3",    Field<&O::Text2>(),   Input,     "",     Text0Enter,
         {E, 130, 272, 150, "Text 2"}},
 };
 // clang-format on
@@ -96,13 +96,13 @@ constexpr GroupSpec kZspGroups[] = {
 
 // clang-format off
 constexpr FieldSpec kZspFields[] = {
-    {"spLupe", Field<&Z::Lupe>(), Placement, "#0",   0,   8,   nullptr, LupeEnter,
+    {"spLupe", Field<&Z::Lupe>(), Placement, "#0",   LupeEnter,
         {ZS, 110, 22, 60, "Lupe"}, ViewKind::Lupe},
-    {"spX",    Field<&Z::X>(),    Placement, "###0", 0,   0,   nullptr, PixelEnter,
+    {"spX",    Field<&Z::X>(),    Placement, "###0", PixelEnter,
         {ZS, 110, 47, 60, "Position X"}},
-    {"spY",    Field<&Z::Y>(),    Placement, "###0", 0,   0,   nullptr, PixelEnter,
+    {"spY",    Field<&Z::Y>(),    Placement, "###0", PixelEnter,
         {ZS, 110, 72, 60, "Position Y"}},
-    {"spH",    Field<&Z::H>(),    Placement, "###0", 100, 600, nullptr, PixelEnter,
+    {"spH",    Field<&Z::H>(),    Placement, "###0", PixelEnter,
         {ZS, 110, 97, 60, "Höhe"}},
 };
 // clang-format on

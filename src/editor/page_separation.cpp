@@ -38,19 +38,19 @@ constexpr CaptionSpec kCaptions[] = {
 // In the order the page stores them. The point's number (mtNum) is the page's own.
 // clang-format off
 constexpr FieldSpec kFields[] = {
-    {"mtVBlock", Field<&T::VBlock>(), Input,     "##0",  0, 500, nullptr, BlockAlleEnter,
+    {"mtVBlock", Field<&T::VBlock>(), Input,     "##0",  BlockAlleEnter,
         {V, 110, 47, 56, "von Block"}},
-    {"mtNBlock", Field<&T::NBlock>(), Input,     "##0",  0, 500, nullptr, BlockAlleEnter,
+    {"mtNBlock", Field<&T::NBlock>(), Input,     "##0",  BlockAlleEnter,
         {V, 110, 72, 56, "nach Block"}},
-    {"mtTyp",    Field<&T::Typ>(),    Input,     "#0",   0, 2,   nullptr, mtTypEnter,
+    {"mtTyp",    Field<&T::Typ>(),    Input,     "#0",   mtTypEnter,
         {V, 110, 97, 56, "Typ"}},
-    {"mtLupe",   Field<&T::Lupe>(),   Placement, "#0",   0, 8,   nullptr, LupeEnter,
+    {"mtLupe",   Field<&T::Lupe>(),   Placement, "#0",   LupeEnter,
         {V, 110, 122, 56, "Lupe"}, ViewKind::Lupe},
-    {"mtPosX",   Field<&T::PosX>(),   Placement, "###0", 0, 0,   nullptr, PixelEnter,
+    {"mtPosX",   Field<&T::PosX>(),   Placement, "###0", PixelEnter,
         {V, 110, 147, 56, "Position X"}},
-    {"mtPosY",   Field<&T::PosY>(),   Placement, "###0", 0, 0,   nullptr, PixelEnter,
+    {"mtPosY",   Field<&T::PosY>(),   Placement, "###0", PixelEnter,
         {V, 110, 172, 56, "Position Y"}},
-    {"mtStatus", Field<&T::Status>(), RunTime,   "#",    0, 0,   nullptr, Basis0Enter,
+    {"mtStatus", Field<&T::Status>(), RunTime,   "#",    Basis0Enter,
         {V, 110, 197, 56, "Status"}},
 };
 // clang-format on

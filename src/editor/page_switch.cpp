@@ -32,21 +32,21 @@ constexpr GroupSpec kGroups[] = {
 constexpr std::span<const CaptionSpec> kCaptions{};
 
 // In the order the page stores them.
-// Columns: widget, record member, role, pattern, min, max, reset (nullptr: kept), hint; then
-// the place (box, x, y, width, label).
+// Columns: widget, record member, role, pattern, hint; then the place (box, x, y, width,
+// label).
 // clang-format off
 constexpr FieldSpec kFields[] = {
-    {"tLed",     Field<&T::Led>(),     Input,   "###0", 0, 2800, "0", LedEnter,
+    {"tLed",     Field<&T::Led>(),     Input,   "###0", LedEnter,
         {Sch, 80, 47, 56, "Led"}},
-    {"tTyp",     Field<&T::Typ>(),     Display, "#",    0, 0,    "0", None,
+    {"tTyp",     Field<&T::Typ>(),     Display, "#",    None,
         {Sch, 80, 72, 56, "Typ"}},
-    {"tTastA",   Field<&T::TastA>(),   Input,   "###0", 0, 2512, "0", TastEnter,
+    {"tTastA",   Field<&T::TastA>(),   Input,   "###0", TastEnter,
         {Sch, 80, 97, 56, "Taster"}},
-    {"tTastEin", Field<&T::TastEin>(), Input,   "###0", 0, 2512, "0", TastEnter,
+    {"tTastEin", Field<&T::TastEin>(), Input,   "###0", TastEnter,
         {Sch, 80, 122, 56, "T-ein"}},
-    {"tTastAus", Field<&T::TastAus>(), Input,   "###0", 0, 2512, "0", TastEnter,
+    {"tTastAus", Field<&T::TastAus>(), Input,   "###0", TastEnter,
         {Sch, 80, 147, 56, "T-aus"}},
-    {"tbEin",    Field<&T::bEin>(),    RunTime, "",     0, 0,    "0", AnzeigeExith,
+    {"tbEin",    Field<&T::bEin>(),    RunTime, "",     AnzeigeExith,
         {Sch, 80, 172, 60, "Ein"}},
 };
 // clang-format on

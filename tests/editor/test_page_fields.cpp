@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-namespace varex::vedit {
+namespace varex {
 namespace {
 
 struct TestRecord {
@@ -22,11 +22,58 @@ struct TestRecord {
     std::uint8_t N;
     PString<3> T;
     std::int16_t L;
+    std::int16_t D;
 };
 
 struct OtherRecord {
     std::int16_t A;
 };
+
+// A record whose two members one row names (no row begins at B), and one whose field clears to
+// the element's number.
+struct PairRecord {
+    std::int16_t A;
+    std::int16_t B;
+};
+struct SlotRecord {
+    std::int16_t N;
+};
+
+// The rows give the page its cleared texts and ranges: A clears to 1, not to its default; T and
+// D have no default and keep their texts.
+#define F(member) VAREX_RECORD_FIELD(TestRecord, member)
+constexpr TRecordField kTestRows[] = {
+    F(A).Default(4).Cleared(1).Range(0, 9),
+    F(B).Default(0),
+    F(F).Default(0),
+    F(N).Default(0),
+    F(T),
+    F(L).Default(1).Range(0, 8),
+    F(D),
+};
+#undef F
+static_assert(NamesEveryByte(kTestRows, sizeof(TestRecord)));
+constexpr TRecordField kOtherRows[] = {VAREX_RECORD_FIELD(OtherRecord, A)};
+constexpr TRecordField kPairRows[] = {{0, "AB", 4}};
+constexpr TRecordField kSlotRows[] = {VAREX_RECORD_FIELD(SlotRecord, N).Default(kSlotNumber)};
+
+} // namespace
+
+template <> std::span<const TRecordField> RecordFields<TestRecord>() {
+    return kTestRows;
+}
+template <> std::span<const TRecordField> RecordFields<OtherRecord>() {
+    return kOtherRows;
+}
+template <> std::span<const TRecordField> RecordFields<PairRecord>() {
+    return kPairRows;
+}
+template <> std::span<const TRecordField> RecordFields<SlotRecord>() {
+    return kSlotRows;
+}
+
+namespace vedit {
+namespace {
 
 using enum FieldRole;
 using enum Hint;
@@ -34,19 +81,19 @@ using R = TestRecord;
 
 // clang-format off
 constexpr FieldSpec kFields[] = {
-    {"tA", Field<&R::A>(),                  Input,     "##0", 0, 9, "1",     TastEnter,
+    {"tA", Field<&R::A>(),                  Input,     "##0", TastEnter,
         {-1, 60, 10, 50, "A"}},
-    {"tB", Field<&R::B>(),                  RunTime,   "#",   0, 0, "0",     Basis0Enter,
+    {"tB", Field<&R::B>(),                  RunTime,   "#",   Basis0Enter,
         {-1, 60, 40, 50, "B"}},
-    {"tF", Field<&R::F>(),                  Input,     "",    0, 0, "0",     AnzeigeExith,
+    {"tF", Field<&R::F>(),                  Input,     "",    AnzeigeExith,
         {-1, 10, 70, 80, "Flag"}},
-    {"tN", Field<&R::N>(FieldKind::Number), Input,     "#",   0, 0, "0",     None,
+    {"tN", Field<&R::N>(FieldKind::Number), Input,     "#",   None,
         {-1, 60, 100, 50, "N"}},
-    {"tT", Field<&R::T>(),                  Input,     "",    0, 0, nullptr, Text0Enter,
+    {"tT", Field<&R::T>(),                  Input,     "",    Text0Enter,
         {-1, 60, 130, 50, "T"}},
-    {"tL", Field<&R::L>(),                  Placement, "#0",  0, 8, "1",     LupeEnter,
+    {"tL", Field<&R::L>(),                  Placement, "#0",  LupeEnter,
         {-1, 60, 160, 50, "Lupe"}, ViewKind::Lupe},
-    {"tD", Field<&R::L>(),                  Display,   "#",   0, 0, nullptr, None,
+    {"tD", Field<&R::D>(),                  Display,   "#",   None,
         {-1, 60, 190, 50, "Index"}},
 };
 // clang-format on
@@ -107,6 +154,7 @@ TEST_F(FieldPageTest, CheckFindsTheFirstBadFieldAndStoreLeavesUnchangedRunTimeFi
     r.N = 200;
     r.T = "\xC4x"; // Ä
     r.L = 1;
+    r.D = 1;
     page_->Fill(r);
     EXPECT_EQ(page_->Text("tT"), "Äx");
     EXPECT_EQ(page_->Text("tD"), "1");
@@ -190,6 +238,7 @@ TEST_F(FieldPageTest, ResetWritesItsTextsAndKeepsTheOthers) {
     r.B = 7;
     r.T = "ab";
     r.L = 3;
+    r.D = 3;
     page_->Fill(r);
     page_->Reset();
     EXPECT_EQ(page_->Text("tA"), "1");
@@ -206,16 +255,30 @@ TEST_F(FieldPageTest, ResetWritesItsTextsAndKeepsTheOthers) {
 
 TEST_F(FieldPageTest, ATableNamesEachWidgetOnceForOneRecord) {
     constexpr FieldSpec twice[] = {
-        {"x", Field<&TestRecord::A>(), Input, "#", 0, 0, "0", Hint::None, {}},
-        {"x", Field<&TestRecord::B>(), Input, "#", 0, 0, "0", Hint::None, {}},
+        {"x", Field<&TestRecord::A>(), Input, "#", Hint::None, {}},
+        {"x", Field<&TestRecord::B>(), Input, "#", Hint::None, {}},
     };
     constexpr FieldSpec mixed[] = {
-        {"x", Field<&TestRecord::A>(), Input, "#", 0, 0, "0", Hint::None, {}},
-        {"y", Field<&OtherRecord::A>(), Input, "#", 0, 0, "0", Hint::None, {}},
+        {"x", Field<&TestRecord::A>(), Input, "#", Hint::None, {}},
+        {"y", Field<&OtherRecord::A>(), Input, "#", Hint::None, {}},
     };
     QWidget sheet;
     EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, twice}), std::logic_error);
     EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, mixed}), std::logic_error);
+}
+
+// A field takes its range and its cleared text from its member's row: a member at which no row
+// begins, or whose row clears to a value no page can show (the element's number), is a fault of
+// the table.
+TEST_F(FieldPageTest, AFieldTakesItsRangeAndClearedTextFromItsRow) {
+    EXPECT_EQ(page_->Number("tA")->Min(), 0);
+    EXPECT_EQ(page_->Number("tA")->Max(), 9);
+    EXPECT_EQ(page_->Number("tB")->Max(), 0) << "no range of its own";
+    constexpr FieldSpec noRow[] = {{"x", Field<&PairRecord::B>(), Input, "#", Hint::None, {}}};
+    constexpr FieldSpec slot[] = {{"x", Field<&SlotRecord::N>(), Input, "#", Hint::None, {}}};
+    QWidget sheet;
+    EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, noRow}), std::logic_error);
+    EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, slot}), std::logic_error);
 }
 
 TEST_F(FieldPageTest, EnteringAFieldNamesItsHint) {
@@ -229,4 +292,5 @@ TEST_F(FieldPageTest, EnteringAFieldNamesItsHint) {
 }
 
 } // namespace
-} // namespace varex::vedit
+} // namespace vedit
+} // namespace varex
