@@ -257,8 +257,19 @@ TSignalPage::TSignalPage(TfVedit& editor, QWidget* sheet)
     btnSignalCreate = buttons.create;
     btnSignalEdit = buttons.store;
 
-    // The state at start, as after "Alles schliessen".
+    // The state at start, as after "Alles schliessen", but for the form's own texts at start:
+    // the block, the lengths, the route blocks and the designation.
     sLeerSet();
+    for (const auto& [control, text] : {std::pair{"sBlock", "1"},
+                                        {"sLen", "20"},
+                                        {"sLenB", "20"},
+                                        {"sFstAuB", "0"},
+                                        {"sFstAuHB", "0"},
+                                        {"sFstAuM", "0"},
+                                        {"sSignal", "A"}}) {
+        fields_.SetText(control, text);
+    }
+    EditGeaendert = 0;
 }
 
 void TSignalPage::sLeerSet() {

@@ -49,6 +49,17 @@ protected:
 
 TEST_F(SignalPageTest, NeuRefusesAMissingNameANameThatExistsAndAViewThatDoesNot) {
     ShowTab("Signal");
+    // The form's texts at start, where they differ from the cleared page.
+    for (const auto& [control, text] : {std::pair{"sBlock", "1"},
+                                        {"sLen", "20"},
+                                        {"sLenB", "20"},
+                                        {"sFstAuB", "0"},
+                                        {"sFstAuHB", "0"},
+                                        {"sFstAuM", "0"},
+                                        {"sSignal", "A"},
+                                        {"sVLink", "-1"}}) {
+        EXPECT_EQ(Text(control), text) << control;
+    }
     NewSignal("1", "0A");
     ASSERT_EQ(AnzSignale, 1);
     EXPECT_EQ(SignalTab[0].Bereich, "1");
