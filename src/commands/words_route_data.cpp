@@ -2,6 +2,7 @@
 
 #include "commands/befehle.h"
 #include "data/fst_element_kind.h"
+#include "data/layout_tables.h"
 #include "data/name_tables.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -172,15 +173,15 @@ bool FstDatenGueltig(const TvarexStrasse& route) {
 }
 
 void ZeigeBlock(int n) {
-    const TvarexBlock& b = std::as_const(BlockTab)[n];
-    if (b.Index > 0 && HatSymbole(SymHGleise, SymHGleiseB, b.Index - 1)) {
+    const int k = SymbolPlace(TLayoutTable::Bloecke, n);
+    if (k >= 0 && HatSymbole(SymHGleise, SymHGleiseB, k)) {
         ArToBlock(n);
     }
 }
 
 void ZeigeWeiche(int n) {
-    const TvarexWeiche& w = std::as_const(WeichenTab)[n];
-    if (w.Index > 0 && HatSymbole(SymWeichen, SymWeichenB, w.Index - 1)) {
+    const int k = SymbolPlace(TLayoutTable::Weichen, n);
+    if (k >= 0 && HatSymbole(SymWeichen, SymWeichenB, k)) {
         ArToWeiche(n);
     }
 }
@@ -198,8 +199,8 @@ void ZeigeGleis(int n) {
 }
 
 void ZeigeStrecke(int n) {
-    const TvarexStrecke& l = StreckenTab[n];
-    if (l.Index > 0 && HatSymbole(SymStrecken, SymStreckenB, l.Index - 1)) {
+    const int k = SymbolPlace(TLayoutTable::Strecken, n);
+    if (k >= 0 && HatSymbole(SymStrecken, SymStreckenB, k)) {
         ArToStrecke(n);
     }
 }
