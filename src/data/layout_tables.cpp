@@ -332,7 +332,8 @@ constexpr TTableRow kTables[] = {
     VAREX_FIXED(Trenn, TrennTab, TvarexTrenn, K::Trenn, 1, MaxTrenn, (Is<TvarexTrenn, FromBlock>),
                 nullptr, true, &AnzTrenn, nullptr, SeparationPointsLoaded,
                 (EmptyCounted<TrennTab, AnzTrenn>)),
-    // Row 0 of the push-button commands holds the column titles.
+    // Row 0 of the push-button commands is the title row (as the editor publishes the table; a
+    // converted file holds zeros there until then); a load has the keys looked up afresh.
     VAREX_GROWING(TastenBefehle, TastenBefehlTab, TvarexTastenBefehl, K::None, AnzTastenBefehle,
                   nullptr, ButtonsLoaded),
     // Row 0 of the special buttons is the header row.

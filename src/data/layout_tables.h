@@ -3,12 +3,11 @@
 // table is (its shape, the kind of its elements, its records' field table), where its elements
 // run (first, last, its count), what "in use" means for an element, which of its records the
 // rules of a load and of the basic position write, the designation by which the operator names
-// an element, and what a load does beyond copying the records. The consumers walk the rows: the
-// layout file's writer and reader, the resets of a load, the defaults of an empty layout, the
-// basic position, the cross-reference reports, the deletes, the element lists and the
-// consistency check; how an element's symbols follow its record is the symbol layer's row of the
-// same table (symbols/symbol_tables.h; their creation is still one routine per table,
-// symbols/create.cpp).
+// an element, where its symbols stand, and what a load does beyond copying the records. The
+// consumers walk the rows: the layout file's writer and reader, the resets of a load, the
+// defaults of an empty layout, the basic position, the cross-reference reports, the deletes, the
+// element lists and the consistency check; how the table's symbols are built and follow its
+// records is the symbol layer's row of the same table (symbols/symbol_tables.h).
 //
 // Adding a table is one row here (in its section's place: the compiler checks that the rows stand
 // in the order of TLayoutTable) besides its records' field table (record_fields.cpp) and its
