@@ -120,6 +120,14 @@ template <auto& Detail, auto& Overview, std::int16_t& Count> void FreeCounted() 
     FreePair<Detail, Overview>();
     Count = 0;
 }
+template <auto& Detail, auto& Overview> bool Built(long long k) {
+    return Detail.InRange(k) && Overview.InRange(k) && Detail[k] != nullptr &&
+           Overview[k] != nullptr;
+}
+bool TrennBuilt(long long k) {
+    return SymTrenn.InRange(k) && SymTrenn[k] != nullptr;
+}
+
 void FreeTrenn() {
     SymTrenn.Clear();
 }
@@ -135,34 +143,42 @@ template <T Table, typename R, auto& Detail, auto& Overview, auto Setup, void (*
 constexpr TSymbolTableRow Placed() {
     using Names = ToList<List, R, Text>;
     using Symbols = Pair<Detail, Overview, Setup, Place>;
-    return {Table,       Place,
-            nullptr,     {CreateTable<Table, R, Symbols, Names, SymbolCount<Count>>, Step},
-            kNoCreation, FreeCounted<Detail, Overview, Count>,
-            Names::table};
+    return {
+        Table,        Place,
+        nullptr,      {CreateTable<Table, R, Symbols, Names, SymbolCount<Count>>, Step},
+        kNoCreation,  FreeCounted<Detail, Overview, Count>,
+        Names::table, Built<Detail, Overview>,
+    };
 }
 
 // A growable table with symbols at each element's index.
 template <T Table, typename R, auto& Detail, auto& Overview, auto Setup, void (*Place)(int),
           typename Names, int Step>
 constexpr TSymbolTableRow Indexed() {
-    return {Table,       Place,
-            nullptr,     {CreateTable<Table, R, Pair<Detail, Overview, Setup, Place>, Names>, Step},
-            kNoCreation, FreePair<Detail, Overview>,
-            Names::table};
+    return {
+        Table,        Place,
+        nullptr,      {CreateTable<Table, R, Pair<Detail, Overview, Setup, Place>, Names>, Step},
+        kNoCreation,  FreePair<Detail, Overview>,
+        Names::table, Built<Detail, Overview>,
+    };
 }
 
 // A table without symbols with its name table (its entries from element From on).
 template <T Table, typename R, typename Names, int Step, int From = -1>
 constexpr TSymbolTableRow Listed() {
-    return {Table,       nullptr,
-            nullptr,     {CreateTable<Table, R, NoSymbols, Names, TableCount, From>, Step},
-            kNoCreation, nullptr,
-            Names::table};
+    return {
+        Table,        nullptr,
+        nullptr,      {CreateTable<Table, R, NoSymbols, Names, TableCount, From>, Step},
+        kNoCreation,  nullptr,
+        Names::table, nullptr,
+    };
 }
 
 // A table with neither symbols nor names.
 template <T Table> constexpr TSymbolTableRow Unshown() {
-    return {Table, nullptr, nullptr, kNoCreation, kNoCreation, nullptr, NoNames::table};
+    return {
+        Table, nullptr, nullptr, kNoCreation, kNoCreation, nullptr, NoNames::table, nullptr,
+    };
 }
 
 using SignalNames = ToGrid<G::xSignal, true, TvarexSignal, SignalName, &TvarexSignal::Index>;
@@ -189,7 +205,8 @@ constexpr TSymbolTableRow kSymbolTables[] = {
       2},
      {CreateTable<T::Signale, TvarexSignal, OverviewOnly<SymSignaleB, ArToSignal>, NoNames>, 5},
      FreePair<SymSignale, SymSignaleB>,
-     SignalNames::table},
+     SignalNames::table,
+     Built<SymSignale, SymSignaleB>},
     Listed<T::Strassen, TvarexStrasse,
            ToGrid<G::xStrasse, true, TvarexStrasse, StrasseName, &TvarexStrasse::Num>, 8>(),
     Indexed<T::Sonstige, TvarexSonst, SymSonstige, SymSonstigeB, SetupSonst, ArToSonst,
@@ -206,7 +223,8 @@ constexpr TSymbolTableRow kSymbolTables[] = {
      {CreateTable<T::Trenn, TvarexTrenn, DetailOnly<SymTrenn, SetupTrenn, ArToTrenn>, NoNames>, 10},
      kNoCreation,
      FreeTrenn,
-     NoNames::table},
+     NoNames::table,
+     TrennBuilt},
     Unshown<T::TastenBefehle>(),
     Unshown<T::Sondertasten>(),
     Unshown<T::Stellpult>(),

@@ -39,6 +39,8 @@ struct TSymbolTableRow {
     void (*free)();
     // Its name table in the editor, emptied before the creation.
     TNameTable names;
+    // Whether slot k of its arrays holds its symbols (both, where it has two); null: no symbols.
+    bool (*built)(long long k);
 
     void RefreshState(int i) const {
         if (refreshState != nullptr) {
