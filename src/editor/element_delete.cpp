@@ -3,7 +3,6 @@
 #include "data/field_rules.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
-#include "data/name_tables.h"
 #include "data/program_events.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
