@@ -56,7 +56,7 @@ std::int64_t TimerEKTimer() {
     }
     TvarexSonst& r = SonstTab[e];
     r.Len = 0;
-    ZeigeSonst(e);
+    Zeige(TLayoutTable::Sonstige, e);
     SetLed(r.LenB, 0);
     return 0;
 }

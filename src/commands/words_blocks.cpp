@@ -94,9 +94,9 @@ bool AzgBlock(int n) {
         }
     }
     LedsAus({b.BLed, b.FLed});
-    ZeigeBlock(n);
+    Zeige(TLayoutTable::Bloecke, n);
     for (const int s : {b.SigV, b.SigR}) {
-        ZeigeSignal(s);
+        Zeige(TLayoutTable::Signale, s);
     }
     return true;
 }
@@ -115,7 +115,7 @@ bool AzgWeiche(int n) {
     cleared.ShMa = 0;
     cleared.bShM = 0;
     LedsAus(leds);
-    ZeigeWeiche(n);
+    Zeige(TLayoutTable::Weichen, n);
     return true;
 }
 
@@ -134,7 +134,7 @@ bool AzgBahnUG(int i) {
     cleared.Auto = 1;
     SetLed(u.LedUDE, u.Dauer != 0 ? 1 : 0);
     LedsAus({u.LedFrei, u.LedAuto, u.LedVors, u.LedFHT, u.LedErr});
-    ZeigeBahnUG(i);
+    Zeige(TLayoutTable::BahnUG, i);
     return true;
 }
 
@@ -145,7 +145,7 @@ bool AzgGleis(int i) {
     TvarexGleis& g = GleisTab[i];
     g.Status = 0;
     g.VsM = 0;
-    ZeigeGleis(i);
+    Zeige(TLayoutTable::Gleise, i);
     return true;
 }
 
@@ -170,7 +170,7 @@ void Richtung(int n, std::int16_t voRu) {
         SetLed(l.Led2, 0);
         SetLed(l.Led1, 1);
     }
-    ZeigeStrecke(n);
+    Zeige(TLayoutTable::Strecken, n);
 }
 
 // The line of "EL," when exactly one of its blocks is occupied; StateThere otherwise (also for
@@ -231,7 +231,7 @@ void ZugnummerSetzen(int t, int b) {
     zug.Pos = 0;
     zug.LaufFst = -1;
     BlockTab[b].ZugNr = zug.NrFpl.view();
-    ZeigeBlock(b);
+    Zeige(TLayoutTable::Bloecke, b);
     if (CabTrain.load() == t) {
         GetPanelSink().SetText(PanelControl::ZugFpl, Win1252ToUtf8(zug.NrFpl.view()));
     }
@@ -307,7 +307,7 @@ void AusfuehrenEK(TBefehl& befehl) {
     }
     TvarexSonst& r = SonstTab[e];
     r.Len = 1;
-    ZeigeSonst(e);
+    Zeige(TLayoutTable::Sonstige, e);
     const int ms = r.HoeB > 999 ? r.HoeB : kEntkupplerZeit;
     TimerEKStart(e, ms);
     GetCommandPanel().StartUncouplerTimer(ms);

@@ -4,6 +4,7 @@
 #include "commands/words_route_data.h"
 #include "commands/words_routes.h"
 #include "data/config.h"
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/cab_switches.h"
@@ -190,7 +191,7 @@ void AusfuehrenSTAUS(TBefehl& befehl) {
     std::vector<int> frei;
     for (int n = 1; n <= MaxWeichen; ++n) {
         const TvarexWeiche& w = std::as_const(WeichenTab)[n];
-        if (w.Index > 0 && w.Stat == 0) {
+        if (HasSymbol(TLayoutTable::Weichen, n) && w.Stat == 0) {
             if (!LedGueltig(w.fLedR) || !LedGueltig(w.fLedL)) {
                 return;
             }

@@ -90,7 +90,7 @@ void FlankeSenken(const TvarexStrasse& route, int k) {
     if (u.VrMa == 0) {
         SetLed(u.WVrM, 0);
     }
-    ZeigeWeiche(entry.Nummer);
+    Zeige(TLayoutTable::Weichen, entry.Nummer);
     FaeFlanken |= bit;
 }
 
@@ -110,11 +110,11 @@ void BlockFreigeben(int n, const TvarexStrasse& route, bool sichtbar) {
     if (!sichtbar) {
         return;
     }
-    ZeigeBlock(n);
+    Zeige(TLayoutTable::Bloecke, n);
     for (const int s : {b.SigV, b.SigR}) {
         if (s >= 0) {
             SignalTab[s].Status = 0;
-            ZeigeSignal(s);
+            Zeige(TLayoutTable::Signale, s);
         }
     }
     const int s = RichtungsSignal(n, route.VR);
@@ -125,7 +125,7 @@ void BlockFreigeben(int n, const TvarexStrasse& route, bool sichtbar) {
         sig.FuMb = 0;
         sig.FstStart = -1;
         HaltBefehle(s);
-        ZeigeSignal(s);
+        Zeige(TLayoutTable::Signale, s);
     }
 }
 
@@ -133,7 +133,7 @@ void GleisFreigeben(int g) {
     TvarexGleis& gleis = GleisTab[g];
     gleis.Status = 0;
     gleis.VsM = 0;
-    ZeigeGleis(g);
+    Zeige(TLayoutTable::Gleise, g);
 }
 
 // The start step: the start block and the start signal given back; "FAE," also drops the
@@ -148,7 +148,7 @@ void Startschritt(int R, const TvarexStrasse& route, const TFaeWort& wort) {
     if (v.FstStart == R) {
         v.FstStart = -1;
     }
-    ZeigeBlock(route.Von);
+    Zeige(TLayoutTable::Bloecke, route.Von);
     const int s = RichtungsSignal(route.Von, route.VR);
     if (s >= 0) {
         TvarexSignal& sig = SignalTab[s];
@@ -161,7 +161,7 @@ void Startschritt(int R, const TvarexStrasse& route, const TFaeWort& wort) {
         if (!wort.Zugstrasse) {
             HaltBefehle(s);
         }
-        ZeigeSignal(s);
+        Zeige(TLayoutTable::Signale, s);
     }
 }
 
@@ -194,7 +194,7 @@ bool WeicheFreigeben(int R, const TvarexStrasse& route, int t) {
                 FlankeSenken(route, j);
             }
         }
-        ZeigeWeiche(t);
+        Zeige(TLayoutTable::Weichen, t);
         return true;
     }
     return false;
@@ -271,7 +271,7 @@ bool Schlussaufloesung(int R, TvarexStrasse& route) {
     for (const int s : {n.SigV, n.SigR}) {
         if (s >= 0) {
             SignalTab[s].Status = 0;
-            ZeigeSignal(s);
+            Zeige(TLayoutTable::Signale, s);
         }
     }
     n.Stat = ToInt16(n.Stat & 1);
@@ -284,14 +284,14 @@ bool Schlussaufloesung(int R, TvarexStrasse& route) {
     if (n.FstZiel == R) {
         n.FstZiel = -1;
     }
-    ZeigeBlock(route.Nach);
+    Zeige(TLayoutTable::Bloecke, route.Nach);
     if (route.ZielS >= 0) {
         SignalTab[route.ZielS].FstZiel = -1;
-        ZeigeSignal(route.ZielS);
+        Zeige(TLayoutTable::Signale, route.ZielS);
     }
     if (route.Strecke > 0) {
         StreckenTab[route.Strecke].VoRu = 0;
-        ZeigeStrecke(route.Strecke);
+        Zeige(TLayoutTable::Strecken, route.Strecke);
     }
     for (const std::int16_t led : route.Led) {
         if (led == 0) {

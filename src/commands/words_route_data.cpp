@@ -2,6 +2,7 @@
 
 #include "commands/befehle.h"
 #include "data/fst_element_kind.h"
+#include "data/layout_tables.h"
 #include "data/name_tables.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -13,6 +14,7 @@
 #include "symbols/sonst.h"
 #include "symbols/strecke.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 #include "symbols/weichen.h"
 
 #include <algorithm>
@@ -21,13 +23,6 @@
 namespace varex {
 
 namespace {
-
-// Whether slot i holds both symbols of an element.
-template <typename D, typename B>
-bool HatSymbole(const SymbolArray<D>& detail, const SymbolArray<B>& overview, long long i) {
-    return detail.InRange(i) && overview.InRange(i) && detail[i] != nullptr &&
-           overview[i] != nullptr;
-}
 
 bool SignalGueltig(int s) {
     return s < 0 || SignalTab.InRange(s);
@@ -171,48 +166,14 @@ bool FstDatenGueltig(const TvarexStrasse& route) {
     return true;
 }
 
-void ZeigeBlock(int n) {
-    const TvarexBlock& b = std::as_const(BlockTab)[n];
-    if (b.Index > 0 && HatSymbole(SymHGleise, SymHGleiseB, b.Index - 1)) {
-        ArToBlock(n);
-    }
-}
-
-void ZeigeWeiche(int n) {
-    const TvarexWeiche& w = std::as_const(WeichenTab)[n];
-    if (w.Index > 0 && HatSymbole(SymWeichen, SymWeichenB, w.Index - 1)) {
-        ArToWeiche(n);
-    }
-}
-
-void ZeigeSignal(int n) {
-    if (SignalTab.InRange(n) && HatSymbole(SymSignale, SymSignaleB, n)) {
-        ArToSignal(n);
-    }
-}
-
-void ZeigeGleis(int n) {
-    if (GleisTab.InRange(n) && HatSymbole(SymGleise, SymGleiseB, n)) {
-        ArToGleis(n);
-    }
-}
-
-void ZeigeStrecke(int n) {
-    const TvarexStrecke& l = StreckenTab[n];
-    if (l.Index > 0 && HatSymbole(SymStrecken, SymStreckenB, l.Index - 1)) {
-        ArToStrecke(n);
-    }
-}
-
-void ZeigeBahnUG(int n) {
-    if (BahnUGTab.InRange(n) && HatSymbole(SymBahnUG, SymBahnUGB, n)) {
-        ArToBahnUG(n);
-    }
-}
-
-void ZeigeSonst(int n) {
-    if (SonstTab.InRange(n) && HatSymbole(SymSonstige, SymSonstigeB, n)) {
-        ArToSonst(n);
+void Zeige(TLayoutTable table, int n) {
+    const TTableRow& t = Table(table);
+    // Blocks, turnouts and lines: a number outside the table is a range error, as for their
+    // records.
+    const int k = t.symbolPlace != nullptr ? SymbolPlace(table, n) : t.SymbolPlace(n);
+    const TSymbolTableRow& row = SymbolTable(table);
+    if (k >= 0 && row.built != nullptr && row.built(k)) {
+        row.refresh(n);
     }
 }
 

@@ -5,6 +5,7 @@
 // leaves every record as it was.
 //
 // Qt-free; called by the command procedures with the layout lock held.
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "engine/turnout_entry.h"
 
@@ -47,15 +48,10 @@ bool FstDatenGueltig(const TvarexStrasse& route);
 // every other number must name LED 1 to 800 of its chain.
 bool LedGueltig(int led);
 
-// The refreshes of the symbols of an element; an element without symbols has nothing to show
-// and is passed over.
-void ZeigeBlock(int n);
-void ZeigeWeiche(int n);
-void ZeigeSignal(int n);
-void ZeigeGleis(int n);
-void ZeigeStrecke(int n);
-void ZeigeBahnUG(int n);
-void ZeigeSonst(int n);
+// The refresh of the symbols of element n of a table (its symbol row's refresh); an element
+// without symbols has nothing to show and is passed over. A block, turnout or line number
+// outside its table is a RangeError.
+void Zeige(TLayoutTable table, int n);
 
 // A designation of an element after a word and its comma: a two-character area (a number 10 to
 // 99), a kind letter ("B", "W", "G", "U") and the element's name (UTF-8).

@@ -276,7 +276,7 @@ void BefehlFHA(TBefehl& befehl) {
     SignalTab[f->Signal].FstZiel = -1;
     if (start >= 0) {
         SignalTab[start].Status = 0;
-        ZeigeSignal(start);
+        Zeige(TLayoutTable::Signale, start);
     }
     FaeZuruecksetzen();
     befehl.CmdOk = true;

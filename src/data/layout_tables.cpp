@@ -129,6 +129,11 @@ void ReplaceGrowing(std::string_view records, TLoadRules rules) {
     Count = static_cast<std::int16_t>(std::as_const(Tab).Length());
 }
 
+template <auto& Tab, std::int16_t& Count> void RemoveGrowing(int i) {
+    Tab.Remove(i);
+    Count = Narrow<std::int16_t>(std::as_const(Tab).Length());
+}
+
 template <auto& Record> void ReplaceSingle(std::string_view records, TLoadRules) {
     if (records.size() != sizeof Record) {
         throw RangeError();
@@ -171,6 +176,13 @@ bool FromBlock(const TvarexTrenn& t) {
 }
 bool Defined(const TvarexSchalter& s) {
     return s.InUse == 1;
+}
+
+// ---- where the symbols stand
+
+template <typename R> int IndexPlace(const void* record) {
+    const int index = static_cast<const R*>(record)->Index;
+    return index > 0 ? index - 1 : -1;
 }
 
 // ---- designations
@@ -249,38 +261,40 @@ void SwitchesLoaded(TLoadRules rules) {
 
 // ---- the rows
 
-#define VAREX_FIXED(T, Tab, R, kind, first, last, inUse, gapless, count, name, loaded, empty)      \
+#define VAREX_FIXED(T, Tab, R, kind, first, last, inUse, place, gapless, count, name, loaded,      \
+                    empty)                                                                         \
     TTableRow {                                                                                    \
         TLayoutTable::T, #Tab, S::Fixed, kind, RecordFields<R>, sizeof(R), first, Fixed<last>,     \
-            count, inUse, gapless, false, name, loaded, Read<Tab>, Write<Tab>, Image<Tab>,         \
-            Replace<TLayoutTable::T, Tab>, Apply<R>, empty                                         \
+            count, inUse, place, gapless, false, name, loaded, Read<Tab>, Write<Tab>, Image<Tab>,  \
+            Replace<TLayoutTable::T, Tab>, nullptr, Apply<R>, empty                                \
     }
 #define VAREX_GROWING(T, Tab, R, kind, Count, name, loaded)                                        \
     TTableRow {                                                                                    \
         TLayoutTable::T, #Tab, S::Growable, kind, RecordFields<R>, sizeof(R), 0, Last<Tab>,        \
-            &Count, nullptr, false, false, name, loaded, Read<Tab>, Write<Tab>, Image<Tab>,        \
-            ReplaceGrowing<TLayoutTable::T, Tab, Count>, Apply<R>, EmptyGrowing<Tab, Count>        \
+            &Count, nullptr, nullptr, false, false, name, loaded, Read<Tab>, Write<Tab>,           \
+            Image<Tab>, ReplaceGrowing<TLayoutTable::T, Tab, Count>, (RemoveGrowing<Tab, Count>),  \
+            Apply<R>, EmptyGrowing<Tab, Count>                                                     \
     }
 #define VAREX_SINGLE(T, Record, R)                                                                 \
     TTableRow {                                                                                    \
         TLayoutTable::T, #Record, S::Single, K::None, RecordFields<R>, sizeof(R), 0, Fixed<0>,     \
-            nullptr, nullptr, false, false, nullptr, nullptr, ReadSingle<Record>,                  \
-            WriteSingle<Record>, SingleImage<Record>, ReplaceSingle<Record>, Apply<R>,             \
+            nullptr, nullptr, nullptr, false, false, nullptr, nullptr, ReadSingle<Record>,         \
+            WriteSingle<Record>, SingleImage<Record>, ReplaceSingle<Record>, nullptr, Apply<R>,    \
             EmptySingle<Record>                                                                    \
     }
 
 constexpr TTableRow kTables[] = {
     VAREX_FIXED(Bloecke, BlockTab, TvarexBlock, K::Block, 1, MaxBloecke,
-                (Is<TvarexBlock, HasIndex<TvarexBlock>>), false, nullptr,
+                (Is<TvarexBlock, HasIndex<TvarexBlock>>), IndexPlace<TvarexBlock>, false, nullptr,
                 (Named<TvarexBlock, BlockName>), nullptr, EmptyFixed<BlockTab>),
-    VAREX_FIXED(Melder, MelderTab, TvarexMelder, K::Melder, 1, MaxMelder, nullptr, false, nullptr,
-                nullptr, nullptr, EmptyFixed<MelderTab>),
+    VAREX_FIXED(Melder, MelderTab, TvarexMelder, K::Melder, 1, MaxMelder, nullptr, nullptr, false,
+                nullptr, nullptr, nullptr, EmptyFixed<MelderTab>),
     VAREX_FIXED(Weichen, WeichenTab, TvarexWeiche, K::Weiche, 1, MaxWeichen,
-                (Is<TvarexWeiche, HasIndex<TvarexWeiche>>), false, nullptr,
-                (Named<TvarexWeiche, WeicheName>), nullptr, EmptyFixed<WeichenTab>),
+                (Is<TvarexWeiche, HasIndex<TvarexWeiche>>), IndexPlace<TvarexWeiche>, false,
+                nullptr, (Named<TvarexWeiche, WeicheName>), nullptr, EmptyFixed<WeichenTab>),
     VAREX_FIXED(Strecken, StreckenTab, TvarexStrecke, K::Strecke, 1, MaxStrecken,
-                (Is<TvarexStrecke, HasIndex<TvarexStrecke>>), false, nullptr,
-                (Named<TvarexStrecke, StreckeName>), nullptr, EmptyFixed<StreckenTab>),
+                (Is<TvarexStrecke, HasIndex<TvarexStrecke>>), IndexPlace<TvarexStrecke>, false,
+                nullptr, (Named<TvarexStrecke, StreckeName>), nullptr, EmptyFixed<StreckenTab>),
     // A train is in use once it has a name; a load's rules write every train.
     TTableRow{TLayoutTable::Zuege,
               "ZugTab",
@@ -292,6 +306,7 @@ constexpr TTableRow kTables[] = {
               Fixed<MaxZuege>,
               nullptr,
               Is<TvarexZug, Named>,
+              nullptr,
               false,
               true,
               nullptr,
@@ -300,6 +315,7 @@ constexpr TTableRow kTables[] = {
               Write<ZugTab>,
               Image<ZugTab>,
               Replace<TLayoutTable::Zuege, ZugTab>,
+              nullptr,
               Apply<TvarexZug>,
               EmptyFixed<ZugTab>},
     VAREX_GROWING(Signale, SignalTab, TvarexSignal, K::Signal, AnzSignale,
@@ -314,9 +330,10 @@ constexpr TTableRow kTables[] = {
                   (Named<TvarexGleis, GleisName>), nullptr),
     // The separation points in use are 1 .. AnzTrenn, each naming its block (VBlock).
     VAREX_FIXED(Trenn, TrennTab, TvarexTrenn, K::Trenn, 1, MaxTrenn, (Is<TvarexTrenn, FromBlock>),
-                true, &AnzTrenn, nullptr, SeparationPointsLoaded,
+                nullptr, true, &AnzTrenn, nullptr, SeparationPointsLoaded,
                 (EmptyCounted<TrennTab, AnzTrenn>)),
-    // Row 0 of the push-button commands holds the column titles.
+    // Row 0 of the push-button commands is the title row (as the editor publishes the table; a
+    // converted file holds zeros there until then); a load has the keys looked up afresh.
     VAREX_GROWING(TastenBefehle, TastenBefehlTab, TvarexTastenBefehl, K::None, AnzTastenBefehle,
                   nullptr, ButtonsLoaded),
     // Row 0 of the special buttons is the header row.
@@ -335,6 +352,7 @@ constexpr TTableRow kTables[] = {
               Fixed<MaxSchalter>,
               nullptr,
               Is<TvarexSchalter, Defined>,
+              nullptr,
               false,
               true,
               nullptr,
@@ -343,6 +361,7 @@ constexpr TTableRow kTables[] = {
               Write<SchalterTab>,
               Image<SchalterTab>,
               Replace<TLayoutTable::Schalter, SchalterTab>,
+              nullptr,
               Apply<TvarexSchalter>,
               EmptyFixed<SchalterTab>},
 };
@@ -375,6 +394,13 @@ bool TTableRow::InUse(int i) const {
     return inUse == nullptr || gapless || inUse(read(i));
 }
 
+int TTableRow::SymbolPlace(int i) const {
+    if (symbolPlace != nullptr) {
+        return i >= first && i <= last() ? symbolPlace(read(i)) : -1;
+    }
+    return InUse(i) ? i : -1;
+}
+
 void LoadRules(const TTableRow& table, TLoadRules rules) {
     if (table.gapless) {
         CountGapless(table);
@@ -402,17 +428,35 @@ std::span<const TTableRow> AllTables() {
     return kTables;
 }
 
-bool InUse(TLayoutTable table, long long i) {
-    const TTableRow& row = Table(table);
+namespace {
+
+// Element i of the table, RangeError outside first..last.
+int Element(const TTableRow& row, long long i) {
     if (i < row.first || i > row.last()) {
         throw RangeError();
     }
-    return row.InUse(static_cast<int>(i));
+    return static_cast<int>(i);
+}
+
+} // namespace
+
+bool InUse(TLayoutTable table, long long i) {
+    const TTableRow& row = Table(table);
+    return row.InUse(Element(row, i));
 }
 
 bool IsElement(TLayoutTable table, long long i) {
     const TTableRow& row = Table(table);
     return i >= row.first && i <= row.last() && row.InUse(static_cast<int>(i));
+}
+
+int SymbolPlace(TLayoutTable table, long long i) {
+    const TTableRow& row = Table(table);
+    return row.SymbolPlace(Element(row, i));
+}
+
+bool HasSymbol(TLayoutTable table, long long i) {
+    return SymbolPlace(table, i) >= 0;
 }
 
 bool IsCounted(TLayoutTable table, long long i) {

@@ -3,12 +3,11 @@
 // table is (its shape, the kind of its elements, its records' field table), where its elements
 // run (first, last, its count), what "in use" means for an element, which of its records the
 // rules of a load and of the basic position write, the designation by which the operator names
-// an element, and what a load does beyond copying the records. The consumers walk the rows: the
-// layout file's writer and reader, the resets of a load, the defaults of an empty layout, the
-// basic position, the cross-reference reports, the deletes, the element lists and the
-// consistency check; how an element's symbols follow its record is the symbol layer's row of the
-// same table (symbols/symbol_tables.h; their creation is still one routine per table,
-// symbols/create.cpp).
+// an element, where its symbols stand, and what a load does beyond copying the records. The
+// consumers walk the rows: the layout file's writer and reader, the resets of a load, the
+// defaults of an empty layout, the basic position, the cross-reference reports, the deletes, the
+// element lists and the consistency check; how the table's symbols are built and follow its
+// records is the symbol layer's row of the same table (symbols/symbol_tables.h).
 //
 // Adding a table is one row here (in its section's place: the compiler checks that the rows stand
 // in the order of TLayoutTable) besides its records' field table (record_fields.cpp) and its
@@ -76,6 +75,12 @@ struct TTableRow {
     // record. gapless: the elements in use are first .. first + count - 1, and a load counts
     // them up to the first slot not in use.
     bool (*inUse)(const void* record);
+    // Where an element's symbols stand in its kind's symbol arrays, -1 for none (the symbol
+    // layer's row says whether the table has symbols at all): null, at the element's own number
+    // while it is in use; else the place its record names. Blocks, turnouts and lines name it in
+    // Index (Index - 1, as the symbol creation numbered them): an element with a negative Index,
+    // which a file may hold, is in use but has none.
+    int (*symbolPlace)(const void* record);
     bool gapless;
     // The records the rules of a load and of the basic position write: those in use, or every
     // slot (a train keeps run-time values whether it has a name or not).
@@ -96,6 +101,9 @@ struct TTableRow {
     // counted. RangeError before anything changes when the bytes are not whole records of the
     // table.
     void (*replace)(std::string_view records, TLoadRules rules);
+    // A growable table: element i (below its length, else RangeError) removed, the later ones
+    // moving down one place, its count following its length; null for the other shapes.
+    void (*remove)(int i);
     // The rows' values of an occasion written into a record of the table (field_rules.h).
     void (*apply)(void* record, TOccasion occasion, int slot);
     // The table as at the program's start: a growable one without elements and its count 0,
@@ -109,6 +117,10 @@ struct TTableRow {
     int LastInUse() const;
     bool InUse(int i) const;
     bool RulesWrite(int i) const { return rulesOnEverySlot || InUse(i); }
+    // The place of element i's symbols, -1 for none (also outside first..last); whether it has
+    // symbols.
+    int SymbolPlace(int i) const;
+    bool HasSymbol(int i) const { return SymbolPlace(i) >= 0; }
     // f(i) for every element in use, in order.
     template <typename F> void ForEachInUse(F&& f) const {
         const int to = LastInUse();
@@ -144,6 +156,12 @@ void LoadRules(const TTableRow& table, TLoadRules rules);
 bool InUse(TLayoutTable table, long long i);
 // Whether i names an element in use of the table; false outside first..last.
 bool IsElement(TLayoutTable table, long long i);
+
+// The place of element i's symbols in its kind's symbol arrays, -1 for none, and whether it has
+// symbols (TTableRow::SymbolPlace: for blocks, turnouts and lines Index - 1 while Index is above
+// 0); RangeError outside first..last.
+int SymbolPlace(TLayoutTable table, long long i);
+bool HasSymbol(TLayoutTable table, long long i);
 
 // Whether i names a counted element of the table: of a growable table one below its count (and
 // its length), else as IsElement.

@@ -11,10 +11,6 @@ namespace varex {
 
 // The defaults are those of the records' field tables (record_fields.cpp).
 
-void SetStreckeDefaults(TvarexStrecke& s, std::int16_t num) {
-    ApplyFields(s, TOccasion::Default, num);
-}
-
 void ClearLayoutData() {
     for (const TTableRow& t : AllTables()) {
         // The fixed tables from slot 1 on (switch 0 is the program's own), the single records.

@@ -17,11 +17,6 @@
 
 namespace varex {
 
-// Defaults of one slot of a fixed table (for any record: ApplyFields with TOccasion::Default).
-// Strings are assigned as whole values: the bytes behind the new length keep what they held.
-// Pad bytes are not touched.
-void SetStreckeDefaults(TvarexStrecke& s, std::int16_t num);
-
 // Every fixed table and both single records to their defaults, in this order: blocks,
 // detectors, turnouts, trains, lines, the desk, the storage-list placement, separation
 // points, switches 1..2512 (switch 0 is left alone).

@@ -3,15 +3,16 @@
 #include "data/field_rules.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
-#include "data/name_tables.h"
 #include "data/program_events.h"
 #include "data/varexallg.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "symbols/create.h"
-#include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -150,9 +151,9 @@ void Lower(std::int16_t& field, int n) {
 }
 
 // Whether block b is one the cross-reference test does not search: a storage-yard block or a
-// block not in use.
+// block without symbols.
 bool Unsearched(int b) {
-    return IsPaternosterBlock(b) || std::as_const(BlockTab)[b].Index <= 0;
+    return IsPaternosterBlock(b) || !HasSymbol(TLayoutTable::Bloecke, b);
 }
 
 void Add(std::vector<std::string>& found, bool hit, const std::string& line) {
@@ -205,17 +206,6 @@ void LowerReferencesTo(TRefKind kind, int n) {
     }
 }
 
-// Removes element n of a growable table: the later elements move down one place, their own
-// number (own) with them, and the count follows the table.
-template <typename Tab, typename R>
-void CloseUp(Tab& table, std::int16_t R::*own, std::int16_t& count, int n) {
-    table.Remove(n);
-    for (int k = n; k < table.Length(); ++k) {
-        Lower(table[k].*own, n);
-    }
-    count = Narrow<std::int16_t>(table.Length());
-}
-
 // Train-run steps that name a route in Code.
 bool IsRouteStep(const TvarexZLauf& s) {
     const std::string_view typ = s.Typ.view();
@@ -244,256 +234,209 @@ std::string StepName(const TvarexZNummer& run, int k) {
     return "Zuglauf " + IntToStr(run.Num) + " Schritt " + IntToStr(k + 1);
 }
 
-template <typename Sym> void FreeSymbols(Sym& detail, auto& overview) {
-    detail.SetLength(0);
-    overview.SetLength(0);
+// The train runs are lists of their own, outside the tables: their route steps name routes.
+void RouteStepLinks(int n, std::vector<std::string>& found) {
+    RunSteps([&](const TvarexZNummer& run, int k, const TvarexZLauf& step) {
+        Add(found, IsRouteStep(step) && step.Code == n, StepName(run, k));
+        Add(found, AlternativeRoute(step) == n, StepName(run, k) + " Ausweichfahrstrasse");
+    });
+}
+void LowerRouteSteps(int n) {
+    RunSteps([n](const TvarexZNummer&, int, TvarexZLauf& step) {
+        if (IsRouteStep(step)) {
+            Lower(step.Code, n);
+        }
+        const int alt = AlternativeRoute(step);
+        if (alt > n) {
+            step.Gleis = IntToStr(alt - 1);
+        }
+    });
+}
+
+// A train that stands on the layout is not deleted.
+bool TrainOnLayout(int n) {
+    return std::as_const(ZugTab)[n].Ort != 0;
+}
+
+// What a delete does to its table.
+enum class TDeleteShape : std::uint8_t {
+    Deactivate, // the element keeps its number; its Index 0, every Index above it lowered
+    Remove,     // the element of the growable table goes, the later ones move down one place
+    Slot,       // the slot's line goes: the slots behind it up to the last one in use move down
+                // one, the last one takes the defaults of an empty slot, every Index above the
+                // removed one's is lowered
+    Reset,      // the record's rows marked as reset by a delete take their defaults
+};
+
+// The delete of a kind: its table, what it does, its checks and its completion text.
+struct TDeleteRow {
+    DeleteKind kind; // its own place: the rows stand in the order of DeleteKind
+    TLayoutTable table;
+    TDeleteShape shape;
+    // The element's own number, lowered with the elements that move down (Remove), or the
+    // Index lowered over the whole table (Deactivate, Slot).
+    std::int16_t& (*own)(void* record);
+    // References to the kind exist: the cross-reference test and the own references are
+    // checked first, and a delete that moves elements lowers them.
+    bool referenced;
+    // What else names the kind's elements (the train runs' route steps): checked and lowered
+    // with the references; null: nothing.
+    void (*moreLinks)(int n, std::vector<std::string>& found);
+    void (*lowerMore)(int n);
+    // Whether element n is still on the layout, where that refuses its delete; null: never.
+    bool (*onLayout)(int n);
+    // Afterwards the table takes the rules of a load without the operating state.
+    bool loadRules;
+    const char* done; // the completion text's first line (without more: the whole text)
+    const char* more; // "... es können aber weitere <more>."
+};
+
+template <typename R, std::int16_t R::*Member> std::int16_t& Own(void* record) {
+    return static_cast<R*>(record)->*Member;
+}
+template <typename R> constexpr auto OwnIndex = Own<R, &R::Index>;
+
+using D = DeleteKind;
+using T = TLayoutTable;
+using Shape = TDeleteShape;
+
+constexpr TDeleteRow kDeletes[] = {
+    {D::Block, T::Bloecke, Shape::Deactivate, OwnIndex<TvarexBlock>, true, nullptr, nullptr,
+     nullptr, false, "Block wurde deaktiviert", "Blöcke deaktiviert werden"},
+    {D::Gleis, T::Gleise, Shape::Remove, OwnIndex<TvarexGleis>, true, nullptr, nullptr, nullptr,
+     true, "Gleis wurde entfernt", "Gleise gelöscht werden"},
+    {D::Weiche, T::Weichen, Shape::Deactivate, OwnIndex<TvarexWeiche>, true, nullptr, nullptr,
+     nullptr, true, "Weiche wurde deaktiviert", "Weichen deaktiviert werden"},
+    {D::Signal, T::Signale, Shape::Remove, OwnIndex<TvarexSignal>, true, nullptr, nullptr, nullptr,
+     true, "Signal wurde entfernt", "Signale gelöscht werden"},
+    {D::Strasse, T::Strassen, Shape::Remove, Own<TvarexStrasse, &TvarexStrasse::Num>, true,
+     RouteStepLinks, LowerRouteSteps, nullptr, false, "Fahrstrasse wurde entfernt",
+     "Fahrstrassen gelöscht werden"},
+    {D::BahnUG, T::BahnUG, Shape::Remove, OwnIndex<TvarexBahnUG>, true, nullptr, nullptr, nullptr,
+     true, "Bahnübergang wurde entfernt", "Bahnübergänge gelöscht werden"},
+    {D::Zug, T::Zuege, Shape::Reset, nullptr, false, nullptr, nullptr, TrainOnLayout, false,
+     "Zug wurde deaktiviert!", nullptr},
+    {D::Element, T::Sonstige, Shape::Remove, OwnIndex<TvarexSonst>, false, nullptr, nullptr,
+     nullptr, true, "Element wurde entfernt", "Elemente gelöscht werden"},
+    {D::Strecke, T::Strecken, Shape::Slot, OwnIndex<TvarexStrecke>, true, nullptr, nullptr, nullptr,
+     true, "Eingleisige Strecke wurde entfernt", "Strecken gelöscht werden"},
+};
+
+constexpr bool InKindOrder() {
+    for (std::size_t i = 0; i < std::size(kDeletes); ++i) {
+        if (static_cast<std::size_t>(kDeletes[i].kind) != i) {
+            return false;
+        }
+    }
+    return std::size(kDeletes) == kDeleteKinds;
+}
+static_assert(InKindOrder(), "the deletes stand in the order of DeleteKind, one for each");
+
+// Whether n names an element the delete can take: an element with symbols (Deactivate, Slot),
+// a counted element (Remove), a slot of the table (Reset).
+bool Exists(const TDeleteRow& d, int n) {
+    const TTableRow& t = Table(d.table);
+    switch (d.shape) {
+    case Shape::Deactivate:
+    case Shape::Slot:
+        return t.HasSymbol(n);
+    case Shape::Remove:
+        return IsCounted(d.table, n);
+    case Shape::Reset:
+        return n >= t.first && n <= t.last();
+    }
+    return false;
+}
+
+// Every own number of the table above b lowered by one.
+void LowerOwn(const TDeleteRow& d, int from, int b) {
+    const TTableRow& t = Table(d.table);
+    for (int k = from; k <= t.LastCounted(); ++k) {
+        Lower(d.own(t.write(k)), b);
+    }
+}
+
+void Change(const TDeleteRow& d, int n) {
+    const TTableRow& t = Table(d.table);
+    if (d.referenced && d.shape != Shape::Deactivate) {
+        LowerReferencesTo(t.kind, n);
+        if (d.lowerMore != nullptr) {
+            d.lowerMore(n);
+        }
+    }
+    switch (d.shape) {
+    case Shape::Deactivate: {
+        const int b = d.own(t.write(n));
+        d.own(t.write(n)) = 0;
+        LowerOwn(d, t.first, b);
+        break;
+    }
+    case Shape::Remove:
+        t.remove(n);
+        LowerOwn(d, n, n);
+        break;
+    case Shape::Slot: {
+        int last = n;
+        for (int k = n + 1; k <= t.last(); ++k) {
+            if (t.InUse(k)) {
+                last = k;
+            }
+        }
+        const int b = d.own(t.write(n));
+        for (int k = n; k < last; ++k) {
+            std::memcpy(t.write(k), t.write(k + 1), t.recordSize);
+        }
+        // The freed slot holds no element: the defaults of an empty slot.
+        t.apply(t.write(last), TOccasion::Default, last);
+        LowerOwn(d, t.first, b);
+        break;
+    }
+    case Shape::Reset:
+        // The rows marked as reset by a delete take their defaults (data/record_fields.cpp).
+        t.apply(t.write(n), TOccasion::Delete, n);
+        break;
+    }
+    // The symbols of the elements that moved go with them.
+    if (d.shape == Shape::Remove || d.shape == Shape::Slot) {
+        if (const auto free = SymbolTable(d.table).free) {
+            free();
+        }
+    }
+    if (d.loadRules) {
+        LoadRules(t, TLoadRules::WithoutState);
+    }
 }
 
 } // namespace
 
-TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return n >= 1 && n <= MaxBloecke && std::as_const(BlockTab)[n].Index > 0; };
-    s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Block, n, found); };
-    s.change = [n] {
-        const int b = std::as_const(BlockTab)[n].Index;
-        BlockTab[n].Index = 0;
-        for (int k = 1; k <= MaxBloecke; ++k) {
-            Lower(BlockTab[k].Index, b);
-        }
-    };
-    s.rebuild = [&w] {
-        FreeSymbols(SymHGleise, SymHGleiseB);
-        NameList(EditorList::liBlock).Clear();
-        AnzHGleise = 0;
-        CreateHGleise(w);
-    };
-    s.done = Removed("Block wurde deaktiviert", "Blöcke deaktiviert werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return n >= 1 && n <= MaxWeichen && std::as_const(WeichenTab)[n].Index > 0; };
-    s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Weiche, n, found); };
-    s.change = [n] {
-        const int b = std::as_const(WeichenTab)[n].Index;
-        WeichenTab[n].Index = 0;
-        for (int k = 1; k <= MaxWeichen; ++k) {
-            Lower(WeichenTab[k].Index, b);
-        }
-        LoadRules(Table(TLayoutTable::Weichen), TLoadRules::WithoutState);
-    };
-    s.rebuild = [&w] {
-        FreeSymbols(SymWeichen, SymWeichenB);
-        NameList(EditorList::liWeiche).Clear();
-        AnzWeichen = 0;
-        CreateWeichen(w);
-    };
-    s.done = Removed("Weiche wurde deaktiviert", "Weichen deaktiviert werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return IsCounted(TLayoutTable::Gleise, n); };
-    s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Gleis, n, found); };
-    s.change = [n] {
-        LowerReferencesTo(TRefKind::Gleis, n);
-        CloseUp(GleisTab, &TvarexGleis::Index, AnzGleise, n);
-        FreeSymbols(SymGleise, SymGleiseB);
-        LoadRules(Table(TLayoutTable::Gleise), TLoadRules::WithoutState);
-    };
-    s.rebuild = [&w] {
-        FreeSymbols(SymGleise, SymGleiseB);
-        NameGrid(EditorGrid::xGleis).Clear();
-        CreateNGleis(w);
-    };
-    s.done = Removed("Gleis wurde entfernt", "Gleise gelöscht werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return IsCounted(TLayoutTable::Signale, n); };
-    s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Signal, n, found); };
-    s.change = [n] {
-        LowerReferencesTo(TRefKind::Signal, n);
-        CloseUp(SignalTab, &TvarexSignal::Index, AnzSignale, n);
-        FreeSymbols(SymSignale, SymSignaleB);
-        LoadRules(Table(TLayoutTable::Signale), TLoadRules::WithoutState);
-    };
-    s.rebuild = [&w] {
-        FreeSymbols(SymSignale, SymSignaleB);
-        NameGrid(EditorGrid::xSignal).Clear();
-        CreateSignale(w);
-        CreateSignaleBeru(w);
-    };
-    s.done = Removed("Signal wurde entfernt", "Signale gelöscht werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return IsCounted(TLayoutTable::Strassen, n); };
-    s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) {
-        OwnLinks(TRefKind::Strasse, n, found);
-        // The train runs are lists of their own, outside the tables: their route steps.
-        RunSteps([&](const TvarexZNummer& run, int k, const TvarexZLauf& step) {
-            Add(found, IsRouteStep(step) && step.Code == n, StepName(run, k));
-            Add(found, AlternativeRoute(step) == n, StepName(run, k) + " Ausweichfahrstrasse");
-        });
-    };
-    s.change = [n] {
-        LowerReferencesTo(TRefKind::Strasse, n);
-        RunSteps([n](const TvarexZNummer&, int, TvarexZLauf& step) {
-            if (IsRouteStep(step)) {
-                Lower(step.Code, n);
-            }
-            const int alt = AlternativeRoute(step);
-            if (alt > n) {
-                step.Gleis = IntToStr(alt - 1);
-            }
-        });
-        CloseUp(StrassenTab, &TvarexStrasse::Num, AnzStrassen, n);
-    };
-    // The route grid is built again from the routes: it may have been sorted by name.
-    s.rebuild = [] {
-        NameGrid(EditorGrid::xStrasse).Clear();
-        CreateStrassen();
-    };
-    s.done = Removed("Fahrstrasse wurde entfernt", "Fahrstrassen gelöscht werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return IsCounted(TLayoutTable::BahnUG, n); };
-    s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::BahnUG, n, found); };
-    s.change = [n] {
-        LowerReferencesTo(TRefKind::BahnUG, n);
-        CloseUp(BahnUGTab, &TvarexBahnUG::Index, AnzBahnUG, n);
-        FreeSymbols(SymBahnUG, SymBahnUGB);
-        LoadRules(Table(TLayoutTable::BahnUG), TLoadRules::WithoutState);
-    };
-    s.rebuild = [&w] {
-        FreeSymbols(SymBahnUG, SymBahnUGB);
-        NameList(EditorList::liBahnUG).Clear();
-        CreateBahnUG(w);
-    };
-    s.done = Removed("Bahnübergang wurde entfernt", "Bahnübergänge gelöscht werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return IsCounted(TLayoutTable::Sonstige, n); };
-    s.change = [n] {
-        CloseUp(SonstTab, &TvarexSonst::Index, AnzSonstige, n);
-        FreeSymbols(SymSonstige, SymSonstigeB);
-        LoadRules(Table(TLayoutTable::Sonstige), TLoadRules::WithoutState);
-    };
-    s.rebuild = [&w] {
-        FreeSymbols(SymSonstige, SymSonstigeB);
-        NameGrid(EditorGrid::xSonst).Clear();
-        CreateSonstiges(w);
-    };
-    s.done = Removed("Element wurde entfernt", "Elemente gelöscht werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w, const TBusy& busy) {
-    TDeleteSteps s;
-    s.exists = [n] { return n >= 1 && n <= MaxStrecken && StreckenTab[n].Index > 0; };
-    s.links = &links;
-    s.ownLinks = [n](std::vector<std::string>& found) { OwnLinks(TRefKind::Strecke, n, found); };
-    s.change = [n] {
-        LowerReferencesTo(TRefKind::Strecke, n);
-        // The lines behind n move down one slot; their symbols close up as the blocks' do.
-        int last = n;
-        for (int k = n + 1; k <= MaxStrecken; ++k) {
-            if (StreckeInUse(k)) {
-                last = k;
-            }
-        }
-        const int b = StreckenTab[n].Index;
-        for (int k = n; k < last; ++k) {
-            StreckenTab[k] = StreckenTab[k + 1];
-        }
-        // The freed slot holds no line: the defaults of an empty slot.
-        SetStreckeDefaults(StreckenTab[last], Narrow<std::int16_t>(last));
-        for (int k = 1; k <= MaxStrecken; ++k) {
-            Lower(StreckenTab[k].Index, b);
-        }
-        FreeSymbols(SymStrecken, SymStreckenB);
-        AnzStrecken = 0;
-        LoadRules(Table(TLayoutTable::Strecken), TLoadRules::WithoutState);
-    };
-    s.rebuild = [&w] {
-        FreeSymbols(SymStrecken, SymStreckenB);
-        NameList(EditorList::liStrecke).Clear();
-        AnzStrecken = 0;
-        CreateStrecken(w);
-    };
-    s.done = Removed("Eingleisige Strecke wurde entfernt", "Strecken gelöscht werden");
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome LoescheZug(int n, LayoutWindows& w, const TBusy& busy) {
-    {
+TDeleteOutcome Loesche(DeleteKind kind, int n, const TLinkTest& links, LayoutWindows& w,
+                       const TBusy& busy) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= std::size(kDeletes)) {
+        return {DeleteResult::Failed, kDeleteFailure};
+    }
+    const TDeleteRow& d = kDeletes[index];
+    if (d.onLayout != nullptr) {
         LayoutGuard guard(LayoutLock());
-        if (n < 1 || n > MaxZuege) {
-            return {DeleteResult::Failed, kDeleteFailure};
-        }
-        if (std::as_const(ZugTab)[n].Ort != 0) {
+        if (Exists(d, n) && d.onLayout(n)) {
             return {DeleteResult::Refused, kTrainOnLayout};
         }
     }
     TDeleteSteps s;
-    s.exists = [] { return true; };
-    s.change = [n] {
-        // The rows marked as reset by a delete take their defaults (data/record_fields.cpp).
-        ApplyFields(ZugTab[n], TOccasion::Delete);
-    };
-    // The train list is built again from the named trains: the entry of train n goes,
-    // whichever entry is selected.
-    s.rebuild = [] {
-        NameList(EditorList::liZug).Clear();
-        CreateZug();
-    };
-    s.done = "Zug wurde deaktiviert!";
-    return Run(n, s, w, busy);
-}
-
-TDeleteOutcome Loesche(DeleteKind kind, int n, const TLinkTest& links, LayoutWindows& w,
-                       const TBusy& busy) {
-    switch (kind) {
-    case DeleteKind::Block:
-        return LoescheBlock(n, links, w, busy);
-    case DeleteKind::Gleis:
-        return LoescheGleis(n, links, w, busy);
-    case DeleteKind::Weiche:
-        return LoescheWeiche(n, links, w, busy);
-    case DeleteKind::Signal:
-        return LoescheSignal(n, links, w, busy);
-    case DeleteKind::Strasse:
-        return LoescheStrasse(n, links, w, busy);
-    case DeleteKind::BahnUG:
-        return LoescheBahnUG(n, links, w, busy);
-    case DeleteKind::Zug:
-        return LoescheZug(n, w, busy);
-    case DeleteKind::Element:
-        return LoescheElement(n, w, busy);
-    case DeleteKind::Strecke:
-        return LoescheStrecke(n, links, w, busy);
+    s.exists = [&d, n] { return Exists(d, n); };
+    if (d.referenced) {
+        s.links = &links;
+        s.ownLinks = [&d, n](std::vector<std::string>& found) {
+            OwnLinks(Table(d.table).kind, n, found);
+            if (d.moreLinks != nullptr) {
+                d.moreLinks(n, found);
+            }
+        };
     }
-    return {DeleteResult::Failed, kDeleteFailure};
+    s.change = [&d, n] { Change(d, n); };
+    s.rebuild = [&d, &w] { RebuildSymbols(d.table, w); };
+    s.done = d.more != nullptr ? Removed(d.done, d.more) : std::string(d.done);
+    return Run(n, s, w, busy);
 }
 
 } // namespace varex

@@ -19,12 +19,14 @@
 // hourglass.
 #include "data/layoutwindows.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace varex {
 
 enum class DeleteKind { Block, Gleis, Weiche, Signal, Strasse, BahnUG, Zug, Element, Strecke };
+inline constexpr std::size_t kDeleteKinds = 9;
 
 enum class DeleteResult {
     Done,    // changed; message is the completion text (a warning box)
@@ -51,25 +53,8 @@ inline constexpr const char* kTrainOnLayout =
 
 // The delete of element n of the kind: n is the block, turnout or train number, the line's
 // slot 1..16, or the table index of the other kinds. The symbols are built on the views of w.
+// One routine for every kind, fed by the kind's row (element_delete.cpp) and its table's rows.
 TDeleteOutcome Loesche(DeleteKind kind, int n, const TLinkTest& links, LayoutWindows& w,
                        const TBusy& busy = {});
-
-// The same, one per kind.
-TDeleteOutcome LoescheBlock(int n, const TLinkTest& links, LayoutWindows& w,
-                            const TBusy& busy = {});
-TDeleteOutcome LoescheGleis(int n, const TLinkTest& links, LayoutWindows& w,
-                            const TBusy& busy = {});
-TDeleteOutcome LoescheWeiche(int n, const TLinkTest& links, LayoutWindows& w,
-                             const TBusy& busy = {});
-TDeleteOutcome LoescheSignal(int n, const TLinkTest& links, LayoutWindows& w,
-                             const TBusy& busy = {});
-TDeleteOutcome LoescheStrasse(int n, const TLinkTest& links, LayoutWindows& w,
-                              const TBusy& busy = {});
-TDeleteOutcome LoescheBahnUG(int n, const TLinkTest& links, LayoutWindows& w,
-                             const TBusy& busy = {});
-TDeleteOutcome LoescheZug(int n, LayoutWindows& w, const TBusy& busy = {});
-TDeleteOutcome LoescheElement(int n, LayoutWindows& w, const TBusy& busy = {});
-TDeleteOutcome LoescheStrecke(int n, const TLinkTest& links, LayoutWindows& w,
-                              const TBusy& busy = {});
 
 } // namespace varex

@@ -27,27 +27,16 @@ std::string Cat(std::string_view prefix, long long number, std::string_view suff
 }
 
 // The elements of a table that a section searches: a range, and blocks and turnouts only when
-// they are in use (their Index above 0). Lists are searched in every entry, or up to their end;
+// they have symbols (their Index above 0). Lists are searched in every entry, or up to their end;
 // a text that names no number counts as invalid only when strictTexts (else it names none).
 struct TScope {
     TLayoutTable table;
     int from = -1; // -1: the table's first element
     int to = -1;   // -1: the table's last element
-    bool inUseOnly = false;
+    bool withSymbolsOnly = false;
     bool upToListEnd = false;
     bool strictTexts = false;
 };
-
-bool InUse(TLayoutTable table, int i) {
-    switch (table) {
-    case TLayoutTable::Bloecke:
-        return std::as_const(BlockTab)[i].Index > 0;
-    case TLayoutTable::Weichen:
-        return std::as_const(WeichenTab)[i].Index > 0;
-    default:
-        return true;
-    }
-}
 
 // Calls f(reference) for every reference to the kinds that a report lists in the scope's
 // elements, element by element, each element's fields in the report's order.
@@ -61,7 +50,7 @@ template <class F> void Walk(const TScope& scope, TRefKinds kinds, TReport repor
     const int to = scope.to >= 0 ? scope.to : t.last();
     const std::function<void(const TReference&)> visit = f;
     for (int i = from; i <= to; ++i) {
-        if (scope.inUseOnly && !InUse(scope.table, i)) {
+        if (scope.withSymbolsOnly && !HasSymbol(scope.table, i)) {
             continue;
         }
         const void* record = t.read(i);

@@ -2,6 +2,7 @@
 // check of a key typed by hand.
 #include "editor/taster_table.h"
 
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "platform/checked.h"
@@ -191,12 +192,12 @@ std::vector<TTasterZeile> AlleTasterZeilen() {
                     std::make_move_iterator(more.end()));
     };
     for (int n = 1; n <= MaxBloecke; ++n) {
-        if (std::as_const(BlockTab)[n].Index > 0 && std::as_const(BlockTab)[n].Tast > 0) {
+        if (HasSymbol(TLayoutTable::Bloecke, n) && std::as_const(BlockTab)[n].Tast > 0) {
             take(bTasterZeilen(n));
         }
     }
     for (int n = 1; n <= MaxWeichen; ++n) {
-        if (std::as_const(WeichenTab)[n].Index > 0 && std::as_const(WeichenTab)[n].WTr > 0) {
+        if (HasSymbol(TLayoutTable::Weichen, n) && std::as_const(WeichenTab)[n].WTr > 0) {
             take(wTasterZeilen(n));
         }
     }

@@ -35,9 +35,10 @@ std::vector<TTasterZeile> uTasterZeilen(int crossing); // crossing index: "UDE,"
 std::vector<TTasterZeile> ekTasterZeilen(int other);   // index of an uncoupler: "EK,"
 std::vector<TTasterZeile> tTasterZeilen(int schalter); // switch number: "#S," on and off
 
-// The rows of every element, in the order of "Tastertabelle erstellen": blocks in use with a
-// button, turnouts in use with a throw button, signals with a button, routes with a first
-// button, crossings with a button, uncouplers, switches in use.
+// The rows of every element, in the order of "Tastertabelle erstellen": blocks with symbols
+// (Index above 0) and a button, turnouts with symbols and a throw button, signals with a button,
+// routes with a first button, crossings with a button, uncouplers, switches in use (switch 0
+// included).
 std::vector<TTasterZeile> AlleTasterZeilen();
 
 // Whether a command is one that a generator makes: it begins with one of the generators'

@@ -3,6 +3,7 @@
 #include "data/autoroute_tab.h"
 #include "data/config.h"
 #include "data/fst_element_kind.h"
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/cab_display.h"
@@ -41,7 +42,7 @@ void Refuse(const std::string& text) {
 
 // The symbols of block b, when it has any.
 void ShowBlock(int b) {
-    if (BlockTab.InRange(b) && std::as_const(BlockTab)[b].Index > 0) {
+    if (BlockTab.InRange(b) && HasSymbol(TLayoutTable::Bloecke, b)) {
         ArToBlock(b);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/element_occupancy.h"
 
 #include "data/config.h"
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
@@ -52,8 +53,9 @@ TTurnoutInputs InputsOf(const TvarexHard& hard, const TvarexWeiche& w) {
 // opened for writing only for a change (the turnout scan follows WeichenTab's write counts).
 // (n of the table's index type: the scan's loop passes it on without a copy of its own.)
 void ScanTurnout(TvarexHard& hard, long long n, const TvarexWeiche& w, bool occupied) {
-    TWeiche* detail = w.Index > 0 ? &SymWeichen.At(w.Index - 1) : nullptr;
-    TWeicheB* overview = w.Index > 0 ? &SymWeichenB.At(w.Index - 1) : nullptr;
+    const int k = SymbolPlace(TLayoutTable::Weichen, n);
+    TWeiche* detail = k >= 0 ? &SymWeichen.At(k) : nullptr;
+    TWeicheB* overview = k >= 0 ? &SymWeichenB.At(k) : nullptr;
 
     if (occupied && w.Mittel != 0) {
         if (w.VrMa != 1 || w.Liegt != 1) {
@@ -268,7 +270,7 @@ void TTurnoutScan::Run() {
         const TTurnoutInputs inputs = InputsOf(hard, w);
         const bool occupied = inputs.Occupied(hard);
         ScanTurnout(hard, n, w, occupied);
-        const bool symbol = w.Index > 0;
+        const bool symbol = HasSymbol(TLayoutTable::Weichen, n);
         const bool shown = occupied && (w.Mittel != 0 || w.Fst >= 0);
         seen.writes = WeichenTab.Writes(n);
         seen.inputs = inputs;

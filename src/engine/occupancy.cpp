@@ -1,6 +1,7 @@
 #include "engine/occupancy.h"
 
 #include "data/config.h"
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
@@ -27,13 +28,15 @@ bool IsStorageBlock(int n) {
 }
 
 // The block's symbols get the status word (and the train-number colour when asked) and are
-// repainted; a block without symbols (Index 0) changes its record only.
-void BlockSymbolsStatus(const TvarexBlock& b, bool clearColour) {
-    if (b.Index <= 0) {
+// repainted; a block without symbols changes its record only.
+void BlockSymbolsStatus(int n, bool clearColour) {
+    const int k = SymbolPlace(TLayoutTable::Bloecke, n);
+    if (k < 0) {
         return;
     }
-    THauptgleis& detail = SymHGleise.At(b.Index - 1);
-    THauptgleisB& overview = SymHGleiseB.At(b.Index - 1);
+    const TvarexBlock& b = std::as_const(BlockTab)[n];
+    THauptgleis& detail = SymHGleise.At(k);
+    THauptgleisB& overview = SymHGleiseB.At(k);
     detail.Status = b.Stat;
     overview.Status = b.Stat;
     if (clearColour) {
@@ -153,7 +156,7 @@ void BlockOccupied(int n) {
     }
     if ((b.Stat & 1) == 0) {
         BlockTab[n].Stat = ToInt16(b.Stat | 1);
-        BlockSymbolsStatus(b, false);
+        BlockSymbolsStatus(n, false);
     }
     for (int sig : EndSignals(b, true)) {
         if (sig < 0) {
@@ -225,27 +228,27 @@ void BlockFree(int n) {
                     BlockTab[b.HBlock].HBzug = 0;
                 }
                 left.ZugNr = b.Gleis.view();
-                if (b.Index > 0) {
+                if (const int k = SymbolPlace(TLayoutTable::Bloecke, n); k >= 0) {
                     const std::string gleis = Win1252ToUtf8(b.Gleis.view());
-                    SymHGleise.At(b.Index - 1).ZugNrText = gleis;
-                    SymHGleiseB.At(b.Index - 1).ZugNrText = gleis;
+                    SymHGleise.At(k).ZugNrText = gleis;
+                    SymHGleiseB.At(k).ZugNrText = gleis;
                 }
-                BlockSymbolsStatus(b, true);
+                BlockSymbolsStatus(n, true);
             } else {
                 BlockTab[n].Stat = 0;
-                BlockSymbolsStatus(b, z > 0);
+                BlockSymbolsStatus(n, z > 0);
             }
         } else if (IsStorageBlock(n)) {
             const int z = b.Zug;
             if (!(z > 0 && std::as_const(ZugTab)[z].Ort == n)) {
                 BlockTab[n].Stat = 0;
-                BlockSymbolsStatus(b, false);
+                BlockSymbolsStatus(n, false);
             }
         } else {
             TvarexBlock& freed = BlockTab[n];
             freed.Stat = 0;
             freed.FaErledigt = 0;
-            BlockSymbolsStatus(b, false);
+            BlockSymbolsStatus(n, false);
         }
         for (int sig : EndSignals(b, false)) {
             if (sig < 0) {

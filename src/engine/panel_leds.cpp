@@ -1,5 +1,6 @@
 #include "engine/panel_leds.h"
 
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
@@ -68,7 +69,7 @@ void LedsRefresh(TvarexHard& hard) {
         }
         for (int n = 1; n <= MaxStrecken; ++n) {
             const TvarexStrecke& strecke = StreckenTab[n];
-            if (strecke.Index < 1) {
+            if (!HasSymbol(TLayoutTable::Strecken, n)) {
                 break;
             }
             if (strecke.VoRu == 1) {

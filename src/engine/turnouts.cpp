@@ -1,6 +1,7 @@
 #include "engine/turnouts.h"
 
 #include "data/config.h"
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
@@ -64,9 +65,9 @@ void SwitchTurnout(TThreadState& thread, int n, int coil, std::string_view lette
 
     TWeiche* detail = nullptr;
     TWeicheB* overview = nullptr;
-    if (w.Index >= 1) {
-        detail = &SymWeichen.At(w.Index - 1);
-        overview = &SymWeichenB.At(w.Index - 1);
+    if (const int k = SymbolPlace(TLayoutTable::Weichen, n); k >= 0) {
+        detail = &SymWeichen.At(k);
+        overview = &SymWeichenB.At(k);
         detail->Links = w.Links;
         overview->Links = w.Links;
     }
@@ -115,8 +116,8 @@ void TurnoutSwitched(int Weiche) {
     TvarexWeiche& w = WeichenTab[Weiche];
     SetLed(w.WVrM, 1);
     w.VrMa = ToInt16(w.VrMa + 1);
-    if (w.Index >= 1) {
-        SymWeichen.At(w.Index - 1).Verriegelt = 1;
+    if (const int k = SymbolPlace(TLayoutTable::Weichen, Weiche); k >= 0) {
+        SymWeichen.At(k).Verriegelt = 1;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "panel/zug.h"
 
 #include "controls/numedit.h"
+#include "data/layout_tables.h"
 #include "data/varexallg.h"
 #include "engine/cab_switches.h"
 #include "engine/panel_sink.h"
@@ -44,7 +45,7 @@ QLabel* Caption(QWidget* parent, const QString& text, int left, int top) {
 
 // The block's symbols, when it has any.
 void ShowBlock(int b) {
-    if (std::as_const(BlockTab)[b].Index > 0) {
+    if (HasSymbol(TLayoutTable::Bloecke, b)) {
         ArToBlock(b);
     }
 }

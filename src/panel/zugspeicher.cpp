@@ -7,6 +7,7 @@
 // height); the editor's group "Zugspeicher" edits it through the main window's link. The list
 // exists from a load to "Alles schliessen".
 #include "data/config.h"
+#include "data/layout_tables.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "engine/cab_show.h"
@@ -197,7 +198,7 @@ void TfTolvane::HspeicherOnClick(QListWidgetItem* item) {
         }
         if (zug.Ort == 0) {
             TvarexBlock& block = BlockTab[kZugspeicherBlock];
-            if (block.Index < 1) {
+            if (!HasSymbol(TLayoutTable::Bloecke, kZugspeicherBlock)) {
                 sink.SetFontColor(PanelControl::lbVQ, PanelColor::Red);
                 sink.SetText(PanelControl::lbVQ, "Abgewiesen - Block 600 nicht vorhanden");
                 sink.PlaySound(kSoundAbgewiesen);

@@ -1,11 +1,11 @@
 #pragma once
 // The symbol creation after loading: for every element in use the detail symbol on its detail
 // view and (except separation points) the overview symbol on its area overview, stored in the
-// kind's symbol array, filled through the kind's placement routine and shown; the element
-// name tables (data/name_tables.h) filled. The same routines rebuild one kind after the editor
-// has deleted one of its elements (the caller frees that kind's symbols, sets its counted
-// count to 0, empties its list and applies the kind's load resets first, since the routines
-// only add and reset nothing).
+// kind's symbol array and filled through the kind's placement routine; the element name tables
+// (data/name_tables.h) filled. One routine for every table, fed by the table's rows. The same
+// routine rebuilds one kind after the editor has deleted one of its elements (RebuildSymbols;
+// the delete applies the kind's load resets first, since the creation only adds and resets
+// nothing).
 //
 // The views are reached through the layout file's windows (LayoutWindows); tests use a
 // recording stand-in. The name tables are also the panel's lookup tables from a typed
@@ -15,6 +15,7 @@
 // Every routine takes the layout lock. Every table, array and view index is range-checked: a
 // record whose slot or view number lies outside its range raises RangeError, which ends the
 // routine; the symbols built before it stay.
+#include "data/layout_tables.h"
 #include "data/layoutwindows.h"
 #include "data/name_tables.h"
 #include "platform/graphic_control.h"
@@ -23,30 +24,18 @@
 
 namespace varex {
 
-// Blocks 1..600 in use: counted into AnzHGleise (added to it), symbols at Index - 1, liBlock.
-void CreateHGleise(LayoutWindows& w);
-// Turnouts 1..256 in use: counted into AnzWeichen, symbols at Index - 1, liWeiche.
-void CreateWeichen(LayoutWindows& w);
-// Lines 1..16 in use: counted into AnzStrecken, symbols at Index - 1, liStrecke.
-void CreateStrecken(LayoutWindows& w);
-// Detail signal symbols (filled later by CreateSignaleBeru), grid xSignal.
-void CreateSignale(LayoutWindows& w);
-// Overview signal symbols; fills both symbols of every signal (ArToSignal).
-void CreateSignaleBeru(LayoutWindows& w);
-// No symbols: grid xStrasse.
-void CreateStrassen();
-// Other elements: symbols, grid xSonst.
-void CreateSonstiges(LayoutWindows& w);
-// Level crossings: symbols, list liBahnUG (position = table index).
-void CreateBahnUG(LayoutWindows& w);
-// Plain tracks: symbols, grid xGleis (not sorted).
-void CreateNGleis(LayoutWindows& w);
-// No symbols: list liZug.
-void CreateZug();
-// Separation points 1 up to the first free slot.
-void CreateTrenn(LayoutWindows& w);
-// No symbols: list liSchalter.
-void CreateSchalter();
+// The symbols of one table and its entries in its editor name table, as the table's rows say
+// (symbols/symbol_tables.h): blocks, turnouts and lines in use, counted into AnzHGleise,
+// AnzWeichen, AnzStrecken (added to them), their symbols at Index - 1, their lists liBlock,
+// liWeiche, liStrecke; signals (grid xSignal), other elements (xSonst), level crossings
+// (liBahnUG), plain tracks (xGleis, not sorted) at their table index; routes (xStrasse) and
+// trains (liZug) and switches from 1 (liSchalter) without symbols; separation points 1 up to the
+// first free slot, without a name table.
+void CreateSymbols(TLayoutTable table, LayoutWindows& w);
+
+// One table's symbols built again after the editor has deleted one of its elements: its symbols
+// freed, the count of its symbols 0, its name table emptied, then CreateSymbols.
+void RebuildSymbols(TLayoutTable table, LayoutWindows& w);
 
 // The creation of a load, in the loader's order: tracks, turnouts, signals, blocks, lines,
 // overview signals, level crossings, other elements, routes, trains, separation points,

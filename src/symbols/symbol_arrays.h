@@ -3,10 +3,11 @@
 // separation points. The classes are only declared here; each kind's header defines its
 // classes, and code that reaches into an array includes that header.
 //
-// Slots: blocks, turnouts and single-track lines at the record's Index - 1 (Index 0: no
-// symbols); signals, other elements, level crossings and plain tracks at the table index;
-// separation points at their number 1 to 30. The detail and overview symbol of an element share
-// the slot. Lengths equal the counts (AnzHGleise, AnzWeichen, AnzStrecken, AnzSignale, ...).
+// Slots: blocks, turnouts and single-track lines at the record's Index - 1 (Index not above 0:
+// no symbols; TTableRow::SymbolPlace says it); signals, other elements, level crossings and plain
+// tracks at the table index; separation points at their number 1 to 30. The detail and overview
+// symbol of an element share the slot. Lengths equal the counts (AnzHGleise, AnzWeichen,
+// AnzStrecken, AnzSignale, ...).
 //
 // The arrays own their symbols: freeing an entry, shortening or clearing an array frees the
 // symbols (the symbol leaves its view). Every access by index is range-checked (RangeError);

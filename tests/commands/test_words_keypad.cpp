@@ -6,6 +6,7 @@
 #include "commands/command_panel.h"
 #include "data/config.h"
 #include "engine/command_list.h"
+#include "support/recording_layout_windows.h"
 #include "symbols/create.h"
 #include "word_test.h"
 
@@ -106,7 +107,8 @@ TEST_F(KeypadWords, FNumberSelectsATrainOrSetsAStorageYardRoute) {
         s.VR = 1;
         s.RS = 1;
     }
-    CreateStrassen();
+    test::RecordingLayoutWindows windows;
+    CreateSymbols(TLayoutTable::Strassen, windows);
 
     TBefehl b = Exec("#F456");
     EXPECT_EQ(Reply(b), "10PA.10456");

@@ -7,6 +7,7 @@
 #include "engine/command_list.h"
 #include "platform/convert.h"
 #include "support/engine_test.h"
+#include "support/recording_layout_windows.h"
 #include "symbols/create.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
@@ -89,7 +90,8 @@ protected:
             name += SignalTab[i].Bez.view();
             signals.Set(i, name, IntToStrZero(i, 3));
         }
-        CreateStrassen();
+        test::RecordingLayoutWindows windows;
+        CreateSymbols(TLayoutTable::Strassen, windows);
     }
 
     static TBefehl Run(const std::string& text) {

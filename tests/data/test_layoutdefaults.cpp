@@ -428,3 +428,28 @@ TEST(Designations, AreasAndRanges) {
     EXPECT_THROW(BlockInUse(601), RangeError);
     EXPECT_THROW(SchalterDefined(2513), RangeError);
 }
+
+// "In use" and "has symbols" are two questions: a block, turnout or line with a negative Index
+// (a file may hold one) is in use but has no symbol slot; one with Index above 0 has its symbols
+// at Index - 1; a growable table's elements at their own index while counted.
+TEST(SymbolPlaces, InUseIsNotHavingSymbols) {
+    test::EmptyLayout();
+    BlockTab[3].Index = -2;
+    BlockTab[4].Index = 2;
+    WeichenTab[5].Index = -1;
+    StreckenTab[6].Index = 1;
+    SignalTab.Append();
+    AnzSignale = 1;
+    EXPECT_TRUE(BlockInUse(3));
+    EXPECT_FALSE(HasSymbol(TLayoutTable::Bloecke, 3));
+    EXPECT_EQ(SymbolPlace(TLayoutTable::Bloecke, 4), 1);
+    EXPECT_FALSE(HasSymbol(TLayoutTable::Bloecke, 5)) << "not in use";
+    EXPECT_TRUE(WeicheInUse(5));
+    EXPECT_FALSE(HasSymbol(TLayoutTable::Weichen, 5));
+    EXPECT_EQ(SymbolPlace(TLayoutTable::Strecken, 6), 0);
+    EXPECT_EQ(SymbolPlace(TLayoutTable::Signale, 0), 0);
+    EXPECT_FALSE(Table(TLayoutTable::Signale).HasSymbol(1));
+    EXPECT_FALSE(Table(TLayoutTable::Bloecke).HasSymbol(601)) << "outside: none";
+    EXPECT_THROW(HasSymbol(TLayoutTable::Bloecke, 601), RangeError);
+    test::EmptyLayout();
+}

@@ -43,8 +43,10 @@ protected:
 
 TEST_F(DeleteInOperation, TheTrainsBlocksShowOccupiedFromTheFirstScan) {
     const std::pair<const char*, std::function<TDeleteOutcome(LayoutWindows&)>> deletes[] = {
-        {"the shunting route", [](LayoutWindows& w) { return LoescheStrasse(kRoute4, {}, w); }},
-        {"the uncoupler", [](LayoutWindows& w) { return LoescheElement(kUncoupler, w); }},
+        {"the shunting route",
+         [](LayoutWindows& w) { return Loesche(DeleteKind::Strasse, kRoute4, {}, w); }},
+        {"the uncoupler",
+         [](LayoutWindows& w) { return Loesche(DeleteKind::Element, kUncoupler, {}, w); }},
     };
     Cycles(2000);
     for (int b : kTrainBlocks) {

@@ -339,7 +339,8 @@ const Case kCases[] = {
          ZugTab[5].LaufFst = 1;
          ZugTab[6].Name = "Zwei";
          NameList(EditorList::liZug).Clear();
-         CreateZug();
+         test::RecordingLayoutWindows windows;
+         CreateSymbols(TLayoutTable::Zuege, windows);
      },
      DeleteKind::Zug, 5, false, DeleteResult::Done,
      [] {

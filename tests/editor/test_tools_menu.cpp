@@ -13,6 +13,7 @@
 #include "page_test_env.h"
 #include "platform/filereplace.h"
 #include "platform/layout_lock.h"
+#include "support/recording_layout_windows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -154,7 +155,8 @@ TEST_F(ToolsMenuTest, TrainDeleteTakesTrainNsEntry) {
         ZugTab[5].Ort = 0;
         ZugTab[9].Name = "Zwei";
         NameList(EditorList::liZug).Clear();
-        CreateZug();
+        test::RecordingLayoutWindows windows;
+        CreateSymbols(TLayoutTable::Zuege, windows);
     }
     Editor().ShowNameTables();
     ShowTab("Zug");

@@ -302,7 +302,7 @@ TEST_F(MainWindowViews, CreatedSymbolsLandOnTheViewsTheirRecordNames) {
     record.PosYB = 40;
     record.Bez = "E1";
     MainWindowSymbolWindows windows;
-    CreateStrecken(windows);
+    CreateSymbols(TLayoutTable::Strecken, windows);
     ASSERT_EQ(SymStrecken.Length(), 1);
     TStrecke& detail = SymStrecken.At(0);
     TStreckeB& overview = SymStreckenB.At(0);

@@ -11,6 +11,7 @@
 #include "platform/portio.h"
 #include "support/engine_layout.h"
 #include "support/manual_clock.h"
+#include "support/recording_layout_windows.h"
 #include "support/recording_player.h"
 #include "support/recording_port.h"
 #include "support/scripted_prompter.h"
@@ -70,7 +71,8 @@ protected:
         for (int i = 0; i <= 2; ++i) {
             grid.Set(i, "10S" + std::to_string(i), IntToStrZero(i, 3));
         }
-        CreateStrassen();
+        test::RecordingLayoutWindows windows;
+        CreateSymbols(TLayoutTable::Strassen, windows);
     }
     void TearDown() override {
         CloseCommandLists();
@@ -185,7 +187,8 @@ TEST_F(VerarbRoutes, RouteEnteredByClickingItsSignals) {
 
 TEST_F(VerarbRoutes, RouteWithFAndItsRelease) {
     StrassenTab[1].Kennung = "F,10S0.10S2";
-    CreateStrassen();
+    test::RecordingLayoutWindows windows;
+    CreateSymbols(TLayoutTable::Strassen, windows);
     Write("F,10S0.10S2");
     w_->btnVerarb->click();
     EXPECT_EQ(VQ(), "F,10S0.10S2 KF ohne Zählung - \"KF1\" BEDIENEN");

@@ -300,7 +300,7 @@ TEST_F(CreateTest, LayoutWithoutBlocksLeavesTheBlockListAlone) {
     for (int n = 1; n <= MaxBloecke; ++n) {
         BlockTab[n].Index = 0;
     }
-    CreateHGleise(w);
+    CreateSymbols(TLayoutTable::Bloecke, w);
     EXPECT_EQ(SymHGleise.Length(), 0);
     EXPECT_EQ(ListTexts(EditorList::liBlock), (std::vector<std::string>{"keep"}));
 }
@@ -319,7 +319,7 @@ TEST_F(CreateTest, RebuildOfOneKindAfterADelete) {
     NameList(EditorList::liWeiche).Clear();
     const int before = w.ControlCount();
     LoadRules(Table(TLayoutTable::Weichen), TLoadRules::WithoutState);
-    CreateWeichen(w);
+    CreateSymbols(TLayoutTable::Weichen, w);
     EXPECT_EQ(w.ControlCount(), before + 2);
     EXPECT_EQ(ListTexts(EditorList::liWeiche), (std::vector<std::string>{"030"}));
     EXPECT_EQ(SymWeichen.At(0).Index, 30);
@@ -329,7 +329,7 @@ TEST_F(CreateTest, RebuildOfOneKindAfterADelete) {
 TEST_F(CreateTest, ViewNumberOutOfRangeEndsTheRoutineKeepingWhatWasBuilt) {
     FixtureLayout();
     BahnUGTab[1].Lupe = 9;
-    EXPECT_THROW(CreateBahnUG(w), RangeError);
+    EXPECT_THROW(CreateSymbols(TLayoutTable::BahnUG, w), RangeError);
     EXPECT_NE(SymBahnUG[0], nullptr);
     EXPECT_EQ(SymBahnUG[1], nullptr);
     EXPECT_EQ(w.ControlCount(), 2);
@@ -337,12 +337,12 @@ TEST_F(CreateTest, ViewNumberOutOfRangeEndsTheRoutineKeepingWhatWasBuilt) {
     BahnUGTab[1].Lupe = 5;
     BahnUGTab[1].Beru = -1;
     CloseAllSymbols();
-    EXPECT_THROW(CreateBahnUG(w), RangeError);
+    EXPECT_THROW(CreateSymbols(TLayoutTable::BahnUG, w), RangeError);
 
     // A block whose Index lies beyond the count.
     CloseAllSymbols();
     BlockTab[7].Index = 5;
-    EXPECT_THROW(CreateHGleise(w), RangeError);
+    EXPECT_THROW(CreateSymbols(TLayoutTable::Bloecke, w), RangeError);
 }
 
 TEST_F(CreateTest, SeparationPointsUpToTheFirstFreeSlot) {
@@ -351,7 +351,7 @@ TEST_F(CreateTest, SeparationPointsUpToTheFirstFreeSlot) {
         TrennTab[i].VBlock = 9;
         TrennTab[i].Lupe = 1;
     }
-    CreateTrenn(w);
+    CreateSymbols(TLayoutTable::Trenn, w);
     EXPECT_NE(SymTrenn[1], nullptr);
     EXPECT_NE(SymTrenn[2], nullptr);
     for (int i = 3; i <= MaxTrenn; ++i) {
@@ -369,10 +369,10 @@ TEST_F(CreateTest, LongDesignationsAreCutInTheLists) {
     SignalTab[0].Bez = "ABCDEF";
     SonstTab[0].Bereich = "123";
     SonstTab[0].KeyText = "abcdefghijklmnop";
-    CreateBahnUG(w);
-    CreateNGleis(w);
-    CreateSignale(w);
-    CreateSonstiges(w);
+    CreateSymbols(TLayoutTable::BahnUG, w);
+    CreateSymbols(TLayoutTable::Gleise, w);
+    CreateSymbols(TLayoutTable::Signale, w);
+    CreateSymbols(TLayoutTable::Sonstige, w);
     EXPECT_EQ(NameList(EditorList::liBahnUG).Item(0), "123UABC");
     EXPECT_EQ(NameGrid(EditorGrid::xGleis).Row(0).Name, "123GXYZ");
     EXPECT_EQ(NameGrid(EditorGrid::xSignal).Row(0).Name, "123ABCDEF");
