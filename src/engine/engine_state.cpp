@@ -18,6 +18,7 @@ WindowValue<bool> ShowErr{false};
 WindowValue<bool> EditorVisible{false};
 WindowValue<int> CabTrain{0};
 WindowValue<int> CabSliderValue{0};
+WindowValue<int> ZwStand{0};
 std::vector<int> TrainList;
 std::uint64_t TrainListGeneration = 0;
 

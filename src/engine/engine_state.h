@@ -39,6 +39,9 @@ extern WindowValue<int> CabTrain;
 // The value of the cab's speed slider `ZugTempoSoll` (0 .. 100). The engine owns it while it
 // changes a speed; the GUI writes it when the operator drags the slider.
 extern WindowValue<int> CabSliderValue;
+// The counter of the releases with counting as "ZW" shows it (0 .. 9999). No stage reads it;
+// it is kept with the widget copies so that a recording's replay shows "ZW" as it stood.
+extern WindowValue<int> ZwStand;
 
 // The train list `grdZug`: the train numbers of its data rows in row order, up to the first
 // empty row (a cell that is not a number reads as 0). Written by the GUI thread whenever the

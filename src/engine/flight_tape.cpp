@@ -251,6 +251,7 @@ const std::vector<AtomicValue>& WidgetCopies() {
         At<CabSliderValue>("CabSliderValue"),
         At<HardwareAktiv>("HardwareAktiv"),
         At<RunCount>("RunCount"),
+        At<ZwStand>("ZwStand"),
     };
     return values;
 }

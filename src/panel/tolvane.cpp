@@ -15,6 +15,7 @@
 #include "panel/panelstate.h"
 #include "panel/reply_line.h"
 #include "platform/clock.h"
+#include "platform/convert.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
@@ -867,6 +868,12 @@ void TfTolvane::CabTimetableStarted(int train, const std::string& nrFpl) {
 void TfTolvane::ShowModelClock(const std::string& text) {
     lbZeit->setText(QString::fromStdString(text));
     lbZeit->adjustSize();
+}
+
+void TfTolvane::ShowZw(const std::string& text) {
+    lbZW->setText(QString::fromStdString(text));
+    lbZW->adjustSize();
+    ZwStand = StrToIntDef(text, 0);
 }
 
 } // namespace varex

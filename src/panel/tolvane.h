@@ -91,6 +91,8 @@ public:
     bool TrainListHasTrain() const override;
     void CabTimetableStarted(int train, const std::string& nrFpl) override;
     void ShowModelClock(const std::string& text) override;
+    // "ZW": the counter of the releases with counting, shown and kept for the recording.
+    void ShowZw(const std::string& text);
     void CreateTrainStore() override;
     void FreeTrainStore() override;
     void MoveTrainStore(int lupe, int x, int y, int height) override;

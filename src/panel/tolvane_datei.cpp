@@ -237,8 +237,7 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
             ArToBlock(b);
         }
     }
-    lbZW->setText(QString::fromStdString(IntToStrZero(r.zaehler, 4)));
-    lbZW->adjustSize();
+    ShowZw(IntToStrZero(r.zaehler, 4));
     // The counter as the operator's journal accounts for it.
     if (TBetriebsprotokoll* journal = InstalledJournal()) {
         journal->CounterLoaded(r.zaehler);

@@ -230,8 +230,7 @@ void TfTolvane::btnVerarbClick() {
         if (why.empty()) {
             SetFontColour(lbVQ, Qt::yellow);
             SetTextOf(lbVQ, event.reply);
-            SetTextOf(lbZW, zw);
-            lbZW->adjustSize();
+            ShowZw(zw);
         } else {
             befehl.CheckOk = false;
             event = CommandEvent{.kind = CommandEvent::Kind::Refused,

@@ -7,6 +7,7 @@
 #include "panel/tolvane.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
+#include "platform/datetime.h"
 #include "platform/layout_lock.h"
 
 #include <QComboBox>
@@ -81,6 +82,11 @@ TfWiedergabe::TfWiedergabe(TfTolvane& main, std::unique_ptr<TFlightReplay> repla
     main_.btnHardwareOn->setEnabled(false);
     replay_->Install(*main_.varex, GetLayoutWindows());
     ShowTrainList();
+    {
+        // The model clock as the recording's picture has it (the cycles write it once a second).
+        LayoutGuard guard(LayoutLock());
+        main_.ShowModelClock(FormatTimeHMS(Modellzeit));
+    }
     ShowState();
 }
 
@@ -168,6 +174,12 @@ void TfWiedergabe::Tick() {
 }
 
 void TfWiedergabe::ShowState() {
+    // "ZW" as it stood at the replayed cycle (the recording keeps the window's writes of it).
+    if (const std::string zw = IntToStrZero(ZwStand.load(), 4);
+        main_.lbZW->text().toStdString() != zw) {
+        main_.lbZW->setText(Q(zw));
+        main_.lbZW->adjustSize();
+    }
     lbTime->setText(Q("Zeit " + flight::TimeText(replay_->Now()) + ", Zyklus " +
                       std::to_string(replay_->Cycles())));
     if (!replay_->Fault().empty()) {

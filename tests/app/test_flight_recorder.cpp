@@ -121,7 +121,14 @@ protected:
         return main_->LupenFlaechen[1]->grab().toImage();
     }
     // A moment of the recorded run: the cycle it came after, and what it showed.
-    void Moment() { moments_.emplace_back(main_->Recording()->Recorder().Cycles(), Look()); }
+    void Moment() {
+        moments_.emplace_back(main_->Recording()->Recorder().Cycles(), Look());
+        clocks_.push_back(Clocks());
+    }
+    // The model clock and "ZW" as the main window shows them.
+    std::string Clocks() const {
+        return main_->lbZeit->text().toStdString() + " ZW " + main_->lbZW->text().toStdString();
+    }
 
     test::SampleProgram program_{"flight"};
     TvarexHard images_{nullptr};
@@ -129,6 +136,7 @@ protected:
     TfTolvane* main_ = nullptr;
     std::int64_t nextBlink_ = 0;
     std::vector<std::pair<std::uint64_t, QImage>> moments_;
+    std::vector<std::string> clocks_;
 };
 
 TEST_F(FlightRecorder, AStretchOfADayReplaysCycleForCycleAndShowsThePanelAsItWas) {
@@ -140,6 +148,8 @@ TEST_F(FlightRecorder, AStretchOfADayReplaysCycleForCycleAndShowsThePanelAsItWas
     fZugLauf->hide();
     ASSERT_EQ(std::as_const(ZugTab)[kTrain1].bFpl, 1);
 
+    // "ZW" as an operating state left it.
+    main_->ShowZw("0041");
     program_.OperationOn();
     ASSERT_NE(main_->Recording(), nullptr) << "recorded while operation runs";
     board_.SetBlockOccupied(kBlockA1, true);
@@ -217,13 +227,19 @@ TEST_F(FlightRecorder, AStretchOfADayReplaysCycleForCycleAndShowsThePanelAsItWas
     program_.Stop();
     Start();
     TfWiedergabe player(*main_, std::make_unique<TFlightReplay>(ReadWholeFile(file)));
+    // Before the first cycle: the recording's model clock (the timetable's 05:5x, not this
+    // program's time of day) and its "ZW".
+    EXPECT_EQ(Clocks().rfind("05:5", 0), 0u) << Clocks();
+    EXPECT_NE(Clocks().find(" ZW 0041"), std::string::npos) << Clocks();
     for (std::size_t m = 0; m < moments_.size(); ++m) {
         SCOPED_TRACE("moment " + std::to_string(m + 1));
         const auto& [cycle, recorded] = moments_[m];
         player.RunTo(cycle);
         ASSERT_EQ(player.Replay().Cycles(), cycle) << player.lbState->text().toStdString();
         EXPECT_TRUE(Look() == recorded) << "the detail view differs";
+        EXPECT_EQ(Clocks(), clocks_[m]);
     }
+    EXPECT_NE(clocks_[2].find(" ZW 0042"), std::string::npos) << "counted once: " << clocks_[2];
     player.RunTo(UINT64_MAX);
     EXPECT_FALSE(player.Replay().Difference().found) << player.Replay().Difference().Text();
     EXPECT_NE(player.lbState->text().toStdString().find("Ende der Aufzeichnung: gleich"),
