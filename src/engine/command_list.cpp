@@ -161,8 +161,13 @@ void OpenCommandLists() {
 }
 
 std::string SaveCommandLists() {
-    std::lock_guard lock(ListLock());
     std::string out;
+    SaveCommandLists(out);
+    return out;
+}
+
+void SaveCommandLists(std::string& out) {
+    std::lock_guard lock(ListLock());
     TByteWriter w(out);
     for (const CommandTextList* list : {&CommandList, &DeferredList}) {
         const std::vector<std::string>& items = CommandListAccess::Items(*list);
@@ -171,7 +176,6 @@ std::string SaveCommandLists() {
             w.Bytes(text);
         }
     }
-    return out;
 }
 
 void LoadCommandLists(std::string_view bytes) {

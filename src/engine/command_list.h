@@ -80,6 +80,8 @@ bool ClearDeferredList();
 // LoadCommandLists raises ByteCodecError for bytes that are not such lists, before anything
 // changes.
 std::string SaveCommandLists();
+// The same appended to out.
+void SaveCommandLists(std::string& out);
 void LoadCommandLists(std::string_view bytes);
 
 // A turnout may be thrown unless the operator locked it or two routes hold it.
