@@ -4,10 +4,13 @@
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "engine/command_list.h"
 #include "engine/flight_tape.h"
+#include "engine/self_check.h"
 #include "platform/byte_codec.h"
 #include "platform/compress.h"
 #include "platform/layout_lock.h"
+#include "platform/window_value.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +98,22 @@ void Runs(const unsigned char* before, const unsigned char* now, std::size_t siz
         }
         f(i, end - i);
         i = end;
+    }
+}
+
+// The count of the writes of a group whose every write is counted (the command lists; the
+// settings and the interface's values, all of them window values); false for another group.
+bool WritesCounted(Blob blob, std::uint64_t& writes) {
+    switch (blob) {
+    case Blob::CommandLists:
+        writes = CommandListGeneration();
+        return true;
+    case Blob::Config:
+    case Blob::Hardware:
+        writes = WindowValueWrites.load(std::memory_order_relaxed);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -1128,6 +1147,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
     if (first) {
         blobs_.resize(kBlobs);
         generations_.assign(kBlobs, 0);
+        blobWrites_.assign(kBlobs, 0);
     }
     for (int b = 0; b < kBlobs; ++b) {
         const Blob blob = static_cast<Blob>(b);
@@ -1145,6 +1165,23 @@ void TFlightRecorder::CompareBlobs(bool window) {
                 }
             }
             continue;
+        }
+        std::uint64_t writes = 0;
+        if (WritesCounted(blob, writes)) {
+            // A group whose every write is counted is built only when the count has moved since
+            // it was last built (the count taken before the build).
+            if (!first && writes == blobWrites_[k]) {
+                if (SelfChecking()) {
+                    BuildBlob(blob, hard_, blobScratch_);
+                    if (blobScratch_ != blobs_[k]) {
+                        SelfCheckFailed("Aufzeichnung", std::string(BlobName(blob)) +
+                                                            " changed while its count of "
+                                                            "writes stood");
+                    }
+                }
+                continue;
+            }
+            blobWrites_[k] = writes;
         }
         // Built into a string kept for it (no allocation once it has grown): the groups are
         // built at every taking and giving of the lock.

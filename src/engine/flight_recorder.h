@@ -202,6 +202,7 @@ private:
     std::vector<std::uint8_t> images_;
     std::vector<std::string> blobs_;
     std::string blobScratch_;
+    std::vector<std::uint64_t> blobWrites_; // a counted group's count when it was last built
     std::vector<std::uint64_t> generations_;
 
     // replay

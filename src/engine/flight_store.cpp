@@ -132,10 +132,10 @@ bool TFlightStore::Queue(std::string&& bytes, const TMinuteInfo& info, std::stri
         pending_.push_back({std::move(bytes), info, picture});
         ++handed_;
         // The writer is woken once enough has gathered for a good part of a frame, at a new
-        // minute, or a second of the layout's time after the last waking: each waking costs
+        // minute, or kWakeMs of the layout's time after the last waking: each waking costs
         // the control thread a system call.
         const bool wake = pendingBytes_ >= kWakeBytes || info.seq != wokenSeq_ ||
-                          info.last < wokenAt_ || info.last - wokenAt_ >= 1000;
+                          info.last < wokenAt_ || info.last - wokenAt_ >= kWakeMs;
         if (!wake) {
             return true;
         }

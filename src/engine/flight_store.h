@@ -66,10 +66,12 @@ public:
     static constexpr std::size_t kPendingBound = std::size_t{64} << 20;
     // Strings kept for the control thread to write into again (made with the store, each with
     // kRoom bytes of room).
-    static constexpr std::size_t kSpares = 8;
+    static constexpr std::size_t kSpares = 16;
     static constexpr std::size_t kRoom = std::size_t{96} << 10;
-    // Bytes pending at which the control thread wakes the writer.
+    // Bytes pending, or milliseconds of the layout's time since the last waking, at which the
+    // control thread wakes the writer.
     static constexpr std::size_t kWakeBytes = std::size_t{256} << 10;
+    static constexpr std::int64_t kWakeMs = 1000;
     // Uncompressed bytes gathered into one compressed frame.
     static constexpr std::size_t kFrameBytes = std::size_t{1} << 20;
 
