@@ -341,12 +341,15 @@ struct OperationFixture {
         f->routesSet += set;
         f->routesWatched += thread->RouteWatch().Watched();
         f->routesUnchanged += thread->RouteWatch().WatchedUnchanged();
+        // (Read through the const table: the figures write nothing, and the flight recorder
+        // would note a record opened here as one the window thread wrote.)
+        const TZugTab& trains = ZugTab;
         for (int z = 1; z <= test::kMovingTrains; ++z) {
-            f->trainsMoving += ZugTab[z].Vist > ZugTab[z].Min ? 1 : 0;
+            f->trainsMoving += trains[z].Vist > trains[z].Min ? 1 : 0;
         }
         for (int z = 1; z <= test::kRunTrains + test::kTimetableTrains; ++z) {
-            f->runSteps += ZugTab[z].Pos != pos[static_cast<std::size_t>(z)] ? 1 : 0;
-            pos[static_cast<std::size_t>(z)] = ZugTab[z].Pos;
+            f->runSteps += trains[z].Pos != pos[static_cast<std::size_t>(z)] ? 1 : 0;
+            pos[static_cast<std::size_t>(z)] = trains[z].Pos;
         }
         for (const TCrossingJob& job : CrossingJobs) {
             f->crossingJobs += job.BahnUG >= 0 ? 1 : 0;

@@ -294,13 +294,22 @@ LayoutFileSections CheckLayoutFile(std::string_view bytes) {
     return s;
 }
 
-std::string BuildLayoutFile() {
-    std::string out;
+std::size_t LayoutFileSize() {
     std::size_t size = kHeaderBytes;
     for (const TTableRow& t : AllTables()) {
         size += (t.shape == TTableShape::Growable ? 4 : 0) + t.image().size();
     }
-    out.reserve(size);
+    return size;
+}
+
+std::string BuildLayoutFile() {
+    std::string out;
+    AppendLayoutFile(out);
+    return out;
+}
+
+void AppendLayoutFile(std::string& out) {
+    out.reserve(out.size() + LayoutFileSize());
     out += HeaderBytes();
     for (const TTableRow& t : AllTables()) {
         const std::string_view records = t.image();
@@ -310,7 +319,6 @@ std::string BuildLayoutFile() {
         }
         out += records;
     }
-    return out;
 }
 
 namespace {

@@ -67,6 +67,10 @@ void CheckKeptRunState(std::string_view bytes, const LayoutFileSections& section
 
 // The file image of the current tables, as they are (run-time fields included).
 std::string BuildLayoutFile();
+// Its length, and the image appended to out (the flight recorder's pictures, into a string whose
+// room it keeps).
+std::size_t LayoutFileSize();
+void AppendLayoutFile(std::string& out);
 
 // Fills the tables from a checked image and has the windows show them; no resets.
 // A growable section with count 0 leaves its table and count as they were. AnzTrenn is

@@ -74,6 +74,34 @@ PortIo& TvarexHard::Io() const {
     return Backend();
 }
 
+// A chain sequence the flight recorder may take whole: where its accesses go (null: nowhere, a
+// replay), and the recorder's hold, ended with the sequence.
+class TvarexHard::ChainHold {
+public:
+    explicit ChainHold(const TvarexHard& hard) : io_(&hard.Io()) {
+        if (TChainTap* tap = hard.chainTap_.load(std::memory_order_relaxed)) {
+            const TChainTap::Hold hold = tap->Begin();
+            if (hold != TChainTap::Hold::None) {
+                tap_ = tap;
+                io_ = hold == TChainTap::Hold::Recorded ? &hard.Backend() : nullptr;
+            }
+        }
+    }
+    ~ChainHold() {
+        if (tap_ != nullptr) {
+            tap_->End();
+        }
+    }
+    ChainHold(const ChainHold&) = delete;
+    ChainHold& operator=(const ChainHold&) = delete;
+    TChainTap* Tap() const { return tap_; }
+    PortIo* Io() const { return io_; }
+
+private:
+    TChainTap* tap_ = nullptr;
+    PortIo* io_;
+};
+
 std::array<TvarexHard::ImageSpan, TvarexHard::kImages> TvarexHard::Images() {
     auto span = [](const char* name, auto& image) {
         using Image = std::remove_reference_t<decltype(image)>;
@@ -202,7 +230,14 @@ void TvarexHard::SetLptBasis(std::uint16_t base) {
 // ---- port access --------------------------------------------------------------------------
 
 void TvarexHard::PortOutLocked(std::uint16_t reg, std::uint8_t value) {
-    PortIo& io = Io();
+    PortOutTo(Io(), reg, value);
+}
+
+std::uint8_t TvarexHard::PortInLocked(std::uint16_t reg) {
+    return PortInTo(Io(), reg);
+}
+
+void TvarexHard::PortOutTo(PortIo& io, std::uint16_t reg, std::uint8_t value) {
     if (LptModus.load() == 0) {
         io.Out(reg, value);
         return;
@@ -217,8 +252,7 @@ void TvarexHard::PortOutLocked(std::uint16_t reg, std::uint8_t value) {
     io.Out(control, 0x00);
 }
 
-std::uint8_t TvarexHard::PortInLocked(std::uint16_t reg) {
-    PortIo& io = Io();
+std::uint8_t TvarexHard::PortInTo(PortIo& io, std::uint16_t reg) {
     if (LptModus.load() == 0) {
         return io.In(reg);
     }
@@ -602,29 +636,69 @@ void TvarexHard::WriteBlocks() {
     const int blocks = BlockAnzahl;
     RequireLength(blocks, BlockDat.high);
     std::lock_guard<std::mutex> lock(mutex_);
+    std::array<std::uint8_t, decltype(BlockDat)::high + 1> values{};
+    for (int b = 1; b <= blocks; ++b) {
+        values[static_cast<std::size_t>(b)] = BlockDat[b];
+    }
+    const ChainHold hold(*this);
+    if (hold.Tap() != nullptr) {
+        hold.Tap()->Written(TChainTap::Chain::Blocks, portAWert_, values.data() + 1, blocks);
+    }
+    if (hold.Io() == nullptr) {
+        return;
+    }
+    PortIo& io = *hold.Io();
     for (int b = blocks; b >= 1; --b) {
-        const int v = BlockDat[b];
+        const int v = values[static_cast<std::size_t>(b)];
         for (int j = 7; j >= 0; --j) {
             const std::uint8_t d = (v & (1 << j)) != 0 ? 0x80 : 0x00;
-            PortOutLocked(kRegPortB1, d);
-            PortOutLocked(kRegPortB1, static_cast<std::uint8_t>(d + 0x08));
-            PortOutLocked(kRegPortB1, 0x00);
+            PortOutTo(io, kRegPortB1, d);
+            PortOutTo(io, kRegPortB1, static_cast<std::uint8_t>(d + 0x08));
+            PortOutTo(io, kRegPortB1, 0x00);
         }
     }
-    PortOutLocked(kRegPortB1, 0x10);
-    PortOutLocked(kRegPortB1, 0x00);
+    PortOutTo(io, kRegPortB1, 0x10);
+    PortOutTo(io, kRegPortB1, 0x00);
 }
 
 void TvarexHard::ReadInputsLocked() {
     const int bytes = EinDatenBytes;
     RequireLength(bytes, EinDat.high);
     const std::uint8_t pa = portAWert_;
-    PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | 0x08));
-    PortOutLocked(kRegPortA1, pa);
-    for (int i = 1; i <= bytes; ++i) {
-        EinDat[i] = PortInLocked(kRegPortC1);
-        PortOutLocked(kRegPortB1, 0x02);
-        PortOutLocked(kRegPortB1, 0x00);
+    const ChainHold hold(*this);
+    std::array<std::uint8_t, decltype(EinDat)::high> read{};
+    if (hold.Io() == nullptr) {
+        // A replay: the bytes the recording read.
+        std::string message;
+        const int got = hold.Tap()->Replayed(pa, read.data(), bytes, message);
+        for (int i = 1; i <= got; ++i) {
+            EinDat[i] = read[static_cast<std::size_t>(i - 1)];
+        }
+        if (got < bytes) {
+            throw PortError(message);
+        }
+        return;
+    }
+    PortIo& io = *hold.Io();
+    int got = 0;
+    try {
+        PortOutTo(io, kRegPortA1, static_cast<std::uint8_t>(pa | 0x08));
+        PortOutTo(io, kRegPortA1, pa);
+        for (int i = 1; i <= bytes; ++i) {
+            const std::uint8_t v = PortInTo(io, kRegPortC1);
+            EinDat[i] = v;
+            read[static_cast<std::size_t>(got++)] = v;
+            PortOutTo(io, kRegPortB1, 0x02);
+            PortOutTo(io, kRegPortB1, 0x00);
+        }
+    } catch (const PortError& e) {
+        if (hold.Tap() != nullptr) {
+            hold.Tap()->Read(pa, read.data(), got, bytes, e.what());
+        }
+        throw;
+    }
+    if (hold.Tap() != nullptr) {
+        hold.Tap()->Read(pa, read.data(), got, bytes, nullptr);
     }
 }
 
@@ -681,20 +755,31 @@ void TvarexHard::ForgetLedsLocked() {
 }
 
 void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain) {
+    const ChainHold hold(*this);
+    if (hold.Tap() != nullptr) {
+        hold.Tap()->Written(static_cast<TChainTap::Chain>(chain), portAWert_, bits.data() + 1,
+                            count);
+    }
+    if (hold.Io() != nullptr) {
+        WriteLedChainTo(*hold.Io(), bits, count, chain);
+    }
+}
+
+void TvarexHard::WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int chain) {
     const auto lit = [&bits](int k) { return bits[static_cast<std::size_t>(k)] != 0; };
     if (chain == 3) {
         for (int k = count; k >= 1; --k) {
             if (lit(k)) {
-                PortOutLocked(kRegPortC2, 0x10);
-                PortOutLocked(kRegPortC2, 0x30);
-                PortOutLocked(kRegPortC2, 0x00);
+                PortOutTo(io, kRegPortC2, 0x10);
+                PortOutTo(io, kRegPortC2, 0x30);
+                PortOutTo(io, kRegPortC2, 0x00);
             } else {
-                PortOutLocked(kRegPortC2, 0x20);
-                PortOutLocked(kRegPortC2, 0x00);
+                PortOutTo(io, kRegPortC2, 0x20);
+                PortOutTo(io, kRegPortC2, 0x00);
             }
         }
-        PortOutLocked(kRegPortC2, 0x40);
-        PortOutLocked(kRegPortC2, 0x00);
+        PortOutTo(io, kRegPortC2, 0x40);
+        PortOutTo(io, kRegPortC2, 0x00);
         return;
     }
     const std::uint8_t data = chain == 1 ? 0x40 : 0x10;
@@ -704,16 +789,16 @@ void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain) {
     const std::uint8_t pa = portAWert_;
     for (int k = count; k >= 1; --k) {
         if (lit(k)) {
-            PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | data));
-            PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | data | clock));
-            PortOutLocked(kRegPortA1, pa);
+            PortOutTo(io, kRegPortA1, static_cast<std::uint8_t>(pa | data));
+            PortOutTo(io, kRegPortA1, static_cast<std::uint8_t>(pa | data | clock));
+            PortOutTo(io, kRegPortA1, pa);
         } else {
-            PortOutLocked(kRegPortA1, static_cast<std::uint8_t>(pa | clock));
-            PortOutLocked(kRegPortA1, pa);
+            PortOutTo(io, kRegPortA1, static_cast<std::uint8_t>(pa | clock));
+            PortOutTo(io, kRegPortA1, pa);
         }
     }
-    PortOutLocked(kRegPortB1, latch);
-    PortOutLocked(kRegPortB1, 0x00);
+    PortOutTo(io, kRegPortB1, latch);
+    PortOutTo(io, kRegPortB1, 0x00);
 }
 
 void TvarexHard::WriteLeds() {

@@ -48,6 +48,36 @@ inline constexpr const char* kNoPortDriverText =
 // chip 1 or bit 2 chip 2, bits 1..0 the chip's register; only bits 0..2 of reg count.
 std::uint8_t AdapterAddress(std::uint16_t reg);
 
+// The flight recorder's hold on the component's long chain sequences (the three LED chains, the
+// block chain, the input chain: nearly all of its register accesses). A sequence it takes is told
+// to it as one event, the bytes the chain is given or the input bytes read, and its accesses go
+// straight to the component's backend (a replay reaches none: its input bytes come from the
+// recording) rather than one by one through the port tap. What the accesses are follows from the
+// event, the coil-power value of register 0x300 and the interface's port (LptModus).
+class TChainTap {
+public:
+    enum class Chain : std::uint8_t { Led1 = 1, Led2 = 2, Led3 = 3, Blocks = 4 };
+    enum class Hold : std::uint8_t { None, Recorded, Replayed };
+    // Whether it takes the sequence about to run on the calling thread; when it does, End()
+    // follows once the sequence is over (also when it failed).
+    virtual Hold Begin() = 0;
+    virtual void End() noexcept = 0;
+    // A written chain: LEDs one byte each (0 dark, 1 lit), first to last; the block chain the
+    // blocks' bytes (BlockDat), first to last. port_a: the coil-power part of register 0x300.
+    // A replay compares them with the recording.
+    virtual void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) = 0;
+    // Recording: the input chain read, `got` of its n bytes; message: why the read of the next
+    // one was refused (null: none was).
+    virtual void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
+                      const char* message) = 0;
+    // Replay: the input chain's recorded bytes into bytes (n of them); returns how many were
+    // read, and when fewer than n, message receives why the next one was refused.
+    virtual int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) = 0;
+
+protected:
+    ~TChainTap() = default;
+};
+
 class TvarexHard {
 public:
     // Created with the creation lengths, in simulation, ISA, default parallel-port registers;
@@ -173,6 +203,8 @@ public:
     // A port backend put in front of the component's own (null: none): every register access
     // goes through it, and it passes them on to Backend().
     void SetPortTap(PortIo* tap) { tap_.store(tap); }
+    // The flight recorder's hold on the long chain sequences (null: none).
+    void SetChainTap(TChainTap* tap) { chainTap_.store(tap); }
     // The component's own port backend (the one given at its creation, else the program's).
     PortIo& Backend() const { return io_ != nullptr ? *io_ : GetPortIo(); }
     // One image: its name, its first byte, the index of that byte and how many there are.
@@ -200,9 +232,13 @@ public:
 private:
     enum class Pulse : std::uint8_t { None, Turnout, Signal };
     PortIo& Io() const;
+    class ChainHold;
     void SetCause(SimulationCause cause, const PortRefusal& refusal);
     std::uint8_t PortInLocked(std::uint16_t reg);
     void PortOutLocked(std::uint16_t reg, std::uint8_t value);
+    // One register transfer through io (resolved once for a whole sequence).
+    std::uint8_t PortInTo(PortIo& io, std::uint16_t reg);
+    void PortOutTo(PortIo& io, std::uint16_t reg, std::uint8_t value);
     void ReadInputsLocked();
     void EndTurnoutPulseLocked();
     void EndSignalPulseLocked();
@@ -211,6 +247,7 @@ private:
     using LedBits = std::array<std::uint8_t, 801>;
     static void ReadLedBits(const CheckedArray<ImageByte, 1, 800>& image, int count, LedBits& bits);
     void WriteLedChain(const LedBits& bits, int count, int chain);
+    void WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int chain);
     // What the chains hold as last written (LedNurAenderung), and when; forgotten (valid false)
     // whenever the chains may hold something else: cleared, reset, a new start of the interface,
     // a write that failed.
@@ -224,6 +261,7 @@ private:
 
     PortIo* io_;
     std::atomic<PortIo*> tap_{nullptr};
+    std::atomic<TChainTap*> chainTap_{nullptr};
     std::mutex mutex_; // one register transfer or chain sequence at a time
     std::atomic<std::uint8_t> portSimulation_{1};
     std::atomic<SimulationCause> cause_{SimulationCause::None};

@@ -21,6 +21,14 @@ CommandTextList DeferredList;
 std::atomic<int> RunCount{0};
 
 namespace {
+std::atomic<std::uint64_t> CommandListWrites{0};
+} // namespace
+
+std::uint64_t CommandListGeneration() {
+    return CommandListWrites.load(std::memory_order_relaxed);
+}
+
+namespace {
 
 std::mutex& ListLock() {
     static std::mutex lock;
@@ -65,7 +73,11 @@ void CheckCommand(int Art, int Nummer) {
 } // namespace
 
 struct CommandListAccess {
-    static std::vector<std::string>& Items(CommandTextList& list) { return list.items_; }
+    // Every access that can change a list counts (CommandListGeneration).
+    static std::vector<std::string>& Items(CommandTextList& list) {
+        CommandListWrites.fetch_add(1, std::memory_order_relaxed);
+        return list.items_;
+    }
     static const std::vector<std::string>& Items(const CommandTextList& list) {
         return list.items_;
     }
@@ -161,8 +173,13 @@ void OpenCommandLists() {
 }
 
 std::string SaveCommandLists() {
-    std::lock_guard lock(ListLock());
     std::string out;
+    SaveCommandLists(out);
+    return out;
+}
+
+void SaveCommandLists(std::string& out) {
+    std::lock_guard lock(ListLock());
     TByteWriter w(out);
     for (const CommandTextList* list : {&CommandList, &DeferredList}) {
         const std::vector<std::string>& items = CommandListAccess::Items(*list);
@@ -171,7 +188,6 @@ std::string SaveCommandLists() {
             w.Bytes(text);
         }
     }
-    return out;
 }
 
 void LoadCommandLists(std::string_view bytes) {

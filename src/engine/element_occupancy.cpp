@@ -400,12 +400,14 @@ void TTrackScan::Full() {
     changed_.clear();
     // The table is walked directly; a count beyond it fails at its end, as an access would.
     const int held = std::min<int>(count, GleisTab.Length());
-    TvarexGleis* const tracks = GleisTab.data();
+    // Read through the const table; a track is opened only for a write (the flight recorder
+    // notes every record, or table, opened).
+    const TvarexGleis* const tracks = std::as_const(GleisTab).data();
     status_.resize(static_cast<std::size_t>(std::max(held, 0)));
     block_.resize(status_.size());
     melder_.resize(status_.size());
     for (int i = 0; i < held; ++i) {
-        TvarexGleis& g = tracks[i];
+        const TvarexGleis& g = tracks[i];
         const int b = g.Block;
         const int d = g.Melder;
         block_[static_cast<std::size_t>(i)] = g.Block;
@@ -427,7 +429,7 @@ void TTrackScan::Full() {
         try {
             // (What the scan left it showed, while the record still holds it.)
             ScanTrack(hard, g, i, detectorsShown_, comparable && before == copy,
-                      [&g]() -> TvarexGleis& { return g; });
+                      [i]() -> TvarexGleis& { return GleisTab[i]; });
         } catch (...) {
             TraceNummer = i;
             memory_.Forget();
@@ -473,19 +475,20 @@ bool TTrackScan::TakeWrites() {
 
 void TTrackScan::Handle(const std::vector<int>& tracks) {
     TvarexHard& hard = Varex();
-    TvarexGleis* const table = GleisTab.data();
     for (int i : tracks) {
         std::int16_t& copy = status_[static_cast<std::size_t>(i)];
         try {
-            TvarexGleis& g = table[i];
+            // Read through the const table; a track is opened only for a write (the flight
+            // recorder notes every record, or table, opened).
+            const TvarexGleis& g = std::as_const(GleisTab)[i];
             ScanTrack(hard, g, i, detectorsShown_, g.Status == copy,
-                      [&g]() -> TvarexGleis& { return g; });
+                      [i]() -> TvarexGleis& { return GleisTab[i]; });
+            copy = g.Status;
         } catch (...) {
             valid_ = false;
             TraceNummer = i;
             throw;
         }
-        copy = table[i].Status;
     }
     trackGeneration_ = GleisTab.Generation();
 }

@@ -4,10 +4,13 @@
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "engine/command_list.h"
 #include "engine/flight_tape.h"
+#include "engine/self_check.h"
 #include "platform/byte_codec.h"
 #include "platform/compress.h"
 #include "platform/layout_lock.h"
+#include "platform/window_value.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,10 +27,10 @@ namespace {
 // The bytes of one minute, at most (a minute of the largest layout on the board is some ten MB).
 constexpr std::size_t kMinuteBound = std::size_t{1} << 30;
 // The tape is handed to the store once it holds kTapeHandOver bytes (or a second has passed);
-// kTapeRoom is reserved for it anew each time (below the allocator's threshold for pages of
-// their own, so that the room comes from the heap the writer gives back to).
+// the store's room (TFlightStore::kRoom) is reserved for it anew, when the string the store gave
+// back has less.
 constexpr std::size_t kTapeHandOver = std::size_t{64} << 10;
-constexpr std::size_t kTapeRoom = std::size_t{96} << 10;
+static_assert(kTapeHandOver < TFlightStore::kRoom);
 constexpr char kCycleTag = static_cast<char>(flight::kCycle);
 constexpr char kUnlockTag = static_cast<char>(flight::kUnlock);
 constexpr char kRelockTag = static_cast<char>(flight::kRelock);
@@ -51,6 +54,19 @@ std::size_t SameWords(const std::atomic<std::uint8_t>* image, const std::uint8_t
     }
     const auto* words = reinterpret_cast<const std::uint64_t*>(image);
     std::size_t i = 0;
+    // Four words at a time while all are alike (nearly always), then word by word.
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t was[4];
+        std::memcpy(was, copy + i, sizeof was);
+        const std::uint64_t* w = words + i / 8;
+        const std::uint64_t differ = (__atomic_load_n(w, __ATOMIC_RELAXED) ^ was[0]) |
+                                     (__atomic_load_n(w + 1, __ATOMIC_RELAXED) ^ was[1]) |
+                                     (__atomic_load_n(w + 2, __ATOMIC_RELAXED) ^ was[2]) |
+                                     (__atomic_load_n(w + 3, __ATOMIC_RELAXED) ^ was[3]);
+        if (differ != 0) {
+            break;
+        }
+    }
     for (; i + 8 <= n; i += 8) {
         std::uint64_t was = 0;
         std::memcpy(&was, copy + i, sizeof was);
@@ -85,6 +101,22 @@ void Runs(const unsigned char* before, const unsigned char* now, std::size_t siz
     }
 }
 
+// The count of the writes of a group whose every write is counted (the command lists; the
+// settings and the interface's values, all of them window values); false for another group.
+bool WritesCounted(Blob blob, std::uint64_t& writes) {
+    switch (blob) {
+    case Blob::CommandLists:
+        writes = CommandListGeneration();
+        return true;
+    case Blob::Config:
+    case Blob::Hardware:
+        writes = WindowValueWrites.load(std::memory_order_relaxed);
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string RecordName(int table, long long index) {
     if (table >= kBlobTable) {
         return BlobName(static_cast<Blob>(table - kBlobTable));
@@ -106,6 +138,64 @@ std::string FieldName(int table, std::size_t offset) {
         return "Byte " + std::to_string(offset);
     }
     return FieldNameAt(tables[static_cast<std::size_t>(table)].fields, offset);
+}
+
+// A chain the hardware component writes whole, and one of its elements, in words.
+std::string ChainName(unsigned chain) {
+    if (chain >= 1 && chain <= 3) {
+        return "LED-Kette " + std::to_string(chain);
+    }
+    return chain == static_cast<unsigned>(TChainTap::Chain::Blocks)
+               ? "Blockkette"
+               : "Kette " + std::to_string(chain);
+}
+std::string ChainElements(unsigned chain, std::size_t n) {
+    return std::to_string(n) + (chain == static_cast<unsigned>(TChainTap::Chain::Blocks)
+                                    ? (n == 1 ? " Block" : " Blöcke")
+                                    : (n == 1 ? " LED" : " LEDs"));
+}
+
+// Where a written chain differs from the recorded one, in words ("" when the two are not writes
+// of one chain).
+std::string DescribeChainDifference(std::string_view recorded, std::string_view produced) {
+    if (recorded.empty() || recorded[0] != static_cast<char>(kChainOut) || produced.empty() ||
+        produced[0] != static_cast<char>(kChainOut)) {
+        return {};
+    }
+    try {
+        TByteReader a(recorded.substr(1));
+        TByteReader b(produced.substr(1));
+        const unsigned chain = a.Byte();
+        if (b.Byte() != chain) {
+            return {};
+        }
+        const std::string name = ChainName(chain);
+        const unsigned paWas = a.Byte();
+        const unsigned paIs = b.Byte();
+        const std::string_view was = a.Bytes();
+        const std::string_view is = b.Bytes();
+        if (paWas != paIs) {
+            return name + ", Spulenstrom (Port $0300): aufgezeichnet " + Hex(paWas, 2) +
+                   ", jetzt " + Hex(paIs, 2);
+        }
+        if (was.size() != is.size()) {
+            return name + ": aufgezeichnet " + ChainElements(chain, was.size()) + ", jetzt " +
+                   ChainElements(chain, is.size());
+        }
+        for (std::size_t k = 0; k < was.size(); ++k) {
+            if (was[k] != is[k]) {
+                const bool blocks = chain == static_cast<unsigned>(TChainTap::Chain::Blocks);
+                auto value = [blocks](char v) {
+                    const auto u = static_cast<unsigned char>(v);
+                    return blocks ? Hex(u, 2) : std::to_string(u);
+                };
+                return name + ", " + (blocks ? "Block " : "LED ") + std::to_string(k + 1) +
+                       ": aufgezeichnet " + value(was[k]) + ", jetzt " + value(is[k]);
+            }
+        }
+    } catch (const ByteCodecError&) {
+    }
+    return {};
 }
 
 // One event of the tape in words ("Port $0300 geschrieben: $05"). For a record, `field` names the
@@ -141,6 +231,22 @@ std::string Describe(std::string_view bytes, std::size_t field = SIZE_MAX) {
         case kPortOut: {
             const auto port = static_cast<unsigned>(r.Unsigned());
             return "Port " + Hex(port, 4) + " geschrieben: " + Hex(r.Byte(), 2);
+        }
+        case kChainOut: {
+            const unsigned chain = r.Byte();
+            r.Byte();
+            return ChainName(chain) + " geschrieben (" + ChainElements(chain, r.Bytes().size()) +
+                   ")";
+        }
+        case kChainIn: {
+            r.Byte();
+            const std::uint64_t n = r.Unsigned();
+            const std::size_t got = r.Bytes().size();
+            if (got < n) {
+                return "Eingangskette gelesen, nach " + std::to_string(got) + " von " +
+                       std::to_string(n) + " Bytes abgewiesen";
+            }
+            return "Eingangskette gelesen (" + std::to_string(n) + " Bytes)";
         }
         case kRecordOut: {
             const auto table = static_cast<int>(r.Unsigned());
@@ -214,6 +320,19 @@ std::size_t EventLength(std::string_view bytes) {
                 r.Unsigned();
                 r.Bytes();
                 break;
+            case kChainOut:
+                r.Byte();
+                r.Byte();
+                r.Bytes();
+                break;
+            case kChainIn: {
+                r.Byte();
+                const std::uint64_t n = r.Unsigned();
+                if (r.Bytes().size() < n) {
+                    r.Bytes();
+                }
+                break;
+            }
             case kRecordOut: {
                 r.Unsigned();
                 r.Signed();
@@ -270,12 +389,8 @@ struct TFlightRecorder::Noted {
     std::vector<Entry> entries;
     std::string before;
     std::vector<std::pair<int, std::string>> wholes; // tables opened as a whole, as before
-    // (table, index) -> noted, in the current part; a slot is free when its epoch is old
-    struct Slot {
-        std::uint64_t key = 0;
-        std::uint32_t epoch = 0;
-    };
-    std::vector<Slot> slots = std::vector<Slot>(4096);
+    // Per table, per element: the part (its epoch) in which it was last noted.
+    std::vector<std::vector<std::uint32_t>> stamps;
     std::uint32_t epoch = 1;
     const void* lastTable = nullptr;
     int lastId = -1;
@@ -290,40 +405,34 @@ struct TFlightRecorder::Noted {
         }
         return lastId;
     }
-    // True the first time (table, index) is noted in this part.
+    // True the first time (table, index) is noted in this part (table: a watched table's
+    // number; index: an element of it, which the table has checked).
     bool First(int table, long long index) {
-        if (entries.size() * 2 >= slots.size()) {
-            Grow();
+        if (static_cast<std::size_t>(table) >= stamps.size()) {
+            stamps.resize(static_cast<std::size_t>(table) + 1);
         }
-        const std::uint64_t key =
-            (static_cast<std::uint64_t>(table) << 40) ^ static_cast<std::uint64_t>(index + 1);
-        std::size_t i =
-            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slots.size() - 1);
-        for (;;) {
-            Slot& s = slots[i];
-            if (s.epoch != epoch) {
-                s = {key, epoch};
-                return true;
-            }
-            if (s.key == key) {
-                return false;
-            }
-            i = (i + 1) & (slots.size() - 1);
+        std::vector<std::uint32_t>& stamp = stamps[static_cast<std::size_t>(table)];
+        if (index < 0 || index > 0xFFFF) {
+            return true; // (no table has such elements)
         }
-    }
-    void Grow() {
-        slots.assign(slots.size() * 2, Slot{});
-        ++epoch;
-        for (const Entry& e : entries) {
-            First(e.table, e.index);
+        const auto k = static_cast<std::size_t>(index);
+        if (k >= stamp.size()) {
+            stamp.resize(k + 1, 0);
         }
+        if (stamp[k] == epoch) {
+            return false;
+        }
+        stamp[k] = epoch;
+        return true;
     }
     void NextPart() {
         entries.clear();
         before.clear();
         wholes.clear();
         if (++epoch == 0) {
-            slots.assign(slots.size(), Slot{});
+            for (std::vector<std::uint32_t>& stamp : stamps) {
+                std::fill(stamp.begin(), stamp.end(), 0);
+            }
             epoch = 1;
         }
     }
@@ -444,8 +553,15 @@ void TFlightRecorder::Start() {
     innerClock_ = &GetClock();
     clock_ = std::make_unique<TapClock>(*this, *innerClock_);
     port_ = std::make_unique<TapPort>(*this, hard_.Backend());
+    if (store_) {
+        // The rooms the control thread writes into, made and touched here on the window thread:
+        // its first cycles take no fresh pages either.
+        tape_ = store_->Room(TFlightStore::kRoom);
+        store_->PreparePictureRoom(LayoutFileSize() + TFlightStore::kRoom);
+    }
     SetClock(clock_.get());
     hard_.SetPortTap(port_.get());
+    hard_.SetChainTap(this);
     InstalledWriteTap.store(this);
 }
 
@@ -455,6 +571,7 @@ void TFlightRecorder::Stop() {
     }
     started_ = false;
     InstalledWriteTap.store(nullptr);
+    hard_.SetChainTap(nullptr);
     hard_.SetPortTap(nullptr);
     if (&GetClock() == clock_.get()) {
         SetClock(innerClock_);
@@ -482,12 +599,6 @@ void TFlightRecorder::Flush() {
     store_->Flush();
 }
 
-void TFlightRecorder::Room(std::size_t more) {
-    const std::size_t room =
-        std::max({used_ + more, kTapeRoom, tape_.size() * 2, tape_.capacity()});
-    tape_.resize(room);
-}
-
 void TFlightRecorder::Out(std::string_view bytes) {
     if (silent_) {
         return;
@@ -504,10 +615,13 @@ void TFlightRecorder::Out(std::string_view bytes) {
         at_ += bytes.size();
         return;
     }
-    // The same record or group changed, but not alike: name the first byte that differs.
+    // The same record, group or chain changed, but not alike: name the first byte that differs.
     const std::size_t len = EventLength(std::string_view(recorded_).substr(at_));
-    std::string what =
-        DescribeRecordDifference(std::string_view(recorded_).substr(at_, len), bytes);
+    const std::string_view recorded = std::string_view(recorded_).substr(at_, len);
+    std::string what = DescribeChainDifference(recorded, bytes);
+    if (what.empty()) {
+        what = DescribeRecordDifference(recorded, bytes);
+    }
     if (what.empty()) {
         what = "aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: " + DescribeProduced(bytes);
     }
@@ -763,6 +877,106 @@ void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
     Out(ev);
 }
 
+// ---- the chains the hardware component writes and reads whole ---------------------------------
+
+TChainTap::Hold TFlightRecorder::Begin() {
+    if (!active_.load(std::memory_order_relaxed) || inPortBackend || !OnCycleThread()) {
+        return Hold::None;
+    }
+    if (!Recording() && !running_) {
+        return Hold::None;
+    }
+    // What the backend does within the sequence (an emulated board that reads the clock) is
+    // none of the cycle's inputs.
+    inPortBackend = true;
+    return Recording() ? Hold::Recorded : Hold::Replayed;
+}
+
+void TFlightRecorder::End() noexcept {
+    inPortBackend = false;
+}
+
+void TFlightRecorder::OutChain(const char* head, std::size_t size, const std::uint8_t* bytes,
+                               std::size_t n) {
+    if (Recording()) {
+        Put(head, size);
+        Put(reinterpret_cast<const char*>(bytes), n);
+        return;
+    }
+    std::string ev(head, size);
+    ev.append(reinterpret_cast<const char*>(bytes), n);
+    Out(ev);
+}
+
+namespace {
+// A number in the byte codec's form into head at size (at most ten bytes).
+void PutUnsigned(char* head, std::size_t& size, std::uint64_t v) {
+    while (v >= 0x80) {
+        head[size++] = static_cast<char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    head[size++] = static_cast<char>(v);
+}
+} // namespace
+
+void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) {
+    const auto count = static_cast<std::size_t>(std::max(n, 0));
+    char head[16] = {static_cast<char>(kChainOut), static_cast<char>(chain),
+                     static_cast<char>(port_a)};
+    std::size_t size = 3;
+    PutUnsigned(head, size, count);
+    try {
+        OutChain(head, size, bytes, count);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: this chain goes unnoted (a replay names the difference it makes).
+    }
+}
+
+void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
+                           const char* message) {
+    const auto count = static_cast<std::size_t>(std::max(got, 0));
+    char head[32] = {static_cast<char>(kChainIn), static_cast<char>(port_a)};
+    std::size_t size = 2;
+    PutUnsigned(head, size, static_cast<std::uint64_t>(std::max(n, 0)));
+    PutUnsigned(head, size, count);
+    try {
+        Put(head, size);
+        Put(reinterpret_cast<const char*>(bytes), count);
+        if (count < static_cast<std::size_t>(std::max(n, 0))) {
+            std::string ev;
+            TByteWriter(ev).Bytes(message != nullptr ? message : "");
+            Put(ev.data(), ev.size());
+        }
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+int TFlightRecorder::Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n,
+                              std::string& message) {
+    const auto want = static_cast<std::size_t>(std::max(n, 0));
+    if (running_ && at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kChainIn)) {
+        try {
+            TByteReader r(std::string_view(recorded_).substr(at_ + 1));
+            const std::uint8_t pa = r.Byte();
+            const std::uint64_t asked = r.Unsigned();
+            const std::string_view got = r.Bytes(want);
+            if (pa == port_a && asked == want) {
+                if (got.size() < want) {
+                    message = std::string(r.Bytes());
+                }
+                at_ += 1 + r.Position();
+                std::memcpy(bytes, got.data(), got.size());
+                return static_cast<int>(got.size());
+            }
+        } catch (const ByteCodecError&) {
+        }
+    }
+    Diverge("aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: Eingangskette gelesen (" +
+            std::to_string(want) + " Bytes, Spulenstrom " + Hex(port_a, 2) + ")");
+    std::memset(bytes, 0, want);
+    return n;
+}
+
 // ---- the tap -----------------------------------------------------------------------------------
 
 int TFlightRecorder::WatchedTable(const void* table) const noexcept {
@@ -863,8 +1077,8 @@ void TFlightRecorder::FlushRecords() {
     }
     for (const auto& [id, before] : n.wholes) {
         const TapTable& t = tables[static_cast<std::size_t>(id)];
-        const std::string now = t.whole();
-        if (now.size() != before.size()) {
+        const auto count = static_cast<std::size_t>(std::max(t.count(), 0));
+        if (count != before.size() / t.size) {
             std::string ev;
             TByteWriter w(ev);
             w.Byte(kRecordOut);
@@ -872,14 +1086,15 @@ void TFlightRecorder::FlushRecords() {
             w.Signed(-1);
             w.Unsigned(1);
             w.Unsigned(0);
-            w.Bytes(std::to_string(now.size() / t.size));
+            w.Bytes(std::to_string(count));
             Out(ev);
         }
-        const std::size_t common = std::min(now.size(), before.size()) / t.size;
+        // Each record compared where it is (no copy of the table).
+        const std::size_t common = std::min(count, before.size() / t.size);
         for (std::size_t k = 0; k < common; ++k) {
-            emit(id, static_cast<long long>(k) + t.low,
-                 reinterpret_cast<const unsigned char*>(before.data() + k * t.size),
-                 reinterpret_cast<const unsigned char*>(now.data() + k * t.size), t.size);
+            const int element = static_cast<int>(k) + t.low;
+            emit(id, element, reinterpret_cast<const unsigned char*>(before.data() + k * t.size),
+                 t.read(element), t.size);
         }
     }
     n.NextPart();
@@ -932,6 +1147,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
     if (first) {
         blobs_.resize(kBlobs);
         generations_.assign(kBlobs, 0);
+        blobWrites_.assign(kBlobs, 0);
     }
     for (int b = 0; b < kBlobs; ++b) {
         const Blob blob = static_cast<Blob>(b);
@@ -950,7 +1166,27 @@ void TFlightRecorder::CompareBlobs(bool window) {
             }
             continue;
         }
-        std::string now = BuildBlob(blob, hard_);
+        std::uint64_t writes = 0;
+        if (WritesCounted(blob, writes)) {
+            // A group whose every write is counted is built only when the count has moved since
+            // it was last built (the count taken before the build).
+            if (!first && writes == blobWrites_[k]) {
+                if (SelfChecking()) {
+                    BuildBlob(blob, hard_, blobScratch_);
+                    if (blobScratch_ != blobs_[k]) {
+                        SelfCheckFailed("Aufzeichnung", std::string(BlobName(blob)) +
+                                                            " changed while its count of "
+                                                            "writes stood");
+                    }
+                }
+                continue;
+            }
+            blobWrites_[k] = writes;
+        }
+        // Built into a string kept for it (no allocation once it has grown): the groups are
+        // built at every taking and giving of the lock.
+        std::string& now = blobScratch_;
+        BuildBlob(blob, hard_, now);
         std::string& was = blobs_[k];
         if (now == was) {
             continue;
@@ -985,7 +1221,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
             }
             Out(ev);
         }
-        was = std::move(now);
+        std::swap(was, now);
     }
 }
 
@@ -1097,8 +1333,11 @@ void TFlightRecorder::BeginMinute() {
     minuteFirst_ = -1;
     minuteCycles_ = 0;
     restartMinute_ = false;
-    std::string head;
-    TByteWriter w(head);
+    // The header and the picture go to the store as a piece of their own, built in the string of
+    // the last minute's picture: no copy of the picture's MB on this thread, and no fresh pages.
+    std::string picture = store_->PictureRoom();
+    picture.reserve(LayoutFileSize() + TFlightStore::kRoom);
+    TByteWriter w(picture);
     w.Byte(kHeader);
     w.Unsigned(kFormat);
     w.Bytes(options_.version);
@@ -1108,36 +1347,36 @@ void TFlightRecorder::BeginMinute() {
     w.Unsigned(cycles_);
     w.Signed(lastClock_);
     w.Byte(kPicture);
-    w.Bytes(BuildPicture(hard_, cycle_));
-    used_ = 0;
+    BuildPicture(hard_, cycle_, picture);
+    if (!store_->AppendPicture(std::move(picture), {minute_, lastClock_, lastClock_, 0})) {
+        restartMinute_ = true;
+    }
+    tape_.clear();
     cycleFrom_ = 0;
-    Put(head.data(), head.size());
     handedAt_ = lastClock_;
 }
 
 void TFlightRecorder::HandOver(bool force) {
-    if (!store_ || used_ == 0 || minute_ == 0) {
+    if (!store_ || tape_.empty() || minute_ == 0) {
         return;
     }
-    if (!force && used_ < kTapeHandOver && ElapsedMs(handedAt_, lastClock_) < 1000) {
+    if (!force && tape_.size() < kTapeHandOver && ElapsedMs(handedAt_, lastClock_) < 1000) {
         return;
     }
     // The cycle's bytes so far go into its check value before they leave.
-    check_.Add(tape_.data() + cycleFrom_, used_ - cycleFrom_);
+    check_.Add(tape_.data() + cycleFrom_, tape_.size() - cycleFrom_);
     cycleFrom_ = 0;
     const TMinuteInfo info{minute_, minuteFirst_ < 0 ? lastClock_ : minuteFirst_, lastClock_,
                            minuteCycles_};
-    tape_.resize(used_);
     std::string spare;
     if (!store_->Append(std::move(tape_), info, &spare)) {
         restartMinute_ = true;
     }
     tape_ = std::move(spare);
     tape_.clear();
-    used_ = 0;
-    // Room for what comes until the next handing over, taken at once: the
-    // control thread writes into it without a check of its own per byte beyond its end.
-    Room(kTapeRoom);
+    // Room for what comes until the next handing over, taken at once, so that the cycles until
+    // then never grow it.
+    tape_.reserve(TFlightStore::kRoom);
     handedAt_ = lastClock_;
 }
 
@@ -1178,7 +1417,7 @@ void TFlightRecorder::CycleBegins() {
     part_ = CyclePart::Start;
     noted_->NextPart();
     cycleStartAt_ = at_;
-    cycleFrom_ = used_;
+    cycleFrom_ = tape_.size();
     Out(std::string_view(&kCycleTag, 1));
     active_ = true;
 }
@@ -1235,8 +1474,8 @@ void TFlightRecorder::CycleEnds() {
     }
     NoteCycleWrites();
     if (Recording()) {
-        check_.Add(tape_.data() + cycleFrom_, used_ - cycleFrom_);
-        cycleFrom_ = used_;
+        check_.Add(tape_.data() + cycleFrom_, tape_.size() - cycleFrom_);
+        cycleFrom_ = tape_.size();
     } else {
         check_.Add(recorded_.data() + cycleStartAt_, at_ - cycleStartAt_);
     }
@@ -1285,7 +1524,13 @@ MinuteHead ReadHead(std::string_view minute) {
         if (r.Byte() != kPicture) {
             throw TapeError("Aufzeichnung: Einer Minute fehlt ihr Bild.");
         }
-        h.picture = r.Bytes();
+        // The picture's parts, each with its length: the layout, the interface, the cycle's
+        // own state and the groups of values.
+        const std::size_t from = r.Position();
+        for (int part = 0; part < kPictureParts; ++part) {
+            r.Bytes();
+        }
+        h.picture = minute.substr(from, r.Position() - from);
         h.events = r.Position();
     } catch (const ByteCodecError&) {
         throw TapeError("Aufzeichnung: Der Kopf einer Minute ist unvollständig.");

@@ -18,6 +18,7 @@
 // recorded clock readings and port bytes, applies the window thread's changes where they came,
 // and compares everything the cycle writes with the recording: the first cycle that differs is
 // named with its time, its stage and what differs (TReplayDifference).
+#include "data/varexhard.h"
 #include "engine/cycle_recorder.h"
 #include "engine/flight_store.h"
 #include "engine/flight_tape.h"
@@ -38,7 +39,6 @@
 
 namespace varex {
 
-class TvarexHard;
 class LayoutWindows;
 
 // The first difference a replay found.
@@ -52,7 +52,7 @@ struct TReplayDifference {
     std::string Text() const;
 };
 
-class TFlightRecorder : public TCycleRecorder, private TWriteTap {
+class TFlightRecorder : public TCycleRecorder, private TWriteTap, private TChainTap {
 public:
     struct Options {
         std::string folder; // where the minutes go, with its trailing separator
@@ -117,6 +117,17 @@ private:
     class TapPort;
     struct Noted;
 
+    // TChainTap
+    Hold Begin() override;
+    void End() noexcept override;
+    void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) override;
+    void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
+              const char* message) override;
+    int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) override;
+    // A chain event's head (tag, its bytes before the chain's own) and the chain's bytes, into
+    // the tape (recording) or compared with it (replay).
+    void OutChain(const char* head, std::size_t size, const std::uint8_t* bytes, std::size_t n);
+
     // TWriteTap
     void Element(const void* table, long long index, const void* bytes,
                  std::size_t size) noexcept override;
@@ -139,16 +150,9 @@ private:
     void BeginMinute();
     void HandOver(bool force);
     void Out(std::string_view bytes);
-    // Appends to the tape's room (taken at the handing over), growing it only when a minute's
-    // picture or an unusual cycle needs more.
-    void Put(const char* bytes, std::size_t size) {
-        if (tape_.size() - used_ < size) {
-            Room(size);
-        }
-        std::memcpy(tape_.data() + used_, bytes, size);
-        used_ += size;
-    }
-    void Room(std::size_t more);
+    // Appends to the tape (its room a string given back by the store: no fresh pages, nothing
+    // filled with zeros); it grows only when a minute's picture or an unusual cycle needs more.
+    void Put(const char* bytes, std::size_t size) { tape_.append(bytes, size); }
     void Diverge(std::string what);
     std::int64_t ReadClock(std::int64_t real);
     double ReadNow(double real);
@@ -174,8 +178,7 @@ private:
     std::atomic<bool> active_{false};    // within a cycle's locked part (control side of the tap)
     std::atomic<bool> recording_{false}; // the first cycle has begun
     std::thread::id cycleThread_;
-    std::string tape_; // the current minute's bytes not yet handed over: [0, used_)
-    std::size_t used_ = 0;
+    std::string tape_;          // the current minute's bytes not yet handed over
     std::size_t cycleFrom_ = 0; // where the cycle's bytes not yet in its check value begin
     int minute_ = 0;
     std::int64_t minuteStart_ = 0;
@@ -198,6 +201,8 @@ private:
     // the images and groups as the last taking or giving of the lock left them
     std::vector<std::uint8_t> images_;
     std::vector<std::string> blobs_;
+    std::string blobScratch_;
+    std::vector<std::uint64_t> blobWrites_; // a counted group's count when it was last built
     std::vector<std::uint64_t> generations_;
 
     // replay

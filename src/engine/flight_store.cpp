@@ -64,6 +64,9 @@ TFlightStore::TFlightStore(std::string folder, int minutes, std::string session)
             fs::remove(entry.path(), ec);
         }
     }
+    for (std::size_t k = 0; k < kSpares; ++k) {
+        spares_.push_back(Room(kRoom));
+    }
     thread_ = std::thread([this] {
         NameThisThread("Aufzeichnung");
         Run();
@@ -80,6 +83,37 @@ TFlightStore::~TFlightStore() {
 }
 
 bool TFlightStore::Append(std::string&& bytes, const TMinuteInfo& info, std::string* spare) {
+    return Queue(std::move(bytes), info, spare, false);
+}
+
+bool TFlightStore::AppendPicture(std::string&& bytes, const TMinuteInfo& info) {
+    return Queue(std::move(bytes), info, nullptr, true);
+}
+
+std::string TFlightStore::Room(std::size_t size) {
+    std::string room(size, '\0'); // its pages touched now
+    room.clear();
+    return room;
+}
+
+void TFlightStore::PreparePictureRoom(std::size_t size) {
+    std::string room = Room(size);
+    std::lock_guard lock(mutex_);
+    if (room.capacity() > pictureRoom_.capacity()) {
+        pictureRoom_ = std::move(room);
+    }
+}
+
+std::string TFlightStore::PictureRoom() {
+    std::lock_guard lock(mutex_);
+    std::string room = std::move(pictureRoom_);
+    pictureRoom_ = std::string();
+    room.clear();
+    return room;
+}
+
+bool TFlightStore::Queue(std::string&& bytes, const TMinuteInfo& info, std::string* spare,
+                         bool picture) {
     {
         std::lock_guard lock(mutex_);
         if (spare != nullptr && !spares_.empty()) {
@@ -95,13 +129,13 @@ bool TFlightStore::Append(std::string&& bytes, const TMinuteInfo& info, std::str
             return false;
         }
         pendingBytes_ += bytes.size();
-        pending_.push_back({std::move(bytes), info});
+        pending_.push_back({std::move(bytes), info, picture});
         ++handed_;
         // The writer is woken once enough has gathered for a good part of a frame, at a new
-        // minute, or a second of the layout's time after the last waking: each waking costs
+        // minute, or kWakeMs of the layout's time after the last waking: each waking costs
         // the control thread a system call.
         const bool wake = pendingBytes_ >= kWakeBytes || info.seq != wokenSeq_ ||
-                          info.last < wokenAt_ || info.last - wokenAt_ >= 1000;
+                          info.last < wokenAt_ || info.last - wokenAt_ >= kWakeMs;
         if (!wake) {
             return true;
         }
@@ -145,6 +179,9 @@ void TFlightStore::Run() {
             chunk_ += item.bytes;
             if (!minutesOnDisk_.empty()) {
                 TMinuteInfo& info = minutesOnDisk_.back();
+                if (info.cycles == 0) {
+                    info.first = item.info.first; // (the picture comes before the first cycle)
+                }
                 info.last = item.info.last;
                 info.cycles = item.info.cycles;
             }
@@ -161,11 +198,12 @@ void TFlightStore::Run() {
         lock.lock();
         written_ += items.size();
         for (Item& item : items) {
-            if (spares_.size() >= kSpares) {
-                break;
-            }
             item.bytes.clear();
-            spares_.push_back(std::move(item.bytes));
+            if (item.picture) {
+                pictureRoom_ = std::move(item.bytes);
+            } else if (spares_.size() < kSpares) {
+                spares_.push_back(std::move(item.bytes));
+            }
         }
         if (flush && pending_.empty()) {
             flush_ = false;

@@ -45,6 +45,17 @@ public:
     // emptied string of an earlier handing over, its room kept (or nothing when none is left),
     // so that the control thread writes into pages it has used before and takes no fresh ones.
     bool Append(std::string&& bytes, const TMinuteInfo& info, std::string* spare = nullptr);
+    // The same for a minute's picture (the minute's first bytes, some MB on a large layout):
+    // once written, its string is kept for the next minute's picture (PictureRoom), so that the
+    // control thread builds each picture in pages it has used before.
+    bool AppendPicture(std::string&& bytes, const TMinuteInfo& info);
+    // The last picture's string, emptied, its room kept (empty while it is still being written,
+    // or before the first).
+    std::string PictureRoom();
+    // Before the control thread starts: the picture's room made (`size` bytes, touched), and a
+    // string of `size` bytes' room, touched, for the tape.
+    void PreparePictureRoom(std::size_t size);
+    static std::string Room(std::size_t size);
     // Waits until everything handed over is written (the window thread, before saving).
     void Flush();
     // The last write error, German ("" none).
@@ -53,10 +64,14 @@ public:
     const std::string& Session() const { return session_; }
 
     static constexpr std::size_t kPendingBound = std::size_t{64} << 20;
-    // Strings kept for the control thread to write into again.
-    static constexpr std::size_t kSpares = 8;
-    // Bytes pending at which the control thread wakes the writer.
+    // Strings kept for the control thread to write into again (made with the store, each with
+    // kRoom bytes of room).
+    static constexpr std::size_t kSpares = 16;
+    static constexpr std::size_t kRoom = std::size_t{96} << 10;
+    // Bytes pending, or milliseconds of the layout's time since the last waking, at which the
+    // control thread wakes the writer.
     static constexpr std::size_t kWakeBytes = std::size_t{256} << 10;
+    static constexpr std::int64_t kWakeMs = 1000;
     // Uncompressed bytes gathered into one compressed frame.
     static constexpr std::size_t kFrameBytes = std::size_t{1} << 20;
 
@@ -64,7 +79,9 @@ private:
     struct Item {
         std::string bytes;
         TMinuteInfo info;
+        bool picture = false;
     };
+    bool Queue(std::string&& bytes, const TMinuteInfo& info, std::string* spare, bool picture);
     void Run();
     void WriteFrame();
     void Begin(const TMinuteInfo& info);
@@ -87,6 +104,7 @@ private:
     int wokenSeq_ = -1;               // the minute and the time of the last waking of the writer
     std::int64_t wokenAt_ = 0;        // (the control thread's, under the mutex)
     std::vector<std::string> spares_; // written, emptied, their room kept for the control thread
+    std::string pictureRoom_;         // the last picture written, emptied, its room kept
 
     // the writer's own
     std::string chunk_;

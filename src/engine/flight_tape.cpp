@@ -189,12 +189,10 @@ const std::vector<Value>& GlobalValues() {
     return values;
 }
 
-std::string BuildValues(const std::vector<Value>& values) {
-    std::string out;
+void BuildValues(const std::vector<Value>& values, std::string& out) {
     for (const Value& v : values) {
         out.append(static_cast<const char*>(v.at), v.size);
     }
-    return out;
 }
 
 std::size_t ValuesSize(const std::vector<Value>& values) {
@@ -281,13 +279,11 @@ const std::vector<AtomicValue>& ConfigValues() {
     return values;
 }
 
-std::string BuildAtomics(const std::vector<AtomicValue>& values) {
-    std::string out;
+void BuildAtomics(const std::vector<AtomicValue>& values, std::string& out) {
     for (const AtomicValue& v : values) {
         const std::int32_t x = v.load();
         out.append(reinterpret_cast<const char*>(&x), sizeof x);
     }
-    return out;
 }
 
 std::string_view ApplyAtomics(const std::vector<AtomicValue>& values, std::string_view bytes) {
@@ -303,7 +299,7 @@ std::string_view ApplyAtomics(const std::vector<AtomicValue>& values, std::strin
 }
 
 // The hardware component's chain lengths and interface port.
-std::vector<WindowValue<std::uint16_t>*> HardwareCounts(TvarexHard& h) {
+std::array<WindowValue<std::uint16_t>*, 14> HardwareCounts(TvarexHard& h) {
     return {&h.BlockAnzahl,   &h.HBlockAnzahl,  &h.MelderAnzahl,  &h.WeichenAnzahl, &h.SignalAnzahl,
             &h.EinDatenBytes, &h.Taster1Anzahl, &h.Taster2Anzahl, &h.Led1Anzahl,    &h.Led2Anzahl,
             &h.Led3Anzahl,    &h.LptDatenPort,  &h.LptStatusPort, &h.LptSteuerPort};
@@ -314,8 +310,7 @@ constexpr const char* kHardwareNames[] = {
     "Led1Anzahl",    "Led2Anzahl",    "Led3Anzahl",    "LptDatenPort",
     "LptStatusPort", "LptSteuerPort", "LptModus",      "LedNurAenderung"};
 
-std::string BuildTrainRuns() {
-    std::string out;
+void BuildTrainRuns(std::string& out) {
     TByteWriter w(out);
     const GrowTable<TvarexZNummer>& runs = ZugLaeufe;
     w.Unsigned(static_cast<std::uint64_t>(runs.Length()));
@@ -328,7 +323,6 @@ std::string BuildTrainRuns() {
                   sizeof(TvarexZLauf) * static_cast<std::size_t>(run.ZLauf.Length()));
         }
     }
-    return out;
 }
 
 void ApplyTrainRuns(std::string_view bytes) {
@@ -346,8 +340,7 @@ void ApplyTrainRuns(std::string_view bytes) {
     std::swap(ZugLaeufe, runs);
 }
 
-std::string BuildAutoRoutes() {
-    std::string out;
+void BuildAutoRoutes(std::string& out) {
     TByteWriter w(out);
     const std::vector<TAutoRouteZeile> rows = AutoRouteZeilen();
     w.Unsigned(rows.size());
@@ -356,7 +349,6 @@ std::string BuildAutoRoutes() {
             w.Bytes(*cell);
         }
     }
-    return out;
 }
 
 void ApplyAutoRoutes(std::string_view bytes) {
@@ -427,49 +419,57 @@ std::uint64_t BlobGeneration(Blob blob) {
 }
 
 std::string BuildBlob(Blob blob, TvarexHard& hard) {
+    std::string out;
+    BuildBlob(blob, hard, out);
+    return out;
+}
+
+void BuildBlob(Blob blob, TvarexHard& hard, std::string& out) {
+    out.clear();
     switch (blob) {
     case Blob::Globals:
-        return BuildValues(GlobalValues());
+        BuildValues(GlobalValues(), out);
+        return;
     case Blob::Atomics: {
-        std::string out = BuildAtomics(WidgetCopies());
+        BuildAtomics(WidgetCopies(), out);
         TByteWriter w(out);
         w.Unsigned(TrainList.size());
         for (int t : TrainList) {
             w.Signed(t);
         }
-        return out;
+        return;
     }
     case Blob::Config: {
-        std::string out = BuildAtomics(ConfigValues());
+        BuildAtomics(ConfigValues(), out);
         for (int k = 1; k <= 32; ++k) {
             const std::int32_t x = KartenImpulse[k].load();
             out.append(reinterpret_cast<const char*>(&x), sizeof x);
         }
-        return out;
+        return;
     }
     case Blob::CommandLists:
-        return SaveCommandLists();
+        SaveCommandLists(out);
+        return;
     case Blob::Hardware: {
-        std::string out;
         for (WindowValue<std::uint16_t>* n : HardwareCounts(hard)) {
             const std::uint16_t x = n->load();
             out.append(reinterpret_cast<const char*>(&x), sizeof x);
         }
         out.push_back(static_cast<char>(hard.LptModus.load()));
         out.push_back(static_cast<char>(hard.LedNurAenderung.load()));
-        return out;
+        return;
     }
-    case Blob::Singles: {
-        std::string out(reinterpret_cast<const char*>(&Stellpult), sizeof Stellpult);
+    case Blob::Singles:
+        out.append(reinterpret_cast<const char*>(&Stellpult), sizeof Stellpult);
         out.append(reinterpret_cast<const char*>(&ZugSpeicherPos), sizeof ZugSpeicherPos);
-        return out;
-    }
+        return;
     case Blob::AutoRoutes:
-        return BuildAutoRoutes();
+        BuildAutoRoutes(out);
+        return;
     case Blob::TrainRuns:
-        return BuildTrainRuns();
+        BuildTrainRuns(out);
+        return;
     }
-    return {};
 }
 
 void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard) {
@@ -505,7 +505,7 @@ void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard) {
         LoadCommandLists(bytes);
         return;
     case Blob::Hardware: {
-        const std::vector<WindowValue<std::uint16_t>*> counts = HardwareCounts(hard);
+        const auto counts = HardwareCounts(hard);
         if (bytes.size() != counts.size() * 2 + 2) {
             throw TapeError("Schnittstelle falscher Länge");
         }
@@ -567,16 +567,17 @@ std::string BlobFieldName(Blob blob, std::size_t offset) {
     }
 }
 
-std::string BuildPicture(TvarexHard& hard, const TCycleStateIo& cycle) {
-    std::string out;
+void BuildPicture(TvarexHard& hard, const TCycleStateIo& cycle, std::string& out) {
     TByteWriter w(out);
-    w.Bytes(BuildLayoutFile());
+    w.Unsigned(LayoutFileSize());
+    AppendLayoutFile(out);
     w.Bytes(hard.SaveState());
     w.Bytes(cycle.SaveCycleState());
+    std::string blob;
     for (int b = 0; b < kBlobs; ++b) {
-        w.Bytes(BuildBlob(static_cast<Blob>(b), hard));
+        BuildBlob(static_cast<Blob>(b), hard, blob);
+        w.Bytes(blob);
     }
-    return out;
 }
 
 std::string RecordSignature() {

@@ -21,6 +21,10 @@
 //     'T' a clock reading (the difference to the last), 'N' a date-time reading
 //     'R' a port byte read, 'X' a port read refused (its message), 'O' a port byte written (the
 //         registers $300..$307 in a short form of their own)
+//     'K' a chain the hardware component wrote whole (an LED chain, the block chain): which, the
+//         coil-power value of register $300, its bytes; its register accesses follow from them
+//     'J' the input chain read whole: the coil-power value, the bytes asked for, those read (and
+//         why the next read was refused, when fewer came)
 //     'D' a record (or a group of values) the cycle changed: table, element, the changed bytes
 //     'M' an image byte the cycle changed
 //     'Z' the cycle ends: the check value of its bytes from its 'C' on (CycleCheck): its outputs
@@ -45,7 +49,7 @@ class TCycleStateIo;
 namespace flight {
 
 // The format of the tape; a tape of another format is refused.
-inline constexpr std::uint32_t kFormat = 2;
+inline constexpr std::uint32_t kFormat = 3;
 
 enum Tag : std::uint8_t {
     kHeader = 'H',
@@ -64,6 +68,8 @@ enum Tag : std::uint8_t {
     kPortIn = 'R',
     kPortInError = 'X',
     kPortOut = 'O',
+    kChainOut = 'K',
+    kChainIn = 'J',
     kRecordOut = 'D',
     kImageOut = 'M',
     kEnd = 'Z',
@@ -133,6 +139,8 @@ enum class Blob : std::uint8_t {
 inline constexpr int kBlobs = 8;
 const char* BlobName(Blob blob);
 std::string BuildBlob(Blob blob, TvarexHard& hard);
+// The same into out (its room kept: the recorder builds the groups at every taking of the lock).
+void BuildBlob(Blob blob, TvarexHard& hard, std::string& out);
 // Raises TapeError (or the platform's errors) for bytes that are not such a group.
 void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard);
 // The name of the value that holds byte `offset` of a group ("CurrentRoute").
@@ -144,8 +152,11 @@ std::uint64_t BlobGeneration(Blob blob);
 
 // ---- The picture
 
-// The whole picture, under the layout lock: everything a replay starts from.
-std::string BuildPicture(TvarexHard& hard, const TCycleStateIo& cycle);
+// The whole picture, under the layout lock: everything a replay starts from, appended to out (the
+// tape itself): its kPictureParts parts, each with its length (the layout file's image, the
+// hardware component's state, the cycle's own state, each group of values).
+void BuildPicture(TvarexHard& hard, const TCycleStateIo& cycle, std::string& out);
+inline constexpr int kPictureParts = 3 + kBlobs;
 
 // What the records and groups of this program look like (their names, sizes and fields): a
 // recording made by a program whose records differ cannot be replayed.

@@ -116,10 +116,14 @@ void DeskKeys(TThreadState& thread, int b) {
 // its button is found pressed again.
 void SwitchesOff() {
     TvarexHard& hard = Varex();
+    // Read through the const table: only a switch that is on is opened for its write (the
+    // flight recorder notes every record opened).
     for (int n = 0; n <= MaxSchalter; ++n) {
-        TvarexSchalter& s = SchalterTab[n];
+        const TvarexSchalter& s = std::as_const(SchalterTab)[n];
         if (s.InUse != 0 && (n < 512 || n > 1000)) {
-            s.bEin = 0;
+            if (s.bEin != 0) {
+                SchalterTab[n].bEin = 0;
+            }
             hard.SetLed(s.Led, 0);
         }
     }

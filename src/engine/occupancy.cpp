@@ -135,7 +135,7 @@ void ReadAllInputs() {
     const int detectors = hard.MelderAnzahl.load();
     for (int i = 1; i <= detectors; ++i) {
         TraceNummer = i;
-        hard.SetLed(MelderTab[i].Ledan, 0);
+        hard.SetLed(std::as_const(MelderTab)[i].Ledan, 0);
     }
     for (int i = 1; i <= MaxWeichen; ++i) {
         TraceNummer = i;
@@ -281,14 +281,18 @@ void ScanDetectors(TvarexHard& hard) {
     const int detectors = hard.MelderAnzahl.load();
     for (int i = 1; i <= detectors; ++i) {
         TraceNummer = i;
-        TvarexMelder& m = MelderTab[i];
+        // Read through the const table: a detector is opened only for a change of its state
+        // (the flight recorder notes every record opened, and the table's counts move).
+        const TvarexMelder& m = std::as_const(MelderTab)[i];
         if (hard.MelderBelegt[i] == 1) {
             hard.SetLed(m.Ledan, 1);
             hard.SetLed(m.Ledaus, 0);
-            m.Belegt = 1;
+            if (m.Belegt != 1) {
+                MelderTab[i].Belegt = 1;
+            }
         } else if (m.Belegt != 0) {
             hard.SetLed(m.Ledan, 0);
-            m.Belegt = 0;
+            MelderTab[i].Belegt = 0;
         }
     }
 }

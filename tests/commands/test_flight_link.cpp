@@ -215,6 +215,41 @@ TEST_F(FlightLink, TheDiskHoldsNoMoreThanTheSetLengthAndAMinute) {
     const TRecordingFile& saved = replay.File();
     ASSERT_FALSE(saved.minutes.empty());
     EXPECT_LE(saved.minutes.size(), 2u) << saved.summary;
+    // The later minutes' pictures are built in the rooms of the earlier ones (kept by the store):
+    // what is left of a room must never reach a picture.
+    std::ostringstream out, err;
+    EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
+}
+
+// The hardware component's long chains go to the tape as one event each (the bytes an LED chain
+// or the block chain is given, the bytes the input chain read), their register accesses straight
+// to the board (the day's recording on the emulated board replays equal, tests/app): a block's
+// output byte set within the cycle just before the block chain is written (planted) is named by
+// the replay with its cycle, the stage, the chain and the block.
+TEST_F(FlightLink, AChainWrittenOtherwiseIsNamedWithItsElement) {
+    hard.InitHardware(); // the emulated board: the chains are written and read
+    HardwareAktiv = 1;
+    ASSERT_EQ(hard.PortSimulation(), 0);
+    std::uint64_t plantedCycle = 0;
+    const std::string bytes = Record(1000, [&](const TFlightRecorder& r) {
+        thread_->PartMark = [&, outputs = 0](CyclePart part) mutable {
+            if (part == CyclePart::BlockOutputs && ++outputs == 1) {
+                plantedCycle = r.Cycles();
+                hard.BlockDat[2] = static_cast<std::uint8_t>(hard.BlockDat[2] ^ 0x40);
+            }
+        };
+    });
+    ASSERT_GT(plantedCycle, 0u);
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    while (replay.Step()) {
+    }
+    EXPECT_EQ(replay.Fault(), "");
+    const TReplayDifference& d = replay.Difference();
+    ASSERT_TRUE(d.found) << "the planted output went unnoticed";
+    EXPECT_EQ(d.cycle, plantedCycle);
+    EXPECT_EQ(d.part, CyclePart::BlockOutputs) << d.Text();
+    EXPECT_NE(d.what.find("Blockkette, Block 2: aufgezeichnet $"), std::string::npos) << d.Text();
 }
 
 // Every damaged form of a recording gets a German message and exit code 2 (or, where the damage
