@@ -106,7 +106,11 @@ private:
 
 // "--wiedergabe FILE --pruefen": replays the file headless, as fast as it goes, and writes
 // "gleich: <n> Zyklen" or the first difference to out, a fault of the file to err. Exit code 0
-// equal, 1 a difference, 2 a file that cannot be read.
+// equal, 1 a difference, 2 a file that cannot be read. It is the whole of its process: the replay
+// runs on the process's layout tables and symbol arrays (with a hardware component and views of
+// its own, the installed ones given back at its end), leaves the tables as the replay ended and
+// frees every symbol with its views; a caller that goes on with a layout loads it again (or makes
+// its symbols again).
 int CheckRecording(const std::string& path, std::ostream& out, std::ostream& err);
 
 } // namespace varex

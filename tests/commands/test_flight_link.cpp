@@ -1,8 +1,9 @@
 // The flight recorder on the control thread alone (the sample's layout, the manual clock): a
 // direct read of the system time planted in one stage is named by the replay, with its cycle and
 // stage, and so is a window write that lands within a cycle, while one through a window value
-// waits for the cycle; saved recordings that are damaged, cut off, foreign or of other records
-// are refused with a German message, never a crash.
+// waits for the cycle; a second recording on the same thread (after a headless check of the
+// first, too) replays equal; saved recordings that are damaged, cut off, foreign or of other
+// records are refused with a German message, never a crash.
 #include "commands/flight_link.h"
 #include "engine/engine_state.h"
 #include "engine/flight_recorder.h"
@@ -70,6 +71,46 @@ protected:
         SaveRecordingFile(dir_.Dir().string() + "/minuten/", session_, file, "Test",
                           "Beispiel.dat");
         return ReadWholeFile(file);
+    }
+
+    // The headless check of a saved recording, as "--wiedergabe DATEI --pruefen" runs it: 0 when
+    // it replays equal. The check replays on this process's tables and symbols and frees every
+    // symbol at its end (it is the whole of its process); the symbols of the tables it leaves
+    // are made again here, as a load makes them, so that the thread can go on after it.
+    int CheckHeadless(const std::string& bytes, std::string& text) {
+        const std::string file = dir_.Dir().string() + "/pruefen.vaz";
+        ReplaceFile(file, bytes);
+        std::ostringstream out, err;
+        const int rc = CheckRecording(file, out, err);
+        text = out.str() + err.str();
+        LayoutGuard guard(LayoutLock());
+        windows_.CreateSymbols();
+        return rc;
+    }
+
+    // Two recordings of a second each on the emulated board, one after the other on the same
+    // thread (the first checked headless in between when asked): the second replays equal, and
+    // neither reports an error.
+    void RecordTwiceAndReplayTheSecond(bool checkBetween) {
+        hard.InitHardware();
+        HardwareAktiv = 1;
+        ASSERT_EQ(hard.PortSimulation(), 0);
+        const std::string first = Record(1000);
+        if (checkBetween) {
+            std::string text;
+            EXPECT_EQ(CheckHeadless(first, text), 0) << text;
+        }
+        const std::string second = Record(1000);
+        for (const std::string& call : sink.Calls()) {
+            EXPECT_EQ(call.find("Fehler"), std::string::npos) << call;
+        }
+        TFlightReplay replay(second);
+        replay.Install(hard, windows_);
+        while (replay.Step()) {
+        }
+        EXPECT_EQ(replay.Fault(), "");
+        EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+        EXPECT_GT(replay.Cycles(), 40u);
     }
 
     test::TempFolder dir_{"flight_link"};
@@ -250,6 +291,19 @@ TEST_F(FlightLink, AChainWrittenOtherwiseIsNamedWithItsElement) {
     EXPECT_EQ(d.cycle, plantedCycle);
     EXPECT_EQ(d.part, CyclePart::BlockOutputs) << d.Text();
     EXPECT_NE(d.what.find("Blockkette, Block 2: aufgezeichnet $"), std::string::npos) << d.Text();
+}
+
+// A recording that begins within a run of the thread (its memories, its cycle's state and the
+// component's chains as the run left them) holds all of that in its first picture.
+TEST_F(FlightLink, ASecondRecordingOnTheBoardReplaysEqual) {
+    RecordTwiceAndReplayTheSecond(false);
+}
+
+// The same after a headless check of the first recording in between, which leaves the tables as
+// its replay ended (in this process, not as the thread left them) and makes the recorded thread
+// handle every element again: the second recording's picture holds what the check left.
+TEST_F(FlightLink, ASecondRecordingAfterAHeadlessCheckReplaysEqual) {
+    RecordTwiceAndReplayTheSecond(true);
 }
 
 // Every damaged form of a recording gets a German message and exit code 2 (or, where the damage
