@@ -425,23 +425,13 @@ void TTrainPage::UpdateEntry(int n) {
 }
 
 void TTrainPage::btnZugCreateClick() {
-    std::string answer;
-    if (!GetPrompter().InputQuery("Neue Zugnummer anlegen",
-                                  "Welche Zug-Nummer soll zugeordnet werden?", answer) ||
-        answer.empty()) {
+    const std::optional<int> asked =
+        AskNumber("Neue Zugnummer anlegen", "Welche Zug-Nummer soll zugeordnet werden?",
+                  TZugTab::low, TZugTab::high, "Falsche oder unzulässige Zugnummer");
+    if (!asked) {
         return;
     }
-    int n = 0;
-    try {
-        n = StrToInt(answer);
-    } catch (const EConvertError& e) {
-        ShowFailure(e);
-        return;
-    }
-    if (!TZugTab::InRange(n)) {
-        GetPrompter().ShowMessage("Falsche oder unzulässige Zugnummer");
-        return;
-    }
+    const int n = *asked;
     ZugDatShow(n);
     QLineEdit* name = fields_.TextField("zName");
     name->setFocus(Qt::OtherFocusReason);
@@ -575,25 +565,15 @@ void TTrainPage::nmuZNrClick() {
             "Zugnummer wechseln: zuerst die Seite \"Zug\" mit dem Zug öffnen.");
         return;
     }
-    std::string answer;
-    if (!GetPrompter().InputQuery("Neue Zugnummer zuordnen",
-                                  "ACTUNG! Alle Züge müssen in einem Block stehen!!! Neue "
-                                  "Zug-Nummer für aktuellen Datensatz?",
-                                  answer) ||
-        answer.empty()) {
+    const std::optional<int> asked =
+        AskNumber("Neue Zugnummer zuordnen",
+                  "ACTUNG! Alle Züge müssen in einem Block stehen!!! "
+                  "Neue Zug-Nummer für aktuellen Datensatz?",
+                  TZugTab::low, TZugTab::high, "Falsche oder unzulässige Zugnummer");
+    if (!asked) {
         return;
     }
-    int t = 0;
-    try {
-        t = StrToInt(answer);
-    } catch (const EConvertError& e) {
-        ShowFailure(e);
-        return;
-    }
-    if (!TZugTab::InRange(t)) {
-        GetPrompter().ShowMessage("Falsche oder unzulässige Zugnummer");
-        return;
-    }
+    const int t = *asked;
     const int o = StrToIntDef(zNum->Text(), 0);
     if (!TZugTab::InRange(o)) {
         return;

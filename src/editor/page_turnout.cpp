@@ -334,22 +334,13 @@ void TTurnoutPage::NameTablesShown() {
 
 void TTurnoutPage::btnWeicheCreateClick() {
     std::string answer;
-    if (!GetPrompter().InputQuery("Neue Weiche anlegen",
-                                  "Welche Weichen-Nummer soll zugeordnet werden?", answer) ||
-        answer.empty()) {
+    const std::optional<int> asked =
+        AskNumber("Neue Weiche anlegen", "Welche Weichen-Nummer soll zugeordnet werden?", 1,
+                  MaxWeichen, "Falsche oder unzulässige Weichen-Nummer", &answer);
+    if (!asked) {
         return;
     }
-    int a = 0;
-    try {
-        a = StrToInt(answer);
-    } catch (const EConvertError& e) {
-        ShowFailure(e);
-        return;
-    }
-    if (a < 1 || a > MaxWeichen) {
-        GetPrompter().ShowMessage("Falsche oder unzulässige Weichen-Nummer");
-        return;
-    }
+    const int a = *asked;
     const std::string row = IntToStrZero(a, 3);
     bool exists = false;
     {
