@@ -58,6 +58,22 @@ void PrefixF() {
     GetCommandLine().Prepend("F,");
 }
 
+// Adds the route options "Andere" (shown while a route is entered) to the menu items of a
+// detail or overview signal: "F" and "ohne" click the signal, "F" with "F," in front of the
+// command line; "S" and "FS" are disabled.
+template <class Symbol> void AddRouteOptions(Symbol& s, TMenuItem& items) {
+    s.miOptionen = &items.Add("Andere");
+    s.miOptF = &s.miOptionen->Add("F", [&s] {
+        PrefixF();
+        s.RouteClick();
+    });
+    s.miOptS = &s.miOptionen->Add("S");
+    s.miOptS->Enabled = false;
+    s.miOptFS = &s.miOptionen->Add("FS");
+    s.miOptFS->Enabled = false;
+    s.miOptOhne = &s.miOptionen->Add("ohne", [&s] { s.RouteClick(); });
+}
+
 } // namespace
 
 TColor SignalFrameColour() {
@@ -147,16 +163,7 @@ TSignal::TSignal() {
     miUWeg = addHidden("U-Weg");
     miMW = addHidden("MW");
     miMW->Add("M");
-    miOptionen = &items.Add("Andere");
-    miOptF = &miOptionen->Add("F", [this] {
-        PrefixF();
-        RouteClick();
-    });
-    miOptS = &miOptionen->Add("S");
-    miOptS->Enabled = false;
-    miOptFS = &miOptionen->Add("FS");
-    miOptFS->Enabled = false;
-    miOptOhne = &miOptionen->Add("ohne", [this] { RouteClick(); });
+    AddRouteOptions(*this, items);
     Menu.OnPopup = [this] { MenuPopup(); };
     PopupMenu = &Menu;
     OnClick = [this] { RouteClick(); };
@@ -273,16 +280,7 @@ TSignalB::TSignalB() {
     miSBE->Enabled = false;
     miSBA->Enabled = false;
     miFA = &items.Add("FA", [this] { CommandClick("FA,"); });
-    miOptionen = &items.Add("Andere");
-    miOptF = &miOptionen->Add("F", [this] {
-        PrefixF();
-        RouteClick();
-    });
-    miOptS = &miOptionen->Add("S");
-    miOptS->Enabled = false;
-    miOptFS = &miOptionen->Add("FS");
-    miOptFS->Enabled = false;
-    miOptOhne = &miOptionen->Add("ohne", [this] { RouteClick(); });
+    AddRouteOptions(*this, items);
     Menu.OnPopup = [this] { MenuPopup(); };
     PopupMenu = &Menu;
     OnClick = [this] { RouteClick(); };
