@@ -487,6 +487,20 @@ bool TTrainPage::btnZugEditClick() {
     if (!cells) {
         return false;
     }
+    return StoreShownTrain(
+        [&](TvarexZug& r, const TPageValues& values) {
+            fields_.Store(r, values);
+            r.NrFplAlt.assign(r.NrFpl.view());
+            for (const GridCell& c : *cells) {
+                const int i = c.row + 1;
+                (c.grid == 0 ? r.Str[i] : c.grid == 1 ? r.Block[i] : r.Korr[i]) = c.value;
+            }
+        },
+        true);
+}
+
+bool TTrainPage::StoreShownTrain(const std::function<void(TvarexZug&, const TPageValues&)>& write,
+                                 bool reshow) {
     int n = 0;
     const bool stored = StoreFlow(
         [&] {
@@ -495,17 +509,13 @@ bool TTrainPage::btnZugEditClick() {
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {
-            TvarexZug& r = ZugTab[n];
-            fields_.Store(r, values);
-            r.NrFplAlt.assign(r.NrFpl.view());
-            for (const GridCell& c : *cells) {
-                const int i = c.row + 1;
-                (c.grid == 0 ? r.Str[i] : c.grid == 1 ? r.Block[i] : r.Korr[i]) = c.value;
-            }
+            write(ZugTab[n], values);
             UpdateEntry(n);
         });
     if (stored) {
-        ZugDatShow(n);
+        if (reshow) {
+            ZugDatShow(n);
+        }
         editor_.ShowNameList(EditorList::liZug);
         SelectEntry(n);
     }
@@ -513,17 +523,10 @@ bool TTrainPage::btnZugEditClick() {
 }
 
 bool TTrainPage::btnZugEigClick() {
-    int n = 0;
-    const bool stored = StoreFlow(
-        [&] {
-            n = StrToIntDef(zNum->Text(), 0);
-            return TZugTab::InRange(n);
-        },
-        [](TPageValues&) {},
-        [&](const TPageValues& values) {
+    return StoreShownTrain(
+        [&](TvarexZug& r, const TPageValues& values) {
             // The page stored into a copy; the properties alone go into the record, so that
             // the control thread's run-time state stays as it keeps it.
-            TvarexZug& r = ZugTab[n];
             TvarexZug page = r;
             fields_.Store(page, values);
             r.Name = page.Name;
@@ -544,13 +547,8 @@ bool TTrainPage::btnZugEigClick() {
             r.SB2sig = page.SB2sig;
             r.SB2str = page.SB2str;
             r.bKU = page.bKU;
-            UpdateEntry(n);
-        });
-    if (stored) {
-        editor_.ShowNameList(EditorList::liZug);
-        SelectEntry(n);
-    }
-    return stored;
+        },
+        false);
 }
 
 void TTrainPage::nmuZNrClick() {
