@@ -191,11 +191,11 @@ TTurnoutPage::TTurnoutPage(TfVedit& editor, QWidget* sheet) : TElementPage(edito
     guard_ = new TListGuard(list, [this](int row) { liWeicheClick(row); });
 
     QWidget* varex = fields_.Group("gbWeicheVarex");
-    lbWre = new TClickLabel("Lage rechts", varex, [this] { lbWreClick(); });
+    lbWre = NewClickLabel("Lage rechts", varex, [this] { lbWreClick(); });
     lbWre->setObjectName("lbWre");
     lbWre->move(8, 121);
     lbWre->adjustSize();
-    lbWli = new TClickLabel("Lage links", varex, [this] { lbWliClick(); });
+    lbWli = NewClickLabel("Lage links", varex, [this] { lbWliClick(); });
     lbWli->setObjectName("lbWli");
     lbWli->move(8, 146);
     lbWli->adjustSize();
