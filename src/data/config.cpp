@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 namespace varex {
 
@@ -29,6 +30,62 @@ std::string Cut5(const std::string& utf8) {
         cut.pop_back();
     }
     return Win1252ToUtf8(cut);
+}
+
+// The keys the configuration reads and writes the same way, each with its member of
+// ConfigValues and its default, in the order of the file. Texts: the scan intervals and the
+// storage-yard names.
+struct TextKey {
+    const char* section;
+    const char* key;
+    std::string ConfigValues::*member;
+    const char* def;
+};
+constexpr TextKey kTimerKeys[] = {{"Timer", "Melder", &ConfigValues::timeM, "20"},
+                                  {"Timer", "Fahren", &ConfigValues::timeF, "20"},
+                                  {"Timer", "Tasten", &ConfigValues::timeT, "100"},
+                                  {"Timer", "Drehregler", &ConfigValues::timeD, "100"}};
+constexpr TextKey kPaternosterKeys[] = {{"Paternoster", "Bereich", &ConfigValues::paBereich, "30"},
+                                        {"Paternoster", "ESignal", &ConfigValues::paESig, "PA"},
+                                        {"Paternoster", "ASignal", &ConfigValues::paASig, "PE"}};
+
+// The yes/no options of section "Optionen" from "WLage" to "Aufzeichnung".
+struct FlagKey {
+    const char* key;
+    bool ConfigValues::*member;
+    bool def;
+};
+constexpr FlagKey kFlagKeys[] = {{"WLage", &ConfigValues::wLage, false},
+                                 {"StopRW", &ConfigValues::stopRW, false},
+                                 {"GleisBM", &ConfigValues::gleisBM, false},
+                                 {"RangDir", &ConfigValues::rangDirekt, false},
+                                 {"Raster", &ConfigValues::raster, false},
+                                 {"Edit", &ConfigValues::edit, false},
+                                 {"Fotos", &ConfigValues::fotos, false},
+                                 {"Aufzeichnung", &ConfigValues::aufzeichnung, true}};
+
+// The panel colours of section "Color".
+struct ColourKey {
+    const char* key;
+    TColor ConfigValues::*member;
+    TColor def;
+};
+constexpr ColourKey kColourKeys[] = {
+    {"Text", &ConfigValues::text, kDefaultText}, {"Back", &ConfigValues::back, kDefaultHintergrund},
+    {"Rot", &ConfigValues::rot, kDefaultRot},    {"Gruen", &ConfigValues::gruen, kDefaultGruen},
+    {"Blau", &ConfigValues::blau, kDefaultBlau}, {"Gelb", &ConfigValues::gelb, kDefaultGelb}};
+
+// Reads and writes the text keys of one table.
+void ReadTexts(const TIniFile& ini, ConfigValues& v, std::span<const TextKey> keys) {
+    for (const TextKey& k : keys) {
+        v.*k.member = ini.ReadString(k.section, k.key, k.def);
+    }
+}
+
+void WriteTexts(TIniFile& ini, const ConfigValues& v, std::span<const TextKey> keys) {
+    for (const TextKey& k : keys) {
+        ini.WriteString(k.section, k.key, v.*k.member);
+    }
 }
 
 std::string TwoDigits(int n) {
@@ -126,20 +183,12 @@ ConfigValues ReadConfig(const TIniFile& ini) {
     v.lupen = Clamp(ini.ReadInteger("Screen", "Lupen", 1), 1, 8);
     v.berue = Clamp(ini.ReadInteger("Screen", "Berue", 1), 1, 5);
 
-    v.timeM = ini.ReadString("Timer", "Melder", "20");
-    v.timeF = ini.ReadString("Timer", "Fahren", "20");
-    v.timeT = ini.ReadString("Timer", "Tasten", "100");
-    v.timeD = ini.ReadString("Timer", "Drehregler", "100");
+    ReadTexts(ini, v, kTimerKeys);
 
     v.rwPause = IntToStr(ini.ReadInteger("Optionen", "RWPause", 1));
-    v.wLage = ini.ReadBool("Optionen", "WLage", false);
-    v.stopRW = ini.ReadBool("Optionen", "StopRW", false);
-    v.gleisBM = ini.ReadBool("Optionen", "GleisBM", false);
-    v.rangDirekt = ini.ReadBool("Optionen", "RangDir", false);
-    v.raster = ini.ReadBool("Optionen", "Raster", false);
-    v.edit = ini.ReadBool("Optionen", "Edit", false);
-    v.fotos = ini.ReadBool("Optionen", "Fotos", false);
-    v.aufzeichnung = ini.ReadBool("Optionen", "Aufzeichnung", true);
+    for (const FlagKey& k : kFlagKeys) {
+        v.*k.member = ini.ReadBool("Optionen", k.key, k.def);
+    }
     v.aufzeichnungMinuten = std::clamp(ini.ReadInteger("Optionen", "AufzeichnungMinuten", 30),
                                        kAufzeichnungMinutenMin, kAufzeichnungMinutenMax);
     v.ledAenderung = ini.ReadBool("Optionen", "LedAenderung", false);
@@ -170,16 +219,11 @@ ConfigValues ReadConfig(const TIniFile& ini) {
     v.height = ini.ReadInteger("Aktuell", "Height", 772);
     v.datei = ini.ReadString("Aktuell", "Datei", "");
 
-    v.text = ini.ReadInteger("Color", "Text", kDefaultText);
-    v.back = ini.ReadInteger("Color", "Back", kDefaultHintergrund);
-    v.rot = ini.ReadInteger("Color", "Rot", kDefaultRot);
-    v.gruen = ini.ReadInteger("Color", "Gruen", kDefaultGruen);
-    v.blau = ini.ReadInteger("Color", "Blau", kDefaultBlau);
-    v.gelb = ini.ReadInteger("Color", "Gelb", kDefaultGelb);
+    for (const ColourKey& k : kColourKeys) {
+        v.*k.member = ini.ReadInteger("Color", k.key, k.def);
+    }
 
-    v.paBereich = ini.ReadString("Paternoster", "Bereich", "30");
-    v.paESig = ini.ReadString("Paternoster", "ESignal", "PA");
-    v.paASig = ini.ReadString("Paternoster", "ASignal", "PE");
+    ReadTexts(ini, v, kPaternosterKeys);
     return v;
 }
 
@@ -190,20 +234,12 @@ void WriteConfig(TIniFile& ini, const ConfigValues& v) {
     ini.WriteInteger("Screen", "Lupen", v.lupen);
     ini.WriteInteger("Screen", "Berue", v.berue);
 
-    ini.WriteString("Timer", "Melder", v.timeM);
-    ini.WriteString("Timer", "Fahren", v.timeF);
-    ini.WriteString("Timer", "Tasten", v.timeT);
-    ini.WriteString("Timer", "Drehregler", v.timeD);
+    WriteTexts(ini, v, kTimerKeys);
 
     ini.WriteInteger("Optionen", "RWPause", RWPauseFromField(v.rwPause));
-    ini.WriteBool("Optionen", "WLage", v.wLage);
-    ini.WriteBool("Optionen", "StopRW", v.stopRW);
-    ini.WriteBool("Optionen", "GleisBM", v.gleisBM);
-    ini.WriteBool("Optionen", "RangDir", v.rangDirekt);
-    ini.WriteBool("Optionen", "Raster", v.raster);
-    ini.WriteBool("Optionen", "Edit", v.edit);
-    ini.WriteBool("Optionen", "Fotos", v.fotos);
-    ini.WriteBool("Optionen", "Aufzeichnung", v.aufzeichnung);
+    for (const FlagKey& k : kFlagKeys) {
+        ini.WriteBool("Optionen", k.key, v.*k.member);
+    }
     ini.WriteInteger("Optionen", "AufzeichnungMinuten", v.aufzeichnungMinuten);
     ini.WriteBool("Optionen", "LedAenderung", v.ledAenderung);
 
@@ -218,16 +254,11 @@ void WriteConfig(TIniFile& ini, const ConfigValues& v) {
         ini.WriteString("Lupen", "Be" + IntToStr(i), v.berueNamen[static_cast<std::size_t>(i)]);
     }
 
-    ini.WriteInteger("Color", "Text", v.text);
-    ini.WriteInteger("Color", "Back", v.back);
-    ini.WriteInteger("Color", "Rot", v.rot);
-    ini.WriteInteger("Color", "Gruen", v.gruen);
-    ini.WriteInteger("Color", "Blau", v.blau);
-    ini.WriteInteger("Color", "Gelb", v.gelb);
+    for (const ColourKey& k : kColourKeys) {
+        ini.WriteInteger("Color", k.key, v.*k.member);
+    }
 
-    ini.WriteString("Paternoster", "Bereich", v.paBereich);
-    ini.WriteString("Paternoster", "ESignal", v.paESig);
-    ini.WriteString("Paternoster", "ASignal", v.paASig);
+    WriteTexts(ini, v, kPaternosterKeys);
 }
 
 int ClampInterval(const std::string& text, int def, int lo, int hi) {

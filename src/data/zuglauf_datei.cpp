@@ -39,6 +39,32 @@ private:
     std::size_t at_;
 };
 
+// The fields of a run's head in the order of the file, the step count last; `visit` is called
+// on each (the writer and the reader go through the same list).
+template <class Run, class Visit> void RunHeadFields(Run& z, const Visit& visit) {
+    visit(z.Num);
+    visit(z.Kz);
+    visit(z.Von);
+    visit(z.Nach);
+    visit(z.Name);
+    visit(z.St);
+    visit(z.ZLaufAnzahl);
+}
+
+// The fields of one step in the order of the file.
+template <class Step, class Visit> void StepFields(Step& l, const Visit& visit) {
+    visit(l.Typ);
+    visit(l.Bezeichnung);
+    visit(l.Code);
+    visit(l.Gleis);
+    visit(l.Block);
+    visit(l.Ri);
+    visit(l.Tempo);
+    visit(l.Zeit);
+    visit(l.Halt);
+    visit(l.Fpl);
+}
+
 static_assert(sizeof(TvarexZNummerImage::Num) + sizeof(TvarexZNummerImage::Kz) +
                   sizeof(TvarexZNummerImage::Von) + sizeof(TvarexZNummerImage::Nach) +
                   sizeof(TvarexZNummerImage::Name) + sizeof(TvarexZNummerImage::St) +
@@ -112,25 +138,10 @@ std::string BuildZlf(const GrowTable<TvarexZNummer>& runs, int count) {
         if (z.ZLaufAnzahl < 0 || z.ZLaufAnzahl > z.ZLauf.Length()) {
             throw RangeError();
         }
-        Put(out, z.Num);
-        Put(out, z.Kz);
-        Put(out, z.Von);
-        Put(out, z.Nach);
-        Put(out, z.Name);
-        Put(out, z.St);
-        Put(out, z.ZLaufAnzahl);
+        const auto put = [&out](const auto& field) { Put(out, field); };
+        RunHeadFields(z, put);
         for (int s = 0; s < z.ZLaufAnzahl; ++s) {
-            const TvarexZLauf& l = z.ZLauf[s];
-            Put(out, l.Typ);
-            Put(out, l.Bezeichnung);
-            Put(out, l.Code);
-            Put(out, l.Gleis);
-            Put(out, l.Block);
-            Put(out, l.Ri);
-            Put(out, l.Tempo);
-            Put(out, l.Zeit);
-            Put(out, l.Halt);
-            Put(out, l.Fpl);
+            StepFields(z.ZLauf[s], put);
         }
     }
     return out;
@@ -142,25 +153,11 @@ GrowTable<TvarexZNummer> ReadZlf(std::string_view bytes) {
     runs.SetLength(Int16At(bytes, 0));
     FieldReader in(bytes, 2);
     for (TvarexZNummer& z : runs) {
-        in.Get(z.Num);
-        in.Get(z.Kz);
-        in.Get(z.Von);
-        in.Get(z.Nach);
-        in.Get(z.Name);
-        in.Get(z.St);
-        in.Get(z.ZLaufAnzahl);
+        const auto get = [&in](auto& field) { in.Get(field); };
+        RunHeadFields(z, get);
         z.ZLauf.SetLength(z.ZLaufAnzahl);
         for (TvarexZLauf& l : z.ZLauf) {
-            in.Get(l.Typ);
-            in.Get(l.Bezeichnung);
-            in.Get(l.Code);
-            in.Get(l.Gleis);
-            in.Get(l.Block);
-            in.Get(l.Ri);
-            in.Get(l.Tempo);
-            in.Get(l.Zeit);
-            in.Get(l.Halt);
-            in.Get(l.Fpl);
+            StepFields(l, get);
         }
     }
     return runs;

@@ -255,23 +255,13 @@ void TBlockPage::NameTablesShown() {
 }
 
 void TBlockPage::btnBlockCreateClick() {
-    std::string answer;
-    if (!GetPrompter().InputQuery("Neues Gleis anlegen",
-                                  "Welche Block-Nummer soll zugeordnet werden?", answer) ||
-        answer.empty()) {
+    const std::optional<int> asked =
+        AskNumber("Neues Gleis anlegen", "Welche Block-Nummer soll zugeordnet werden?", 1,
+                  MaxBloecke, "Falsche oder unzulässige Blocknummer");
+    if (!asked) {
         return;
     }
-    int b = 0;
-    try {
-        b = StrToInt(answer);
-    } catch (const EConvertError& e) {
-        ShowFailure(e);
-        return;
-    }
-    if (b < 1 || b > MaxBloecke) {
-        GetPrompter().ShowMessage("Falsche oder unzulässige Blocknummer");
-        return;
-    }
+    const int b = *asked;
     if (b >= ErsterPaternosterBlock &&
         GetPrompter().MessageDlg("Diese Nummer ist ein Paternosterblock - OK?", MsgKind::Warning,
                                  MsgButtons::YesNo) != MsgResult::Yes) {

@@ -626,6 +626,29 @@ void TElementPage::ShowFailure(const std::exception& e) {
     GetPrompter().ShowMessage(e.what());
 }
 
+std::optional<int> TElementPage::AskNumber(const char* caption, const char* prompt, int first,
+                                           int last, const char* badNumber, std::string* typed) {
+    std::string answer;
+    if (!GetPrompter().InputQuery(caption, prompt, answer) || answer.empty()) {
+        return std::nullopt;
+    }
+    if (typed != nullptr) {
+        *typed = answer;
+    }
+    int n = 0;
+    try {
+        n = StrToInt(answer);
+    } catch (const EConvertError& e) {
+        ShowFailure(e);
+        return std::nullopt;
+    }
+    if (n < first || n > last) {
+        GetPrompter().ShowMessage(badNumber);
+        return std::nullopt;
+    }
+    return n;
+}
+
 bool TElementPage::StoreFlow(const std::function<bool()>& exists,
                              const std::function<void(TPageValues&)>& adjust,
                              const std::function<void(const TPageValues&)>& write) {

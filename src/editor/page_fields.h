@@ -417,6 +417,13 @@ protected:
                    const std::function<void(const TPageValues&)>& write);
     // Shows an error of a handler, as the application's handler would.
     static void ShowFailure(const std::exception& e);
+    // Asks for the number of an element to create or renumber to: nothing when the box is
+    // cancelled or left empty, or (after showing the conversion error) when the answer is no
+    // whole number, or (after showing badNumber) when it lies outside first..last. The answer
+    // as typed goes to `typed` when one is given.
+    static std::optional<int> AskNumber(const char* caption, const char* prompt, int first,
+                                        int last, const char* badNumber,
+                                        std::string* typed = nullptr);
     // The view fields checked (the views the symbols go on must exist before anything is
     // created): false after showing the first bad one.
     bool CheckViews(const char* lupeField, long long& lupe, const char* beruField, long long& beru);

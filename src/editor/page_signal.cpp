@@ -235,7 +235,7 @@ TSignalPage::TSignalPage(TfVedit& editor, QWidget* sheet)
         [this] { lbVr1Click(); }, [this] { lbVr2Click(); },
     };
     for (std::size_t k = 0; k < aspectLabels.size(); ++k) {
-        QLabel* l = new TClickLabel(QString::fromUtf8(kAspectTexts[k]), varex, clicks[k]);
+        QLabel* l = NewClickLabel(QString::fromUtf8(kAspectTexts[k]), varex, clicks[k]);
         l->setObjectName(kAspectLabels[k]);
         l->move(8, (k < 5 ? Hp(static_cast<int>(k)) : Vr(static_cast<int>(k) - 5)) + 3);
         l->adjustSize();

@@ -425,23 +425,13 @@ void TTrainPage::UpdateEntry(int n) {
 }
 
 void TTrainPage::btnZugCreateClick() {
-    std::string answer;
-    if (!GetPrompter().InputQuery("Neue Zugnummer anlegen",
-                                  "Welche Zug-Nummer soll zugeordnet werden?", answer) ||
-        answer.empty()) {
+    const std::optional<int> asked =
+        AskNumber("Neue Zugnummer anlegen", "Welche Zug-Nummer soll zugeordnet werden?",
+                  TZugTab::low, TZugTab::high, "Falsche oder unzulässige Zugnummer");
+    if (!asked) {
         return;
     }
-    int n = 0;
-    try {
-        n = StrToInt(answer);
-    } catch (const EConvertError& e) {
-        ShowFailure(e);
-        return;
-    }
-    if (!TZugTab::InRange(n)) {
-        GetPrompter().ShowMessage("Falsche oder unzulässige Zugnummer");
-        return;
-    }
+    const int n = *asked;
     ZugDatShow(n);
     QLineEdit* name = fields_.TextField("zName");
     name->setFocus(Qt::OtherFocusReason);
@@ -497,6 +487,20 @@ bool TTrainPage::btnZugEditClick() {
     if (!cells) {
         return false;
     }
+    return StoreShownTrain(
+        [&](TvarexZug& r, const TPageValues& values) {
+            fields_.Store(r, values);
+            r.NrFplAlt.assign(r.NrFpl.view());
+            for (const GridCell& c : *cells) {
+                const int i = c.row + 1;
+                (c.grid == 0 ? r.Str[i] : c.grid == 1 ? r.Block[i] : r.Korr[i]) = c.value;
+            }
+        },
+        true);
+}
+
+bool TTrainPage::StoreShownTrain(const std::function<void(TvarexZug&, const TPageValues&)>& write,
+                                 bool reshow) {
     int n = 0;
     const bool stored = StoreFlow(
         [&] {
@@ -505,17 +509,13 @@ bool TTrainPage::btnZugEditClick() {
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {
-            TvarexZug& r = ZugTab[n];
-            fields_.Store(r, values);
-            r.NrFplAlt.assign(r.NrFpl.view());
-            for (const GridCell& c : *cells) {
-                const int i = c.row + 1;
-                (c.grid == 0 ? r.Str[i] : c.grid == 1 ? r.Block[i] : r.Korr[i]) = c.value;
-            }
+            write(ZugTab[n], values);
             UpdateEntry(n);
         });
     if (stored) {
-        ZugDatShow(n);
+        if (reshow) {
+            ZugDatShow(n);
+        }
         editor_.ShowNameList(EditorList::liZug);
         SelectEntry(n);
     }
@@ -523,17 +523,10 @@ bool TTrainPage::btnZugEditClick() {
 }
 
 bool TTrainPage::btnZugEigClick() {
-    int n = 0;
-    const bool stored = StoreFlow(
-        [&] {
-            n = StrToIntDef(zNum->Text(), 0);
-            return TZugTab::InRange(n);
-        },
-        [](TPageValues&) {},
-        [&](const TPageValues& values) {
+    return StoreShownTrain(
+        [&](TvarexZug& r, const TPageValues& values) {
             // The page stored into a copy; the properties alone go into the record, so that
             // the control thread's run-time state stays as it keeps it.
-            TvarexZug& r = ZugTab[n];
             TvarexZug page = r;
             fields_.Store(page, values);
             r.Name = page.Name;
@@ -554,13 +547,8 @@ bool TTrainPage::btnZugEigClick() {
             r.SB2sig = page.SB2sig;
             r.SB2str = page.SB2str;
             r.bKU = page.bKU;
-            UpdateEntry(n);
-        });
-    if (stored) {
-        editor_.ShowNameList(EditorList::liZug);
-        SelectEntry(n);
-    }
-    return stored;
+        },
+        false);
 }
 
 void TTrainPage::nmuZNrClick() {
@@ -575,25 +563,15 @@ void TTrainPage::nmuZNrClick() {
             "Zugnummer wechseln: zuerst die Seite \"Zug\" mit dem Zug öffnen.");
         return;
     }
-    std::string answer;
-    if (!GetPrompter().InputQuery("Neue Zugnummer zuordnen",
-                                  "ACTUNG! Alle Züge müssen in einem Block stehen!!! Neue "
-                                  "Zug-Nummer für aktuellen Datensatz?",
-                                  answer) ||
-        answer.empty()) {
+    const std::optional<int> asked =
+        AskNumber("Neue Zugnummer zuordnen",
+                  "ACTUNG! Alle Züge müssen in einem Block stehen!!! "
+                  "Neue Zug-Nummer für aktuellen Datensatz?",
+                  TZugTab::low, TZugTab::high, "Falsche oder unzulässige Zugnummer");
+    if (!asked) {
         return;
     }
-    int t = 0;
-    try {
-        t = StrToInt(answer);
-    } catch (const EConvertError& e) {
-        ShowFailure(e);
-        return;
-    }
-    if (!TZugTab::InRange(t)) {
-        GetPrompter().ShowMessage("Falsche oder unzulässige Zugnummer");
-        return;
-    }
+    const int t = *asked;
     const int o = StrToIntDef(zNum->Text(), 0);
     if (!TZugTab::InRange(o)) {
         return;

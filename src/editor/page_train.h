@@ -91,6 +91,11 @@ private:
     static void UpdateEntry(int n);
     // Selects the entry of train n, or none.
     void SelectEntry(int n);
+    // The common store of the train whose number zNum holds: write(record, values) under the
+    // layout lock, then its list entry brought up to date; when stored, the record shown again
+    // (reshow), the name list shown and the train selected.
+    bool StoreShownTrain(const std::function<void(TvarexZug&, const TPageValues&)>& write,
+                         bool reshow);
 
     TListGuard* guard_ = nullptr;
     // The grids' texts as the fill set them, grid by grid.

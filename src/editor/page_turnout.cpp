@@ -191,11 +191,11 @@ TTurnoutPage::TTurnoutPage(TfVedit& editor, QWidget* sheet) : TElementPage(edito
     guard_ = new TListGuard(list, [this](int row) { liWeicheClick(row); });
 
     QWidget* varex = fields_.Group("gbWeicheVarex");
-    lbWre = new TClickLabel("Lage rechts", varex, [this] { lbWreClick(); });
+    lbWre = NewClickLabel("Lage rechts", varex, [this] { lbWreClick(); });
     lbWre->setObjectName("lbWre");
     lbWre->move(8, 121);
     lbWre->adjustSize();
-    lbWli = new TClickLabel("Lage links", varex, [this] { lbWliClick(); });
+    lbWli = NewClickLabel("Lage links", varex, [this] { lbWliClick(); });
     lbWli->setObjectName("lbWli");
     lbWli->move(8, 146);
     lbWli->adjustSize();
@@ -334,22 +334,13 @@ void TTurnoutPage::NameTablesShown() {
 
 void TTurnoutPage::btnWeicheCreateClick() {
     std::string answer;
-    if (!GetPrompter().InputQuery("Neue Weiche anlegen",
-                                  "Welche Weichen-Nummer soll zugeordnet werden?", answer) ||
-        answer.empty()) {
+    const std::optional<int> asked =
+        AskNumber("Neue Weiche anlegen", "Welche Weichen-Nummer soll zugeordnet werden?", 1,
+                  MaxWeichen, "Falsche oder unzulässige Weichen-Nummer", &answer);
+    if (!asked) {
         return;
     }
-    int a = 0;
-    try {
-        a = StrToInt(answer);
-    } catch (const EConvertError& e) {
-        ShowFailure(e);
-        return;
-    }
-    if (a < 1 || a > MaxWeichen) {
-        GetPrompter().ShowMessage("Falsche oder unzulässige Weichen-Nummer");
-        return;
-    }
+    const int a = *asked;
     const std::string row = IntToStrZero(a, 3);
     bool exists = false;
     {

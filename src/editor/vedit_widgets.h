@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the editor window's files: text conversion between the tables'
 // UTF-8 and Qt, and the labels and number fields of the pages.
+#include "gui/click_label.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -46,23 +48,10 @@ inline QLineEdit* AddField(QWidget* parent, const char* name, int x, int y, int 
 
 // A label that answers a click of the left mouse button (the turnout page's throw labels, the
 // signal page's aspect labels), with the hand cursor.
-class TClickLabel : public QLabel {
-public:
-    TClickLabel(const QString& text, QWidget* parent, std::function<void()> click)
-        : QLabel(text, parent), click_(std::move(click)) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            click_();
-        }
-    }
-
-private:
-    std::function<void()> click_;
-};
+inline QLabel* NewClickLabel(const QString& text, QWidget* parent, std::function<void()> click) {
+    auto* l = new TClickLabel(text, parent, std::move(click));
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
 
 } // namespace varex::vedit

@@ -1,5 +1,6 @@
 #include "panel/farbdef.h"
 
+#include "gui/click_label.h"
 #include "gui/in_front.h"
 #include "panel/tolvane.h"
 
@@ -34,24 +35,14 @@ void SetText(QWidget* w, const QColor& text) {
 }
 
 // A colour panel: a raised frame that reports a click.
-class ColourPanel : public QLabel {
+class ColourPanel : public TClickLabel {
 public:
-    ColourPanel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    ColourPanel(const QString& caption, QWidget* parent) : TClickLabel(caption, parent) {
         setFrameShape(QFrame::Panel);
         setFrameShadow(QFrame::Raised);
         setLineWidth(2);
         setAlignment(Qt::AlignCenter);
         setCursor(Qt::PointingHandCursor);
-    }
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onClick) {
-            onClick();
-        }
     }
 };
 

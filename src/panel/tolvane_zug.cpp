@@ -16,6 +16,7 @@
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"
+#include "gui/click_label.h"
 #include "gui/first_use.h"
 #include "gui/in_front.h"
 #include "panel/panel_sink_qt.h"
@@ -98,25 +99,9 @@ void Colour(QWidget* w, const QColor& text, const QColor* back = nullptr) {
     w->setPalette(p);
 }
 
-// A label that the operator clicks (the cab's switches and train number).
-class ClickLabel : public QLabel {
-public:
-    ClickLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onClick) {
-            onClick();
-        }
-    }
-};
-
 QLabel* CabLabel(QWidget* parent, const char* name, const QString& caption, QRect place,
                  const QFont& font, const QColor& text, bool clickable = false) {
-    QLabel* l = clickable ? new ClickLabel(caption, parent) : new QLabel(caption, parent);
+    QLabel* l = clickable ? new TClickLabel(caption, parent) : new QLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(place);
     l->setFont(font);
@@ -412,7 +397,7 @@ void TfTolvane::ZugCreate() {
         {lbRoute, &TfTolvane::lbRouteClick},
     };
     for (const auto& [label, handler] : clicks) {
-        static_cast<ClickLabel*>(label)->onClick = [this, h = handler] { (this->*h)(); };
+        static_cast<TClickLabel*>(label)->onClick = [this, h = handler] { (this->*h)(); };
     }
     connect(mnuZugReset, &QAction::triggered, this, [this] { mnuZugResetClick(); });
     connect(mnuPater, &QAction::triggered, this, [this] { mnuPaterClick(); });

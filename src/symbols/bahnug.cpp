@@ -31,6 +31,29 @@ int CentredX(TCanvas& canvas, int x, const std::string& text) {
     return x - static_cast<int>(Div(canvas.TextWidth(text), 2));
 }
 
+// The filled sign on the upper half of the road at x offset M: a block with a post up to a
+// bar.
+void UpperSign(TCanvas& canvas, int M) {
+    canvas.Rectangle(M + 6, 30, M + 13, 36);
+    Line(canvas, M + 6, 25, M + 11, 25);
+    Line(canvas, M + 9, 30, M + 9, 25);
+}
+
+// The same sign on the lower half, its post pointing down.
+void LowerSign(TCanvas& canvas, int M) {
+    canvas.Rectangle(M + 6, 49, M + 13, 55);
+    Line(canvas, M + 6, 59, M + 11, 59);
+    Line(canvas, M + 9, 59, M + 9, 54);
+}
+
+// The dashed centre line of the road: dashes 4 pixels long every 8 pixels, the first at y
+// `from`, the last at y `to`.
+void CentreLine(TCanvas& canvas, int M, int from, int to) {
+    for (int y = from; y <= to; y += 8) {
+        Line(canvas, M + 9, y, M + 9, y + 4);
+    }
+}
+
 } // namespace
 
 int BahnUGPicture(int typ, int sicher) {
@@ -162,33 +185,21 @@ void TBahnUG::Paint(TCanvas& canvas) {
     switch (T & 15) {
     case 1:
         canvas.Brush.Color = canvas.Pen.Color;
-        canvas.Rectangle(M + 6, 30, M + 13, 36);
-        Line(canvas, M + 6, 25, M + 11, 25);
-        Line(canvas, M + 9, 30, M + 9, 25);
-        canvas.Rectangle(M + 6, 49, M + 13, 55);
-        Line(canvas, M + 6, 59, M + 11, 59);
-        Line(canvas, M + 9, 59, M + 9, 54);
+        UpperSign(canvas, M);
+        LowerSign(canvas, M);
         break;
     case 3:
         canvas.Brush.Color = canvas.Pen.Color;
-        canvas.Rectangle(M + 6, 30, M + 13, 36);
-        Line(canvas, M + 6, 25, M + 11, 25);
-        Line(canvas, M + 9, 30, M + 9, 25);
-        Line(canvas, M + 9, 48, M + 9, 52);
-        Line(canvas, M + 9, 56, M + 9, 60);
+        UpperSign(canvas, M);
+        CentreLine(canvas, M, 48, 56);
         break;
     case 9:
         canvas.Brush.Color = canvas.Pen.Color;
-        canvas.Rectangle(M + 6, 49, M + 13, 55);
-        Line(canvas, M + 6, 59, M + 11, 59);
-        Line(canvas, M + 9, 59, M + 9, 54);
-        Line(canvas, M + 9, 24, M + 9, 28);
-        Line(canvas, M + 9, 32, M + 9, 36);
+        LowerSign(canvas, M);
+        CentreLine(canvas, M, 24, 32);
         break;
     default:
-        for (int y = 24; y <= 56; y += 8) {
-            Line(canvas, M + 9, y, M + 9, y + 4);
-        }
+        CentreLine(canvas, M, 24, 56);
         break;
     }
 

@@ -24,6 +24,17 @@ TColor StatusColour124(int status) {
     return FarbeGelb;
 }
 
+TColor TextColourByCode(int code) {
+    switch (code) {
+    case 1:
+        return FarbeRot;
+    case 2:
+        return FarbeGelb;
+    default:
+        return FarbeText;
+    }
+}
+
 bool ShowBlock = false;
 bool ShowGleis = false;
 bool ShowWeiche = false;

@@ -40,6 +40,9 @@ namespace varex {
 TColor StatusColour(int status);
 // The variant of turnouts and level crossings: bits 1, 2 and 4 only.
 TColor StatusColour124(int status);
+// The colour of a written name or number by the colour code of its record (a block's train
+// number, a signal's name): 1 FarbeRot, 2 FarbeGelb, else FarbeText.
+TColor TextColourByCode(int code);
 
 // ---- operating-area fill of edit mode (editor check boxes "Bedienflächen anzeigen")
 // Engine-side copies of the editor's check boxes ShowBlock .. ShowSonst; the editor writes

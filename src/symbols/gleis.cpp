@@ -45,6 +45,65 @@ void DrawLabel(TCanvas& canvas, const GleisPicture& pic, const std::string& name
     }
 }
 
+// The sizes of an offset track (kinds 4 and 5) on one kind of view: `top` is the upper edge of
+// the track at its higher level, `kink` how far the lower edge's bends stand beside the upper
+// edge's, `thick` the track's thickness and the right end stops `kink` short of l1.
+struct OffsetSizes {
+    int top;
+    int kink;
+    int thick;
+};
+
+// The offset track between the levels y1 and y2: level from 0 to l, a slant to the other
+// level and level again to the end, as one polygon.
+GleisPicture::Shape OffsetTrack(int l, int l1, int y1, int y2, OffsetSizes z) {
+    int a, b, c, d, e;
+    if (y1 > y2) {
+        a = y1 + z.top - y2;
+        b = z.top;
+        c = (y1 - y2) / 2 + l;
+        d = c + z.kink;
+        e = l + z.kink;
+    } else {
+        a = z.top;
+        b = y2 + z.top - y1;
+        c = l - (y1 - y2) / 2;
+        d = c - z.kink;
+        e = l - z.kink;
+    }
+    const int end = l1 - z.kink;
+    return Poly({{0, a},
+                 {l, a},
+                 {c, b},
+                 {end, b},
+                 {end, b + z.thick},
+                 {d, b + z.thick},
+                 {e, a + z.thick},
+                 {0, a + z.thick}});
+}
+
+// Where the designation of kinds 1, 3, 5 and 7 stands (the same on both views but for kind 7,
+// whose place the caller gives); other kinds have none.
+void PlaceLabel(GleisPicture& pic, int typ, int l, int y1, int y2, TPoint kind7) {
+    switch (typ) {
+    case 1:
+    case 3:
+        pic.designated = true;
+        pic.label = {l, 2};
+        break;
+    case 5:
+        pic.designated = true;
+        pic.label = {l / 3, y2 < y1 ? y1 - y2 + 2 : 2};
+        break;
+    case 7:
+        pic.designated = true;
+        pic.label = kind7;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 GleisPicture GleisDetail(int typ, int l, int l1, int y1, int y2) {
@@ -60,31 +119,9 @@ GleisPicture GleisDetail(int typ, int l, int l1, int y1, int y2) {
         pic.shapes.push_back(Box(2, 6, l1 - 1, 10));
         break;
     case 4:
-    case 5: {
-        int a, b, c, d, e;
-        if (y1 > y2) {
-            a = y1 + 6 - y2;
-            b = 6;
-            c = (y1 - y2) / 2 + l;
-            d = c + 2;
-            e = l + 2;
-        } else {
-            a = 6;
-            b = y2 + 6 - y1;
-            c = l - (y1 - y2) / 2;
-            d = c - 2;
-            e = l - 2;
-        }
-        pic.shapes.push_back(Poly({{0, a},
-                                   {l, a},
-                                   {c, b},
-                                   {l1 - 2, b},
-                                   {l1 - 2, b + 3},
-                                   {d, b + 3},
-                                   {e, a + 3},
-                                   {0, a + 3}}));
+    case 5:
+        pic.shapes.push_back(OffsetTrack(l, l1, y1, y2, {6, 2, 3}));
         break;
-    }
     case 6: {
         int a, b, c, d, e, f;
         if (y1 > y2) {
@@ -132,30 +169,14 @@ GleisPicture GleisDetail(int typ, int l, int l1, int y1, int y2) {
     default:
         break;
     }
-    switch (typ) {
-    case 1:
-    case 3:
-        pic.designated = true;
-        pic.label = {l, 2};
-        break;
-    case 5:
-        pic.designated = true;
-        pic.label = {l / 3, y2 < y1 ? y1 - y2 + 2 : 2};
-        break;
-    case 7:
-        // Above the start of the horizontal part.
-        pic.designated = true;
-        pic.label = {l1 - l + 5, 2};
-        break;
-    default:
-        break;
-    }
+    // Kind 7: above the start of the horizontal part.
+    PlaceLabel(pic, typ, l, y1, y2, {l1 - l + 5, 2});
     return pic;
 }
 
 GleisPicture GleisOverview(int typ, int l, int l1, int y1, int y2) {
     GleisPicture pic;
-    int a = 8; // the designation stands at y = a - 6
+    int a = 0; // kind 7's designation stands at y = a - 6
     int c = 0;
     switch (typ) {
     case 0:
@@ -165,31 +186,9 @@ GleisPicture GleisOverview(int typ, int l, int l1, int y1, int y2) {
         pic.shapes.push_back(Box(0, 7, l1 - 1, 9));
         break;
     case 4:
-    case 5: {
-        int b, d, e;
-        if (y1 > y2) {
-            a = y1 + 8 - y2;
-            b = 8;
-            c = (y1 - y2) / 2 + l;
-            d = c + 1;
-            e = l + 1;
-        } else {
-            a = 8;
-            b = y2 + 8 - y1;
-            c = l - (y1 - y2) / 2;
-            d = c - 1;
-            e = l - 1;
-        }
-        pic.shapes.push_back(Poly({{0, a},
-                                   {l, a},
-                                   {c, b},
-                                   {l1 - 1, b},
-                                   {l1 - 1, b + 1},
-                                   {d, b + 1},
-                                   {e, a + 1},
-                                   {0, a + 1}}));
+    case 5:
+        pic.shapes.push_back(OffsetTrack(l, l1, y1, y2, {8, 1, 1}));
         break;
-    }
     case 6: {
         c = l;
         const int d = l1;
@@ -235,24 +234,8 @@ GleisPicture GleisOverview(int typ, int l, int l1, int y1, int y2) {
     default:
         break;
     }
-    switch (typ) {
-    case 1:
-    case 3:
-        pic.designated = true;
-        pic.label = {l, 2};
-        break;
-    case 5:
-        pic.designated = true;
-        pic.label = {l / 3, a - 6};
-        break;
-    case 7:
-        // Above the start of the horizontal part, as on the detail view.
-        pic.designated = true;
-        pic.label = {c, a - 6};
-        break;
-    default:
-        break;
-    }
+    // Kind 7: above the start of the horizontal part, as on the detail view.
+    PlaceLabel(pic, typ, l, y1, y2, {c, a - 6});
     return pic;
 }
 
@@ -332,6 +315,26 @@ void TGleisB::Paint(TCanvas& canvas) {
 // ---------------------------------------------------------------------------------------
 // Placement
 
+namespace {
+
+// Copies a track record into a detail or overview symbol, with the position and lengths of
+// that view, and refreshes it.
+template <class Symbol>
+void CopyTrack(Symbol& s, const TvarexGleis& r, int posX, int y1, int y2, int len, int len1) {
+    s.Bereich = Win1252ToUtf8(r.Bereich.view());
+    s.Bezeichnung = Win1252ToUtf8(r.Bez.view());
+    s.PosX = posX;
+    s.PosY1 = y1;
+    s.PosY2 = y2;
+    s.Len = len;
+    s.Len1 = len1;
+    s.Typ = r.Typ;
+    s.Status = r.Status;
+    s.Refresh();
+}
+
+} // namespace
+
 void ArToGleis(int n) {
     LayoutGuard guard(LayoutLock());
     const TvarexGleis& r = std::as_const(GleisTab)[n];
@@ -356,16 +359,7 @@ void ArToGleis(int n) {
         }
         d.SetBounds(left, top, r.Len1 + 3, height);
     }
-    d.Bereich = Win1252ToUtf8(r.Bereich.view());
-    d.Bezeichnung = Win1252ToUtf8(r.Bez.view());
-    d.PosX = r.PosX;
-    d.PosY1 = r.PosY1;
-    d.PosY2 = r.PosY2;
-    d.Len = r.Len;
-    d.Len1 = r.Len1;
-    d.Typ = r.Typ;
-    d.Status = r.Status;
-    d.Refresh();
+    CopyTrack(d, r, r.PosX, r.PosY1, r.PosY2, r.Len, r.Len1);
 
     {
         int top = b.Top();
@@ -382,16 +376,7 @@ void ArToGleis(int n) {
         }
         b.SetBounds(r.PosXB, top, r.Len1B + 2, height);
     }
-    b.Bereich = Win1252ToUtf8(r.Bereich.view());
-    b.Bezeichnung = Win1252ToUtf8(r.Bez.view());
-    b.PosX = r.PosXB;
-    b.PosY1 = r.PosY1B;
-    b.PosY2 = r.PosY2B;
-    b.Len = r.LenB;
-    b.Len1 = r.Len1B;
-    b.Typ = r.Typ;
-    b.Status = r.Status;
-    b.Refresh();
+    CopyTrack(b, r, r.PosXB, r.PosY1B, r.PosY2B, r.LenB, r.Len1B);
 }
 
 } // namespace varex

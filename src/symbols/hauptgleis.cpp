@@ -24,7 +24,7 @@ TColor BlockColour(int typ, int status) {
 // Text brush and font colour of the train number.
 void TrainNumberInk(TCanvas& canvas, int zugNrFarbe) {
     canvas.Brush.Color = FarbeHintergrund;
-    canvas.Font.Color = ZugNrColour(zugNrFarbe);
+    canvas.Font.Color = TextColourByCode(zugNrFarbe);
 }
 
 // Characters of a UTF-8 text (the record's texts are one byte a character).
@@ -52,17 +52,6 @@ std::string VerticalTrainNumber(const std::string& text) {
 }
 
 } // namespace
-
-TColor ZugNrColour(int zugNrFarbe) {
-    switch (zugNrFarbe) {
-    case 1:
-        return FarbeRot;
-    case 2:
-        return FarbeGelb;
-    default:
-        return FarbeText;
-    }
-}
 
 void AskTrainNumber(const std::function<std::string()>& designation) {
     std::string answer;

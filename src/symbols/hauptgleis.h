@@ -97,9 +97,6 @@ private:
 inline constexpr const char* kZugnummerFrage = "Zugnummer eingeben";
 void AskTrainNumber(const std::function<std::string()>& designation);
 
-// The colour of the train number: FarbeRot for 1, FarbeGelb for 2, else FarbeText.
-TColor ZugNrColour(int zugNrFarbe);
-
 // Copies block n (1..600) of BlockTab into the symbols of slot Index - 1 of SymHGleise and
 // SymHGleiseB, places them and refreshes both. A number outside 1..600, a block without
 // symbols (Index 0) or a slot beyond the arrays is a RangeError before anything is written.

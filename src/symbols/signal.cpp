@@ -58,6 +58,22 @@ void PrefixF() {
     GetCommandLine().Prepend("F,");
 }
 
+// Adds the route options "Andere" (shown while a route is entered) to the menu items of a
+// detail or overview signal: "F" and "ohne" click the signal, "F" with "F," in front of the
+// command line; "S" and "FS" are disabled.
+template <class Symbol> void AddRouteOptions(Symbol& s, TMenuItem& items) {
+    s.miOptionen = &items.Add("Andere");
+    s.miOptF = &s.miOptionen->Add("F", [&s] {
+        PrefixF();
+        s.RouteClick();
+    });
+    s.miOptS = &s.miOptionen->Add("S");
+    s.miOptS->Enabled = false;
+    s.miOptFS = &s.miOptionen->Add("FS");
+    s.miOptFS->Enabled = false;
+    s.miOptOhne = &s.miOptionen->Add("ohne", [&s] { s.RouteClick(); });
+}
+
 } // namespace
 
 TColor SignalFrameColour() {
@@ -147,16 +163,7 @@ TSignal::TSignal() {
     miUWeg = addHidden("U-Weg");
     miMW = addHidden("MW");
     miMW->Add("M");
-    miOptionen = &items.Add("Andere");
-    miOptF = &miOptionen->Add("F", [this] {
-        PrefixF();
-        RouteClick();
-    });
-    miOptS = &miOptionen->Add("S");
-    miOptS->Enabled = false;
-    miOptFS = &miOptionen->Add("FS");
-    miOptFS->Enabled = false;
-    miOptOhne = &miOptionen->Add("ohne", [this] { RouteClick(); });
+    AddRouteOptions(*this, items);
     Menu.OnPopup = [this] { MenuPopup(); };
     PopupMenu = &Menu;
     OnClick = [this] { RouteClick(); };
@@ -273,16 +280,7 @@ TSignalB::TSignalB() {
     miSBE->Enabled = false;
     miSBA->Enabled = false;
     miFA = &items.Add("FA", [this] { CommandClick("FA,"); });
-    miOptionen = &items.Add("Andere");
-    miOptF = &miOptionen->Add("F", [this] {
-        PrefixF();
-        RouteClick();
-    });
-    miOptS = &miOptionen->Add("S");
-    miOptS->Enabled = false;
-    miOptFS = &miOptionen->Add("FS");
-    miOptFS->Enabled = false;
-    miOptOhne = &miOptionen->Add("ohne", [this] { RouteClick(); });
+    AddRouteOptions(*this, items);
     Menu.OnPopup = [this] { MenuPopup(); };
     PopupMenu = &Menu;
     OnClick = [this] { RouteClick(); };
@@ -401,6 +399,32 @@ SignalBounds SignalOverviewBounds(int typ, int posGl, int xb, int yb, int lenB) 
     }
 }
 
+namespace {
+
+// Copies what a detail and an overview symbol both take from a signal record, with the
+// position, length and bounds of that view; the caller adds the rest and refreshes.
+template <class Symbol>
+void CopySignal(Symbol& s, const TvarexSignal& r, const std::string& bereich,
+                const std::string& name, int x, int y, int len, const SignalBounds& bounds) {
+    s.PosX = x;
+    s.PosY = y;
+    s.Len = len;
+    s.PosGl = r.PosGl;
+    s.SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    s.Typ = r.Typ;
+    s.Status = r.Status;
+    s.Wert = r.Wert;
+    s.Bereich = bereich;
+    s.Bezeichnung = name;
+    s.Farbe = r.Farbe;
+    s.Auto = r.Auto;
+    s.Zs1M = r.Zs1M;
+    s.Zs7M = r.Zs7M;
+    s.Markiert = r.Marke;
+}
+
+} // namespace
+
 void ArToSignal(int n) {
     LayoutGuard guard(LayoutLock());
     const TvarexSignal& r = std::as_const(SignalTab)[n];
@@ -409,43 +433,15 @@ void ArToSignal(int n) {
     const std::string bereich = Win1252ToUtf8(r.Bereich.view());
     const std::string name = Win1252ToUtf8(r.Bez.view());
 
-    d.PosX = r.PosX;
-    d.PosY = r.PosY;
-    d.Len = r.Len;
-    d.PosGl = r.PosGl;
-    const SignalBounds db = SignalDetailBounds(r.Typ, r.PosGl, r.PosX, r.PosY, r.Len);
-    d.SetBounds(db.Left, db.Top, db.Width, db.Height);
-    d.Typ = r.Typ;
-    d.Status = r.Status;
-    d.Wert = r.Wert;
+    CopySignal(d, r, bereich, name, r.PosX, r.PosY, r.Len,
+               SignalDetailBounds(r.Typ, r.PosGl, r.PosX, r.PosY, r.Len));
     d.WertV = r.WertV;
-    d.Bereich = bereich;
-    d.Bezeichnung = name;
-    d.Farbe = r.Farbe;
-    d.Auto = r.Auto;
     d.Blinkphase = r.FuM;
     d.SpM = r.SpM;
-    d.Zs1M = r.Zs1M;
-    d.Zs7M = r.Zs7M;
-    d.Markiert = r.Marke;
     d.Refresh();
 
-    b.PosX = r.PosXB;
-    b.PosY = r.PosYB;
-    b.Len = r.LenB;
-    b.PosGl = r.PosGl;
-    const SignalBounds bb = SignalOverviewBounds(r.Typ, r.PosGl, r.PosXB, r.PosYB, r.LenB);
-    b.SetBounds(bb.Left, bb.Top, bb.Width, bb.Height);
-    b.Typ = r.Typ;
-    b.Status = r.Status;
-    b.Wert = r.Wert;
-    b.Bereich = bereich;
-    b.Bezeichnung = name;
-    b.Farbe = r.Farbe;
-    b.Auto = r.Auto;
-    b.Zs1M = r.Zs1M;
-    b.Zs7M = r.Zs7M;
-    b.Markiert = r.Marke;
+    CopySignal(b, r, bereich, name, r.PosXB, r.PosYB, r.LenB,
+               SignalOverviewBounds(r.Typ, r.PosGl, r.PosXB, r.PosYB, r.LenB));
     b.Refresh();
 }
 

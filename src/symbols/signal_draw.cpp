@@ -41,18 +41,6 @@ void Triangle(TCanvas& canvas, const std::vector<TPoint>& pts, bool open) {
     }
 }
 
-// Name colour of the triangle and group types by Farbe.
-TColor NameColourByFarbe(int farbe) {
-    switch (farbe) {
-    case 1:
-        return FarbeRot;
-    case 2:
-        return FarbeGelb;
-    default:
-        return FarbeText;
-    }
-}
-
 // One placement variant of a main signal (types 0 to 3 and any value other than 4 to 9).
 struct MainVariant {
     TRect mast;       // a: mast (its right or bottom edge follows from the length)
@@ -317,7 +305,7 @@ void TSignal::PaintTriangle(TCanvas& canvas) {
             Frame(canvas, 1, 1, 17, 33, frameColour);
         }
     }
-    canvas.Font.Color = NameColourByFarbe(Farbe);
+    canvas.Font.Color = TextColourByCode(Farbe);
     canvas.Brush.Color = FarbeHintergrund;
     if (Farbe > 0) {
         const int tw = canvas.TextWidth(Bezeichnung);
@@ -400,7 +388,7 @@ void TSignal::PaintGroup(TCanvas& canvas) {
             break;
         }
     }
-    canvas.Font.Color = NameColourByFarbe(Farbe);
+    canvas.Font.Color = TextColourByCode(Farbe);
     canvas.Brush.Color = FarbeHintergrund;
     if (Farbe > 0) {
         canvas.TextOut((W - canvas.TextWidth(Bezeichnung)) / 2, 3, Bezeichnung);

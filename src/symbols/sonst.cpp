@@ -166,6 +166,55 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.LineTo(x2, y2);
 }
 
+// Fits a text kind of a detail or overview symbol to its text. The overview's plain text is
+// at least 6 points (the detail's 8), and its arrow carries the second text (the detail's the
+// first).
+template <class Symbol> void FitTextKind(Symbol& s, bool overview) {
+    switch (DrawnKind(s.Typ)) {
+    case skBahnhofstext:
+        ApplyFit(s, StationFit(overview, s.Text1, s.KeyText, s.Text2, s.Bereich));
+        break;
+    case skText:
+        s.Hoe = std::max(s.Hoe, overview ? 6 : 8);
+        ApplyFit(s, PlainFit(s.Hoe, s.Len, s.Text1, s.Text2));
+        break;
+    case skPfeil:
+        ApplyFit(s, ArrowFit(s.Hoe, overview ? s.Text2 : s.Text1));
+        break;
+    default:
+        break;
+    }
+}
+
+// Paints what the detail and overview symbols draw alike (sizes and texts as in FitTextKind):
+// the operating-area fill, then a station text, plain text, arrow or direction arrow. Returns
+// the drawn kind, which the caller draws itself when it is none of these.
+template <class Symbol> int PaintShared(TCanvas& canvas, const Symbol& s, bool overview) {
+    const int w = s.Width();
+    if (ShowSonst) {
+        FillOperatingArea(canvas, w, s.Height(), kFillSonst, FarbeBlau);
+    }
+    TextInk(canvas);
+    const int kind = DrawnKind(s.Typ);
+    switch (kind) {
+    case skBahnhofstext:
+        DrawStation(canvas, overview, s.Text1, s.KeyText, s.Text2, s.Bereich);
+        break;
+    case skText:
+        DrawPlain(canvas, s.Hoe, s.Len, overview ? 6 : 8, s.Text1 + s.Text2);
+        break;
+    case skPfeil:
+        DrawArrow(canvas, s.Hoe, overview ? s.Text2 : s.Text1);
+        break;
+    case skFahrtrichtung:
+        DrawDirection(canvas, w, s.Hoe);
+        break;
+    default:
+        break;
+    }
+    return kind;
+}
+
 } // namespace
 
 TextMetrics& GetTextMetrics() {
@@ -259,37 +308,14 @@ void TSonst::OnPopup() {
 }
 
 void TSonst::FitToText() {
-    switch (DrawnKind(Typ)) {
-    case skBahnhofstext:
-        ApplyFit(*this, StationFit(false, Text1, KeyText, Text2, Bereich));
-        break;
-    case skText:
-        Hoe = std::max(Hoe, 8);
-        ApplyFit(*this, PlainFit(Hoe, Len, Text1, Text2));
-        break;
-    case skPfeil:
-        ApplyFit(*this, ArrowFit(Hoe, Text1));
-        break;
-    default:
-        break;
-    }
+    FitTextKind(*this, false);
 }
 
 void TSonst::Paint(TCanvas& canvas) {
     TGraphicControl::Paint(canvas);
     TCanvasLock lock(canvas);
     const int w = Width();
-    if (ShowSonst) {
-        FillOperatingArea(canvas, w, Height(), kFillSonst, FarbeBlau);
-    }
-    TextInk(canvas);
-    switch (DrawnKind(Typ)) {
-    case skBahnhofstext:
-        DrawStation(canvas, false, Text1, KeyText, Text2, Bereich);
-        break;
-    case skText:
-        DrawPlain(canvas, Hoe, Len, 8, Text1 + Text2);
-        break;
+    switch (PaintShared(canvas, *this, false)) {
     case skBahnsteig:
         canvas.Pen.Color = FarbeText;
         canvas.Pen.Width = 2;
@@ -311,12 +337,6 @@ void TSonst::Paint(TCanvas& canvas) {
         canvas.Pen.Color = FarbeText;
         canvas.Brush.Color = FarbeText;
         canvas.Rectangle(0, 0, 5, 14);
-        break;
-    case skPfeil:
-        DrawArrow(canvas, Hoe, Text1);
-        break;
-    case skFahrtrichtung:
-        DrawDirection(canvas, w, Hoe);
         break;
     case skEntkuppler: {
         const TColor c = Len == 1 ? FarbeGelb : clGray;
@@ -355,37 +375,14 @@ TSonstB::TSonstB() {
 TSonstB::~TSonstB() = default;
 
 void TSonstB::FitToText() {
-    switch (DrawnKind(Typ)) {
-    case skBahnhofstext:
-        ApplyFit(*this, StationFit(true, Text1, KeyText, Text2, Bereich));
-        break;
-    case skText:
-        Hoe = std::max(Hoe, 6);
-        ApplyFit(*this, PlainFit(Hoe, Len, Text1, Text2));
-        break;
-    case skPfeil:
-        ApplyFit(*this, ArrowFit(Hoe, Text2));
-        break;
-    default:
-        break;
-    }
+    FitTextKind(*this, true);
 }
 
 void TSonstB::Paint(TCanvas& canvas) {
     TGraphicControl::Paint(canvas);
     TCanvasLock lock(canvas);
     const int w = Width();
-    if (ShowSonst) {
-        FillOperatingArea(canvas, w, Height(), kFillSonst, FarbeBlau);
-    }
-    TextInk(canvas);
-    switch (DrawnKind(Typ)) {
-    case skBahnhofstext:
-        DrawStation(canvas, true, Text1, KeyText, Text2, Bereich);
-        break;
-    case skText:
-        DrawPlain(canvas, Hoe, Len, 6, Text1 + Text2);
-        break;
+    switch (PaintShared(canvas, *this, true)) {
     case skBahnsteig: {
         canvas.Pen.Color = FarbeText;
         canvas.Pen.Width = 1;
@@ -408,12 +405,6 @@ void TSonstB::Paint(TCanvas& canvas) {
         canvas.Pen.Color = FarbeText;
         canvas.Brush.Color = FarbeText;
         canvas.Rectangle(0, 0, 3, 12);
-        break;
-    case skPfeil:
-        DrawArrow(canvas, Hoe, Text2);
-        break;
-    case skFahrtrichtung:
-        DrawDirection(canvas, w, Hoe);
         break;
     default: // the uncoupler has no overview picture
         break;

@@ -47,6 +47,20 @@ void DrawFilled(TCanvas& canvas, const WeicheShape& shape, TColor state) {
     }
 }
 
+// The picture fields a detail and an overview symbol share, for a symbol of w x h pixels.
+template <class Look, class Symbol> Look CommonLook(const Symbol& s, int w, int h) {
+    Look look;
+    look.Typ = s.Typ;
+    look.LenM = s.LenM;
+    look.LenG = s.LenG;
+    look.LenA = s.LenA;
+    look.PosH = s.PosH;
+    look.Links = s.Links != 0;
+    look.W = w;
+    look.H = h;
+    return look;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -111,18 +125,10 @@ void TWeiche::Paint(TCanvas& canvas) {
     canvas.Brush.Color = c;
     const int textWidth = canvas.TextWidth(Bezeichnung);
 
-    WeicheLook look;
-    look.Typ = Typ;
-    look.LenM = LenM;
-    look.LenG = LenG;
-    look.LenA = LenA;
-    look.PosH = PosH;
-    look.Links = Links != 0;
+    WeicheLook look = CommonLook<WeicheLook>(*this, w, h);
     look.Liegt = Liegt != 0;
     look.Verriegelt = Verriegelt != 0;
     look.Status = Status;
-    look.W = w;
-    look.H = h;
     const WeicheDetailPicture pic = WeicheDetail(look, Bezeichnung, textWidth);
 
     for (const WeicheShape& shape : pic.track) {
@@ -164,15 +170,7 @@ void TWeicheB::Paint(TCanvas& canvas) {
     canvas.Pen.Color = c;
     canvas.Pen.Width = 2;
 
-    WeicheBLook look;
-    look.Typ = Typ;
-    look.LenM = LenM;
-    look.LenG = LenG;
-    look.LenA = LenA;
-    look.PosH = PosH;
-    look.Links = Links != 0;
-    look.W = w;
-    look.H = h;
+    const WeicheBLook look = CommonLook<WeicheBLook>(*this, w, h);
     for (const WeicheShape& line : WeicheOverview(look)) {
         canvas.Pen.Color = InkColour(line.ink, c);
         canvas.Polyline(Points(line.pts));

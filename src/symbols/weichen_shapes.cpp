@@ -124,30 +124,32 @@ DetailKind Kind0(const Detail& d) {
 }
 
 // Kind 1: point on the left, main line at Y..Y+3, diverging branch upward; left branch
-// diverging.
-DetailKind Kind1(const Detail& d) {
+// diverging. Kind 10 draws the same lower by dy pixels.
+DetailKind Kind1(const Detail& d, I dy = 0) {
     const I L = d.L, G = d.G, A = d.A;
-    const I Y = d.P == 0 ? 18 : 40 * d.P;
+    const I Y = (d.P == 0 ? 18 : 40 * d.P) + dy;
     auto cont = [&](std::pair<I, I> r1, std::pair<I, I> r2) {
         switch (d.s) {
         case Spacing::S1:
-            return Branch(r1, r2, {{L + 25, 3}, {A + L + 8, 3}, {A + L + 8, 0}, {L + 23, 0}});
+            return Branch(r1, r2,
+                          {{L + 25, dy + 3}, {A + L + 8, dy + 3}, {A + L + 8, dy}, {L + 23, dy}});
         case Spacing::S2:
-            return Branch(r1, r2, {{L + 45, 3}, {A + L + 8, 3}, {A + L + 8, 0}, {L + 43, 0}});
+            return Branch(r1, r2,
+                          {{L + 45, dy + 3}, {A + L + 8, dy + 3}, {A + L + 8, dy}, {L + 43, dy}});
         case Spacing::S3to10:
             return Branch(r1, r2,
                           {{L + 16, Y - 18},
-                           {L + 16, 17},
-                           {L + 25, 3},
-                           {A + L + 8, 3},
-                           {A + L + 8, 0},
-                           {L + 22, 0},
-                           {L + 12, 17},
+                           {L + 16, dy + 17},
+                           {L + 25, dy + 3},
+                           {A + L + 8, dy + 3},
+                           {A + L + 8, dy},
+                           {L + 22, dy},
+                           {L + 12, dy + 17},
                            {L + 12, Y - 18}});
         case Spacing::Other:
             break;
         }
-        return Branch(r1, r2, {{L + 16, 0}, {L + 12, 0}});
+        return Branch(r1, r2, {{L + 16, dy}, {L + 12, dy}});
     };
     DetailKind k;
     k.leg = Rect(0, Y, L - 1, Y + 4);
@@ -376,38 +378,13 @@ DetailKind Kind7(const Detail& d) {
     return k;
 }
 
-// Kind 10: kind 1 moved down by 3 pixels, without point leg; left branch diverging.
+// Kind 10: kind 1 moved down by 3 pixels, without point leg, with its own text position and
+// the coupling mark; left branch diverging.
 DetailKind Kind10(const Detail& d) {
-    const I L = d.L, G = d.G, A = d.A;
+    const I L = d.L;
     const I Y = d.P == 0 ? 21 : 40 * d.P + 3; // Y'
-    auto cont = [&](std::pair<I, I> r1, std::pair<I, I> r2) {
-        switch (d.s) {
-        case Spacing::S1:
-            return Branch(r1, r2, {{L + 25, 6}, {A + L + 8, 6}, {A + L + 8, 3}, {L + 23, 3}});
-        case Spacing::S2:
-            return Branch(r1, r2, {{L + 45, 6}, {A + L + 8, 6}, {A + L + 8, 3}, {L + 43, 3}});
-        case Spacing::S3to10:
-            return Branch(r1, r2,
-                          {{L + 16, Y - 18},
-                           {L + 16, 20},
-                           {L + 25, 6},
-                           {A + L + 8, 6},
-                           {A + L + 8, 3},
-                           {L + 22, 3},
-                           {L + 12, 20},
-                           {L + 12, Y - 18}});
-        case Spacing::Other:
-            break;
-        }
-        return Branch(r1, r2, {{L + 16, 3}, {L + 12, 3}});
-    };
-    DetailKind k;
-    k.piece = Rect(L, Y, L + 8, Y + 4);
-    k.straightJoined = Rect(L + 9, Y, G + L + 9, Y + 4);
-    k.straightParted = Rect(L + 17, Y, G + L + 9, Y + 4);
-    k.divJoined = cont({L + 4, Y - 2}, {L + 8, Y - 2});
-    k.divParted = cont({L + 7, Y - 9}, {L + 11, Y - 9});
-    k.leftIsStraight = false;
+    DetailKind k = Kind1(d, 3);
+    k.leg.reset();
     k.text = Pt(L - 2 * d.h - 6, Y - 23);
     k.mark = Poly({{L - 12, Y - 4},
                    {L, Y - 4},
