@@ -870,10 +870,4 @@ void TfTolvane::ShowModelClock(const std::string& text) {
     lbZeit->adjustSize();
 }
 
-void TfTolvane::ShowZw(const std::string& text) {
-    lbZW->setText(QString::fromStdString(text));
-    lbZW->adjustSize();
-    ZwStand = StrToIntDef(text, 0);
-}
-
 } // namespace varex

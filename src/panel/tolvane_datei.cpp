@@ -225,6 +225,12 @@ void TfTolvane::mnuBLoadClick() {
     BetriebGeladen(BLoad(path, false));
 }
 
+void TfTolvane::ShowZw(const std::string& text) {
+    lbZW->setText(QString::fromStdString(text));
+    lbZW->adjustSize();
+    ZwStand = StrToIntDef(text, 0);
+}
+
 void TfTolvane::BetriebGeladen(const BLoadResult& r) {
     if (!r.loaded) {
         return;
