@@ -282,7 +282,7 @@ BLoadResult BLoad(const std::string& path, bool keepRunState) {
         if (result.loaded) {
             NoteBetriebImage(BuildBetriebsdaten(result.zaehler));
             if (layoutSaved) {
-                NoteLayoutImage(BuildLayoutFile());
+                NoteLayoutNow();
             }
         }
     }

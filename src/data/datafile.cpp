@@ -308,17 +308,21 @@ std::string BuildLayoutFile() {
     return out;
 }
 
-void AppendLayoutFile(std::string& out) {
-    out.reserve(out.size() + LayoutFileSize());
-    out += HeaderBytes();
+void ForEachLayoutFilePart(const std::function<void(std::string_view)>& part) {
+    part(HeaderBytes());
     for (const TTableRow& t : AllTables()) {
         const std::string_view records = t.image();
         if (t.shape == TTableShape::Growable) {
             const auto n = static_cast<std::int32_t>(records.size() / t.recordSize);
-            out.append(reinterpret_cast<const char*>(&n), sizeof n);
+            part(std::string_view(reinterpret_cast<const char*>(&n), sizeof n));
         }
-        out += records;
+        part(records);
     }
+}
+
+void AppendLayoutFile(std::string& out) {
+    out.reserve(out.size() + LayoutFileSize());
+    ForEachLayoutFilePart([&out](std::string_view bytes) { out += bytes; });
 }
 
 namespace {
@@ -387,7 +391,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
         EditGeaendert = 0;
         // All that a save writes comes from the file now (a layout is loaded only where none
         // is), the trains of the operating state too.
-        NoteLayoutImage(BuildLayoutFile());
+        NoteLayoutNow();
         NoteTrainsNow();
     }
     windows.SetSaveCommandsEnabled(true);

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,9 @@ std::string BuildLayoutFile();
 // room it keeps).
 std::size_t LayoutFileSize();
 void AppendLayoutFile(std::string& out);
+// The bytes BuildLayoutFile would give, part by part in their order, without building them
+// (layout lock held).
+void ForEachLayoutFilePart(const std::function<void(std::string_view)>& part);
 
 // Fills the tables from a checked image and has the windows show them; no resets.
 // A growable section with count 0 leaves its table and count as they were. AnzTrenn is

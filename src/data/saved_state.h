@@ -16,6 +16,8 @@ namespace varex {
 
 // The layout file's image, or the operating state's, as just written or read.
 void NoteLayoutImage(std::string_view image);
+// The same for the tables as they are now, without building their image (takes the layout lock).
+void NoteLayoutNow();
 void NoteBetriebImage(std::string_view image);
 
 // The trains of the operating state as a save would write them now noted as read: a layout
