@@ -557,7 +557,16 @@ void TFlightRecorder::Start() {
         // The rooms the control thread writes into, made and touched here on the window thread:
         // its first cycles take no fresh pages either.
         tape_ = store_->Room(TFlightStore::kRoom);
-        store_->PreparePictureRoom(LayoutFileSize() + TFlightStore::kRoom);
+        // The minute's picture is larger than the layout's file (the component's state, the
+        // groups): one is built here, once, so that the room is made as large as a picture
+        // now is. A picture that outgrew its room would take fresh pages on the control thread,
+        // some milliseconds in one cycle.
+        std::string trial = TFlightStore::Room(LayoutFileSize() + TFlightStore::kRoom);
+        {
+            LayoutGuard guard(LayoutLock());
+            BuildPicture(hard_, cycle_, trial);
+        }
+        store_->PreparePictureRoom(trial.size() + TFlightStore::kRoom);
     }
     SetClock(clock_.get());
     hard_.SetPortTap(port_.get());
@@ -1256,8 +1265,20 @@ void TFlightRecorder::TakeWindowChanges() {
     }
     n.window.clear();
     n.windowWhole.clear();
-    CompareImages(true);
-    CompareBlobs(true);
+    // Every write of the window thread to the images and the groups takes the layout lock: when
+    // no other thread took it since the cycle let it go, they stand as the cycle left them and
+    // need no comparing (nearly every cycle). Test builds compare them anyway and report a
+    // change that came without the lock.
+    const bool untouched = LayoutLock().Takings() == releasedAt_ + 1;
+    if (!untouched || SelfChecking()) {
+        const std::size_t before = tape_.size();
+        CompareImages(true);
+        CompareBlobs(true);
+        if (untouched && tape_.size() != before) {
+            SelfCheckFailed("Aufzeichnung", "an image or a group changed between two cycles "
+                                            "while no other thread took the layout lock");
+        }
+    }
     std::vector<std::string> events;
     {
         std::lock_guard lock(eventsMutex_);
@@ -1438,6 +1459,7 @@ void TFlightRecorder::NoteCycleWrites() {
     FlushRecords();
     CompareImages(false);
     CompareBlobs(false);
+    releasedAt_ = LayoutLock().Takings(); // the cycle lets the lock go after this
 }
 
 void TFlightRecorder::Unlocking() {

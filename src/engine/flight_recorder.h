@@ -204,6 +204,8 @@ private:
     std::string blobScratch_;
     std::vector<std::uint64_t> blobWrites_; // a counted group's count when it was last built
     std::vector<std::uint64_t> generations_;
+    // The layout lock's count of takings when the cycle last let it go (after comparing).
+    std::uint64_t releasedAt_ = 0;
 
     // replay
     std::vector<std::string_view> minutes_;

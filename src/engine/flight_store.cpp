@@ -131,16 +131,10 @@ bool TFlightStore::Queue(std::string&& bytes, const TMinuteInfo& info, std::stri
         pendingBytes_ += bytes.size();
         pending_.push_back({std::move(bytes), info, picture});
         ++handed_;
-        // The writer is woken once enough has gathered for a good part of a frame, at a new
-        // minute, or kWakeMs of the layout's time after the last waking: each waking costs
-        // the control thread a system call.
-        const bool wake = pendingBytes_ >= kWakeBytes || info.seq != wokenSeq_ ||
-                          info.last < wokenAt_ || info.last - wokenAt_ >= kWakeMs;
-        if (!wake) {
+        // Otherwise the writer finds them at its next look (kPollMs).
+        if (!Short()) {
             return true;
         }
-        wokenSeq_ = info.seq;
-        wokenAt_ = info.last;
     }
     wake_.notify_one();
     return true;
@@ -161,10 +155,17 @@ std::string TFlightStore::Error() const {
 
 void TFlightStore::Run() {
     std::unique_lock lock(mutex_);
+    std::int64_t idleMs = 0; // since the last thing handed over (counted in looks)
     for (;;) {
-        wake_.wait_for(lock, std::chrono::seconds(5),
-                       [&] { return stop_ || flush_ || !pending_.empty(); });
-        const bool timedOut = pending_.empty() && !stop_ && !flush_;
+        // Woken by the control thread only when it runs short (Queue), by a flush or the end.
+        wake_.wait_for(lock, std::chrono::milliseconds(kPollMs),
+                       [&] { return stop_ || flush_ || (!pending_.empty() && Short()); });
+        const bool idle = pending_.empty() && !stop_ && !flush_;
+        idleMs = idle ? idleMs + kPollMs : 0;
+        if (idle && idleMs != kIdleFlushMs) {
+            continue;
+        }
+        const bool timedOut = idle;
         std::deque<Item> items;
         items.swap(pending_);
         pendingBytes_ = 0;

@@ -66,12 +66,16 @@ public:
     static constexpr std::size_t kPendingBound = std::size_t{64} << 20;
     // Strings kept for the control thread to write into again (made with the store, each with
     // kRoom bytes of room).
-    static constexpr std::size_t kSpares = 16;
+    static constexpr std::size_t kSpares = 32;
     static constexpr std::size_t kRoom = std::size_t{96} << 10;
-    // Bytes pending, or milliseconds of the layout's time since the last waking, at which the
-    // control thread wakes the writer.
-    static constexpr std::size_t kWakeBytes = std::size_t{256} << 10;
-    static constexpr std::int64_t kWakeMs = 1000;
+    // The writer looks for what was handed over every kPollMs on its own: a waking costs the
+    // control thread a system call, so it wakes the writer only when it runs short of rooms
+    // (fewer than kWakeSpares spares left) or kWakeBytes are pending. After kIdleFlushMs
+    // without anything handed over, the writer puts what it holds on disk.
+    static constexpr std::int64_t kPollMs = 250;
+    static constexpr std::size_t kWakeSpares = 8;
+    static constexpr std::size_t kWakeBytes = std::size_t{4} << 20;
+    static constexpr std::int64_t kIdleFlushMs = 5000;
     // Uncompressed bytes gathered into one compressed frame.
     static constexpr std::size_t kFrameBytes = std::size_t{1} << 20;
 
@@ -82,6 +86,8 @@ private:
         bool picture = false;
     };
     bool Queue(std::string&& bytes, const TMinuteInfo& info, std::string* spare, bool picture);
+    // The control thread runs short of rooms, or much is pending (under the mutex).
+    bool Short() const { return spares_.size() < kWakeSpares || pendingBytes_ >= kWakeBytes; }
     void Run();
     void WriteFrame();
     void Begin(const TMinuteInfo& info);
@@ -101,8 +107,6 @@ private:
     bool flush_ = false;
     std::string error_;
     int dropped_ = -1;                // the minute given up (its later bytes are dropped too)
-    int wokenSeq_ = -1;               // the minute and the time of the last waking of the writer
-    std::int64_t wokenAt_ = 0;        // (the control thread's, under the mutex)
     std::vector<std::string> spares_; // written, emptied, their room kept for the control thread
     std::string pictureRoom_;         // the last picture written, emptied, its room kept
 

@@ -13,13 +13,13 @@
 #include "engine/cycle_part.h"
 #include "engine/cycle_recorder.h"
 #include "engine/thread_state.h"
+#include "platform/layout_lock.h"
 #include "platform/wake_hold.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,7 +39,7 @@ double ModelClockStep(int zeitfaktor);
 int CrossingCountdown(int state);
 
 // The layout lock as the cycle holds it: with the GUI thread's wake-ups held.
-using CycleLock = HeldWakesLock<std::recursive_mutex>;
+using CycleLock = HeldWakesLock<TLayoutLock>;
 
 // The thread is the stages' thread state (thread_state.h): the stages it calls take that.
 class trdAction : public TThreadState, public TCycleStateIo {

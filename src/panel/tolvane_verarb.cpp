@@ -172,7 +172,7 @@ void TfTolvane::btnVerarbClick() {
     if (RunCount.load() <= 0) {
         return;
     }
-    std::unique_lock<std::recursive_mutex> guard(LayoutLock());
+    std::unique_lock<TLayoutLock> guard(LayoutLock());
     if (release_) {
         // "Verarbeiten" is no step of a release: the release ends as "Abbrechen" ends it, and
         // the line's text, kept with "Abbrechen" as it was, is a new command, classified and

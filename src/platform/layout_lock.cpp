@@ -2,8 +2,8 @@
 
 namespace varex {
 
-std::recursive_mutex& LayoutLock() {
-    static std::recursive_mutex lock;
+TLayoutLock& LayoutLock() {
+    static TLayoutLock lock;
     return lock;
 }
 

@@ -3,12 +3,49 @@
 // state. The control thread holds it while it runs the stages of one cycle (never while it
 // sleeps); the GUI thread holds it in every handler that reads or writes them and while it
 // paints symbols. Neither thread waits for the other while holding it.
+#include <cstdint>
 #include <mutex>
 
 namespace varex {
 
-std::recursive_mutex& LayoutLock();
+// A recursive mutex that counts its takings from free: the thread that holds it can tell whether
+// another thread held it since it last let it go (the flight recorder then knows that nothing of
+// the window thread's changed meanwhile, since every such write takes the lock).
+class TLayoutLock {
+public:
+    void lock() {
+        mutex_.lock();
+        Taken();
+    }
+    bool try_lock() {
+        if (!mutex_.try_lock()) {
+            return false;
+        }
+        Taken();
+        return true;
+    }
+    void unlock() {
+        --depth_;
+        mutex_.unlock();
+    }
+    // How often a thread took the lock while nobody held it. Read it only while holding it.
+    std::uint64_t Takings() const { return takings_; }
 
-using LayoutGuard = std::lock_guard<std::recursive_mutex>;
+private:
+    void Taken() {
+        if (depth_++ == 0) {
+            ++takings_;
+        }
+    }
+
+    std::recursive_mutex mutex_;
+    // Both changed only by the thread that holds the lock.
+    int depth_ = 0;
+    std::uint64_t takings_ = 0;
+};
+
+TLayoutLock& LayoutLock();
+
+using LayoutGuard = std::lock_guard<TLayoutLock>;
 
 } // namespace varex

@@ -9,11 +9,13 @@
 #include "engine/flight_recorder.h"
 #include "engine/flight_store.h"
 #include "engine/flight_tape.h"
+#include "engine/self_check.h"
 #include "platform/byte_codec.h"
 #include "platform/filereplace.h"
 #include "platform/window_value.h"
 #include "support/operation_test.h"
 #include "support/reader_checks.h"
+#include "support/self_check_guard.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -219,6 +222,60 @@ TEST_F(FlightLink, AWindowWriteThatDoesNotWaitIsNamedWithItsCycleAndStage) {
     EXPECT_NE(d.what.find("BlockTab[" + std::to_string(test::sample::kBlockL2) + "]"),
               std::string::npos)
         << d.Text();
+}
+
+// Between two cycles the recorder compares the images and the groups only when another thread
+// took the layout lock meanwhile (every window write takes it). With the test builds' self-check
+// off, as the program runs: window writes between cycles (an input image byte and a widget copy,
+// each under the lock) are taken as the window thread's and the run replays equal.
+TEST_F(FlightLink, WindowWritesBetweenCyclesAreTakenWithoutTheSelfCheck) {
+    const test::SelfCheckOff off;
+    int written = 0;
+    const std::string bytes = Record(1500, [&](const TFlightRecorder&) {
+        thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
+            if (part != CyclePart::End || ++cycles % 7 != 0) {
+                return;
+            }
+            std::thread window([&] {
+                {
+                    LayoutGuard guard(LayoutLock());
+                    hard.BlockMel[test::sample::kBlockL2] = (written % 2 == 0) ? 1 : 0;
+                }
+                CabSliderValue = 10 + written;
+            });
+            window.join();
+            ++written;
+        };
+    });
+    hard.BlockMel[test::sample::kBlockL2] = 0;
+    CabSliderValue = 0;
+    ASSERT_GT(written, 4);
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    while (replay.Step()) {
+    }
+    EXPECT_EQ(replay.Fault(), "");
+    EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+}
+
+// The shortcut's rule, seen by the self-check: an image byte written between two cycles by a
+// writer that takes no lock (planted: on the cycle's own thread, after the cycle let the lock
+// go) is reported, since the recorder would otherwise take it for the cycle's own.
+TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
+    std::vector<std::string> failures;
+    SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
+    Record(600, [&](const TFlightRecorder&) {
+        thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
+            if (part == CyclePart::End && ++cycles == 5) {
+                hard.BlockMel[test::sample::kBlockL2] = 1;
+            }
+        };
+    });
+    SetSelfCheckFailure(nullptr);
+    hard.BlockMel[test::sample::kBlockL2] = 0;
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("no other thread took the layout lock"), std::string::npos)
+        << failures[0];
 }
 
 // The recording on disk never holds more than the set length plus the minute being written:

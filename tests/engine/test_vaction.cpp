@@ -227,11 +227,10 @@ TEST_F(CycleTest, CycleWakesTheGuiOnceAfterLettingTheLayoutLockGo) {
     int wakesUnderLock = 0;
     SetRefreshWakeHook([&] {
         ++wakes;
-        const bool free =
-            std::async(std::launch::async, [] {
-                std::unique_lock<std::recursive_mutex> lock(LayoutLock(), std::try_to_lock);
-                return lock.owns_lock();
-            }).get();
+        const bool free = std::async(std::launch::async, [] {
+                              std::unique_lock<TLayoutLock> lock(LayoutLock(), std::try_to_lock);
+                              return lock.owns_lock();
+                          }).get();
         wakesUnderLock += free ? 0 : 1;
     });
     HardwareAktiv = 0; // the images below are what the scan sees
