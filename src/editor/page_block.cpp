@@ -242,16 +242,13 @@ void TBlockPage::liBlockClick(int row) {
 }
 
 void TBlockPage::NameTablesShown() {
-    QListWidget* list = editor_.liBlock;
-    if (list->count() > 0) {
-        guard_->SelectQuietly(0);
-        liBlockClick(0);
-        return;
-    }
-    bLeerSet();
-    fields_.SetText("bNum", "1");
-    fields_.SetText("bIndex", "1");
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liBlock, *guard_, [this] { liBlockClick(0); },
+        [this] {
+            bLeerSet();
+            fields_.SetText("bNum", "1");
+            fields_.SetText("bIndex", "1");
+        });
 }
 
 void TBlockPage::btnBlockCreateClick() {

@@ -242,13 +242,8 @@ void TCrossingPage::SheetShown() {
 }
 
 void TCrossingPage::NameTablesShown() {
-    if (editor_.liBahnUG->count() > 0) {
-        guard_->SelectQuietly(0);
-        liBahnUGClick(0);
-        return;
-    }
-    uLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liBahnUG, *guard_, [this] { liBahnUGClick(0); }, [this] { uLeerSet(); });
 }
 
 void TCrossingPage::btnBahnUGCreateClick() {

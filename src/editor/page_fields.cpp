@@ -622,6 +622,18 @@ void TElementPage::ShowFirstRow(QTableWidget* grid, TGridGuard& guard,
     EditGeaendert = 0;
 }
 
+void TElementPage::ShowFirstRow(QListWidget* list, TListGuard& guard,
+                                const std::function<void()>& showFirst,
+                                const std::function<void()>& reset) {
+    if (list->count() > 0) {
+        guard.SelectQuietly(0);
+        showFirst();
+        return;
+    }
+    reset();
+    EditGeaendert = 0;
+}
+
 void TElementPage::ShowFailure(const std::exception& e) {
     GetPrompter().ShowMessage(e.what());
 }

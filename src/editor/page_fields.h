@@ -449,6 +449,11 @@ protected:
     static void ShowFirstRow(QTableWidget* grid, TGridGuard& guard,
                              const std::function<void()>& showFirst,
                              const std::function<void()>& reset);
+    // The same for a page's name list: the list's first row selected and shown (showFirst),
+    // or the page reset (reset) and unmodified when the list is empty.
+    static void ShowFirstRow(QListWidget* list, TListGuard& guard,
+                             const std::function<void()>& showFirst,
+                             const std::function<void()>& reset);
 
     TfVedit& editor_;
     TFieldPage fields_;

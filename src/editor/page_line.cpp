@@ -201,13 +201,8 @@ void TLinePage::SheetShown() {
 }
 
 void TLinePage::NameTablesShown() {
-    if (editor_.liStrecke->count() > 0) {
-        guard_->SelectQuietly(0);
-        liStreckeClick(0);
-        return;
-    }
-    eLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liStrecke, *guard_, [this] { liStreckeClick(0); }, [this] { eLeerSet(); });
 }
 
 void TLinePage::btnStreckeCreateClick() {

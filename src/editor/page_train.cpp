@@ -388,13 +388,10 @@ void TTrainPage::shZugHide() {
 }
 
 void TTrainPage::NameTablesShown() {
-    if (editor_.liZug->count() > 0) {
-        guard_->SelectQuietly(0);
-        ZugDatShow(StrToIntDef(Copy(S(editor_.liZug->item(0)->text()), 1, 3), 0));
-        return;
-    }
-    zLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liZug, *guard_,
+        [this] { ZugDatShow(StrToIntDef(Copy(S(editor_.liZug->item(0)->text()), 1, 3), 0)); },
+        [this] { zLeerSet(); });
 }
 
 void TTrainPage::UpdateEntry(int n) {

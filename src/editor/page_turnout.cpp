@@ -321,15 +321,13 @@ void TTurnoutPage::liWeicheClick(int row) {
 }
 
 void TTurnoutPage::NameTablesShown() {
-    if (editor_.liWeiche->count() > 0) {
-        guard_->SelectQuietly(0);
-        liWeicheClick(0);
-        return;
-    }
-    wLeerSet();
-    fields_.SetText("wNum", "1");
-    fields_.SetText("wIndex", "1");
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liWeiche, *guard_, [this] { liWeicheClick(0); },
+        [this] {
+            wLeerSet();
+            fields_.SetText("wNum", "1");
+            fields_.SetText("wIndex", "1");
+        });
 }
 
 void TTurnoutPage::btnWeicheCreateClick() {
