@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <stdexcept>
@@ -632,6 +633,20 @@ void TElementPage::ShowFirstRow(QListWidget* list, TListGuard& guard,
     }
     reset();
     EditGeaendert = 0;
+}
+
+QPushButton* TElementPage::AddButton(const QString& caption, const char* name, QRect place,
+                                     std::function<void()> onClick) {
+    auto* button = new QPushButton(caption, Sheet());
+    button->setObjectName(name);
+    return PlaceButton(button, place, std::move(onClick));
+}
+
+QPushButton* TElementPage::PlaceButton(QPushButton* button, QRect place,
+                                       std::function<void()> onClick) {
+    button->setGeometry(place);
+    QObject::connect(button, &QPushButton::clicked, &fields_, std::move(onClick));
+    return button;
 }
 
 void TElementPage::ShowFailure(const std::exception& e) {
