@@ -75,14 +75,9 @@ bool AzgBlock(int n) {
         return false;
     }
     TvarexBlock& cleared = BlockTab[n];
-    cleared.Zug = 0;
-    cleared.ZugVor = 0;
-    cleared.Stat = 0;
-    cleared.ZugStat = 0;
-    cleared.ZugRi = 0;
+    BlockVerlassen(cleared);
     cleared.HBzug = 0;
     cleared.RiSig = 0;
-    cleared.ZugNr = b.Gleis.view();
     cleared.VsM = 0;
     cleared.ZFMvo = 0;
     cleared.ZFMru = 0;

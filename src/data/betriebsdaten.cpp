@@ -79,16 +79,6 @@ static_assert(std::endian::native == std::endian::little, "the file's numbers ar
     throw DataFileError("Betriebsdaten: Die Datei ist beschädigt und wird nicht geladen. " + why);
 }
 
-// The block takes the train off: as the train-placing dialog's removal leaves it.
-void BlockVerlassen(TvarexBlock& b) {
-    b.Stat = 0;
-    b.Zug = 0;
-    b.ZugVor = 0;
-    b.ZugRi = 0;
-    b.ZugNr = b.Gleis.view();
-    b.ZugStat = 0;
-}
-
 } // namespace
 
 TvarexBetrZug BetrZugOf(const TvarexZug& z, int num) {

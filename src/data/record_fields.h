@@ -341,15 +341,11 @@ public:
     requires RuleOf<Fn, R>
     constexpr TRow Added() const { return With(&TRecordField::added, Of<Fn>()); }
     constexpr TRow OnDelete() const {
-        TRow r = *this;
-        r.f_.onDelete = true;
-        return r;
+        return Changed([&](TRecordField& f) { f.onDelete = true; });
     }
     // What an editor page lets the operator type.
     constexpr TRow Range(int min, int max) const {
-        TRow r = *this;
-        r.f_.input = {min, max};
-        return r;
+        return Changed([&](TRecordField& f) { f.input = {min, max}; });
     }
     // What an editor page shows when it is cleared, where that is not the default: a number, a
     // text (also "" in a number field: left empty), or the field as it stands (ClearKeeps).
@@ -360,61 +356,49 @@ public:
     // ---- the reference
 
     constexpr TRow Refers(TRefKind kind) const {
-        TRow r = *this;
-        r.f_.ref.kind = kind;
-        return r;
+        return Changed([&](TRecordField& f) { f.ref.kind = kind; });
     }
     // The kind depends on the record: KindOf(record) among the kinds.
     template <auto KindOf>
     requires ReadOf<KindOf, R, TRefKind>
     constexpr TRow RefersBy(TRefKinds kinds) const {
-        TRow r = *this;
-        r.f_.ref.kindOf = field_detail::TestThunk<R, KindOf>;
-        r.f_.ref.kindsOf = kinds;
-        return r;
+        return Changed([&](TRecordField& f) {
+            f.ref.kindOf = field_detail::TestThunk<R, KindOf>;
+            f.ref.kindsOf = kinds;
+        });
     }
     // A reference only while Test(record) holds.
     template <auto Test>
     requires ReadOf<Test, R, bool>
     constexpr TRow When() const {
-        TRow r = *this;
-        r.f_.ref.when = field_detail::TestThunk<R, Test>;
-        return r;
+        return Changed([&](TRecordField& f) { f.ref.when = field_detail::TestThunk<R, Test>; });
     }
     constexpr TRow Numbers(TTextNumbers numbers) const {
-        TRow r = *this;
-        r.f_.ref.numbers = numbers;
-        return r;
+        return Changed([&](TRecordField& f) { f.ref.numbers = numbers; });
     }
     template <auto Line>
     requires ReadOf<Line, R, std::string>
     constexpr TRow UsersLine() const {
-        TRow r = *this;
-        r.f_.ref.line = field_detail::TestThunk<R, Line>;
-        return r;
+        return Changed([&](TRecordField& f) { f.ref.line = field_detail::TestThunk<R, Line>; });
     }
     constexpr TRow Links(const char* prefix, const char* suffix = "", int place = 0) const {
         return Links(TRefLabel{prefix, suffix, TLabelNumber::Element, place});
     }
     constexpr TRow Links(TRefLabel label) const {
-        TRow r = *this;
-        r.f_.ref.links = label;
-        return r;
+        return Changed([&](TRecordField& f) { f.ref.links = label; });
     }
     constexpr TRow Users(const char* prefix, int place = 0) const {
         return Users(TRefLabel{prefix, "", TLabelNumber::Element, place});
     }
     constexpr TRow Users(TRefLabel label) const {
-        TRow r = *this;
-        r.f_.ref.users = label;
-        return r;
+        return Changed([&](TRecordField& f) { f.ref.users = label; });
     }
     // The line of the delete's own search (a reference the cross-reference report does not
     // search): the delete refuses while it names the element, and lowers it with the others.
     constexpr TRow DeleteLine(const char* prefix, const char* suffix, int place = 0) const {
-        TRow r = *this;
-        r.f_.ref.deleteLine = TRefLabel{prefix, suffix, TLabelNumber::Element, place};
-        return r;
+        return Changed([&](TRecordField& f) {
+            f.ref.deleteLine = TRefLabel{prefix, suffix, TLabelNumber::Element, place};
+        });
     }
 
     // ---- the consistency check
@@ -428,51 +412,43 @@ public:
     }
     // An array's entries each (the label: the prefix, the entry's number, the suffix).
     constexpr TRow Checked(TCheckRange range, TRefLabel label) const {
-        TRow r = *this;
-        r.f_.check.range = range;
-        r.f_.check.label = label;
-        return r;
+        return Changed([&](TRecordField& f) {
+            f.check.range = range;
+            f.check.label = label;
+        });
     }
     // Checked only while Test(record) holds.
     template <auto Test>
     requires ReadOf<Test, R, bool>
     constexpr TRow CheckedWhen() const {
-        TRow r = *this;
-        r.f_.check.when = field_detail::TestThunk<R, Test>;
-        return r;
+        return Changed([&](TRecordField& f) { f.check.when = field_detail::TestThunk<R, Test>; });
     }
     // A check of the field's own: Check(record, element, out) writes its faults.
     template <auto Check>
     requires OwnCheckOf<Check, R>
     constexpr TRow CheckedBy(int place = 0) const {
-        TRow r = *this;
-        r.f_.check.own = field_detail::CheckThunk<R, Check>;
-        r.f_.check.label.prefix = "";
-        r.f_.check.label.place = place;
-        return r;
+        return Changed([&](TRecordField& f) {
+            f.check.own = field_detail::CheckThunk<R, Check>;
+            f.check.label.prefix = "";
+            f.check.label.place = place;
+        });
     }
     // A reference that "Fehler suchen" leaves alone.
     constexpr TRow Unchecked() const {
-        TRow r = *this;
-        r.f_.check.range = TCheckRange::None;
-        return r;
+        return Changed([&](TRecordField& f) { f.check.range = TCheckRange::None; });
     }
 
     // ---- arrays
 
     // An array of records: the rows of one entry.
     constexpr TRow Entries(std::span<const TRecordField> entryFields) const {
-        TRow r = *this;
-        r.f_.entryFields = entryFields;
-        return r;
+        return Changed([&](TRecordField& f) { f.entryFields = entryFields; });
     }
     // The list of the array ends at the first entry for which Ends(entry) holds.
     template <auto Ends>
     requires ReadOf<Ends, Entry, bool>
     constexpr TRow EndsAt() const {
-        TRow r = *this;
-        r.f_.ends = field_detail::TestThunk<Entry, Ends>;
-        return r;
+        return Changed([&](TRecordField& f) { f.ends = field_detail::TestThunk<Entry, Ends>; });
     }
 
     // ---- the element list
@@ -502,21 +478,23 @@ private:
     template <auto Fn> static constexpr TFieldValue Of() {
         return {TFieldValue::Kind::Rule, 0, "", field_detail::RuleThunk<R, Fn>};
     }
-    constexpr TRow With(TFieldValue TRecordField::*slot, TFieldValue v) const {
+    // The row with the field changed by change(field).
+    template <typename Change> constexpr TRow Changed(Change change) const {
         TRow r = *this;
-        r.f_.*slot = v;
+        change(r.f_);
         return r;
+    }
+    constexpr TRow With(TFieldValue TRecordField::*slot, TFieldValue v) const {
+        return Changed([&](TRecordField& f) { f.*slot = v; });
     }
     constexpr TRow WithCleared(TFieldValue v) const {
-        TRow r = *this;
-        r.f_.cleared = v;
-        r.f_.clearedOwn = true;
-        return r;
+        return Changed([&](TRecordField& f) {
+            f.cleared = v;
+            f.clearedOwn = true;
+        });
     }
     constexpr TRow Column(TListColumn column) const {
-        TRow r = *this;
-        r.f_.list = column;
-        return r;
+        return Changed([&](TRecordField& f) { f.list = column; });
     }
     TRecordField f_;
 };

@@ -41,6 +41,15 @@ std::int16_t AnzBildfplZeilen = 0;
 
 std::int16_t SBZaehler = 0;
 
+void BlockVerlassen(TvarexBlock& b) {
+    b.Stat = 0;
+    b.Zug = 0;
+    b.ZugVor = 0;
+    b.ZugRi = 0;
+    b.ZugNr = b.Gleis.view();
+    b.ZugStat = 0;
+}
+
 bool ZugnummerPasst(std::string_view utf8) {
     return Utf8ToWin1252(utf8).size() <= kZugnummerZeichen;
 }

@@ -182,6 +182,10 @@ static_assert(offsetof(TvarexBlock, ZPark) == 131);
 static_assert(offsetof(TvarexBlock, Res132) == 132);
 static_assert(offsetof(TvarexBlock, Pad133) == 133);
 
+// The block gives up the train that stood in it (the train leaves the layout or is placed
+// elsewhere): no train, none announced, no direction, status 0, the track name as train number.
+void BlockVerlassen(TvarexBlock& b);
+
 struct TvarexMelder {
     std::int16_t Num;   // detector number, equals the slot
     std::int16_t Ledan; // LED lit while the detector reports occupied

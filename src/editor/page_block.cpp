@@ -195,15 +195,10 @@ TBlockPage::TBlockPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, s
     list->setGeometry(8, 24, 72, 412);
     guard_ = new TListGuard(list, [this](int row) { liBlockClick(row); });
 
-    btnBlockCreate = new QPushButton("Neu", sheet);
-    btnBlockCreate->setObjectName("btnBlockCreate");
-    btnBlockCreate->setGeometry(88, 412, 112, 26);
-    QObject::connect(btnBlockCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnBlockCreateClick(); });
-    btnBlockEdit = editor_.Button(EditorButton::btnBlockEdit);
-    btnBlockEdit->setGeometry(212, 412, 112, 26);
-    QObject::connect(btnBlockEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnBlockEditClick(); });
+    btnBlockCreate =
+        AddButton("Neu", "btnBlockCreate", {88, 412, 112, 26}, [this] { btnBlockCreateClick(); });
+    btnBlockEdit = PlaceButton(editor_.Button(EditorButton::btnBlockEdit), {212, 412, 112, 26},
+                               [this] { btnBlockEditClick(); });
 
     // The state at start, as after "Alles schliessen".
     bLeerSet();
@@ -216,19 +211,7 @@ void TBlockPage::bLeerSet() {
 }
 
 void TBlockPage::bNumExit() {
-    try {
-        const int n = StrToInt(fields_.Text("bNum"));
-        TvarexBlock shown;
-        {
-            LayoutGuard guard(LayoutLock());
-            SetIfDifferent(BlockTab, n, &TvarexBlock::Num, Narrow<std::int16_t>(n));
-            shown = std::as_const(BlockTab)[n];
-        }
-        fields_.Fill(shown);
-        EditGeaendert = 0;
-    } catch (const VarexError& e) {
-        ShowFailure(e);
-    }
+    ShowNumbered("bNum", BlockTab, &TvarexBlock::Num);
 }
 
 void TBlockPage::liBlockClick(int row) {
@@ -242,16 +225,13 @@ void TBlockPage::liBlockClick(int row) {
 }
 
 void TBlockPage::NameTablesShown() {
-    QListWidget* list = editor_.liBlock;
-    if (list->count() > 0) {
-        guard_->SelectQuietly(0);
-        liBlockClick(0);
-        return;
-    }
-    bLeerSet();
-    fields_.SetText("bNum", "1");
-    fields_.SetText("bIndex", "1");
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liBlock, *guard_, [this] { liBlockClick(0); },
+        [this] {
+            bLeerSet();
+            fields_.SetText("bNum", "1");
+            fields_.SetText("bIndex", "1");
+        });
 }
 
 void TBlockPage::btnBlockCreateClick() {

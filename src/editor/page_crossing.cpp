@@ -189,15 +189,10 @@ TCrossingPage::TCrossingPage(TfVedit& editor, QWidget* sheet) : TElementPage(edi
     list->setGeometry(8, 24, 80, 426);
     guard_ = new TListGuard(list, [this](int row) { liBahnUGClick(row); });
 
-    btnBahnUGCreate = new QPushButton("Neu", sheet);
-    btnBahnUGCreate->setObjectName("btnBahnUGCreate");
-    btnBahnUGCreate->setGeometry(96, 458, 120, 26);
-    QObject::connect(btnBahnUGCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnBahnUGCreateClick(); });
-    btnBahnUGedit = editor_.Button(EditorButton::btnBahnUGedit);
-    btnBahnUGedit->setGeometry(226, 458, 120, 26);
-    QObject::connect(btnBahnUGedit, &QPushButton::clicked, &fields_,
-                     [this] { btnBahnUGeditClick(); });
+    btnBahnUGCreate =
+        AddButton("Neu", "btnBahnUGCreate", {96, 458, 120, 26}, [this] { btnBahnUGCreateClick(); });
+    btnBahnUGedit = PlaceButton(editor_.Button(EditorButton::btnBahnUGedit), {226, 458, 120, 26},
+                                [this] { btnBahnUGeditClick(); });
 
     // The form's texts at start differ from the cleared state in the designation and km.
     uLeerSet();
@@ -242,13 +237,8 @@ void TCrossingPage::SheetShown() {
 }
 
 void TCrossingPage::NameTablesShown() {
-    if (editor_.liBahnUG->count() > 0) {
-        guard_->SelectQuietly(0);
-        liBahnUGClick(0);
-        return;
-    }
-    uLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liBahnUG, *guard_, [this] { liBahnUGClick(0); }, [this] { uLeerSet(); });
 }
 
 void TCrossingPage::btnBahnUGCreateClick() {

@@ -307,10 +307,8 @@ constexpr PageSpec kPage{kGroups, kCaptions, kFields};
 } // namespace
 
 TDeskPage::TDeskPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
-    btnPult = new QPushButton(QString::fromUtf8("Übernehmen"), sheet);
-    btnPult->setObjectName("btnPult");
-    btnPult->setGeometry(8, 458, 150, 26);
-    QObject::connect(btnPult, &QPushButton::clicked, &fields_, [this] { btnPultClick(); });
+    btnPult = AddButton(QString::fromUtf8("Übernehmen"), "btnPult", {8, 458, 150, 26},
+                        [this] { btnPultClick(); });
     shPultShow();
 }
 

@@ -58,11 +58,8 @@ TDetectorPage::TDetectorPage(TfVedit& editor, QWidget* sheet) : TElementPage(edi
         AddDisplayNumber(fields_.Group("gbMelderVarex"), "mNum", 8, {V, 100, 22, 56, "Melder-Num"});
     mNum->SetText("1");
 
-    btnMelderEdit = new QPushButton(QString::fromUtf8("Übernehmen"), sheet);
-    btnMelderEdit->setObjectName("btnMelderEdit");
-    btnMelderEdit->setGeometry(88, 176, 112, 26);
-    QObject::connect(btnMelderEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnMelderEditClick(); });
+    btnMelderEdit = AddButton(QString::fromUtf8("Übernehmen"), "btnMelderEdit", {88, 176, 112, 26},
+                              [this] { btnMelderEditClick(); });
 }
 
 void TDetectorPage::SheetShown() {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <stdexcept>
@@ -620,6 +621,32 @@ void TElementPage::ShowFirstRow(QTableWidget* grid, TGridGuard& guard,
     }
     reset();
     EditGeaendert = 0;
+}
+
+void TElementPage::ShowFirstRow(QListWidget* list, TListGuard& guard,
+                                const std::function<void()>& showFirst,
+                                const std::function<void()>& reset) {
+    if (list->count() > 0) {
+        guard.SelectQuietly(0);
+        showFirst();
+        return;
+    }
+    reset();
+    EditGeaendert = 0;
+}
+
+QPushButton* TElementPage::AddButton(const QString& caption, const char* name, QRect place,
+                                     std::function<void()> onClick) {
+    auto* button = new QPushButton(caption, Sheet());
+    button->setObjectName(name);
+    return PlaceButton(button, place, std::move(onClick));
+}
+
+QPushButton* TElementPage::PlaceButton(QPushButton* button, QRect place,
+                                       std::function<void()> onClick) {
+    button->setGeometry(place);
+    QObject::connect(button, &QPushButton::clicked, &fields_, std::move(onClick));
+    return button;
 }
 
 void TElementPage::ShowFailure(const std::exception& e) {

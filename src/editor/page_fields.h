@@ -37,10 +37,15 @@
 #include "data/name_tables.h"
 #include "data/record_fields.h"
 #include "platform/checked.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
 #include "platform/graphic_control.h"
+#include "platform/layout_lock.h"
 #include "platform/pstring.h"
 
 #include <QObject>
+#include <QRect>
+#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -56,6 +61,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QListWidget;
 class QTableWidget;
 class QWidget;
@@ -439,6 +445,31 @@ protected:
         count = next;
         return n;
     }
+    // The number field numField left: element n of table (its number member num set to n
+    // where it differs) shown, the page unmodified; a text that is no whole number, or a
+    // number outside the table, is shown as the error it raises.
+    template <class Table, class Record>
+    void ShowNumbered(const char* numField, Table& table, std::int16_t Record::*num) {
+        try {
+            const int n = StrToInt(fields_.Text(numField));
+            Record shown;
+            {
+                LayoutGuard guard(LayoutLock());
+                SetIfDifferent(table, n, num, Narrow<std::int16_t>(n));
+                shown = std::as_const(table)[n];
+            }
+            fields_.Fill(shown);
+            EditGeaendert = 0;
+        } catch (const VarexError& e) {
+            ShowFailure(e);
+        }
+    }
+    // A push button on the page's sheet with its caption, object name and place; a click runs
+    // onClick.
+    QPushButton* AddButton(const QString& caption, const char* name, QRect place,
+                           std::function<void()> onClick);
+    // One of the editor's buttons put in its place on the page; a click runs onClick.
+    QPushButton* PlaceButton(QPushButton* button, QRect place, std::function<void()> onClick);
     // The page's name grid shown again, the element whose index the field indexField holds
     // selected without asking.
     void ShowGridAt(EditorGrid grid, const char* indexField, TGridGuard& guard);
@@ -447,6 +478,11 @@ protected:
     // The name tables shown again: the grid's first row selected and shown (showFirst), or the
     // page reset (reset) when the grid is empty; the page unmodified either way.
     static void ShowFirstRow(QTableWidget* grid, TGridGuard& guard,
+                             const std::function<void()>& showFirst,
+                             const std::function<void()>& reset);
+    // The same for a page's name list: the list's first row selected and shown (showFirst),
+    // or the page reset (reset) and unmodified when the list is empty.
+    static void ShowFirstRow(QListWidget* list, TListGuard& guard,
                              const std::function<void()>& showFirst,
                              const std::function<void()>& reset);
 

@@ -24,22 +24,14 @@ TGridPage::TGridPage(TfVedit& editor, QWidget* sheet, const PageSpec& page, cons
 
 TGridPage::TButtons TGridPage::AddButtons(const TGridButtons& buttons, std::function<void()> create,
                                           std::function<void()> store) {
-    auto button = [this](const char* name, const QString& caption, int x, int y, int w) {
-        auto* b = new QPushButton(caption, Sheet());
-        b->setObjectName(name);
-        b->setGeometry(x, y, w, 26);
-        return b;
-    };
     TButtons b{};
-    b.byName = button(buttons.byName, QString::fromUtf8(buttons.byNameCaption), 8, 6, 96);
-    b.byIndex = button(buttons.byIndex, "Index", 112, 6, 96);
-    b.create = button(buttons.create, "Neu", buttons.createX, buttons.y, buttons.w);
-    b.store = editor_.Button(buttons.store);
-    b.store->setGeometry(buttons.storeX, buttons.y, buttons.w, 26);
-    QObject::connect(b.byName, &QPushButton::clicked, &fields_, [this] { SortClick(true); });
-    QObject::connect(b.byIndex, &QPushButton::clicked, &fields_, [this] { SortClick(false); });
-    QObject::connect(b.create, &QPushButton::clicked, &fields_, std::move(create));
-    QObject::connect(b.store, &QPushButton::clicked, &fields_, std::move(store));
+    b.byName = AddButton(QString::fromUtf8(buttons.byNameCaption), buttons.byName, {8, 6, 96, 26},
+                         [this] { SortClick(true); });
+    b.byIndex = AddButton("Index", buttons.byIndex, {112, 6, 96, 26}, [this] { SortClick(false); });
+    b.create = AddButton("Neu", buttons.create, {buttons.createX, buttons.y, buttons.w, 26},
+                         std::move(create));
+    b.store = PlaceButton(editor_.Button(buttons.store), {buttons.storeX, buttons.y, buttons.w, 26},
+                          std::move(store));
     return b;
 }
 

@@ -131,15 +131,10 @@ TLinePage::TLinePage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, she
     QObject::connect(eBlock, &QTableWidget::cellChanged, &fields_,
                      [this](int, int) { editor_.DataChange(); });
 
-    btnStreckeCreate = new QPushButton("Neu", sheet);
-    btnStreckeCreate->setObjectName("btnStreckeCreate");
-    btnStreckeCreate->setGeometry(376, 244, 120, 26);
-    QObject::connect(btnStreckeCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnStreckeCreateClick(); });
-    btnStreckeEdit = editor_.Button(EditorButton::btnStreckeEdit);
-    btnStreckeEdit->setGeometry(506, 244, 120, 26);
-    QObject::connect(btnStreckeEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnStreckeEditClick(); });
+    btnStreckeCreate = AddButton("Neu", "btnStreckeCreate", {376, 244, 120, 26},
+                                 [this] { btnStreckeCreateClick(); });
+    btnStreckeEdit = PlaceButton(editor_.Button(EditorButton::btnStreckeEdit), {506, 244, 120, 26},
+                                 [this] { btnStreckeEditClick(); });
 
     eLeerSet();
     EditGeaendert = 0;
@@ -201,13 +196,8 @@ void TLinePage::SheetShown() {
 }
 
 void TLinePage::NameTablesShown() {
-    if (editor_.liStrecke->count() > 0) {
-        guard_->SelectQuietly(0);
-        liStreckeClick(0);
-        return;
-    }
-    eLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liStrecke, *guard_, [this] { liStreckeClick(0); }, [this] { eLeerSet(); });
 }
 
 void TLinePage::btnStreckeCreateClick() {

@@ -74,15 +74,10 @@ TSeparationPage::TSeparationPage(TfVedit& editor, QWidget* sheet)
                              {V, 110, 22, 56, "Trennst.-Num"});
     mtNum->SetText("1");
 
-    btnTrennNeu = new QPushButton("Neu", sheet);
-    btnTrennNeu->setObjectName("btnTrennNeu");
-    btnTrennNeu->setGeometry(388, 276, 100, 26);
-    QObject::connect(btnTrennNeu, &QPushButton::clicked, &fields_, [this] { btnTrennNeuClick(); });
-    btnTrennEdit = new QPushButton(QString::fromUtf8("Übernehmen"), sheet);
-    btnTrennEdit->setObjectName("btnTrennEdit");
-    btnTrennEdit->setGeometry(498, 276, 100, 26);
-    QObject::connect(btnTrennEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnTrennEditClick(); });
+    btnTrennNeu =
+        AddButton("Neu", "btnTrennNeu", {388, 276, 100, 26}, [this] { btnTrennNeuClick(); });
+    btnTrennEdit = AddButton(QString::fromUtf8("Übernehmen"), "btnTrennEdit", {498, 276, 100, 26},
+                             [this] { btnTrennEditClick(); });
 }
 
 void TSeparationPage::SheetShown() {

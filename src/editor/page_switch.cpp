@@ -74,14 +74,10 @@ TSwitchPage::TSwitchPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor,
     list->setGeometry(424, 8, 72, 360);
     guard_ = new TListGuard(list, [this](int row) { liSchalterClick(row); });
 
-    btnSchCreate = new QPushButton("Neu", sheet);
-    btnSchCreate->setObjectName("btnSchCreate");
-    btnSchCreate->setGeometry(504, 216, 96, 26);
-    QObject::connect(btnSchCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnSchCreateClick(); });
-    btnSchEdit = editor_.Button(EditorButton::btnSchEdit);
-    btnSchEdit->setGeometry(608, 216, 96, 26);
-    QObject::connect(btnSchEdit, &QPushButton::clicked, &fields_, [this] { btnSchEditClick(); });
+    btnSchCreate =
+        AddButton("Neu", "btnSchCreate", {504, 216, 96, 26}, [this] { btnSchCreateClick(); });
+    btnSchEdit = PlaceButton(editor_.Button(EditorButton::btnSchEdit), {608, 216, 96, 26},
+                             [this] { btnSchEditClick(); });
 
     Show(0);
 }

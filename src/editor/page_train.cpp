@@ -257,15 +257,10 @@ TTrainPage::TTrainPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, s
     zKorr = MakeGrid(sheet, "zKorr", kGridRows[2], 676, 24, 60);
     zStr = MakeGrid(sheet, "zStr", kGridRows[0], 610, 362, 60);
 
-    btnZugCreate = new QPushButton("Neu", sheet);
-    btnZugCreate->setObjectName("btnZugCreate");
-    btnZugCreate->setGeometry(356, 400, 110, 26);
-    QObject::connect(btnZugCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnZugCreateClick(); });
-    btnZugEdit = new QPushButton(QString::fromUtf8("Übernehmen"), sheet);
-    btnZugEdit->setObjectName("btnZugEdit");
-    btnZugEdit->setGeometry(474, 400, 110, 26);
-    QObject::connect(btnZugEdit, &QPushButton::clicked, &fields_, [this] { btnZugEditClick(); });
+    btnZugCreate =
+        AddButton("Neu", "btnZugCreate", {356, 400, 110, 26}, [this] { btnZugCreateClick(); });
+    btnZugEdit = AddButton(QString::fromUtf8("Übernehmen"), "btnZugEdit", {474, 400, 110, 26},
+                           [this] { btnZugEditClick(); });
     btnZugEig = new QToolButton(sheet);
     btnZugEig->setObjectName("btnZugEig");
     btnZugEig->setIcon(sheet->style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -388,13 +383,10 @@ void TTrainPage::shZugHide() {
 }
 
 void TTrainPage::NameTablesShown() {
-    if (editor_.liZug->count() > 0) {
-        guard_->SelectQuietly(0);
-        ZugDatShow(StrToIntDef(Copy(S(editor_.liZug->item(0)->text()), 1, 3), 0));
-        return;
-    }
-    zLeerSet();
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liZug, *guard_,
+        [this] { ZugDatShow(StrToIntDef(Copy(S(editor_.liZug->item(0)->text()), 1, 3), 0)); },
+        [this] { zLeerSet(); });
 }
 
 void TTrainPage::UpdateEntry(int n) {

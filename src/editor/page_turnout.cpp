@@ -200,15 +200,10 @@ TTurnoutPage::TTurnoutPage(TfVedit& editor, QWidget* sheet) : TElementPage(edito
     lbWli->move(8, 146);
     lbWli->adjustSize();
 
-    btnWeicheCreate = new QPushButton("Neu", sheet);
-    btnWeicheCreate->setObjectName("btnWeicheCreate");
-    btnWeicheCreate->setGeometry(88, 436, 112, 26);
-    QObject::connect(btnWeicheCreate, &QPushButton::clicked, &fields_,
-                     [this] { btnWeicheCreateClick(); });
-    btnWeicheEdit = editor_.Button(EditorButton::btnWeicheEdit);
-    btnWeicheEdit->setGeometry(216, 436, 112, 26);
-    QObject::connect(btnWeicheEdit, &QPushButton::clicked, &fields_,
-                     [this] { btnWeicheEditClick(); });
+    btnWeicheCreate =
+        AddButton("Neu", "btnWeicheCreate", {88, 436, 112, 26}, [this] { btnWeicheCreateClick(); });
+    btnWeicheEdit = PlaceButton(editor_.Button(EditorButton::btnWeicheEdit), {216, 436, 112, 26},
+                                [this] { btnWeicheEditClick(); });
 
     BuildPulseTimes(sheet);
 
@@ -295,19 +290,7 @@ void TTurnoutPage::wLeerSet() {
 }
 
 void TTurnoutPage::wNumExit() {
-    try {
-        const int n = StrToInt(fields_.Text("wNum"));
-        TvarexWeiche shown;
-        {
-            LayoutGuard guard(LayoutLock());
-            SetIfDifferent(WeichenTab, n, &TvarexWeiche::Num, Narrow<std::int16_t>(n));
-            shown = std::as_const(WeichenTab)[n];
-        }
-        fields_.Fill(shown);
-        EditGeaendert = 0;
-    } catch (const VarexError& e) {
-        ShowFailure(e);
-    }
+    ShowNumbered("wNum", WeichenTab, &TvarexWeiche::Num);
 }
 
 void TTurnoutPage::liWeicheClick(int row) {
@@ -321,15 +304,13 @@ void TTurnoutPage::liWeicheClick(int row) {
 }
 
 void TTurnoutPage::NameTablesShown() {
-    if (editor_.liWeiche->count() > 0) {
-        guard_->SelectQuietly(0);
-        liWeicheClick(0);
-        return;
-    }
-    wLeerSet();
-    fields_.SetText("wNum", "1");
-    fields_.SetText("wIndex", "1");
-    EditGeaendert = 0;
+    ShowFirstRow(
+        editor_.liWeiche, *guard_, [this] { liWeicheClick(0); },
+        [this] {
+            wLeerSet();
+            fields_.SetText("wNum", "1");
+            fields_.SetText("wIndex", "1");
+        });
 }
 
 void TTurnoutPage::btnWeicheCreateClick() {

@@ -10,6 +10,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_choice.h"
 #include "engine/route_labels.h"
+#include "engine/route_list.h"
 #include "engine/run_step.h"
 #include "engine/self_check.h"
 #include "engine/thread_state.h"
@@ -635,23 +636,10 @@ void TrainPass::Reverse(int route) {
     const bool cab = Cab();
     if (route >= 0) {
         const int t = std::as_const(StrassenTab)[route].Nach;
-        const TvarexBlock& target = std::as_const(BlockTab)[t];
-        const bool shortTrain = zug_.bKU != 0 && target.KUvs != 0;
-        const int aux = Varex().HBlockAnzahl.load();
         std::int16_t& brems = backward ? zug_.BremsR : zug_.BremsV;
         std::int16_t& halt = backward ? zug_.HaltR : zug_.HaltV;
         std::int16_t& haltBlock = backward ? zug_.HaltBR : zug_.HaltBV;
-        if (backward) {
-            brems = shortTrain ? target.BPrK : target.BPr;
-            halt = shortTrain ? target.HPrK : target.HPr;
-        } else {
-            brems = shortTrain ? target.BPvK : target.BPv;
-            halt = shortTrain ? target.HPvK : target.HPv;
-        }
-        haltBlock = To16(brems == 0 || halt == 0 ? t : 0);
-        if (t > 200 + aux) {
-            haltBlock = 0;
-        }
+        SideDetectors(zug_, t, !backward, brems, halt, haltBlock);
         if (cab) {
             SetCabLabel(backward ? PanelControl::zugHpR : PanelControl::zugHpV,
                         ChoiceLabelText(halt));

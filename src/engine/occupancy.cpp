@@ -218,16 +218,10 @@ void BlockFree(int n) {
                 zug.Vsoll = zug.Min;
                 zug.Vist = zug.Min;
                 zug.Ort = 0;
-                TvarexBlock& left = BlockTab[n];
-                left.Stat = 0;
-                left.Zug = 0;
-                left.ZugVor = 0;
-                left.ZugRi = 0;
-                left.ZugStat = 0;
+                BlockVerlassen(BlockTab[n]);
                 if (b.HBlock > 0) {
                     BlockTab[b.HBlock].HBzug = 0;
                 }
-                left.ZugNr = b.Gleis.view();
                 if (const int k = SymbolPlace(TLayoutTable::Bloecke, n); k >= 0) {
                     const std::string gleis = Win1252ToUtf8(b.Gleis.view());
                     SymHGleise.At(k).ZugNrText = gleis;

@@ -55,48 +55,37 @@ public:
     }
 
     void SetText(PanelControl c, const std::string& text) override {
-        Remember(PanelEffect::SetText(c, text));
-        Target().SetText(c, text);
+        Pass<&PanelEffect::SetText, &PanelSink::SetText>(c, text);
     }
     void SetFontColor(PanelControl c, PanelColor color) override {
-        Remember(PanelEffect::SetFontColor(c, color));
-        Target().SetFontColor(c, color);
+        Pass<&PanelEffect::SetFontColor, &PanelSink::SetFontColor>(c, color);
     }
     void SetEnabled(PanelControl c, bool on) override {
-        Remember(PanelEffect::SetEnabled(c, on));
-        Target().SetEnabled(c, on);
+        Pass<&PanelEffect::SetEnabled, &PanelSink::SetEnabled>(c, on);
     }
     void SetVisible(PanelControl c, bool on) override {
-        Remember(PanelEffect::SetVisible(c, on));
-        Target().SetVisible(c, on);
+        Pass<&PanelEffect::SetVisible, &PanelSink::SetVisible>(c, on);
     }
     void SetHeight(PanelControl c, int height) override {
-        Remember(PanelEffect::SetHeight(c, height));
-        Target().SetHeight(c, height);
+        Pass<&PanelEffect::SetHeight, &PanelSink::SetHeight>(c, height);
     }
     void SetColor(PanelControl c, PanelColor color) override {
-        Remember(PanelEffect::SetColor(c, color));
-        Target().SetColor(c, color);
+        Pass<&PanelEffect::SetColor, &PanelSink::SetColor>(c, color);
     }
     void SetDown(PanelControl c, bool down) override {
-        Remember(PanelEffect::SetDown(c, down));
-        Target().SetDown(c, down);
+        Pass<&PanelEffect::SetDown, &PanelSink::SetDown>(c, down);
     }
     void SetPosition(PanelControl c, int position) override {
-        Remember(PanelEffect::SetPosition(c, position));
-        Target().SetPosition(c, position);
+        Pass<&PanelEffect::SetPosition, &PanelSink::SetPosition>(c, position);
     }
     void SetTrainCell(int train, int column, const std::string& text) override {
-        Remember(PanelEffect::SetTrainCell(train, column, text));
-        Target().SetTrainCell(train, column, text);
+        Pass<&PanelEffect::SetTrainCell, &PanelSink::SetTrainCell>(train, column, text);
     }
     void ShowPhoto(const std::string& path) override {
-        Remember(PanelEffect::ShowPhoto(path));
-        Target().ShowPhoto(path);
+        Pass<&PanelEffect::ShowPhoto, &PanelSink::ShowPhoto>(path);
     }
     void SetStatusPanel(int panel, const std::string& text) override {
-        Remember(PanelEffect::SetStatusPanel(panel, text));
-        Target().SetStatusPanel(panel, text);
+        Pass<&PanelEffect::SetStatusPanel, &PanelSink::SetStatusPanel>(panel, text);
     }
     void RunHandler(PanelHandler handler) override { Target().RunHandler(handler); }
     void ShowError(const std::string& text) override { Target().ShowError(text); }
@@ -114,6 +103,11 @@ private:
     }
     void Remember(PanelEffect effect) {
         shown_[std::move(effect.property)] = std::move(effect.value);
+    }
+    // Remembers the effect of a call and passes the call on.
+    template <auto Effect, auto Call, typename... Args> void Pass(const Args&... args) {
+        Remember(Effect(args...));
+        (Target().*Call)(args...);
     }
     std::unordered_map<std::string, std::string> shown_;
 };

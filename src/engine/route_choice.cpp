@@ -8,6 +8,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_check.h"
 #include "engine/route_labels.h"
+#include "engine/route_list.h"
 #include "engine/table_writes.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
@@ -66,26 +67,6 @@ bool TriggerReached(int sig) {
 
 void Request(int d, int r) {
     PushCommand(CmdSetRoute, d, r);
-}
-
-// The brake and stop detectors of a block on one of its sides (forward: its V fields, else its
-// R fields), the short-train ones for a short train in a block that has them, and the stop
-// block: the block itself when one of the two is missing, never a pseudo block.
-void SideDetectors(const TvarexZug& z, int block, bool forwardSide, std::int16_t& brems,
-                   std::int16_t& halt, std::int16_t& haltBlock) {
-    const TvarexBlock& b = std::as_const(BlockTab)[block];
-    const bool shortTrain = z.bKU != 0 && b.KUvs != 0;
-    if (forwardSide) {
-        brems = shortTrain ? b.BPvK : b.BPv;
-        halt = shortTrain ? b.HPvK : b.HPv;
-    } else {
-        brems = shortTrain ? b.BPrK : b.BPr;
-        halt = shortTrain ? b.HPrK : b.HPr;
-    }
-    haltBlock = (brems == 0 || halt == 0) ? ToInt16(block) : std::int16_t{0};
-    if (block > 200 + Varex().HBlockAnzahl.load()) {
-        haltBlock = 0;
-    }
 }
 
 void ShowTakeOver(int t, int r, int stage) {

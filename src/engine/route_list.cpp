@@ -61,25 +61,30 @@ void SwitchOffLeftBlock(TvarexHard& hard, int b, int n) {
 
 } // namespace
 
-void ApplyStopPoints(int Zug, int Block, int Ri) {
-    LayoutGuard layout(LayoutLock());
-    TvarexZug& z = ZugTab[Zug];
-    const TvarexBlock& b = std::as_const(BlockTab)[Block];
+void SideDetectors(const TvarexZug& z, int block, bool forwardSide, std::int16_t& brems,
+                   std::int16_t& halt, std::int16_t& haltBlock) {
+    const TvarexBlock& b = std::as_const(BlockTab)[block];
     const bool shortTrain = z.bKU != 0 && b.KUvs != 0;
-    const bool pseudo = Block > 200 + Varex().HBlockAnzahl.load();
-    std::int16_t& brems = Ri == 1 ? z.BremsV : z.BremsR;
-    std::int16_t& halt = Ri == 1 ? z.HaltV : z.HaltR;
-    std::int16_t& haltBlock = Ri == 1 ? z.HaltBV : z.HaltBR;
-    if (Ri == 1) {
+    if (forwardSide) {
         brems = shortTrain ? b.BPvK : b.BPv;
         halt = shortTrain ? b.HPvK : b.HPv;
     } else {
         brems = shortTrain ? b.BPrK : b.BPr;
         halt = shortTrain ? b.HPrK : b.HPr;
     }
-    haltBlock = (brems == 0 || halt == 0) ? ToInt16(Block) : std::int16_t{0};
-    if (pseudo) {
+    haltBlock = (brems == 0 || halt == 0) ? ToInt16(block) : std::int16_t{0};
+    if (block > 200 + Varex().HBlockAnzahl.load()) {
         haltBlock = 0;
+    }
+}
+
+void ApplyStopPoints(int Zug, int Block, int Ri) {
+    LayoutGuard layout(LayoutLock());
+    TvarexZug& z = ZugTab[Zug];
+    if (Ri == 1) {
+        SideDetectors(z, Block, true, z.BremsV, z.HaltV, z.HaltBV);
+    } else {
+        SideDetectors(z, Block, false, z.BremsR, z.HaltR, z.HaltBR);
     }
 }
 

@@ -416,6 +416,13 @@ void QtCanvas::DoRectangle(const TRect& r) {
     MoveTo(saved.x, saved.y);
 }
 
+void QtCanvas::RecordOutlined(QtPaintList::Op op, int width) {
+    op.pen = ToRgb(Pen.Color);
+    op.penWidth = width;
+    op.colour = ToRgb(Brush.Color);
+    list_->ops_.push_back(op);
+}
+
 void QtCanvas::DoEllipse(const TRect& r) {
     const QRect area(r.Left, r.Top, r.Width(), r.Height());
     const int width = std::max(1, Pen.Width);
@@ -423,10 +430,7 @@ void QtCanvas::DoEllipse(const TRect& r) {
         QtPaintList::Op op;
         op.kind = QtPaintList::Op::Kind::Ellipse;
         op.rect = area;
-        op.pen = ToRgb(Pen.Color);
-        op.penWidth = width;
-        op.colour = ToRgb(Brush.Color);
-        list_->ops_.push_back(op);
+        RecordOutlined(op, width);
     } else {
         PainterSettings set;
         EllipseOn(*painter_, set, area, ToRgb(Pen.Color), width, ToRgb(Brush.Color));
@@ -447,10 +451,7 @@ void QtCanvas::DoPolygon(const std::vector<TPoint>& points) {
         op.kind = QtPaintList::Op::Kind::Polygon;
         op.first = static_cast<int>(first);
         op.count = count;
-        op.pen = ToRgb(Pen.Color);
-        op.penWidth = width;
-        op.colour = ToRgb(Brush.Color);
-        list_->ops_.push_back(op);
+        RecordOutlined(op, width);
     } else {
         PainterSettings set;
         PolygonOn(*painter_, set, own.data(), count, ToRgb(Pen.Color), width, ToRgb(Brush.Color));

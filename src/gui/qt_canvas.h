@@ -157,6 +157,9 @@ protected:
 private:
     void Fill(const QRect& r, TColor c);
     void Fill(const TRect& r, TColor c) { Fill(QRect(r.Left, r.Top, r.Width(), r.Height()), c); }
+    // Records an outlined shape: its outline in the pen's colour and the width, its inside in
+    // the brush's colour.
+    void RecordOutlined(QtPaintList::Op op, int width);
     QPainter* painter_ = nullptr;
     QtPaintList* list_ = nullptr;
     bool smoothLines_ = false;

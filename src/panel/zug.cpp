@@ -315,13 +315,7 @@ void TfZug::btnDelClick() {
             zug.Block[i] = 0;
             zug.Korr[i] = 0;
         }
-        TvarexBlock& block = BlockTab[b];
-        block.Stat = 0;
-        block.Zug = 0;
-        block.ZugVor = 0;
-        block.ZugRi = 0;
-        block.ZugNr = block.Gleis.view();
-        block.ZugStat = 0;
+        BlockVerlassen(BlockTab[b]);
         ShowBlock(b);
         GetPanelSink().SetFontColor(PanelControl::lbZugNr, PanelColor::Blue);
         if (main != nullptr) {

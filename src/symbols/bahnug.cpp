@@ -134,14 +134,11 @@ void TBahnUG::MouseDown(int x, int y) {
 }
 
 void TBahnUG::InfoClick() {
-    std::string line;
-    {
-        LayoutGuard guard(LayoutLock());
+    ShowInfoLineOf([this] {
         const TvarexBahnUG& r = std::as_const(BahnUGTab)[Index];
-        line = "BahnUG Idx." + IntToStr(Index) + " Block " + IntToStr(r.Block) + " Melder " +
+        return "BahnUG Idx." + IntToStr(Index) + " Block " + IntToStr(r.Block) + " Melder " +
                IntToStr(r.Melder);
-    }
-    ShowInfoLine(line);
+    });
 }
 
 void TBahnUG::CommandClick(const char* word) {

@@ -88,6 +88,15 @@ void ShowInfoLine(const std::string& line) {
     GetCommandLine().SetInfoCounter(kInfoZaehlerSymbol);
 }
 
+void ShowInfoLineOf(const std::function<std::string()>& line) {
+    std::string text;
+    {
+        LayoutGuard guard(LayoutLock());
+        text = line();
+    }
+    ShowInfoLine(text);
+}
+
 void ClearInfoLine() {
     GetCommandLine().SetInfo("");
 }

@@ -145,6 +145,9 @@ inline std::string Designation(const std::string& area, const std::string& kind,
 constexpr int kInfoZaehlerSymbol = 8;
 // A symbol's info item: writes the line into lbInfo and sets InfoZaehler to 8.
 void ShowInfoLine(const std::string& line);
+// The same with the line read under the layout lock, which is released again before the line is
+// written.
+void ShowInfoLineOf(const std::function<std::string()>& line);
 // The info item of the other-element and single-track line symbols: empties lbInfo.
 void ClearInfoLine();
 

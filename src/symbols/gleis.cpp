@@ -263,14 +263,11 @@ void TGleis::CommandClick(const char* word) {
 }
 
 void TGleis::InfoClick() {
-    std::string line;
-    {
-        LayoutGuard guard(LayoutLock());
+    ShowInfoLineOf([this] {
         const TvarexGleis& r = std::as_const(GleisTab)[Index];
-        line = "Gleis Index " + IntToStr(Index) + "  Block " + IntToStr(r.Block) + "  Melder " +
+        return "Gleis Index " + IntToStr(Index) + "  Block " + IntToStr(r.Block) + "  Melder " +
                IntToStr(r.Melder);
-    }
-    ShowInfoLine(line);
+    });
 }
 
 void TGleis::Paint(TCanvas& canvas) {

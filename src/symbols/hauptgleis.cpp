@@ -112,13 +112,10 @@ void THauptgleis::CommandClick(const char* word) {
 }
 
 void THauptgleis::InfoClick() {
-    std::string line;
-    {
-        LayoutGuard guard(LayoutLock());
+    ShowInfoLineOf([this] {
         const TvarexBlock& r = std::as_const(BlockTab)[Index];
-        line = "Hauptgleis Block " + IntToStr(r.Num) + "  Hauptblock " + IntToStr(r.HBlock);
-    }
-    ShowInfoLine(line);
+        return "Hauptgleis Block " + IntToStr(r.Num) + "  Hauptblock " + IntToStr(r.HBlock);
+    });
 }
 
 void THauptgleis::EinClick() {

@@ -176,12 +176,8 @@ std::string TSignal::Designation() const {
 }
 
 void TSignal::InfoClick() {
-    std::string line;
-    {
-        LayoutGuard guard(LayoutLock());
-        line = "Signal " + Bereich + Bezeichnung + "  Index " + IntToStr(Index);
-    }
-    ShowInfoLine(line);
+    ShowInfoLineOf(
+        [this] { return "Signal " + Bereich + Bezeichnung + "  Index " + IntToStr(Index); });
 }
 
 void TSignal::CommandClick(const char* word) {

@@ -97,14 +97,11 @@ void TWeiche::CommandClick(const char* word, SetPromptMode prompt) {
 }
 
 void TWeiche::InfoClick() {
-    std::string line;
-    {
-        LayoutGuard guard(LayoutLock());
+    ShowInfoLineOf([this] {
         const TvarexWeiche& r = std::as_const(WeichenTab)[Index];
-        line = "Weiche Nr." + IntToStr(Index) + " Block " + IntToStr(r.Block) + " Melder " +
+        return "Weiche Nr." + IntToStr(Index) + " Block " + IntToStr(r.Block) + " Melder " +
                IntToStr(r.Melder);
-    }
-    ShowInfoLine(line);
+    });
 }
 
 void TWeiche::Paint(TCanvas& canvas) {

@@ -36,19 +36,23 @@ struct WeicheShape {
     friend bool operator==(const WeicheShape&, const WeicheShape&) = default;
 };
 
-// Fields of TWeiche that decide its picture, plus the symbol's size.
-struct WeicheLook {
+// Fields of TWeicheB that decide its picture, plus the symbol's size.
+struct WeicheBLook {
     int Typ = 0;
     int LenM = 20;
     int LenG = 60;
     int LenA = 60;
     int PosH = 1;
     bool Links = false;
+    int W = 60;
+    int H = 58;
+};
+
+// Fields of TWeiche that decide its picture: those of TWeicheB and the turnout's state.
+struct WeicheLook : WeicheBLook {
     bool Liegt = false;
     bool Verriegelt = false;
     int Status = 0;
-    int W = 60;
-    int H = 58;
 };
 
 // The designation label of the detail symbol: the text as written (with its blanks) and
@@ -68,18 +72,6 @@ struct WeicheDetailPicture {
 // blanks) in the canvas font.
 WeicheDetailPicture WeicheDetail(const WeicheLook& look, const std::string& bezeichnung,
                                  int textWidth);
-
-// Fields of TWeicheB that decide its picture, plus the symbol's size.
-struct WeicheBLook {
-    int Typ = 0;
-    int LenM = 20;
-    int LenG = 60;
-    int LenA = 60;
-    int PosH = 1;
-    bool Links = false;
-    int W = 60;
-    int H = 58;
-};
 
 // The overview picture: polylines two pixels wide, in drawing order.
 std::vector<WeicheShape> WeicheOverview(const WeicheBLook& look);
