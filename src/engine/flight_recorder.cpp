@@ -1050,9 +1050,12 @@ void TFlightRecorder::FlushRecords() {
         if (std::memcmp(before, now, size) == 0) {
             return; // written, but to what it was (most of the cycle's writes)
         }
-        std::string ev;
+        // Built in strings kept for it: no allocation per changed record.
+        std::string& ev = eventScratch_;
+        ev.clear();
         TByteWriter w(ev);
-        std::vector<std::pair<std::size_t, std::size_t>> runs;
+        auto& runs = runsScratch_;
+        runs.clear();
         Runs(before, now, size,
              [&](std::size_t at, std::size_t len) { runs.emplace_back(at, len); });
         if (runs.empty()) {
@@ -1111,43 +1114,52 @@ void TFlightRecorder::FlushRecords() {
 
 // Images: window true, the window thread's changes ('I', inputs); false, the cycle's ('M').
 void TFlightRecorder::CompareImages(bool window) {
-    std::size_t at = 0;
     const auto images = hard_.Images();
     const bool first = images_.empty();
     if (first) {
+        std::size_t total = 0;
         for (const auto& image : images) {
-            at += static_cast<std::size_t>(image.count);
+            total += static_cast<std::size_t>(image.count);
         }
-        images_.assign(at, 0);
-        at = 0;
+        images_.assign(total, 0);
     }
+    // Pieces of this many bytes compared whole first: nearly all are as they were. The images
+    // are read as plain bytes here, under the layout lock, which every writer of them holds.
+    constexpr int kPiece = 256;
     std::uint8_t* copy = images_.data();
     for (std::size_t k = 0; k < images.size(); ++k) {
         const auto& image = images[k];
-        for (int i = 0; i < image.count; ++i, ++at) {
-            // Eight aligned bytes at a time where they are as they were (nearly all of them).
-            const auto same = static_cast<int>(
-                SameWords(&image.bytes[i], copy + at, static_cast<std::size_t>(image.count - i)));
-            i += same;
-            at += static_cast<std::size_t>(same);
-            if (i >= image.count) {
-                break;
-            }
-            const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
-            if (v == copy[at]) {
+        const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
+        for (int from = 0; from < image.count; from += kPiece) {
+            const int to = std::min(image.count, from + kPiece);
+            if (!first &&
+                std::memcmp(raw + from, copy + from, static_cast<std::size_t>(to - from)) == 0) {
                 continue;
             }
-            copy[at] = v;
-            if (first) {
-                continue;
+            for (int i = from; i < to; ++i) {
+                // Eight aligned bytes at a time where they are as they were.
+                i += static_cast<int>(
+                    SameWords(&image.bytes[i], copy + i, static_cast<std::size_t>(to - i)));
+                if (i >= to) {
+                    break;
+                }
+                const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
+                if (v == copy[i]) {
+                    continue;
+                }
+                copy[i] = v;
+                if (first) {
+                    continue;
+                }
+                std::string ev(1, static_cast<char>(window ? kGuiImage : kImageOut));
+                TByteWriter w(ev);
+                w.Unsigned(k);
+                w.Signed(i + image.low);
+                w.Byte(v);
+                Out(ev);
             }
-            std::string ev(1, static_cast<char>(window ? kGuiImage : kImageOut));
-            TByteWriter w(ev);
-            w.Unsigned(k);
-            w.Signed(i + image.low);
-            w.Byte(v);
-            Out(ev);
         }
+        copy += image.count;
     }
 }
 
@@ -1192,6 +1204,16 @@ void TFlightRecorder::CompareBlobs(bool window) {
             }
             blobWrites_[k] = writes;
         }
+        if (!first && BlobStands(blob, blobs_[k])) {
+            if (SelfChecking()) {
+                BuildBlob(blob, hard_, blobScratch_);
+                if (blobScratch_ != blobs_[k]) {
+                    SelfCheckFailed("Aufzeichnung", std::string(BlobName(blob)) +
+                                                        " changed where it was compared in place");
+                }
+            }
+            continue;
+        }
         // Built into a string kept for it (no allocation once it has grown): the groups are
         // built at every taking and giving of the lock.
         std::string& now = blobScratch_;
@@ -1201,7 +1223,8 @@ void TFlightRecorder::CompareBlobs(bool window) {
             continue;
         }
         if (!first) {
-            std::string ev;
+            std::string& ev = eventScratch_;
+            ev.clear();
             TByteWriter w(ev);
             if (window) {
                 w.Byte(kGuiBlob);
@@ -1215,7 +1238,8 @@ void TFlightRecorder::CompareBlobs(bool window) {
                 w.Unsigned(0);
                 w.Bytes(now);
             } else {
-                std::vector<std::pair<std::size_t, std::size_t>> runs;
+                auto& runs = runsScratch_;
+                runs.clear();
                 Runs(reinterpret_cast<const unsigned char*>(was.data()),
                      reinterpret_cast<const unsigned char*>(now.data()), now.size(),
                      [&](std::size_t a, std::size_t l) { runs.emplace_back(a, l); });

@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -202,6 +203,9 @@ private:
     std::vector<std::uint8_t> images_;
     std::vector<std::string> blobs_;
     std::string blobScratch_;
+    // a changed record's event and its runs of changed bytes, built here (their room kept)
+    std::string eventScratch_;
+    std::vector<std::pair<std::size_t, std::size_t>> runsScratch_;
     std::vector<std::uint64_t> blobWrites_; // a counted group's count when it was last built
     std::vector<std::uint64_t> generations_;
     // The layout lock's count of takings when the cycle last let it go (after comparing).

@@ -189,9 +189,20 @@ const std::vector<Value>& GlobalValues() {
     return values;
 }
 
-void BuildValues(const std::vector<Value>& values, std::string& out) {
-    for (const Value& v : values) {
-        out.append(static_cast<const char*>(v.at), v.size);
+// f(n) with the value's length n: the common lengths as constants, so that a copy or a
+// comparison of one value is no call.
+template <typename F> decltype(auto) WithLength(std::size_t size, F f) {
+    switch (size) {
+    case 1:
+        return f(std::integral_constant<std::size_t, 1>{});
+    case 2:
+        return f(std::integral_constant<std::size_t, 2>{});
+    case 4:
+        return f(std::integral_constant<std::size_t, 4>{});
+    case 8:
+        return f(std::integral_constant<std::size_t, 8>{});
+    default:
+        return f(size);
     }
 }
 
@@ -201,6 +212,18 @@ std::size_t ValuesSize(const std::vector<Value>& values) {
         n += v.size;
     }
     return n;
+}
+
+// Built at every giving up of the lock: the string made long enough once, each value copied to
+// its place.
+void BuildValues(const std::vector<Value>& values, std::string& out) {
+    const std::size_t from = out.size();
+    out.resize(from + ValuesSize(values));
+    char* at = out.data() + from;
+    for (const Value& v : values) {
+        WithLength(v.size, [&](auto n) { std::memcpy(at, v.at, n); });
+        at += v.size;
+    }
 }
 
 void ApplyValues(const std::vector<Value>& values, std::string_view bytes) {
@@ -280,9 +303,13 @@ const std::vector<AtomicValue>& ConfigValues() {
 }
 
 void BuildAtomics(const std::vector<AtomicValue>& values, std::string& out) {
+    const std::size_t from = out.size();
+    out.resize(from + values.size() * 4);
+    char* at = out.data() + from;
     for (const AtomicValue& v : values) {
         const std::int32_t x = v.load();
-        out.append(reinterpret_cast<const char*>(&x), sizeof x);
+        std::memcpy(at, &x, sizeof x);
+        at += sizeof x;
     }
 }
 
@@ -416,6 +443,24 @@ std::uint64_t BlobGeneration(Blob blob) {
     default:
         return 0;
     }
+}
+
+bool BlobStands(Blob blob, std::string_view was) {
+    if (blob != Blob::Globals) {
+        return false;
+    }
+    const std::vector<Value>& values = GlobalValues();
+    if (was.size() != ValuesSize(values)) {
+        return false;
+    }
+    const char* at = was.data();
+    for (const Value& v : values) {
+        if (WithLength(v.size, [&](auto n) { return std::memcmp(v.at, at, n); }) != 0) {
+            return false;
+        }
+        at += v.size;
+    }
+    return true;
 }
 
 std::string BuildBlob(Blob blob, TvarexHard& hard) {
