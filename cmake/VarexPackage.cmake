@@ -23,8 +23,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varex-Rudova")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link (Qt 6, libjpeg, fontconfig, zstd, nettle) from the binaries
-# themselves where dpkg-shlibdeps is there (dpkg-dev), else the list of Debian 12's packages. setcap for
+# The libraries the programs link (Qt 6, libjpeg, fontconfig, zstd, nettle, xxhash) from the
+# binaries themselves where dpkg-shlibdeps is there (dpkg-dev), else the list of Debian 12's packages. setcap for
 # the postinst; Qt's Wayland platform, so that the program runs natively in a Wayland session
 # (the X11 platform comes with Qt's GUI library); the other platform plugins and Qt's German
 # texts beside them.
@@ -35,7 +35,7 @@ if(VAREX_DPKG_SHLIBDEPS)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "libcap2-bin, qt6-wayland, libqt6core6, libqt6gui6, libqt6widgets6, libqt6multimedia6, \
-libjpeg62-turbo, libfontconfig1, libzstd1, libnettle8, libstdc++6, libc6")
+libjpeg62-turbo, libfontconfig1, libzstd1, libnettle8, libxxhash0, libstdc++6, libc6")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-qpa-plugins")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/postinst.in

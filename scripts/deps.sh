@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config linux-libc-dev
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-wayland libgl-dev libfontconfig-dev
-    libjpeg62-turbo-dev libzstd-dev nettle-dev
+    libjpeg62-turbo-dev libzstd-dev nettle-dev libxxhash-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth openbox x11-utils xdotool weston
     fonts-dejavu-core fonts-urw-base35 fonts-liberation

@@ -4,11 +4,19 @@
 #include "data/datafile.h"
 #include "platform/layout_lock.h"
 
+// On x86-64 the library picks the widest vector unit the processor has (AVX2, AVX-512) at run
+// time; the plain calls stay at SSE2.
+#if defined(__x86_64__)
+#include <xxh_x86dispatch.h>
+#else
+#include <xxhash.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
-#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -19,7 +27,7 @@ namespace {
 // The digests noted last; nothing noted yet reads as "changed".
 struct Noted {
     std::atomic<bool> known{false};
-    std::atomic<std::size_t> digest{0};
+    std::atomic<std::uint64_t> digest{0};
 };
 
 Noted& LayoutNoted() {
@@ -47,74 +55,37 @@ std::string_view Counter(std::string_view betrieb) {
     return betrieb.substr(Trains(betrieb).size());
 }
 
-// A digest of bytes given in parts: the same for the same bytes however they are cut (a file's
-// image and the tables' parts of it). Eight independent lanes of 64-bit words (each word added
-// and multiplied, a change in it never lost), so that a layout of megabytes costs a fraction of
-// its load; the lanes and the length mixed at the end.
+// A digest of bytes given in parts: XXH3's 64 bits, the same for the same bytes however they are
+// cut (a file's image and the tables' parts of it), vectorised so that a layout of megabytes
+// costs a fraction of its load.
 class Digester {
 public:
+    Digester() : state_(XXH3_createState()) {
+        if (state_ == nullptr) {
+            throw std::bad_alloc();
+        }
+        XXH3_64bits_reset(state_.get());
+    }
     void Add(std::string_view bytes) {
-        if (bytes.empty()) {
-            return; // an empty part may have no storage at all
+        if (!bytes.empty()) { // an empty part may have no storage at all
+            XXH3_64bits_update(state_.get(), bytes.data(), bytes.size());
         }
-        length_ += bytes.size();
-        if (filled_ > 0) {
-            const std::size_t take = std::min(bytes.size(), kBlock - filled_);
-            std::memcpy(buffer_ + filled_, bytes.data(), take);
-            filled_ += take;
-            bytes.remove_prefix(take);
-            if (filled_ < kBlock) {
-                return;
-            }
-            Block(buffer_);
-            filled_ = 0;
-        }
-        while (bytes.size() >= kBlock) {
-            Block(bytes.data());
-            bytes.remove_prefix(kBlock);
-        }
-        std::memcpy(buffer_, bytes.data(), bytes.size());
-        filled_ = bytes.size();
     }
-    std::size_t Value() {
-        std::memset(buffer_ + filled_, 0, kBlock - filled_);
-        Block(buffer_);
-        std::uint64_t h = Mix(length_);
-        for (std::uint64_t lane : lanes_) {
-            h = Mix(h ^ Mix(lane));
-        }
-        return static_cast<std::size_t>(h);
-    }
+    std::uint64_t Value() const { return XXH3_64bits_digest(state_.get()); }
 
 private:
-    static constexpr int kLanes = 8;
-    static constexpr std::size_t kBlock = 8 * kLanes;
-    static constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
-    static std::uint64_t Mix(std::uint64_t h) {
-        h *= kPrime;
-        return h ^ (h >> 29);
-    }
-    void Block(const char* at) {
-        for (int i = 0; i < kLanes; ++i) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, at + 8 * i, sizeof w);
-            lanes_[i] = (lanes_[i] + w) * kPrime;
-        }
-    }
-    std::uint64_t lanes_[kLanes] = {1, 2, 3, 4, 5, 6, 7, 8};
-    char buffer_[kBlock] = {};
-    std::size_t filled_ = 0;
-    std::uint64_t length_ = 0;
+    struct Free {
+        void operator()(XXH3_state_t* s) const { XXH3_freeState(s); }
+    };
+    std::unique_ptr<XXH3_state_t, Free> state_;
 };
 
-std::size_t Digest(std::string_view image) {
-    Digester d;
-    d.Add(image);
-    return d.Value();
+std::uint64_t Digest(std::string_view image) {
+    return XXH3_64bits(image.data(), image.size());
 }
 
 // The digest of the layout file the tables would give now (layout lock held).
-std::size_t LayoutDigestNow() {
+std::uint64_t LayoutDigestNow() {
     Digester d;
     ForEachLayoutFilePart([&d](std::string_view part) { d.Add(part); });
     return d.Value();
@@ -172,7 +143,7 @@ void NoteSavedNow(std::uint16_t zaehler) {
 }
 
 bool LayoutChangedSinceSaved() {
-    std::size_t now = 0;
+    std::uint64_t now = 0;
     {
         LayoutGuard guard(LayoutLock());
         now = LayoutDigestNow();

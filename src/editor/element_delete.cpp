@@ -14,6 +14,8 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,48 +32,43 @@ std::string Removed(const std::string& first, const std::string& more) {
            more + ".";
 }
 
-// Every table a delete changes, with its count, as it stood before the change.
+// What a delete may change, as it stood before the change: every table of the layout by its row
+// (its records and its count), the train runs (a list outside the tables whose route steps a
+// route's delete lowers) and the count of the signals in automatic operation (which the signals'
+// load rules count afresh). The counts of the symbols are the rebuild's: it frees a table's symbols
+// and counts them anew.
 struct TSnapshot {
-    TBlockTab blocks;
-    TWeichenTab weichen;
-    TStreckenTab strecken;
-    TZugTab zuege;
-    GrowTable<TvarexSignal> signale;
-    GrowTable<TvarexStrasse> strassen;
-    GrowTable<TvarexSonst> sonstige;
-    GrowTable<TvarexBahnUG> bahnUG;
-    GrowTable<TvarexGleis> gleise;
+    struct TTableImage {
+        std::string records;
+        std::int16_t count = 0;
+    };
+    std::vector<TTableImage> tables;
     GrowTable<TvarexZNummer> zugLaeufe;
-    std::int16_t anzHGleise, anzWeichen, anzStrecken, anzSignale, anzStrassen, anzSonstige,
-        anzBahnUG, anzGleise, anzZugLaeufe, sbZaehler;
+    std::int16_t anzZugLaeufe, sbZaehler;
 
-    TSnapshot()
-        : blocks(BlockTab), weichen(WeichenTab), strecken(StreckenTab), zuege(ZugTab),
-          signale(SignalTab), strassen(StrassenTab), sonstige(SonstTab), bahnUG(BahnUGTab),
-          gleise(GleisTab), zugLaeufe(ZugLaeufe), anzHGleise(AnzHGleise), anzWeichen(AnzWeichen),
-          anzStrecken(AnzStrecken), anzSignale(AnzSignale), anzStrassen(AnzStrassen),
-          anzSonstige(AnzSonstige), anzBahnUG(AnzBahnUG), anzGleise(AnzGleise),
-          anzZugLaeufe(AnzZugLaeufe), sbZaehler(SBZaehler) {}
+    TSnapshot() : zugLaeufe(ZugLaeufe), anzZugLaeufe(AnzZugLaeufe), sbZaehler(SBZaehler) {
+        for (const TTableRow& t : AllTables()) {
+            tables.push_back(
+                {std::string(t.image()), t.count != nullptr ? *t.count : std::int16_t{0}});
+        }
+    }
 
+    // Each table that differs from its image is replaced by it as a whole (as the tables' own
+    // operations write, so that every reader that follows the tables' writes sees it), its count
+    // as it was.
     void Restore() const {
-        BlockTab = blocks;
-        WeichenTab = weichen;
-        StreckenTab = strecken;
-        ZugTab = zuege;
-        SignalTab = signale;
-        StrassenTab = strassen;
-        SonstTab = sonstige;
-        BahnUGTab = bahnUG;
-        GleisTab = gleise;
+        const std::span<const TTableRow> rows = AllTables();
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const TTableRow& t = rows[k];
+            const TTableImage& was = tables[k];
+            if (t.image() != was.records) {
+                t.replace(was.records, TLoadRules::None);
+            }
+            if (t.count != nullptr) {
+                *t.count = was.count;
+            }
+        }
         ZugLaeufe = zugLaeufe;
-        AnzHGleise = anzHGleise;
-        AnzWeichen = anzWeichen;
-        AnzStrecken = anzStrecken;
-        AnzSignale = anzSignale;
-        AnzStrassen = anzStrassen;
-        AnzSonstige = anzSonstige;
-        AnzBahnUG = anzBahnUG;
-        AnzGleise = anzGleise;
         AnzZugLaeufe = anzZugLaeufe;
         SBZaehler = sbZaehler;
     }

@@ -70,10 +70,19 @@ std::string ReadWholeFile(const std::string& path) {
     if (fd < 0) {
         Fail("Datei kann nicht geöffnet werden: " + path);
     }
+    // Read straight into the content at the size the file has now (without growing it step by
+    // step), then on until the end, in case the file has grown since.
     std::string content;
-    char buf[65536];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        content.resize(static_cast<std::size_t>(st.st_size));
+    }
+    std::size_t filled = 0;
+    char more[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const bool into = filled < content.size();
+        const ssize_t n = into ? ::read(fd, content.data() + filled, content.size() - filled)
+                               : ::read(fd, more, sizeof more);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -84,9 +93,13 @@ std::string ReadWholeFile(const std::string& path) {
         if (n == 0) {
             break;
         }
-        content.append(buf, static_cast<std::size_t>(n));
+        if (!into) {
+            content.append(more, static_cast<std::size_t>(n));
+        }
+        filled += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    content.resize(filled);
     return content;
 }
 

@@ -2,6 +2,7 @@
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
+#include "data/saved_state.h"
 #include "data/tastenbefehle.h"
 #include "data/varexallg.h"
 #include "platform/filereplace.h"
@@ -295,6 +296,45 @@ TEST_F(DataFileTest, RoundTripKeepingRunStateGivesIdenticalBytes) {
     SaveData(path);
     EXPECT_EQ(SavedBytes(path), first);
     EXPECT_EQ(ReadWholeFile("anlage.BAK"), first);
+}
+
+// What a save wrote and what a load left are noted as one digest, taken over the whole file by
+// the save and over the tables' parts by the load: the same bytes give the same digest however
+// they are cut, and a change of one byte anywhere (or of a table's length) shows.
+TEST_F(DataFileTest, SaveAndLoadNoteTheSameDigestAndAChangeShows) {
+    FakeWindows w1;
+    ArbitraryLayout(w1);
+    const std::string path = Path("anlage.dat");
+    SaveData(path);
+    EXPECT_FALSE(LayoutChangedSinceSaved()); // the whole image against the tables' parts
+
+    EmptyLayout();
+    EXPECT_TRUE(LayoutChangedSinceSaved());
+    FakeWindows w2;
+    ASSERT_TRUE(LoadData(path, true, w2));
+    EXPECT_FALSE(LayoutChangedSinceSaved());
+    NoteLayoutImage(ReadWholeFile(path)); // the file as read, against what the load left
+    EXPECT_FALSE(LayoutChangedSinceSaved());
+
+    const auto flip = [](unsigned char& byte) { byte = static_cast<unsigned char>(byte ^ 1); };
+    const std::vector<std::pair<const char*, unsigned char*>> places{
+        {"the first block", reinterpret_cast<unsigned char*>(&BlockTab[1])},
+        {"a signal", reinterpret_cast<unsigned char*>(&SignalTab[0]) + sizeof(TvarexSignal) / 2},
+        {"the last switch's last byte",
+         reinterpret_cast<unsigned char*>(&SchalterTab[MaxSchalter]) + sizeof(TvarexSchalter) - 1},
+        {"the panel", reinterpret_cast<unsigned char*>(&Stellpult)},
+    };
+    for (const auto& [what, byte] : places) {
+        SCOPED_TRACE(what);
+        flip(*byte);
+        EXPECT_TRUE(LayoutChangedSinceSaved());
+        flip(*byte); // the same bytes again
+        EXPECT_FALSE(LayoutChangedSinceSaved());
+    }
+    SignalTab.SetLength(SignalTab.Length() + 1);
+    EXPECT_TRUE(LayoutChangedSinceSaved());
+    SaveData(path);
+    EXPECT_FALSE(LayoutChangedSinceSaved());
 }
 
 TEST_F(DataFileTest, LoadFillsCountsListsAndWindowsInOrder) {

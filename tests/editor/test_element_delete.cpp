@@ -1,9 +1,11 @@
 // Deleting elements: one table of cases over a small layout with symbols on recording views.
 #include "editor/element_delete.h"
 
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
+#include "platform/errors.h"
 #include "support/fixture_layout.h"
 #include "support/recording_layout_windows.h"
 #include "symbols/create.h"
@@ -26,24 +28,22 @@ template <typename T> void Bytes(std::string& out, const T* data, std::size_t co
     out.append(reinterpret_cast<const char*>(data), sizeof(T) * count);
 }
 
-// Every table a delete may touch, byte for byte, with the counts.
+// Every table of the layout by its row, byte for byte with its count, the train runs, the
+// counts of the symbols and the count of the signals in automatic operation.
 std::string LayoutBytes() {
     std::string b;
-    Bytes(b, BlockTab.data(), MaxBloecke);
-    Bytes(b, WeichenTab.data(), MaxWeichen);
-    Bytes(b, StreckenTab.data(), MaxStrecken);
-    Bytes(b, ZugTab.data(), MaxZuege);
-    Bytes(b, SignalTab.data(), static_cast<std::size_t>(SignalTab.Length()));
-    Bytes(b, StrassenTab.data(), static_cast<std::size_t>(StrassenTab.Length()));
-    Bytes(b, SonstTab.data(), static_cast<std::size_t>(SonstTab.Length()));
-    Bytes(b, BahnUGTab.data(), static_cast<std::size_t>(BahnUGTab.Length()));
-    Bytes(b, GleisTab.data(), static_cast<std::size_t>(GleisTab.Length()));
+    for (const TTableRow& t : AllTables()) {
+        b += t.name;
+        b += t.image();
+        if (t.count != nullptr) {
+            Bytes(b, t.count, 1);
+        }
+    }
     for (const TvarexZNummer& run : ZugLaeufe) {
         Bytes(b, static_cast<const TvarexZNummerImage*>(&run), 1);
         Bytes(b, run.ZLauf.data(), static_cast<std::size_t>(run.ZLauf.Length()));
     }
-    for (std::int16_t c : {AnzHGleise, AnzWeichen, AnzStrecken, AnzSignale, AnzStrassen,
-                           AnzSonstige, AnzBahnUG, AnzGleise, AnzZugLaeufe}) {
+    for (std::int16_t c : {AnzHGleise, AnzWeichen, AnzStrecken, AnzZugLaeufe, SBZaehler}) {
         Bytes(b, &c, 1);
     }
     return b;
@@ -376,6 +376,54 @@ TEST(ElementDeleteTexts, CompletionRefusalAndFailure) {
     const TDeleteOutcome refused = Loesche(DeleteKind::Block, 5, none, w);
     EXPECT_EQ(refused.Message,
               "Es gibt noch Links zu anderen Elementen - Löschen nicht erlaubt!\nAlt-Block 500");
+    test::EmptyLayout();
+    ClearNameTables();
+}
+
+// Views whose first symbol placement, once armed, changes every table of the layout by its row (a
+// byte of a record, a growable table one record longer, every count) and the train runs, then
+// fails: a delete that fails there must put back whatever it changed, in a table the delete
+// itself never writes too.
+class ScribblingWindows : public RecordingLayoutWindows {
+public:
+    bool armed = false;
+    TControlHost* LupenFlaeche(int i) override {
+        if (armed) {
+            armed = false;
+            for (const TTableRow& t : AllTables()) {
+                if (t.shape == TTableShape::Growable) {
+                    ++*t.count;
+                    t.replace(std::string(t.image()) + std::string(t.recordSize, '\x05'),
+                              TLoadRules::None);
+                } else {
+                    static_cast<unsigned char*>(t.write(t.last()))[t.recordSize - 1] ^= 0x5a;
+                    if (t.count != nullptr) {
+                        ++*t.count;
+                    }
+                }
+            }
+            ZugLaeufe.Append().Num = 77;
+            ++AnzZugLaeufe;
+            ++SBZaehler;
+            throw RangeError();
+        }
+        return RecordingLayoutWindows::LupenFlaeche(i);
+    }
+};
+
+TEST(ElementDeleteFailure, PutsBackEveryTableByItsRow) {
+    ScribblingWindows w;
+    SmallLayout(w);
+    BlockTab[3].SigV = 5;
+    SBZaehler = 2;
+    const std::string before = LayoutBytes();
+    w.armed = true;
+    const TDeleteOutcome out = Loesche(
+        DeleteKind::Signal, 1, [](int) { return false; }, w);
+    EXPECT_FALSE(w.armed) << "the rebuild placed a symbol";
+    EXPECT_EQ(out.Result, DeleteResult::Failed);
+    EXPECT_EQ(LayoutBytes(), before) << "a failed delete leaves every table as it found it";
+    EXPECT_EQ(BlockTab[3].SigV, 5) << "the lowered reference is put back";
     test::EmptyLayout();
     ClearNameTables();
 }

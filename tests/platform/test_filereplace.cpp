@@ -125,6 +125,24 @@ TEST_F(FileReplaceTest, RefusedBackupReplacesNothing) {
     EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"b.BAK", "data"}));
 }
 
+// The whole content, whatever the file's size says: an empty file, one of several read blocks
+// and a part, and a file whose size reads as 0 although it has content (as the files of /proc).
+TEST_F(FileReplaceTest, ReadWholeFileReadsEveryByte) {
+    std::string big(200001, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i * 7 % 251);
+    }
+    for (const std::string& content : {std::string(), std::string("x"), big}) {
+        const std::string path = (dir_ / "data" / "r.dat").string();
+        ReplaceFile(path, content, ".BAK");
+        EXPECT_EQ(ReadWholeFile(path), content) << content.size() << " bytes";
+    }
+    const std::string status = ReadWholeFile("/proc/self/status");
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+    EXPECT_THROW(ReadWholeFile((dir_ / "fehlt.dat").string()), FileError);
+}
+
 TEST(FileNames, Parts) {
     EXPECT_EQ(ChangeFileExt("/x/a.dat", ".old"), "/x/a.old");
     EXPECT_EQ(ChangeFileExt("/x.y/a", ".bda"), "/x.y/a.bda");
