@@ -561,12 +561,15 @@ void TFlightRecorder::Start() {
         // groups): one is built here, once, so that the room is made as large as a picture
         // now is. A picture that outgrew its room would take fresh pages on the control thread,
         // some milliseconds in one cycle.
-        std::string trial = TFlightStore::Room(LayoutFileSize() + TFlightStore::kRoom);
+        std::string room = TFlightStore::Room(LayoutFileSize() + TFlightStore::kRoom);
         {
             LayoutGuard guard(LayoutLock());
-            BuildPicture(hard_, cycle_, trial);
+            BuildPicture(hard_, cycle_, room);
         }
-        store_->PreparePictureRoom(trial.size() + TFlightStore::kRoom);
+        // Its string is the room: the picture's length and kRoom beyond it, every page touched.
+        room.resize(room.size() + TFlightStore::kRoom);
+        room.clear();
+        store_->PreparePictureRoom(std::move(room));
     }
     SetClock(clock_.get());
     hard_.SetPortTap(port_.get());
@@ -1203,16 +1206,6 @@ void TFlightRecorder::CompareBlobs(bool window) {
                 continue;
             }
             blobWrites_[k] = writes;
-        }
-        if (!first && BlobStands(blob, blobs_[k])) {
-            if (SelfChecking()) {
-                BuildBlob(blob, hard_, blobScratch_);
-                if (blobScratch_ != blobs_[k]) {
-                    SelfCheckFailed("Aufzeichnung", std::string(BlobName(blob)) +
-                                                        " changed where it was compared in place");
-                }
-            }
-            continue;
         }
         // Built into a string kept for it (no allocation once it has grown): the groups are
         // built at every taking and giving of the lock.

@@ -96,8 +96,8 @@ std::string TFlightStore::Room(std::size_t size) {
     return room;
 }
 
-void TFlightStore::PreparePictureRoom(std::size_t size) {
-    std::string room = Room(size);
+void TFlightStore::PreparePictureRoom(std::string room) {
+    room.clear();
     std::lock_guard lock(mutex_);
     if (room.capacity() > pictureRoom_.capacity()) {
         pictureRoom_ = std::move(room);

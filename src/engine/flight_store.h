@@ -52,9 +52,10 @@ public:
     // The last picture's string, emptied, its room kept (empty while it is still being written,
     // or before the first).
     std::string PictureRoom();
-    // Before the control thread starts: the picture's room made (`size` bytes, touched), and a
-    // string of `size` bytes' room, touched, for the tape.
-    void PreparePictureRoom(std::size_t size);
+    // Before the control thread starts: the string the first picture is built in (its pages
+    // touched), kept unless the store already keeps a larger one.
+    void PreparePictureRoom(std::string room);
+    // A string with `size` bytes of room, its pages touched.
     static std::string Room(std::size_t size);
     // Waits until everything handed over is written (the window thread, before saving).
     void Flush();

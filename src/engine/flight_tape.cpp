@@ -445,24 +445,6 @@ std::uint64_t BlobGeneration(Blob blob) {
     }
 }
 
-bool BlobStands(Blob blob, std::string_view was) {
-    if (blob != Blob::Globals) {
-        return false;
-    }
-    const std::vector<Value>& values = GlobalValues();
-    if (was.size() != ValuesSize(values)) {
-        return false;
-    }
-    const char* at = was.data();
-    for (const Value& v : values) {
-        if (WithLength(v.size, [&](auto n) { return std::memcmp(v.at, at, n); }) != 0) {
-            return false;
-        }
-        at += v.size;
-    }
-    return true;
-}
-
 std::string BuildBlob(Blob blob, TvarexHard& hard) {
     std::string out;
     BuildBlob(blob, hard, out);

@@ -149,10 +149,6 @@ std::string BlobFieldName(Blob blob, std::size_t offset);
 // automatic routes and the train runs) rather than at every taking of the lock.
 bool BlobByGeneration(Blob blob);
 std::uint64_t BlobGeneration(Blob blob);
-// Whether a group's values are still those of `was` (its last build), compared where they stand
-// without building it again; for the engine's globals, the group built at every giving up of the
-// lock. False for another group (it is built and compared).
-bool BlobStands(Blob blob, std::string_view was);
 
 // ---- The picture
 
