@@ -1126,13 +1126,18 @@ void TFlightRecorder::CompareImages(bool window) {
         }
         images_.assign(total, 0);
     }
-    // Pieces of this many bytes compared whole first: nearly all are as they were. The images
-    // are read as plain bytes here, under the layout lock, which every writer of them holds.
+    // Each image compared whole first, then in pieces of this many bytes: nearly all are as they
+    // were. The images are read as plain bytes here, under the layout lock, which every writer of
+    // them holds.
     constexpr int kPiece = 256;
     std::uint8_t* copy = images_.data();
     for (std::size_t k = 0; k < images.size(); ++k) {
         const auto& image = images[k];
         const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
+        if (!first && std::memcmp(raw, copy, static_cast<std::size_t>(image.count)) == 0) {
+            copy += image.count; // the whole image as it was: one comparison
+            continue;
+        }
         for (int from = 0; from < image.count; from += kPiece) {
             const int to = std::min(image.count, from + kPiece);
             if (!first &&
