@@ -451,21 +451,39 @@ std::string BuildBlob(Blob blob, TvarexHard& hard) {
     return out;
 }
 
+namespace {
+
+// The train list's bytes: its length, then each train. They are kept with the list they were
+// built from and built again only when the list differs: the groups are built at every taking
+// of the lock, the list changes only when the window rebuilds it. (Per thread: the recorder
+// builds on the control thread, a picture on the window thread.)
+void AppendTrainList(std::string& out) {
+    thread_local std::vector<int> builtFrom;
+    thread_local std::string built;
+    if (built.empty() || TrainList != builtFrom) {
+        built.clear();
+        TByteWriter w(built);
+        w.Unsigned(TrainList.size());
+        for (int t : TrainList) {
+            w.Signed(t);
+        }
+        builtFrom = TrainList;
+    }
+    out += built;
+}
+
+} // namespace
+
 void BuildBlob(Blob blob, TvarexHard& hard, std::string& out) {
     out.clear();
     switch (blob) {
     case Blob::Globals:
         BuildValues(GlobalValues(), out);
         return;
-    case Blob::Atomics: {
+    case Blob::Atomics:
         BuildAtomics(WidgetCopies(), out);
-        TByteWriter w(out);
-        w.Unsigned(TrainList.size());
-        for (int t : TrainList) {
-            w.Signed(t);
-        }
+        AppendTrainList(out);
         return;
-    }
     case Blob::Config: {
         BuildAtomics(ConfigValues(), out);
         for (int k = 1; k <= 32; ++k) {

@@ -5,6 +5,7 @@
 // first, too) replays equal; saved recordings that are damaged, cut off, foreign or of other
 // records are refused with a German message, never a crash.
 #include "commands/flight_link.h"
+#include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "engine/flight_recorder.h"
 #include "engine/flight_store.h"
@@ -440,6 +441,34 @@ TEST(FlightCycleCheck, TheSameForTheSameBytesHoweverCutAndOtherForOtherBytes) {
     }
     EXPECT_NE(whole(bytes + '\0'), value);
     EXPECT_NE(whole(std::string_view(bytes).substr(0, 999)), value);
+}
+
+// The widget copies' group keeps the train list's bytes and builds them again only when the
+// list differs: a list of the same length with other trains, a list as the replay writes it
+// (without a new generation) and the first list again each give their own bytes, the same as
+// built afresh on another thread.
+TEST(FlightGroups, TheTrainListIsBuiltAgainWhenItsTrainsChange) {
+    TvarexHard hard;
+    const std::vector<int> kept = TrainList;
+    auto build = [&hard] { return flight::BuildBlob(flight::Blob::Atomics, hard); };
+    auto fresh = [&build] {
+        std::string bytes;
+        std::thread([&] { bytes = build(); }).join();
+        return bytes;
+    };
+    SetTrainList({1, 2, 3});
+    const std::string first = build();
+    EXPECT_EQ(build(), first);
+    SetTrainList({1, 2, 300});
+    const std::string other = build();
+    EXPECT_NE(other, first);
+    EXPECT_EQ(other, fresh());
+    TrainList = {1, 2, 3}; // as the replay writes it
+    EXPECT_EQ(build(), first);
+    TrainList.clear();
+    EXPECT_EQ(build(), fresh());
+    EXPECT_NE(build(), first);
+    SetTrainList(kept);
 }
 
 TEST(FlightRecordingReader, MutationsNeverCrashAndAreRefusedInGerman) {
