@@ -130,10 +130,7 @@ void ReleaseRoute(int Strasse) {
             const int facing = FacingSignal(b, route.VR);
             if (facing >= 0) {
                 const TvarexSignal& sig = FacingSignalToStop(facing);
-                QueueSignal(0, facing);
-                if (sig.FSh0 > 0) {
-                    QueueSignal(8, facing);
-                }
+                QueueStop(facing);
                 if (sig.FVr0 > 0) {
                     QueueSignal(5, facing);
                 }
@@ -142,9 +139,7 @@ void ReleaseRoute(int Strasse) {
         } else if (kind == FstElementKind::Gleis) {
             ReleaseRouteTrack(e.Num);
         } else if (kind == FstElementKind::BahnUG) {
-            BahnUGTab[e.Num].Status = 0;
-            ArToBahnUG(e.Num);
-            QueueCrossing(2, e.Num);
+            ReleaseRouteCrossing(e.Num, false);
         }
     }
 
@@ -229,10 +224,7 @@ void CancelRoute(int Strasse) {
             if (route.VrZiel >= 0) {
                 QueueSignal(10, route.VrZiel);
             }
-            QueueSignal(0, start);
-            if (sig.FSh0 > 0) {
-                QueueSignal(8, start);
-            }
+            QueueStop(start);
         }
     }
     // 4. The intermediate distant signal in any case (not twice while it waits).
@@ -262,20 +254,13 @@ void CancelRoute(int Strasse) {
                         QueueSignal(5, sig.VLink);
                     }
                 }
-                QueueSignal(0, facing);
-                if (sig.FSh0 > 0) {
-                    QueueSignal(8, facing);
-                }
+                QueueStop(facing);
             }
             SignalStatusOff(OtherSignal(b, route.VR));
         } else if (kind == FstElementKind::Gleis) {
             ReleaseRouteTrack(e.Num);
         } else if (kind == FstElementKind::BahnUG) {
-            TvarexBahnUG& u = BahnUGTab[e.Num];
-            u.Status = 0;
-            SetLed(u.LedB, 0);
-            ArToBahnUG(e.Num);
-            QueueCrossing(2, e.Num);
+            ReleaseRouteCrossing(e.Num, true);
         }
     }
 

@@ -108,11 +108,8 @@ bool ReleaseRouteAfterPassage(int Strasse) {
         } else if (kind == FstElementKind::Gleis) {
             ReleaseRouteTrack(e.Num);
         } else if (kind == FstElementKind::BahnUG) {
-            TvarexBahnUG& u = BahnUGTab[e.Num];
-            if (NoOpeningTrigger(u, route.VR)) {
-                u.Status = 0;
-                ArToBahnUG(e.Num);
-                QueueCrossing(2, e.Num);
+            if (NoOpeningTrigger(std::as_const(BahnUGTab)[e.Num], route.VR)) {
+                ReleaseRouteCrossing(e.Num, false);
             }
         }
     }

@@ -2,10 +2,12 @@
 
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "engine/command_list.h"
 #include "engine/table_writes.h"
 #include "engine/turnout_entry.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "symbols/bahnug.h"
 #include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/signal.h"
@@ -57,6 +59,16 @@ void ReleaseRouteBlock(int b, int T, bool routeLed) {
     block.RiSig = 0;
     block.VsM = 0;
     ArToBlock(b);
+}
+
+void ReleaseRouteCrossing(int u, bool routeLed) {
+    TvarexBahnUG& crossing = BahnUGTab[u];
+    crossing.Status = 0;
+    if (routeLed) {
+        SetLed(crossing.LedB, 0);
+    }
+    ArToBahnUG(u);
+    QueueCrossing(2, u);
 }
 
 void ReleaseRouteTrack(int g) {

@@ -21,6 +21,9 @@ void FreeMainBlockHold(const TvarexBlock& block, int T);
 // A block of the route: freed from train T, its marks (`Stat`, `RiSig`, `VsM`) cleared, with
 // routeLed also its route LED `FLed` off, and placed again.
 void ReleaseRouteBlock(int b, int T, bool routeLed);
+// A level crossing of the route: status cleared (with routeLed also its route LED `LedB`
+// off), placed again, and its opening queued.
+void ReleaseRouteCrossing(int u, bool routeLed);
 // A track of the route: status and route mark cleared, placed again.
 void ReleaseRouteTrack(int g);
 // The start signal's route marks: status, route-monitoring lamp (`FuM`, `FuMb` and its desk
