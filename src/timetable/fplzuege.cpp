@@ -5,6 +5,7 @@
 #include "gui/in_front.h"
 #include "gui/window_fonts.h"
 #include "platform/layout_lock.h"
+#include "timetable/window_flags.h"
 #include "timetable/zuglauf_fahrplan.h"
 
 #include <QApplication>
@@ -23,10 +24,7 @@ constexpr int kSpalten = 4;
 
 } // namespace
 
-TfFplZuege::TfFplZuege(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+TfFplZuege::TfFplZuege(QWidget* parent) : QDialog(parent, Qt::Dialog | kOnTopCloseOnly) {
     setObjectName("fFplZuege");
     setWindowTitle("Züge im Fahrplan initialisieren");
     setModal(true);

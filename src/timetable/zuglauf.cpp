@@ -20,6 +20,7 @@
 #include "symbols/hauptgleis.h"
 #include "symbols/symbol_arrays.h"
 #include "timetable/fplzuege.h"
+#include "timetable/window_flags.h"
 #include "timetable/zuglauf_fahrplan.h"
 #include "timetable/zuglauf_plan.h"
 
@@ -132,10 +133,7 @@ void BlockNeuZeichnen(int b) {
 
 } // namespace
 
-TfZugLauf::TfZugLauf(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+TfZugLauf::TfZugLauf(QWidget* parent) : QWidget(parent, Qt::Window | kOnTopCloseOnly) {
     setObjectName("fZugLauf");
     setWindowTitle("Zuglauf");
     setFont(TahomaFont(11));
