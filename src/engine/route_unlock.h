@@ -1,7 +1,9 @@
 #pragma once
 // The steps that the releases of a route share (release after passage, ReleaseRoute,
-// CancelRoute): a block freed from a train, the route's turnouts unlocked, its LEDs switched
-// off, its single-track line and separation points given back, and its closing marks.
+// CancelRoute): a block freed from a train, the route's blocks, tracks and level crossings
+// released, its start signal's marks and target signals cleared, its turnouts unlocked, its
+// LEDs switched off, its single-track line and separation points given back, and its closing
+// marks.
 //
 // Control thread (layout lock held). A number outside its table raises RangeError, a turnout
 // entry that is no number and letter EConvertError, at the step that reads it.
