@@ -51,24 +51,19 @@ std::optional<std::string> ReleaseEndedBy(ProgramEvent event) {
         return "Betrieb eingeschaltet";
     case ProgramEvent::OperationOff:
         return "Betrieb ausgeschaltet";
-    case ProgramEvent::LayoutLoaded:
-        return "Anlage geladen";
-    case ProgramEvent::StateLoaded:
-        return "Betriebsdaten geladen";
-    case ProgramEvent::TrainRunsLoaded:
-        return "Zugläufe geladen";
-    case ProgramEvent::TimetableLoaded:
-        return "Bildfahrplan geladen";
-    case ProgramEvent::RouteTableLoaded:
-        return "Autorouten geladen";
     case ProgramEvent::LayoutClosed:
         return "Alles geschlossen";
-    case ProgramEvent::BasicPosition:
-        return "Grundstellung";
     case ProgramEvent::ElementStored:
         return "Element geändert";
+    case ProgramEvent::LayoutLoaded:
+    case ProgramEvent::StateLoaded:
+    case ProgramEvent::TrainRunsLoaded:
+    case ProgramEvent::TimetableLoaded:
+    case ProgramEvent::RouteTableLoaded:
+    case ProgramEvent::BasicPosition:
     case ProgramEvent::ElementDeleted:
-        return "Element gelöscht";
+        // The loads, the basic position and a deletion end it under their own names.
+        return ProgramEventName(event);
     case ProgramEvent::ProgramStart:
     case ProgramEvent::ProgramEnd:
     case ProgramEvent::Saved:

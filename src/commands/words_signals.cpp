@@ -166,10 +166,7 @@ void AusfuehrenHAGT(TBefehl& befehl) {
     SignalZeigen(*i);
 
     if (RunCount.load() > 0) {
-        QueueSignal(0, *i);
-        if (s.FSh0 > 0) {
-            QueueSignal(8, *i);
-        }
+        QueueStop(*i);
         if (s.FVr0 > 0) {
             QueueSignal(5, *i);
         }

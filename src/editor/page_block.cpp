@@ -270,16 +270,20 @@ void TBlockPage::btnBlockCreateClick() {
         const std::int16_t count = AnzHGleise;
         index = count;
 
+        // What the new block's symbols show until the block is stored.
+        const auto startValues = [](auto& symbol) {
+            symbol.SetBounds(10, 4, 100, symbol.Height());
+            symbol.Bereich = "10";
+            symbol.Bezeichnung = "1";
+            symbol.ZugNrText = "1";
+            symbol.Typ = 0;
+            symbol.Status = 0;
+            symbol.ZugNrFarbe = 0;
+        };
         THauptgleis& d = SymHGleise.Emplace(slot);
         d.SetParent(LupeView(lupe));
         d.Index = b;
-        d.SetBounds(10, 4, 100, d.Height());
-        d.Bereich = "10";
-        d.Bezeichnung = "1";
-        d.ZugNrText = "1";
-        d.Typ = 0;
-        d.Status = 0;
-        d.ZugNrFarbe = 0;
+        startValues(d);
         d.VsM = 0;
         d.ZFMvo = 0;
         d.ZFMru = 0;
@@ -290,13 +294,7 @@ void TBlockPage::btnBlockCreateClick() {
 
         THauptgleisB& o = SymHGleiseB.Emplace(slot);
         o.SetParent(BeruView(beru));
-        o.SetBounds(10, 4, 100, o.Height());
-        o.Bereich = "10";
-        o.Bezeichnung = "1";
-        o.ZugNrText = "1";
-        o.Typ = 0;
-        o.Status = 0;
-        o.ZugNrFarbe = 0;
+        startValues(o);
         o.Show();
 
         NameList(EditorList::liBlock).AddSorted(row);

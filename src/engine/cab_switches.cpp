@@ -13,6 +13,7 @@
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"
 #include "engine/route_list.h"
+#include "engine/route_unlock.h"
 #include "engine/segment.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
@@ -455,13 +456,7 @@ CabListChange CabInService() {
             const int h = std::as_const(BlockTab)[zug.Ort].HBlock;
             if (h >= 1 && h <= Varex().BlockAnzahl.load() && BlockTab.InRange(h)) {
                 TvarexBlock& main = BlockTab[h];
-                if (main.Zug == z) {
-                    main.Zug = 0;
-                }
-                if (main.ZugVor == z) {
-                    main.ZugVor = 0;
-                    main.ZugRi = 0;
-                }
+                DropTrainMarks(main, z);
                 if (main.HBzug == z) {
                     main.HBzug = 0;
                 }

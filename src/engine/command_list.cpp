@@ -333,6 +333,13 @@ void QueueSignal(int Bild, int Signal) {
     PushCommand(CmdSignal, Bild, Signal);
 }
 
+void QueueStop(int Signal) {
+    QueueSignal(0, Signal);
+    if (std::as_const(SignalTab)[Signal].FSh0 > 0) {
+        QueueSignal(8, Signal);
+    }
+}
+
 void QueueCrossing(int Zustand, int BahnUG) {
     PushCommand(CmdCrossing, Zustand, BahnUG);
 }
@@ -372,10 +379,7 @@ void SignalsToStop(int Ri, int Block) {
     if (s.FVr0 > 0) {
         QueueSignal(5, sig);
     }
-    QueueSignal(0, sig);
-    if (s.FSh0 > 0) {
-        QueueSignal(8, sig);
-    }
+    QueueStop(sig);
     if (vlink >= 0) {
         QueueSignal(10, vlink);
     }

@@ -94,6 +94,8 @@ void QueueTurnout(int Lage, int Weiche);
 // Art 2 set, 4 release, 6 cancel; the route's VR is the sub-code (0: nothing is queued).
 void QueueRoute(int Art, int Strasse);
 void QueueSignal(int Bild, int Signal);
+// "Hp0" for the signal, then "Sh0" where it has that coil.
+void QueueStop(int Signal);
 void QueueCrossing(int Zustand, int BahnUG);
 // Drops the forward (Ri 1) or backward signal of a block to stop after a train passed it.
 void SignalsToStop(int Ri, int Block);

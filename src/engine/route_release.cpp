@@ -49,41 +49,20 @@ int StartSignal(const TvarexStrasse& route, const TvarexBlock& s) {
     return -1;
 }
 
-// The start signal back to stop with its marks cleared (the queued commands are the caller's).
-// Its route-monitoring lamp goes out, and so does the lamp's desk LED, which nothing else would
-// switch off once the lamp no longer blinks.
+// The start signal back to stop with its route marks cleared (the queued commands are the
+// caller's).
 void ClearStartSignal(int sig) {
-    TvarexSignal& s = SignalTab[sig];
-    s.Wert = 0;
-    s.Status = 0;
-    s.FuM = 0;
-    s.FuMb = 0;
-    SetLed(s.PFuM, 0);
-    s.FstStart = -1;
-    ArToSignal(sig);
+    SignalTab[sig].Wert = 0;
+    ClearStartMarks(sig);
 }
 
-// The target block's signals: no longer the end of this route; their reservation goes unless
-// a route starts at them.
-void ReleaseTargetSignals(const TvarexBlock& z) {
-    for (const int sig : {z.SigV, z.SigR}) {
-        if (sig < 0) {
-            continue;
-        }
-        TvarexSignal& s = SignalTab[sig];
-        if (s.FstStart < 0) {
-            s.Status = 0;
-        }
-        s.FstZiel = -1;
-        ArToSignal(sig);
-    }
-}
-
-void ReleaseTrack(int g) {
-    TvarexGleis& track = WriteTrack(g);
-    track.Status = 0;
-    track.VsM = 0;
-    ArToGleis(g);
+// The facing signal of a released block back to stop (the queued commands are the caller's).
+TvarexSignal& FacingSignalToStop(int facing) {
+    TvarexSignal& sig = SignalTab[facing];
+    sig.Wert = 0;
+    sig.Status = 0;
+    ArToSignal(facing);
+    return sig;
 }
 
 // The block data of a block the train has left, when it stands elsewhere: its track name as
@@ -96,12 +75,7 @@ void ClearTrainFromBlock(int b, int T) {
     block.ZugVor = 0;
     block.ZugRi = 0;
     block.HBzug = 0;
-    if (block.HBlock > 0) {
-        TvarexBlock& main = BlockTab[block.HBlock];
-        if (main.HBzug == T) {
-            main.HBzug = 0;
-        }
-    }
+    FreeMainBlockHold(block, T);
 }
 
 } // namespace
@@ -151,33 +125,21 @@ void ReleaseRoute(int Strasse) {
             if (e.Num == O) {
                 continue;
             }
-            FreeBlockFromTrain(e.Num, T);
-            TvarexBlock& b = BlockTab[e.Num];
-            b.Stat = 0;
-            b.RiSig = 0;
-            b.VsM = 0;
-            ArToBlock(e.Num);
+            ReleaseRouteBlock(e.Num, T, false);
+            const TvarexBlock& b = std::as_const(BlockTab)[e.Num];
             const int facing = FacingSignal(b, route.VR);
             if (facing >= 0) {
-                TvarexSignal& sig = SignalTab[facing];
-                sig.Wert = 0;
-                sig.Status = 0;
-                ArToSignal(facing);
-                QueueSignal(0, facing);
-                if (sig.FSh0 > 0) {
-                    QueueSignal(8, facing);
-                }
+                const TvarexSignal& sig = FacingSignalToStop(facing);
+                QueueStop(facing);
                 if (sig.FVr0 > 0) {
                     QueueSignal(5, facing);
                 }
             }
             SignalStatusOff(OtherSignal(b, route.VR));
         } else if (kind == FstElementKind::Gleis) {
-            ReleaseTrack(e.Num);
+            ReleaseRouteTrack(e.Num);
         } else if (kind == FstElementKind::BahnUG) {
-            BahnUGTab[e.Num].Status = 0;
-            ArToBahnUG(e.Num);
-            QueueCrossing(2, e.Num);
+            ReleaseRouteCrossing(e.Num, false);
         }
     }
 
@@ -262,10 +224,7 @@ void CancelRoute(int Strasse) {
             if (route.VrZiel >= 0) {
                 QueueSignal(10, route.VrZiel);
             }
-            QueueSignal(0, start);
-            if (sig.FSh0 > 0) {
-                QueueSignal(8, start);
-            }
+            QueueStop(start);
         }
     }
     // 4. The intermediate distant signal in any case (not twice while it waits).
@@ -281,19 +240,11 @@ void CancelRoute(int Strasse) {
         e.Bes = 0;
         const FstElementKind kind = KindOf(e);
         if (IsBlockKind(kind)) {
-            FreeBlockFromTrain(e.Num, T);
-            TvarexBlock& b = BlockTab[e.Num];
-            b.Stat = 0;
-            SetLed(b.FLed, 0);
-            b.RiSig = 0;
-            b.VsM = 0;
-            ArToBlock(e.Num);
+            ReleaseRouteBlock(e.Num, T, true);
+            const TvarexBlock& b = std::as_const(BlockTab)[e.Num];
             const int facing = FacingSignal(b, route.VR);
             if (facing >= 0) {
-                TvarexSignal& sig = SignalTab[facing];
-                sig.Wert = 0;
-                sig.Status = 0;
-                ArToSignal(facing);
+                const TvarexSignal& sig = FacingSignalToStop(facing);
                 if (sig.WertV > 0 && sig.FVr0 > 0) {
                     QueueSignal(5, facing);
                 }
@@ -303,20 +254,13 @@ void CancelRoute(int Strasse) {
                         QueueSignal(5, sig.VLink);
                     }
                 }
-                QueueSignal(0, facing);
-                if (sig.FSh0 > 0) {
-                    QueueSignal(8, facing);
-                }
+                QueueStop(facing);
             }
             SignalStatusOff(OtherSignal(b, route.VR));
         } else if (kind == FstElementKind::Gleis) {
-            ReleaseTrack(e.Num);
+            ReleaseRouteTrack(e.Num);
         } else if (kind == FstElementKind::BahnUG) {
-            TvarexBahnUG& u = BahnUGTab[e.Num];
-            u.Status = 0;
-            SetLed(u.LedB, 0);
-            ArToBahnUG(e.Num);
-            QueueCrossing(2, e.Num);
+            ReleaseRouteCrossing(e.Num, true);
         }
     }
 

@@ -88,13 +88,7 @@ bool ReleaseRouteAfterPassage(int Strasse) {
     const int start = route.VR == 1 ? v.SigV : route.VR == 2 ? v.SigR : -1;
     if (start >= 0) {
         SignalsToStop(route.VR, V);
-        TvarexSignal& s = SignalTab[start];
-        s.Status = 0;
-        s.FuM = 0;
-        s.FuMb = 0;
-        SetLed(s.PFuM, 0);
-        s.FstStart = -1;
-        ArToSignal(start);
+        ClearStartMarks(start);
     }
 
     // 7. The elements.
@@ -106,41 +100,22 @@ bool ReleaseRouteAfterPassage(int Strasse) {
         e.Bes = 0;
         const FstElementKind kind = KindOf(e);
         if (IsBlockKind(kind)) {
-            TvarexBlock& b = BlockTab[e.Num];
-            if (b.ZugRi > 0) {
-                SignalsToStop(b.ZugRi, e.Num);
+            const int direction = std::as_const(BlockTab)[e.Num].ZugRi;
+            if (direction > 0) {
+                SignalsToStop(direction, e.Num);
             }
-            FreeBlockFromTrain(e.Num, z);
-            b.Stat = 0;
-            b.RiSig = 0;
-            b.VsM = 0;
-            ArToBlock(e.Num);
+            ReleaseRouteBlock(e.Num, z, false);
         } else if (kind == FstElementKind::Gleis) {
-            TvarexGleis& g = WriteTrack(e.Num);
-            g.Status = 0;
-            g.VsM = 0;
-            ArToGleis(e.Num);
+            ReleaseRouteTrack(e.Num);
         } else if (kind == FstElementKind::BahnUG) {
-            TvarexBahnUG& u = BahnUGTab[e.Num];
-            if (NoOpeningTrigger(u, route.VR)) {
-                u.Status = 0;
-                ArToBahnUG(e.Num);
-                QueueCrossing(2, e.Num);
+            if (NoOpeningTrigger(std::as_const(BahnUGTab)[e.Num], route.VR)) {
+                ReleaseRouteCrossing(e.Num, false);
             }
         }
     }
 
     // 8. The target block's signals.
-    for (const int sig : {n.SigV, n.SigR}) {
-        if (sig >= 0) {
-            TvarexSignal& s = SignalTab[sig];
-            if (s.FstStart < 0) {
-                s.Status = 0;
-            }
-            s.FstZiel = -1;
-            ArToSignal(sig);
-        }
-    }
+    ReleaseTargetSignals(n);
 
     // 9. to 11. Turnouts, LEDs, single-track line.
     ReleaseRouteTurnouts(Strasse, false);

@@ -2,11 +2,15 @@
 
 #include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "engine/command_list.h"
 #include "engine/table_writes.h"
 #include "engine/turnout_entry.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "symbols/bahnug.h"
+#include "symbols/gleis.h"
 #include "symbols/hauptgleis.h"
+#include "symbols/signal.h"
 #include "symbols/strecke.h"
 #include "symbols/trenn.h"
 #include "symbols/weichen.h"
@@ -20,8 +24,7 @@ std::string TurnoutEntryError(const std::string& entry) {
     return "'" + entry + "' ist kein gültiger ganzzahliger Wert";
 }
 
-void FreeBlockFromTrain(int b, int T) {
-    TvarexBlock& block = BlockTab[b];
+void DropTrainMarks(TvarexBlock& block, int T) {
     if (block.Zug == T) {
         block.Zug = 0;
     }
@@ -29,11 +32,73 @@ void FreeBlockFromTrain(int b, int T) {
         block.ZugVor = 0;
         block.ZugRi = 0;
     }
+}
+
+void FreeMainBlockHold(const TvarexBlock& block, int T) {
     if (block.HBlock > 0) {
         TvarexBlock& main = BlockTab[block.HBlock];
         if (main.HBzug == T) {
             main.HBzug = 0;
         }
+    }
+}
+
+void FreeBlockFromTrain(int b, int T) {
+    TvarexBlock& block = BlockTab[b];
+    DropTrainMarks(block, T);
+    FreeMainBlockHold(block, T);
+}
+
+void ReleaseRouteBlock(int b, int T, bool routeLed) {
+    FreeBlockFromTrain(b, T);
+    TvarexBlock& block = BlockTab[b];
+    block.Stat = 0;
+    if (routeLed) {
+        SetLed(block.FLed, 0);
+    }
+    block.RiSig = 0;
+    block.VsM = 0;
+    ArToBlock(b);
+}
+
+void ReleaseRouteCrossing(int u, bool routeLed) {
+    TvarexBahnUG& crossing = BahnUGTab[u];
+    crossing.Status = 0;
+    if (routeLed) {
+        SetLed(crossing.LedB, 0);
+    }
+    ArToBahnUG(u);
+    QueueCrossing(2, u);
+}
+
+void ReleaseRouteTrack(int g) {
+    TvarexGleis& track = WriteTrack(g);
+    track.Status = 0;
+    track.VsM = 0;
+    ArToGleis(g);
+}
+
+void ClearStartMarks(int sig) {
+    TvarexSignal& s = SignalTab[sig];
+    s.Status = 0;
+    s.FuM = 0;
+    s.FuMb = 0;
+    SetLed(s.PFuM, 0);
+    s.FstStart = -1;
+    ArToSignal(sig);
+}
+
+void ReleaseTargetSignals(const TvarexBlock& z) {
+    for (const int sig : {z.SigV, z.SigR}) {
+        if (sig < 0) {
+            continue;
+        }
+        TvarexSignal& s = SignalTab[sig];
+        if (s.FstStart < 0) {
+            s.Status = 0;
+        }
+        s.FstZiel = -1;
+        ArToSignal(sig);
     }
 }
 

@@ -71,23 +71,21 @@ void SwitchTurnout(TThreadState& thread, int n, int coil, std::string_view lette
         detail->Links = w.Links;
         overview->Links = w.Links;
     }
-    const bool held = w.Fst >= 0;
+    // The position's LEDs on, the other position's off; held by a route, also the route LED and
+    // the track LEDs of the position.
+    const auto showPosition = [&w](int led, int otherLed, int trackLed, int otherTrackLed) {
+        SetLed(led, 1);
+        SetLed(otherLed, 0);
+        if (w.Fst >= 0) {
+            SetLed(w.fLedS, 1);
+            SetLed(trackLed, 1);
+            SetLed(otherTrackLed, 0);
+        }
+    };
     if (letter == "R") {
-        SetLed(w.fLedR, 1);
-        SetLed(w.fLedL, 0);
-        if (held) {
-            SetLed(w.fLedS, 1);
-            SetLed(w.fgLedR, 1);
-            SetLed(w.fgLedL, 0);
-        }
+        showPosition(w.fLedR, w.fLedL, w.fgLedR, w.fgLedL);
     } else if (letter == "L") {
-        SetLed(w.fLedL, 1);
-        SetLed(w.fLedR, 0);
-        if (held) {
-            SetLed(w.fLedS, 1);
-            SetLed(w.fgLedL, 1);
-            SetLed(w.fgLedR, 0);
-        }
+        showPosition(w.fLedL, w.fLedR, w.fgLedL, w.fgLedR);
     }
     if (detail != nullptr) {
         detail->Liegt = 1;

@@ -10,6 +10,7 @@
 #include "gui/in_front.h"
 #include "gui/screen_place.h"
 #include "gui/view_panel.h"
+#include "gui/window_fonts.h"
 #include "panel/betrstd.h"
 #include "panel/farbdef.h"
 #include "panel/panelstate.h"
@@ -71,23 +72,6 @@ const QColor kInfoBk(255, 255, 225);
 const QColor kBtnFace(240, 240, 240);
 const QColor kGrayText(96, 96, 96);
 
-enum Face { Arial, MSSans };
-
-QFont MakeFont(Face face, int pixelHeight, bool bold, bool underline = false) {
-    // Where the Windows faces are missing, narrow faces of similar width stand in.
-    QFont f;
-    if (face == Arial) {
-        f.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans Condensed"});
-    } else {
-        f.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    }
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
-
 void SetColors(QWidget* w, const QColor& text, const QColor& back) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, text);
@@ -129,7 +113,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(left, top, width, height);
-    QFont f = MakeFont(MSSans, 11, bold);
+    QFont f = FormFont(FormFace::MSSans, 11, bold);
     b->setFont(f);
     return b;
 }
@@ -194,7 +178,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     Wait.SetMessageWaiter([](std::int64_t ms) { GuiSleepMs(static_cast<int>(ms)); },
                           std::this_thread::get_id());
 
-    QFont form = MakeFont(MSSans, 13, false);
+    QFont form = FormFont(FormFace::MSSans, 13, false);
     setFont(form);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBlack);
@@ -243,7 +227,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     grdZug->setColumnWidth(1, 38);
     grdZug->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdZug->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdZug->setFont(MakeFont(MSSans, 11, false));
+    grdZug->setFont(FormFont(FormFace::MSSans, 11, false));
     p3->addWidget(grdZug);
     top->addWidget(Panel3);
     outer->addLayout(top, 1);
@@ -405,10 +389,10 @@ void TfTolvane::BuildMenus() {
 
 void TfTolvane::BuildBottom() {
     QWidget* p = pAll;
-    const QFont a11b = MakeFont(Arial, 11, true);
-    const QFont a13b = MakeFont(Arial, 13, true);
-    const QFont ms11 = MakeFont(MSSans, 11, false);
-    const QFont ms11b = MakeFont(MSSans, 11, true);
+    const QFont a11b = FormFont(FormFace::Arial, 11, true);
+    const QFont a13b = FormFont(FormFace::Arial, 13, true);
+    const QFont ms11 = FormFont(FormFace::MSSans, 11, false);
+    const QFont ms11b = FormFont(FormFace::MSSans, 11, true);
 
     btnVerarb = MakeButton(p, "btnVerarb", "Verarbeiten", 11, 8, 105, 25);
     btnKF1 = MakeButton(p, "btnKF1", "KF1", 126, 8, 105, 25, true);
@@ -434,10 +418,12 @@ void TfTolvane::BuildBottom() {
     Label3 = MakeLabel(p, "Label3", "EIN:", 128, 68, 0, a11b, kWhite);
     lbEin = MakeLabel(p, "lbEin", "", 167, 68, 294, a13b, kWhite);
     Label4 = MakeLabel(p, "Label4", "VQ:", 128, 84, 0, a11b, kWhite);
-    lbVQ = MakeLabel<TReplyLine>(p, "lbVQ", "", 167, 84, 505, MakeFont(Arial, 12, true), kWhite);
+    lbVQ = MakeLabel<TReplyLine>(p, "lbVQ", "", 167, 84, 505, FormFont(FormFace::Arial, 12, true),
+                                 kWhite);
     Label1 = MakeLabel(p, "Label1", "ST:", 472, 68, 0, a11b, kWhite);
     lbErr = MakeLabel(p, "lbErr", "", 496, 68, 233, a11b, kRed);
-    lbInfo = MakeLabel(p, "lbInfo", "", 127, 108, 228, MakeFont(Arial, 12, false), kYellow);
+    lbInfo =
+        MakeLabel(p, "lbInfo", "", 127, 108, 228, FormFont(FormFace::Arial, 12, false), kYellow);
     lbDatum = MakeLabel(p, "lbDatum", "Datum", 472, 36, 0, a11b, kWhite);
     lbWindow = MakeLabel(p, "lbWindow", "LUPE 1", 472, 52, 0, a11b, kWhite);
     lbZeit = MakeLabel(p, "lbZeit", "Zeit", 588, 38, 0, a11b, kGray);
@@ -458,8 +444,8 @@ void TfTolvane::BuildBottom() {
     lbRteEin = MakeLabel(p, "lbRteEin", " R ", 711, 38, 0, ms11b, kBlack, kLime);
     lbSimu = MakeLabel(p, "lbSimu", "Simu", 694, 11, 0, ms11b, kYellow);
     lbSimu->hide();
-    Label5 =
-        MakeLabel(p, "Label5", "Varex-Rudova", 14, 107, 0, MakeFont(Arial, 16, true, true), kBlue);
+    Label5 = MakeLabel(p, "Label5", "Varex-Rudova", 14, 107, 0,
+                       FormFont(FormFace::Arial, 16, true, true), kBlue);
 
     Bevel1 = new QFrame(p);
     Bevel1->setObjectName("Bevel1");
@@ -643,7 +629,7 @@ void TfTolvane::FormCreate() {
         l->setObjectName(QString("FstFolge%1").arg(j));
         l->setGeometry(23 + 32 * j, 46, 31, 15);
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(MakeFont(MSSans, 11, true));
+        l->setFont(FormFont(FormFace::MSSans, 11, true));
         SetColors(l, kBlue, kInfoBk);
         FstFolgeLabels[j] = l;
     }

@@ -19,6 +19,7 @@
 #include "gui/click_label.h"
 #include "gui/first_use.h"
 #include "gui/in_front.h"
+#include "gui/window_fonts.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -75,19 +76,6 @@ const QColor kInfoBk(255, 255, 225);
 const QColor kBtnFace(240, 240, 240);
 const QColor k3DDkShadow(64, 64, 64);
 
-QFont CabFont(bool arial, int pixelHeight, bool bold) {
-    QFont f;
-    if (arial) {
-        f.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans Condensed"});
-    } else {
-        f.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    }
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
-    return f;
-}
-
 void Colour(QWidget* w, const QColor& text, const QColor* back = nullptr) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, text);
@@ -111,7 +99,7 @@ QLabel* CabLabel(QWidget* parent, const char* name, const QString& caption, QRec
 
 // A number box of the cab: light yellow, centred, bold blue, as the route-sequence boxes.
 QLabel* CabBox(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    QLabel* l = CabLabel(parent, name, caption, place, CabFont(false, 11, true), kBlue);
+    QLabel* l = CabLabel(parent, name, caption, place, FormFont(FormFace::MSSans, 11, true), kBlue);
     l->setAlignment(Qt::AlignCenter);
     Colour(l, kBlue, &kInfoBk);
     return l;
@@ -121,7 +109,7 @@ QPushButton* CabButton(QWidget* parent, const char* name, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(place);
-    b->setFont(CabFont(false, 11, true));
+    b->setFont(FormFont(FormFace::MSSans, 11, true));
     QPalette p = b->palette();
     p.setColor(QPalette::Button, kBtnFace);
     p.setColor(QPalette::ButtonText, kBlack);
@@ -222,9 +210,9 @@ void TfTolvane::ZugCreate() {
     QWidget* c = Panel2;
     Colour(Panel2, kBlack, &kBtnFace);
     Colour(pRegler, kBlack, &kBtnFace);
-    const QFont a11b = CabFont(true, 11, true);
-    const QFont a12b = CabFont(true, 12, true);
-    const QFont ms11 = CabFont(false, 11, false);
+    const QFont a11b = FormFont(FormFace::Arial, 11, true);
+    const QFont a12b = FormFont(FormFace::Arial, 12, true);
+    const QFont ms11 = FormFont(FormFace::MSSans, 11, false);
 
     // Train number, name, "Zug".
     lbZugNr = CabLabel(c, "lbZugNr", "ZugNr.", {4, 5, 40, 14}, a11b, kBlue, true);
@@ -282,7 +270,7 @@ void TfTolvane::ZugCreate() {
         l->setFrameShadow(QFrame::Raised);
     }
     btnRangier = CabButton(c, "btnRangier", "Rangier", {200, 83, 48, 19});
-    btnRangier->setFont(CabFont(false, 11, false));
+    btnRangier->setFont(FormFont(FormFace::MSSans, 11, false));
     btnRangier->setCheckable(true);
 
     // Target speed, actual speed, direction.
@@ -310,8 +298,8 @@ void TfTolvane::ZugCreate() {
     btnRw->hide();
 
     // The regulator panel "F-Regler": the presets of the cab's train.
-    auto* title =
-        CabLabel(pRegler, "lbRegler", "F-Regler", {1, 2, 40, 12}, CabFont(false, 9, false), kBlack);
+    auto* title = CabLabel(pRegler, "lbRegler", "F-Regler", {1, 2, 40, 12},
+                           FormFont(FormFace::MSSans, 9, false), kBlack);
     title->setAlignment(Qt::AlignCenter);
     const std::array<std::pair<QLabel**, const char*>, 7> presets = {{{&lTempoA, "a"},
                                                                       {&lTempoB, "b"},
@@ -326,7 +314,7 @@ void TfTolvane::ZugCreate() {
         const int top = 16 + 16 * static_cast<int>(k);
         CabLabel(pRegler, "", presets[k].second, {4, top, 10, 14}, ms11, kBlack);
         *presets[k].first = CabLabel(pRegler, presetNames[k], "000", {14, top, 25, 14},
-                                     CabFont(false, 11, true), kBlue);
+                                     FormFont(FormFace::MSSans, 11, true), kBlue);
         (*presets[k].first)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 

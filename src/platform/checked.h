@@ -27,6 +27,15 @@ template <typename To, typename From> To Narrow(From value) {
     return static_cast<To>(value);
 }
 
+// The place of index i in storage that begins with index `first`, or RangeError when i is not
+// inRange of its table.
+inline std::size_t CheckedSlot(bool inRange, long long i, long long first = 0) {
+    if (!inRange) {
+        throw RangeError();
+    }
+    return static_cast<std::size_t>(i - first);
+}
+
 inline std::int16_t ToInt16(long long value) {
     return Narrow<std::int16_t>(value);
 }
@@ -103,12 +112,7 @@ public:
     void Fill(const T& value) { items_.fill(value); }
 
 private:
-    static std::size_t Slot(long long i) {
-        if (!InRange(i)) {
-            throw RangeError();
-        }
-        return static_cast<std::size_t>(i - Lo);
-    }
+    static std::size_t Slot(long long i) { return CheckedSlot(InRange(i), i, Lo); }
     std::array<T, length> items_{};
 };
 
@@ -437,12 +441,7 @@ public:
     std::uint64_t Generation() const { return generation_.Value(); }
 
 private:
-    std::size_t Slot(long long i) const {
-        if (!InRange(i)) {
-            throw RangeError();
-        }
-        return static_cast<std::size_t>(i);
-    }
+    std::size_t Slot(long long i) const { return CheckedSlot(InRange(i), i); }
     // For the write journal (self-check builds): element i, every element, a change of length.
     // Elements that cannot be compared byte by byte count as a change of structure.
     void NoteElement([[maybe_unused]] long long i) {

@@ -171,7 +171,7 @@ TSignal::TSignal() {
 
 TSignal::~TSignal() = default;
 
-std::string TSignal::Designation() const {
+std::string TSignalData::Designation() const {
     return Bereich + Bezeichnung;
 }
 
@@ -180,7 +180,7 @@ void TSignal::InfoClick() {
         [this] { return "Signal " + Bereich + Bezeichnung + "  Index " + IntToStr(Index); });
 }
 
-void TSignal::CommandClick(const char* word) {
+void TSignalData::CommandClick(const char* word) {
     AppendDesignatedCommand(word, SetPromptMode::Verarbeiten, [this] { return Designation(); });
 }
 
@@ -283,14 +283,6 @@ TSignalB::TSignalB() {
 }
 
 TSignalB::~TSignalB() = default;
-
-std::string TSignalB::Designation() const {
-    return Bereich + Bezeichnung;
-}
-
-void TSignalB::CommandClick(const char* word) {
-    AppendDesignatedCommand(word, SetPromptMode::Verarbeiten, [this] { return Designation(); });
-}
 
 void TSignalB::MenuPopup() {
     if (FstEingabe != 0) {

@@ -18,7 +18,34 @@
 
 namespace varex {
 
-class TSignal : public TGraphicControl {
+// What both signal symbols take of a signal record, and the designation they give in commands.
+class TSignalData {
+public:
+    int PosX = 50;
+    int PosY = 50;
+    int Len = 30; // TSignalB: distance of the second group mark
+    int PosGl = 0;
+    int Typ = 0;
+    int Status = 0; // not drawn by TSignalB
+    int Wert = 0;
+    int Farbe = 0; // not drawn by TSignalB
+    int Auto = 0;
+    int Zs1M = 0;
+    int Zs7M = 0;
+    std::uint8_t Markiert = 0;
+    std::string Bereich = "10";
+    std::string Bezeichnung = "A";
+
+    // Area followed by name.
+    std::string Designation() const;
+
+protected:
+    // The command word followed by the designation into the command line, asking for
+    // "Verarbeiten".
+    void CommandClick(const char* word);
+};
+
+class TSignal : public TGraphicControl, public TSignalData {
 public:
     TSignal();
     ~TSignal() override;
@@ -59,26 +86,9 @@ public:
     TMenuItem* miOptOhne = nullptr;
 
     int Index = 0; // the signal's table index
-    int PosX = 50;
-    int PosY = 50;
-    int Len = 30;
-    int PosGl = 0;
-    int Typ = 0;
-    int Status = 0;
-    int Wert = 0;
     int WertV = 0;
-    int Farbe = 0;
-    int Auto = 0;
-    int Zs1M = 0;
-    int Zs7M = 0;
     std::uint8_t Blinkphase = 0;
     std::uint8_t SpM = 0;
-    std::uint8_t Markiert = 0;
-    std::string Bereich = "10";
-    std::string Bezeichnung = "A";
-
-    // Area followed by name.
-    std::string Designation() const;
 
     void Paint(TCanvas& canvas) override;
 
@@ -89,7 +99,6 @@ public:
 
 private:
     void InfoClick();
-    void CommandClick(const char* word);
     // "SS"/"SE" of a main signal, "BS"/"BE" (the shunting word) from type 2 up.
     void TypeCommandClick(const char* mainWord, const char* barWord);
     void PaintMain(TCanvas& canvas);
@@ -99,7 +108,7 @@ private:
     void PaintDistantMark(TCanvas& canvas);
 };
 
-class TSignalB : public TGraphicControl {
+class TSignalB : public TGraphicControl, public TSignalData {
 public:
     TSignalB();
     ~TSignalB() override;
@@ -119,30 +128,10 @@ public:
     TMenuItem* miOptFS = nullptr;
     TMenuItem* miOptOhne = nullptr;
 
-    int PosX = 50;
-    int PosY = 50;
-    int Len = 30; // distance of the second group mark
-    int PosGl = 0;
-    int Typ = 0;
-    int Status = 0; // not drawn
-    int Wert = 0;
-    int Farbe = 0; // not drawn
-    int Auto = 0;
-    int Zs1M = 0;
-    int Zs7M = 0;
-    std::uint8_t Markiert = 0;
-    std::string Bereich = "10";
-    std::string Bezeichnung = "A";
-
-    std::string Designation() const;
-
     void Paint(TCanvas& canvas) override;
 
     void MenuPopup();
     void RouteClick();
-
-private:
-    void CommandClick(const char* word);
 };
 
 // Bounds of a symbol as placement computes them.

@@ -39,7 +39,25 @@ class TGleis;
 class TGleisB;
 class TTrenn;
 
-template <typename T> class SymbolArray {
+// What both kinds of symbol array build on their own operator[] (the symbol in slot i, or null
+// when the slot is empty) and Set (a symbol put into slot i, freeing the one that was there).
+template <typename Array, typename T> class SymbolSlots {
+public:
+    // The symbol in slot i; an empty slot is a range error too.
+    T& At(long long i) const {
+        T* symbol = static_cast<const Array&>(*this)[i];
+        if (symbol == nullptr) {
+            throw RangeError();
+        }
+        return *symbol;
+    }
+    // Creates a symbol in slot i (freeing the one that was there).
+    template <typename... Args> T& Emplace(long long i, Args&&... args) {
+        return static_cast<Array&>(*this).Set(i, std::make_unique<T>(std::forward<Args>(args)...));
+    }
+};
+
+template <typename T> class SymbolArray : public SymbolSlots<SymbolArray<T>, T> {
 public:
     static constexpr int maxLength = 32767;
 
@@ -55,24 +73,12 @@ public:
     }
     // The symbol in slot i, or null when the slot is empty.
     T* operator[](long long i) const { return static_cast<T*>(items_[Slot(i)].get()); }
-    // The symbol in slot i; an empty slot is a range error too.
-    T& At(long long i) const {
-        T* symbol = (*this)[i];
-        if (symbol == nullptr) {
-            throw RangeError();
-        }
-        return *symbol;
-    }
     // Puts a symbol into slot i, freeing the one that was there.
     T& Set(long long i, std::unique_ptr<T> symbol) {
         auto& slot = items_[Slot(i)];
         Changing();
         slot = std::move(symbol);
         return static_cast<T&>(*slot);
-    }
-    // Creates a symbol in slot i (freeing the one that was there).
-    template <typename... Args> T& Emplace(long long i, Args&&... args) {
-        return Set(i, std::make_unique<T>(std::forward<Args>(args)...));
     }
     // Lengthens the array by one slot holding the symbol.
     T& Append(std::unique_ptr<T> symbol) {
@@ -98,12 +104,7 @@ public:
     std::uint64_t Generation() const { return generation_.Value(); }
 
 private:
-    std::size_t Slot(long long i) const {
-        if (!InRange(i)) {
-            throw RangeError();
-        }
-        return static_cast<std::size_t>(i);
-    }
+    std::size_t Slot(long long i) const { return CheckedSlot(InRange(i), i); }
     // The slots are about to change (noted in the write journal of a self-check build).
     void Changing() {
 #if VAREX_SELF_CHECK
@@ -117,26 +118,17 @@ private:
     WriteGeneration generation_;
 };
 
-template <typename T, int Lo, int Hi> class FixedSymbolArray {
+template <typename T, int Lo, int Hi>
+class FixedSymbolArray : public SymbolSlots<FixedSymbolArray<T, Lo, Hi>, T> {
 public:
     static constexpr int low = Lo;
     static constexpr int high = Hi;
     static bool InRange(long long i) { return i >= Lo && i <= Hi; }
     T* operator[](long long i) const { return static_cast<T*>(items_[i].get()); }
-    T& At(long long i) const {
-        T* symbol = (*this)[i];
-        if (symbol == nullptr) {
-            throw RangeError();
-        }
-        return *symbol;
-    }
     T& Set(long long i, std::unique_ptr<T> symbol) {
         auto& slot = items_[i];
         slot = std::move(symbol);
         return static_cast<T&>(*slot);
-    }
-    template <typename... Args> T& Emplace(long long i, Args&&... args) {
-        return Set(i, std::make_unique<T>(std::forward<Args>(args)...));
     }
     void Free(long long i) { items_[i].reset(); }
     void Clear() {

@@ -178,6 +178,20 @@ void TWeicheB::Paint(TCanvas& canvas) {
 // ---------------------------------------------------------------------------------------
 // Placement
 
+namespace {
+
+// What both symbols take of the record's state and names.
+void TakeRecord(TWeicheData& s, const TvarexWeiche& r, const std::string& bereich,
+                const std::string& name) {
+    s.Typ = r.Typ;
+    s.Links = r.Links;
+    s.Bereich = bereich;
+    s.Bezeichnung = name;
+    s.Status = r.Stat;
+}
+
+} // namespace
+
 void ArToWeiche(int n) {
     LayoutGuard guard(LayoutLock());
     const TvarexWeiche& r = std::as_const(WeichenTab)[n];
@@ -206,22 +220,14 @@ void ArToWeiche(int n) {
 
     const std::string bereich = Win1252ToUtf8(r.Bereich.view());
     const std::string name = Win1252ToUtf8(r.Weiche.view());
-    w.Typ = r.Typ;
-    w.Links = r.Links;
+    TakeRecord(w, r, bereich, name);
     w.Verriegelt = r.VrMa > 0 ? 1 : 0;
     w.bSpM = r.bSpM;
     w.bShM = r.bShM;
-    w.Bereich = bereich;
-    w.Bezeichnung = name;
-    w.Status = r.Stat;
     w.Liegt = r.Liegt;
     w.Refresh();
 
-    b.Typ = r.Typ;
-    b.Links = r.Links;
-    b.Bereich = bereich;
-    b.Bezeichnung = name;
-    b.Status = r.Stat;
+    TakeRecord(b, r, bereich, name);
     b.Refresh();
 }
 

@@ -14,7 +14,23 @@
 
 namespace varex {
 
-class TWeiche : public TGraphicControl {
+// What both turnout symbols take of a turnout record.
+struct TWeicheData {
+    int Index = 1; // turnout number 1..256 (not the symbol slot)
+    int PosX = 50;
+    int PosY = 50;
+    int LenM = 20;
+    int LenG = 60;
+    int LenA = 60;
+    int PosH = 1;
+    int Typ = 0;            // drawn kind 0..14; other values draw as kind 0
+    std::uint8_t Links = 0; // commanded position: 1 left, 0 right
+    std::string Bereich = "30";
+    std::string Bezeichnung = "1";
+    int Status = 0;
+};
+
+class TWeiche : public TGraphicControl, public TWeicheData {
 public:
     TWeiche();
     ~TWeiche() override;
@@ -27,22 +43,10 @@ public:
     TMenuItem* miAZG = nullptr;
     TMenuItem* miAndere = nullptr; // "WUS", "WUE", "WHU", "AWU" (disabled), "FAE", "FHAE"
 
-    int Index = 1; // turnout number 1..256 (not the symbol slot)
-    int PosX = 50;
-    int PosY = 50;
-    int LenM = 20;
-    int LenG = 60;
-    int LenA = 60;
-    int PosH = 1;
-    int Typ = 0;                 // drawn kind 0..14; other values draw as kind 0
-    std::uint8_t Links = 0;      // commanded position: 1 left, 0 right
     std::uint8_t Liegt = 0;      // the commanded position is reached
     std::uint8_t Verriegelt = 0; // locked by a route
     std::uint8_t bSpM = 0;       // locked by the operator
     std::uint8_t bShM = 0;       // serves as flank protection
-    std::string Bereich = "30";
-    std::string Bezeichnung = "1";
-    int Status = 0;
 
     // Area, "W", name.
     std::string Designation() const;
@@ -54,7 +58,7 @@ private:
     void CommandClick(const char* word, SetPromptMode prompt);
 };
 
-class TWeicheB : public TGraphicControl {
+class TWeicheB : public TGraphicControl, public TWeicheData {
 public:
     TWeicheB();
     ~TWeicheB() override;
@@ -62,19 +66,6 @@ public:
     // One item, the designation; no action.
     TPopupMenu Menu;
     TMenuItem* miInfo = nullptr;
-
-    int Index = 1;
-    int PosX = 50;
-    int PosY = 50;
-    int LenM = 20;
-    int LenG = 60;
-    int LenA = 60;
-    int PosH = 1;
-    int Typ = 0;
-    std::uint8_t Links = 0;
-    std::string Bereich = "30";
-    std::string Bezeichnung = "1";
-    int Status = 0;
 
     void Paint(TCanvas& canvas) override;
 };

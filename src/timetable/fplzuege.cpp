@@ -3,7 +3,9 @@
 #include "controls/finalgrid.h"
 #include "data/varexallg.h"
 #include "gui/in_front.h"
+#include "gui/window_fonts.h"
 #include "platform/layout_lock.h"
+#include "timetable/window_flags.h"
 #include "timetable/zuglauf_fahrplan.h"
 
 #include <QApplication>
@@ -20,25 +22,13 @@ namespace {
 
 constexpr int kSpalten = 4;
 
-QFont Schrift(int pixelSize, bool bold = false, bool italic = false) {
-    QFont f;
-    f.setFamilies({"Tahoma", "Arial", "Liberation Sans", "DejaVu Sans Condensed"});
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
 } // namespace
 
-TfFplZuege::TfFplZuege(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+TfFplZuege::TfFplZuege(QWidget* parent) : QDialog(parent, Qt::Dialog | kOnTopCloseOnly) {
     setObjectName("fFplZuege");
     setWindowTitle("Züge im Fahrplan initialisieren");
     setModal(true);
-    setFont(Schrift(11));
+    setFont(TahomaFont(11));
     setFixedSize(320, 392);
     fFplZuege = this;
 
@@ -63,7 +53,7 @@ TfFplZuege::TfFplZuege(QWidget* parent)
 
     lbFrage1 = new QLabel("Zugnummen durch Fahrplannummern ersetzten?", this);
     lbFrage1->setObjectName("lbFrage1");
-    lbFrage1->setFont(Schrift(11, true));
+    lbFrage1->setFont(TahomaFont(11, true));
     lbFrage1->setGeometry(8, 216, 304, 18);
     lbFrage2 = new QLabel("Soll der Fahrplanbetrieb gestartet werden?", this);
     lbFrage2->setObjectName("lbFrage2");
@@ -76,7 +66,7 @@ TfFplZuege::TfFplZuege(QWidget* parent)
                                      "Die Modellzeit wird auf den Beginn des Fahrplans gesetzt."),
                    this);
     lbHinweis->setObjectName("lbHinweis");
-    lbHinweis->setFont(Schrift(10, false, true));
+    lbHinweis->setFont(TahomaFont(10, false, true));
     QPalette grau = lbHinweis->palette();
     grau.setColor(QPalette::WindowText, QColor(128, 128, 128));
     lbHinweis->setPalette(grau);

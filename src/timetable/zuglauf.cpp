@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "gui/companion_loaders.h"
 #include "gui/first_use.h"
+#include "gui/window_fonts.h"
 #include "gui/window_links.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
@@ -19,6 +20,7 @@
 #include "symbols/hauptgleis.h"
 #include "symbols/symbol_arrays.h"
 #include "timetable/fplzuege.h"
+#include "timetable/window_flags.h"
 #include "timetable/zuglauf_fahrplan.h"
 #include "timetable/zuglauf_plan.h"
 
@@ -49,14 +51,6 @@ const char* const kZlfDateien = "Varex-ESTW-ZugLauf (*.zlf)|*.zlf";
 
 FileDialogOptions ZlfDialog() {
     return {"Zuglauf-Daten", kZlfDateien, "zlf", "", ""};
-}
-
-QFont Tahoma(int pixelSize, bool bold = false) {
-    QFont f;
-    f.setFamilies({"Tahoma", "Arial", "Liberation Sans", "DejaVu Sans Condensed"});
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
 }
 
 // Operation runs: the control thread runs or is about to.
@@ -139,13 +133,10 @@ void BlockNeuZeichnen(int b) {
 
 } // namespace
 
-TfZugLauf::TfZugLauf(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+TfZugLauf::TfZugLauf(QWidget* parent) : QWidget(parent, Qt::Window | kOnTopCloseOnly) {
     setObjectName("fZugLauf");
     setWindowTitle("Zuglauf");
-    setFont(Tahoma(11));
+    setFont(TahomaFont(11));
     fZugLauf = this;
 
     const Spalte laufSpalten[kLaufSpalten] = {{"Num", 65},   {"Kz", 46},    {"von", 138},
@@ -252,7 +243,7 @@ TfZugLauf::TfZugLauf(QWidget* parent)
     // the narrow columns of the station view take their titles a size smaller
     for (TFinalGrid* g : {grdFpl, grdBhf}) {
         for (int c = 0; c < kBhfSpalten; ++c) {
-            g->Columns()[c].Title().SetFont(Tahoma(10));
+            g->Columns()[c].Title().SetFont(TahomaFont(10));
         }
     }
 
