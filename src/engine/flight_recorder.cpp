@@ -1291,7 +1291,7 @@ void TFlightRecorder::TakeWindowChanges() {
     // no other thread took it since the cycle let it go, they stand as the cycle left them and
     // need no comparing (nearly every cycle). Test builds compare them anyway and report a
     // change that came without the lock.
-    const bool untouched = LayoutLock().Takings() == releasedAt_ + 1;
+    const bool untouched = LayoutLock().Takings() == releasedAt_;
     if (!untouched || SelfChecking()) {
         const std::size_t before = tape_.size();
         CompareImages(true);

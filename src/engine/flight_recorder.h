@@ -208,8 +208,9 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> runsScratch_;
     std::vector<std::uint64_t> blobWrites_; // a counted group's count when it was last built
     std::vector<std::uint64_t> generations_;
-    // The layout lock's count of takings when the cycle last let it go (after comparing).
-    std::uint64_t releasedAt_ = 0;
+    // The layout lock's count of takings when the cycle last let it go (after comparing); before
+    // the first cycle, a count the lock never reaches: the first taking compares.
+    std::uint64_t releasedAt_ = ~std::uint64_t{0};
 
     // replay
     std::vector<std::string_view> minutes_;

@@ -5,12 +5,14 @@
 // paints symbols. Neither thread waits for the other while holding it.
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace varex {
 
-// A recursive mutex that counts its takings from free: the thread that holds it can tell whether
-// another thread held it since it last let it go (the flight recorder then knows that nothing of
-// the window thread's changed meanwhile, since every such write takes the lock).
+// A recursive mutex that counts its takings from free by a thread other than the one that held it
+// last: the thread that holds it can tell whether another thread held it since it last let it go
+// (the flight recorder then knows that nothing of the window thread's changed meanwhile, since
+// every such write takes the lock). A thread that takes it again after itself is not counted.
 class TLayoutLock {
 public:
     void lock() {
@@ -28,19 +30,25 @@ public:
         --depth_;
         mutex_.unlock();
     }
-    // How often a thread took the lock while nobody held it. Read it only while holding it.
+    // How often a thread took the lock while nobody held it, after another thread had held it. Read
+    // it only while holding it.
     std::uint64_t Takings() const { return takings_; }
 
 private:
     void Taken() {
         if (depth_++ == 0) {
-            ++takings_;
+            const std::thread::id me = std::this_thread::get_id();
+            if (me != lastHolder_) {
+                lastHolder_ = me;
+                ++takings_;
+            }
         }
     }
 
     std::recursive_mutex mutex_;
-    // Both changed only by the thread that holds the lock.
+    // All changed only by the thread that holds the lock.
     int depth_ = 0;
+    std::thread::id lastHolder_;
     std::uint64_t takings_ = 0;
 };
 

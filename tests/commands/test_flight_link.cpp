@@ -260,23 +260,33 @@ TEST_F(FlightLink, WindowWritesBetweenCyclesAreTakenWithoutTheSelfCheck) {
 }
 
 // The shortcut's rule, seen by the self-check: an image byte written between two cycles by a
-// writer that takes no lock (planted: on the cycle's own thread, after the cycle let the lock
-// go) is reported, since the recorder would otherwise take it for the cycle's own.
+// writer that takes no lock, or by the cycle's own thread (which taking the lock again after
+// itself does not count), is reported, since the recorder would otherwise take it for the
+// cycle's own. Planted after the cycle let the lock go: without the lock, and with it.
 TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
     std::vector<std::string> failures;
     SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
     Record(600, [&](const TFlightRecorder&) {
         thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
-            if (part == CyclePart::End && ++cycles == 5) {
+            if (part != CyclePart::End) {
+                return;
+            }
+            ++cycles;
+            if (cycles == 5) {
                 hard.BlockMel[test::sample::kBlockL2] = 1;
+            } else if (cycles == 9) {
+                LayoutGuard guard(LayoutLock());
+                hard.BlockMel[test::sample::kBlockL2] = 0;
             }
         };
     });
     SetSelfCheckFailure(nullptr);
     hard.BlockMel[test::sample::kBlockL2] = 0;
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("no other thread took the layout lock"), std::string::npos)
-        << failures[0];
+    ASSERT_EQ(failures.size(), 2u);
+    for (const std::string& failure : failures) {
+        EXPECT_NE(failure.find("no other thread took the layout lock"), std::string::npos)
+            << failure;
+    }
 }
 
 // The recording on disk never holds more than the set length plus the minute being written:
