@@ -315,13 +315,25 @@ struct OperationFixture {
         }
         const double cpu = ThreadCpuSeconds() - start;
         ++step;
-        const int changed = movers.StepOne(static_cast<int>(step % test::kMovingTrains));
+        // What changes the program's state between two cycles acts on a thread of its own, as
+        // the window thread does in the program (the control thread does nothing between two
+        // cycles, and the flight recorder compares what another thread may have changed): the
+        // operator, and in simulation the trains, which write the component's images. With an
+        // interface the trains move in images of their own (the layout's stand-in) and change
+        // the program's state only through the port.
+        int changed = 0;
+        const int mover = static_cast<int>(step % test::kMovingTrains);
+        if (simulation) {
+            std::thread([&] { changed = movers.StepOne(mover); }).join();
+        } else {
+            changed = movers.StepOne(mover);
+        }
         if (changed > 0 && !simulation) {
             port.inputs = pictures.From(images);
         }
         const bool second = step % 48 == 0;
         if (second) {
-            op.SetAgain(1);
+            std::thread([&] { op.SetAgain(1); }).join();
         }
         if (f == nullptr) {
             return;
