@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -75,9 +76,17 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    cPage = new QTabWidget(this);
+    // The pages place their fields where a window of 790 x 640 has room for them; in a smaller
+    // window (a small screen) they scroll instead of being cut off at the bottom.
+    auto* pages = new QScrollArea(this);
+    pages->setObjectName("cPageScroll");
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidgetResizable(true);
+    pages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the tabs' own arrows stay
+    cPage = new QTabWidget(pages);
     cPage->setObjectName("cPage");
-    layout->addWidget(cPage, 1);
+    pages->setWidget(cPage);
+    layout->addWidget(pages, 1);
     StatBar = new QStatusBar(this);
     StatBar->setObjectName("StatBar");
     StatBar->setSizeGripEnabled(false);
@@ -91,7 +100,9 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildConfigPage();
     BuildOtherPages();
     BuildLinkItems();
+    KeepPageWhole();
 
+    connect(cPage, &QTabWidget::currentChanged, this, [this] { KeepPageWhole(); });
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
         EnsurePages();
         if (index == currentPage_) {
@@ -272,6 +283,20 @@ void TfVedit::BuildWaitingPages() {
     LinkTasterTabs();
     // The menu bar, which holds items of the push-button and train pages.
     toolsMenu_ = std::make_unique<vedit::TToolsMenu>(*this);
+    KeepPageWhole();
+}
+
+void TfVedit::KeepPageWhole() {
+    // The page shown at least as high as what stands on it (with the margin its fields keep from
+    // its top), the others without a least height: the pages scroll only in a window too low for
+    // the one shown, and never narrow another.
+    for (int i = 0; i < cPage->count(); ++i) {
+        QWidget* page = cPage->widget(i);
+        const QRect used = page->childrenRect();
+        page->setMinimumHeight(i == cPage->currentIndex() && used.isValid()
+                                   ? used.bottom() + 1 + std::max(used.top(), 0)
+                                   : 0);
+    }
 }
 
 void TfVedit::LinkTasterTabs() {

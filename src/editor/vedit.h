@@ -353,6 +353,8 @@ private:
     QWidget* Sheet(const char* tab) const;
     // The push-button page's entries on the element pages built so far.
     void LinkTasterTabs();
+    // The shown page's least height from what stands on it (the pages scroll in a lower window).
+    void KeepPageWhole();
     void BuildLinkItems();
     void EnableSave();
     void FillDetectorList();

@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -321,6 +323,55 @@ TEST_F(EditorSim, PagesWaitForTheirFirstUse) {
             EXPECT_NE(e.findChild<QWidget*>(name), nullptr) << name;
         }
     }
+}
+
+// In a window lower than a page's fields (a small screen), the pages scroll: the page shown can
+// be scrolled down to its last field, and a page whose fields fit in the window does not scroll,
+// however high another page is.
+TEST_F(EditorSim, PagesScrollInAWindowTooLowForThem) {
+    TfVedit& e = Start();
+    e.resize(790, 640);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    auto* scroll = e.findChild<QScrollArea*>("cPageScroll");
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    // A page's new least height reaches the scroll area through a layout request at each level
+    // of the tab widget.
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+    };
+    // The page of the tab shown; returns where its last field ends, in the scrolled area.
+    auto show = [&](const char* tab) {
+        for (int i = 0; i < e.cPage->count(); ++i) {
+            if (e.cPage->tabText(i).remove('&') == tab) {
+                e.cPage->setCurrentIndex(i);
+            }
+        }
+        settle();
+        QWidget* page = e.cPage->currentWidget();
+        return page->mapTo(e.cPage, page->childrenRect().bottomLeft()).y();
+    };
+    auto viewportHigh = [&](int high) {
+        e.resize(790, e.height() - scroll->viewport()->height() + high);
+        settle();
+    };
+    const int varex1 = show("Varex 1");
+    const int config = show("Config");
+    ASSERT_GT(varex1, config + 20);
+
+    // Room for the configuration page's fields (and their margin), not for those of "Varex 1".
+    viewportHigh(config + 30);
+    show("Config");
+    EXPECT_EQ(bar->maximum(), 0) << "the configuration page fits";
+    show("Varex 1");
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_LE(varex1 - bar->value(), scroll->viewport()->height()) << "the last field reached";
+    show("Config");
+    EXPECT_EQ(bar->maximum(), 0) << "back on the configuration page";
 }
 
 // Operation locks the train page's functions and the tools menu even while the train page
