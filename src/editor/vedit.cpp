@@ -102,9 +102,9 @@ TfVedit::TfVedit(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildLinkItems();
     KeepPageWhole();
 
-    connect(cPage, &QTabWidget::currentChanged, this, [this] { KeepPageWhole(); });
     connect(cPage, &QTabWidget::currentChanged, this, [this](int index) {
         EnsurePages();
+        KeepPageWhole();
         if (index == currentPage_) {
             return;
         }

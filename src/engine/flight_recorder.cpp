@@ -568,7 +568,6 @@ void TFlightRecorder::Start() {
         }
         // Its string is the room: the picture's length and kRoom beyond it, every page touched.
         room.resize(room.size() + TFlightStore::kRoom);
-        room.clear();
         store_->PreparePictureRoom(std::move(room));
     }
     SetClock(clock_.get());
