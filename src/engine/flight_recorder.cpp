@@ -238,6 +238,8 @@ std::string Describe(std::string_view bytes, std::size_t field = SIZE_MAX) {
             return ChainName(chain) + " geschrieben (" + ChainElements(chain, r.Bytes().size()) +
                    ")";
         }
+        case kChainSame:
+            return ChainName(r.Byte()) + " geschrieben wie zuvor";
         case kChainIn: {
             r.Byte();
             const std::uint64_t n = r.Unsigned();
@@ -324,6 +326,9 @@ std::size_t EventLength(std::string_view bytes) {
                 r.Byte();
                 r.Byte();
                 r.Bytes();
+                break;
+            case kChainSame:
+                r.Byte();
                 break;
             case kChainIn: {
                 r.Byte();
@@ -907,16 +912,56 @@ void TFlightRecorder::End() noexcept {
     inPortBackend = false;
 }
 
-void TFlightRecorder::OutChain(const char* head, std::size_t size, const std::uint8_t* bytes,
-                               std::size_t n) {
+void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t size,
+                               const std::uint8_t* bytes, std::size_t n) {
+    std::string* last = chain < chainsOut_.size() ? &chainsOut_[chain] : nullptr;
+    const auto asLast = [&] {
+        return last != nullptr && last->size() == size + n &&
+               std::memcmp(last->data(), head, size) == 0 &&
+               (n == 0 || std::memcmp(last->data() + size, bytes, n) == 0);
+    };
     if (Recording()) {
+        if (asLast()) {
+            const char ev[2] = {static_cast<char>(kChainSame), static_cast<char>(chain)};
+            Put(ev, sizeof ev);
+            return;
+        }
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), n);
+        if (last != nullptr) {
+            try {
+                last->assign(head, size);
+                last->append(reinterpret_cast<const char*>(bytes), n);
+            } catch (...) {
+                last->clear(); // the next write of the chain goes whole
+                throw;
+            }
+        }
+        return;
+    }
+    if (running_ && !silent_ && last != nullptr && at_ + 2 <= recorded_.size() &&
+        recorded_[at_] == static_cast<char>(kChainSame) &&
+        static_cast<unsigned char>(recorded_[at_ + 1]) == chain) {
+        if (!last->empty() && asLast()) {
+            at_ += 2;
+            return;
+        }
+        std::string ev(head, size);
+        ev.append(reinterpret_cast<const char*>(bytes), n);
+        std::string what = DescribeChainDifference(*last, ev);
+        if (what.empty()) {
+            what = "aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: " + DescribeProduced(ev);
+        }
+        Diverge(what);
         return;
     }
     std::string ev(head, size);
     ev.append(reinterpret_cast<const char*>(bytes), n);
+    const std::size_t at = at_;
     Out(ev);
+    if (last != nullptr && running_ && at_ == at + ev.size()) {
+        *last = std::move(ev); // as recorded: what a short form after it stands for
+    }
 }
 
 namespace {
@@ -937,7 +982,7 @@ void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8
     std::size_t size = 3;
     PutUnsigned(head, size, count);
     try {
-        OutChain(head, size, bytes, count);
+        OutChain(static_cast<std::size_t>(chain), head, size, bytes, count);
     } catch (const std::bad_alloc&) {
         // Out of memory: this chain goes unnoted (a replay names the difference it makes).
     }
@@ -1375,6 +1420,9 @@ void TFlightRecorder::BeginMinute() {
     minuteFirst_ = -1;
     minuteCycles_ = 0;
     restartMinute_ = false;
+    for (std::string& chain : chainsOut_) {
+        chain.clear(); // a minute's short forms stand for its own chains only
+    }
     // The header and the picture go to the store as a piece of their own, built in the string of
     // the last minute's picture: no copy of the picture's MB on this thread, and no fresh pages.
     std::string picture = store_->PictureRoom();
@@ -1678,6 +1726,9 @@ bool TFlightRecorder::NextMinute() {
             return false;
         }
         at_ = h.events;
+        for (std::string& chain : chainsOut_) {
+            chain.clear();
+        }
     } catch (const TapeError& e) {
         tapeFault_ = e.what();
         return false;

@@ -26,6 +26,7 @@
 #include "platform/portio.h"
 #include "platform/write_tap.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -125,9 +126,11 @@ private:
     void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
               const char* message) override;
     int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) override;
-    // A chain event's head (tag, its bytes before the chain's own) and the chain's bytes, into
-    // the tape (recording) or compared with it (replay).
-    void OutChain(const char* head, std::size_t size, const std::uint8_t* bytes, std::size_t n);
+    // A written chain's event, its head (tag, its bytes before the chain's own) and the chain's
+    // bytes, into the tape (recording) or compared with it (replay); a chain written as it was
+    // last written in this minute in its short form.
+    void OutChain(std::size_t chain, const char* head, std::size_t size, const std::uint8_t* bytes,
+                  std::size_t n);
 
     // TWriteTap
     void Element(const void* table, long long index, const void* bytes,
@@ -194,6 +197,10 @@ private:
     CyclePart part_ = CyclePart::Start;
     flight::CycleCheck check_;
 
+    // Per chain, its last written event of this minute (head and bytes; empty: none yet): the
+    // recording's, and in a replay the recorded one its short form stands for. Most cycles write
+    // their chains as they were.
+    std::array<std::string, 8> chainsOut_;
     // what the tap noted
     std::unique_ptr<Noted> noted_;
     // the window thread's events until the next taking of the lock

@@ -23,6 +23,8 @@
 //         registers $300..$307 in a short form of their own)
 //     'K' a chain the hardware component wrote whole (an LED chain, the block chain): which, the
 //         coil-power value of register $300, its bytes; its register accesses follow from them
+//     'Q' a chain written again as its last 'K' of this minute had it (coil power and bytes):
+//         which
 //     'J' the input chain read whole: the coil-power value, the bytes asked for, those read (and
 //         why the next read was refused, when fewer came)
 //     'D' a record (or a group of values) the cycle changed: table, element, the changed bytes
@@ -49,7 +51,7 @@ class TCycleStateIo;
 namespace flight {
 
 // The format of the tape; a tape of another format is refused.
-inline constexpr std::uint32_t kFormat = 3;
+inline constexpr std::uint32_t kFormat = 4;
 
 enum Tag : std::uint8_t {
     kHeader = 'H',
@@ -69,6 +71,7 @@ enum Tag : std::uint8_t {
     kPortInError = 'X',
     kPortOut = 'O',
     kChainOut = 'K',
+    kChainSame = 'Q',
     kChainIn = 'J',
     kRecordOut = 'D',
     kImageOut = 'M',

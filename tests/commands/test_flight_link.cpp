@@ -332,33 +332,52 @@ TEST_F(FlightLink, TheDiskHoldsNoMoreThanTheSetLengthAndAMinute) {
 
 // The hardware component's long chains go to the tape as one event each (the bytes an LED chain
 // or the block chain is given, the bytes the input chain read), their register accesses straight
-// to the board (the day's recording on the emulated board replays equal, tests/app): a block's
-// output byte set within the cycle just before the block chain is written (planted) is named by
-// the replay with its cycle, the stage, the chain and the block.
+// to the board (the day's recording on the emulated board replays equal, tests/app); a chain
+// written as it was last written in the minute goes in a short form. A block's output byte set
+// within a cycle just before the block chain is written (planted) is named by the replay with its
+// cycle, the stage, the chain and the block: planted while recording, in the first cycle (the
+// chain on the tape whole), and planted in the replay of a later cycle, whose recorded chain is
+// the short form standing for the last one written.
 TEST_F(FlightLink, AChainWrittenOtherwiseIsNamedWithItsElement) {
     hard.InitHardware(); // the emulated board: the chains are written and read
     HardwareAktiv = 1;
     ASSERT_EQ(hard.PortSimulation(), 0);
-    std::uint64_t plantedCycle = 0;
-    const std::string bytes = Record(1000, [&](const TFlightRecorder& r) {
-        thread_->PartMark = [&, outputs = 0](CyclePart part) mutable {
-            if (part == CyclePart::BlockOutputs && ++outputs == 1) {
-                plantedCycle = r.Cycles();
+    auto plant = [this](int atOutputs, std::function<std::uint64_t()> cycle,
+                        std::uint64_t& planted) {
+        return [this, atOutputs, cycle, &planted, outputs = 0](CyclePart part) mutable {
+            if (part == CyclePart::BlockOutputs && ++outputs == atOutputs) {
+                planted = cycle();
                 hard.BlockDat[2] = static_cast<std::uint8_t>(hard.BlockDat[2] ^ 0x40);
             }
         };
-    });
-    ASSERT_GT(plantedCycle, 0u);
-    TFlightReplay replay(bytes);
-    replay.Install(hard, windows_);
-    while (replay.Step()) {
+    };
+    for (const bool inReplay : {false, true}) {
+        SCOPED_TRACE(inReplay ? "planted in the replay" : "planted while recording");
+        std::uint64_t plantedCycle = 0;
+        const std::string bytes = Record(1000, [&](const TFlightRecorder& r) {
+            if (!inReplay) {
+                thread_->PartMark = plant(
+                    1, [&r] { return r.Cycles(); }, plantedCycle);
+            }
+        });
+        thread_->PartMark = nullptr;
+        TFlightReplay replay(bytes);
+        replay.Install(hard, windows_);
+        if (inReplay) {
+            replay.Thread()->PartMark = plant(
+                2, [&replay] { return replay.Cycles(); }, plantedCycle);
+        }
+        while (replay.Step()) {
+        }
+        EXPECT_EQ(replay.Fault(), "");
+        ASSERT_GT(plantedCycle, 0u);
+        const TReplayDifference& d = replay.Difference();
+        ASSERT_TRUE(d.found) << "the planted output went unnoticed";
+        EXPECT_EQ(d.cycle, plantedCycle);
+        EXPECT_EQ(d.part, CyclePart::BlockOutputs) << d.Text();
+        EXPECT_NE(d.what.find("Blockkette, Block 2: aufgezeichnet $"), std::string::npos)
+            << d.Text();
     }
-    EXPECT_EQ(replay.Fault(), "");
-    const TReplayDifference& d = replay.Difference();
-    ASSERT_TRUE(d.found) << "the planted output went unnoticed";
-    EXPECT_EQ(d.cycle, plantedCycle);
-    EXPECT_EQ(d.part, CyclePart::BlockOutputs) << d.Text();
-    EXPECT_NE(d.what.find("Blockkette, Block 2: aufgezeichnet $"), std::string::npos) << d.Text();
 }
 
 // A recording that begins within a run of the thread (its memories, its cycle's state and the
