@@ -13,6 +13,7 @@
 #include "platform/window_value.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,45 +44,22 @@ std::string Hex(unsigned v, int digits) {
     return text;
 }
 
-// How many of the first n image bytes are as the copy has them, taken eight at a time from an
-// aligned start (each an atomic byte of its own, read here eight together in one atomic load:
-// the window thread writes them one by one); 0 from an unaligned start.
-std::size_t SameWords(const std::atomic<std::uint8_t>* image, const std::uint8_t* copy,
-                      std::size_t n) {
-    static_assert(sizeof(std::atomic<std::uint8_t>) == 1);
-    if (reinterpret_cast<std::uintptr_t>(image) % 8 != 0) {
-        return 0;
-    }
-    const auto* words = reinterpret_cast<const std::uint64_t*>(image);
-    std::size_t i = 0;
-    // Four words at a time while all are alike (nearly always), then word by word.
-    for (; i + 32 <= n; i += 32) {
-        std::uint64_t was[4];
-        std::memcpy(was, copy + i, sizeof was);
-        const std::uint64_t* w = words + i / 8;
-        const std::uint64_t differ = (__atomic_load_n(w, __ATOMIC_RELAXED) ^ was[0]) |
-                                     (__atomic_load_n(w + 1, __ATOMIC_RELAXED) ^ was[1]) |
-                                     (__atomic_load_n(w + 2, __ATOMIC_RELAXED) ^ was[2]) |
-                                     (__atomic_load_n(w + 3, __ATOMIC_RELAXED) ^ was[3]);
-        if (differ != 0) {
-            break;
-        }
-    }
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t was = 0;
-        std::memcpy(&was, copy + i, sizeof was);
-        if (__atomic_load_n(words + i / 8, __ATOMIC_RELAXED) != was) {
-            break;
-        }
-    }
-    return i;
-}
-
 // The runs of bytes in which now differs from before (runs closer than four bytes joined).
 template <typename F>
 void Runs(const unsigned char* before, const unsigned char* now, std::size_t size, F f) {
     std::size_t i = 0;
     while (i < size) {
+        // Eight bytes at a time while they are alike (most of a changed record is).
+        for (std::uint64_t a = 0, b = 0; i + 8 <= size; i += 8) {
+            std::memcpy(&a, before + i, sizeof a);
+            std::memcpy(&b, now + i, sizeof b);
+            if (a != b) {
+                break;
+            }
+        }
+        if (i >= size) {
+            break;
+        }
         if (before[i] == now[i]) {
             ++i;
             continue;
@@ -1091,6 +1069,10 @@ void TFlightRecorder::Whole(const void* table) noexcept {
 
 void TFlightRecorder::FlushRecords() {
     Noted& n = *noted_;
+    if (n.entries.empty() && n.wholes.empty()) {
+        n.NextPart(); // the part opened no record (most parts)
+        return;
+    }
     const auto tables = TapTables();
     auto emit = [&](int id, long long index, const unsigned char* before, const unsigned char* now,
                     std::size_t size) {
@@ -1189,9 +1171,18 @@ void TFlightRecorder::CompareImages(bool window) {
                 continue;
             }
             for (int i = from; i < to; ++i) {
-                // Eight aligned bytes at a time where they are as they were.
-                i += static_cast<int>(
-                    SameWords(&image.bytes[i], copy + i, static_cast<std::size_t>(to - i)));
+                // Eight bytes at a time, straight to the first that differs.
+                for (std::uint64_t a = 0, b = 0; i + 8 <= to; i += 8) {
+                    std::memcpy(&a, raw + i, sizeof a);
+                    std::memcpy(&b, copy + i, sizeof b);
+                    if (a != b) {
+                        const std::uint64_t x = a ^ b;
+                        i += (std::endian::native == std::endian::little ? std::countr_zero(x)
+                                                                         : std::countl_zero(x)) /
+                             8;
+                        break;
+                    }
+                }
                 if (i >= to) {
                     break;
                 }
