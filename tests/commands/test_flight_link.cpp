@@ -292,42 +292,54 @@ TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
 // The recording on disk never holds more than the set length plus the minute being written:
 // with one minute set, four and a half minutes of operation (the manual clock a quarter second
 // a cycle) leave at most two minute files after every flush, and the saved file reaches back
-// no more than two minutes.
+// no more than two minutes. The saved recording begins with a later minute, which replays alone:
+// in simulation, and on the emulated board, whose chains are written every cycle and mostly as
+// before (a minute's short forms stand for its own chains only).
 TEST_F(FlightLink, TheDiskHoldsNoMoreThanTheSetLengthAndAMinute) {
-    const std::string folder = dir_.Dir().string() + "/minuten/";
-    auto minuteFiles = [&] {
-        std::size_t n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            n += entry.path().extension() == ".vrm" ? 1 : 0;
+    for (const bool board : {false, true}) {
+        SCOPED_TRACE(board ? "on the emulated board" : "in simulation");
+        if (board) {
+            hard.InitHardware(); // the chains are written and read
+            HardwareAktiv = 1;
+            ASSERT_EQ(hard.PortSimulation(), 0);
         }
-        return n;
-    };
-    std::size_t most = 0;
-    {
-        TFlightRecording recording(*thread_, hard, {folder, 1, "Test", "Beispiel.dat"});
-        for (int step = 0; step < 4 * 240 + 120; ++step) {
-            clock.Advance(250);
-            thread_->Cycle();
-            if (step % 40 == 0) {
-                recording.Recorder().Store()->Flush();
-                most = std::max(most, minuteFiles());
+        const std::string folder = dir_.Dir().string() + (board ? "/karte/" : "/minuten/");
+        auto minuteFiles = [&] {
+            std::size_t n = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                n += entry.path().extension() == ".vrm" ? 1 : 0;
             }
+            return n;
+        };
+        std::size_t most = 0;
+        {
+            TFlightRecording recording(*thread_, hard, {folder, 1, "Test", "Beispiel.dat"});
+            for (int step = 0; step < 4 * 240 + 120; ++step) {
+                clock.Advance(250);
+                thread_->Cycle();
+                if (step % 40 == 0) {
+                    recording.Recorder().Store()->Flush();
+                    most = std::max(most, minuteFiles());
+                }
+            }
+            session_ = recording.Recorder().Store()->Session();
         }
-        session_ = recording.Recorder().Store()->Session();
+        most = std::max(most, minuteFiles());
+        EXPECT_GE(most, 2u) << "the recording did not reach a second minute";
+        EXPECT_LE(most, 2u);
+        const std::string file = dir_.Dir().string() + "/kurz.vaz";
+        SaveRecordingFile(folder, session_, file, "Test", "Beispiel.dat");
+        TFlightReplay replay(ReadWholeFile(file));
+        const TRecordingFile& saved = replay.File();
+        ASSERT_FALSE(saved.minutes.empty());
+        EXPECT_LE(saved.minutes.size(), 2u) << saved.summary;
+        // The later minutes' pictures are built in the rooms of the earlier ones (kept by the
+        // store): what is left of a room must never reach a picture.
+        std::ostringstream out, err;
+        EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
+        LayoutGuard guard(LayoutLock());
+        windows_.CreateSymbols(); // the check frees the symbols; the thread goes on after it
     }
-    most = std::max(most, minuteFiles());
-    EXPECT_GE(most, 2u) << "the recording did not reach a second minute";
-    EXPECT_LE(most, 2u);
-    const std::string file = dir_.Dir().string() + "/kurz.vaz";
-    SaveRecordingFile(folder, session_, file, "Test", "Beispiel.dat");
-    TFlightReplay replay(ReadWholeFile(file));
-    const TRecordingFile& saved = replay.File();
-    ASSERT_FALSE(saved.minutes.empty());
-    EXPECT_LE(saved.minutes.size(), 2u) << saved.summary;
-    // The later minutes' pictures are built in the rooms of the earlier ones (kept by the store):
-    // what is left of a room must never reach a picture.
-    std::ostringstream out, err;
-    EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
 }
 
 // The hardware component's long chains go to the tape as one event each (the bytes an LED chain
