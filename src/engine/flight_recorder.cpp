@@ -44,25 +44,36 @@ std::string Hex(unsigned v, int digits) {
     return text;
 }
 
+// The first byte from `from` on (before `to`) in which a differs from b, `to` when none does:
+// eight bytes at a time, as most of what is compared is alike.
+std::size_t FirstDifference(const unsigned char* a, const unsigned char* b, std::size_t from,
+                            std::size_t to) {
+    std::size_t i = from;
+    for (std::uint64_t x = 0, y = 0; i + 8 <= to; i += 8) {
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) {
+            const std::uint64_t d = x ^ y; // the bytes lie in memory order
+            return i + static_cast<std::size_t>(std::endian::native == std::endian::little
+                                                    ? std::countr_zero(d)
+                                                    : std::countl_zero(d)) /
+                           8;
+        }
+    }
+    while (i < to && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
+}
+
 // The runs of bytes in which now differs from before (runs closer than four bytes joined).
 template <typename F>
 void Runs(const unsigned char* before, const unsigned char* now, std::size_t size, F f) {
     std::size_t i = 0;
     while (i < size) {
-        // Eight bytes at a time while they are alike (most of a changed record is).
-        for (std::uint64_t a = 0, b = 0; i + 8 <= size; i += 8) {
-            std::memcpy(&a, before + i, sizeof a);
-            std::memcpy(&b, now + i, sizeof b);
-            if (a != b) {
-                break;
-            }
-        }
+        i = FirstDifference(before, now, i, size);
         if (i >= size) {
             break;
-        }
-        if (before[i] == now[i]) {
-            ++i;
-            continue;
         }
         std::size_t end = i + 1;
         std::size_t same = 0;
@@ -917,15 +928,16 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
         }
         return;
     }
-    if (running_ && !silent_ && last != nullptr && at_ + 2 <= recorded_.size() &&
-        recorded_[at_] == static_cast<char>(kChainSame) &&
-        static_cast<unsigned char>(recorded_[at_ + 1]) == chain) {
-        if (!last->empty() && asLast()) {
-            at_ += 2;
-            return;
-        }
-        std::string ev(head, size);
-        ev.append(reinterpret_cast<const char*>(bytes), n);
+    const bool shortForm = running_ && !silent_ && last != nullptr && at_ + 2 <= recorded_.size() &&
+                           recorded_[at_] == static_cast<char>(kChainSame) &&
+                           static_cast<unsigned char>(recorded_[at_ + 1]) == chain;
+    if (shortForm && !last->empty() && asLast()) {
+        at_ += 2;
+        return;
+    }
+    std::string ev(head, size);
+    ev.append(reinterpret_cast<const char*>(bytes), n);
+    if (shortForm) {
         std::string what = DescribeChainDifference(*last, ev);
         if (what.empty()) {
             what = "aufgezeichnet: " + DescribeRecorded(at_) + "; jetzt: " + DescribeProduced(ev);
@@ -933,8 +945,6 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
         Diverge(what);
         return;
     }
-    std::string ev(head, size);
-    ev.append(reinterpret_cast<const char*>(bytes), n);
     const std::size_t at = at_;
     Out(ev);
     if (last != nullptr && running_ && at_ == at + ev.size()) {
@@ -952,6 +962,12 @@ void PutUnsigned(char* head, std::size_t& size, std::uint64_t v) {
     head[size++] = static_cast<char>(v);
 }
 } // namespace
+
+void TFlightRecorder::ForgetChains() {
+    for (std::string& chain : chainsOut_) {
+        chain.clear(); // a minute's short forms stand for its own chains only
+    }
+}
 
 void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) {
     const auto count = static_cast<std::size_t>(std::max(n, 0));
@@ -1171,18 +1187,8 @@ void TFlightRecorder::CompareImages(bool window) {
                 continue;
             }
             for (int i = from; i < to; ++i) {
-                // Eight bytes at a time, straight to the first that differs.
-                for (std::uint64_t a = 0, b = 0; i + 8 <= to; i += 8) {
-                    std::memcpy(&a, raw + i, sizeof a);
-                    std::memcpy(&b, copy + i, sizeof b);
-                    if (a != b) {
-                        const std::uint64_t x = a ^ b;
-                        i += (std::endian::native == std::endian::little ? std::countr_zero(x)
-                                                                         : std::countl_zero(x)) /
-                             8;
-                        break;
-                    }
-                }
+                i = static_cast<int>(FirstDifference(raw, copy, static_cast<std::size_t>(i),
+                                                     static_cast<std::size_t>(to)));
                 if (i >= to) {
                     break;
                 }
@@ -1411,9 +1417,7 @@ void TFlightRecorder::BeginMinute() {
     minuteFirst_ = -1;
     minuteCycles_ = 0;
     restartMinute_ = false;
-    for (std::string& chain : chainsOut_) {
-        chain.clear(); // a minute's short forms stand for its own chains only
-    }
+    ForgetChains();
     // The header and the picture go to the store as a piece of their own, built in the string of
     // the last minute's picture: no copy of the picture's MB on this thread, and no fresh pages.
     std::string picture = store_->PictureRoom();
@@ -1717,9 +1721,7 @@ bool TFlightRecorder::NextMinute() {
             return false;
         }
         at_ = h.events;
-        for (std::string& chain : chainsOut_) {
-            chain.clear();
-        }
+        ForgetChains();
     } catch (const TapeError& e) {
         tapeFault_ = e.what();
         return false;

@@ -131,6 +131,8 @@ private:
     // last written in this minute in its short form.
     void OutChain(std::size_t chain, const char* head, std::size_t size, const std::uint8_t* bytes,
                   std::size_t n);
+    // A new minute (recorded or replayed): no chain written in it yet.
+    void ForgetChains();
 
     // TWriteTap
     void Element(const void* table, long long index, const void* bytes,
