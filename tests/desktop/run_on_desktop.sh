@@ -137,3 +137,13 @@ else
 fi
 
 "$@"
+status=$?
+# A failure shows what the servers said: a window manager that went away, a server that ended.
+if [ $status -ne 0 ]; then
+    for log in "$work"/*.log; do
+        echo "--- $(basename "$log") (last lines):"
+        tail -n 5 "$log"
+    done
+    ps -o pid,stat,etime,args --ppid $$ 2>/dev/null
+fi >&2
+exit $status
