@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace varex {
@@ -106,12 +107,24 @@ TvarexBetrZug BetrZugOf(const TvarexZug& z, int num) {
     return e;
 }
 
-void AppendBetrZug(std::string& out, const TvarexBetrZug& e) {
-    const char* record = reinterpret_cast<const char*>(&e);
-    for (const TBetrZugField& f : kBetrZugFields) {
-        out.append(record + f.offset, f.size);
-    }
+namespace {
+
+// The entry's fields one after the other, each copy of a constant length (a save and every load
+// pack 400 entries).
+template <std::size_t... I>
+void PackBetrZug(char* to, const char* record, std::index_sequence<I...> /*fields*/) {
+    std::size_t at = 0;
+    ((std::memcpy(to + at, record + kBetrZugFields[I].offset, kBetrZugFields[I].size),
+      at += kBetrZugFields[I].size),
+     ...);
 }
+
+void PackBetrZug(char* to, const TvarexBetrZug& e) {
+    PackBetrZug(to, reinterpret_cast<const char*>(&e),
+                std::make_index_sequence<std::size(kBetrZugFields)>{});
+}
+
+} // namespace
 
 TvarexBetrZug ReadBetrZug(std::string_view bytes, std::size_t at) {
     if (at > bytes.size() || bytes.size() - at < kBetrZugBytes) {
@@ -130,8 +143,11 @@ std::string BuildBetriebsdaten(std::uint16_t zaehler) {
     std::string out;
     out.reserve(kBetriebsdatenBytes);
     out += HeaderBytes();
+    const std::size_t first = out.size();
+    out.resize(first + MaxZuege * kBetrZugBytes);
     for (int i = 1; i <= MaxZuege; ++i) {
-        AppendBetrZug(out, BetrZugOf(std::as_const(ZugTab)[i], i));
+        PackBetrZug(out.data() + first + static_cast<std::size_t>(i - 1) * kBetrZugBytes,
+                    BetrZugOf(std::as_const(ZugTab)[i], i));
     }
     PutInt16(out, static_cast<std::int16_t>(zaehler));
     return out;

@@ -50,7 +50,6 @@ struct TvarexBetrZug {
 // written as Num = num, Ort 0, NrFpl seven zero bytes, Vsoll 0, RiSoll 0, InAkt 1, bHalt 1.
 // NrFpl keeps its six character bytes as they are; a length byte above 6 is written as 6.
 TvarexBetrZug BetrZugOf(const TvarexZug& z, int num);
-void AppendBetrZug(std::string& out, const TvarexBetrZug& e);
 // The entry at byte offset at of bytes (at + 17 within bytes).
 TvarexBetrZug ReadBetrZug(std::string_view bytes, std::size_t at);
 
