@@ -201,8 +201,8 @@ private:
 
     // Per chain, its last written event of this minute (head and bytes; empty: none yet): the
     // recording's, and in a replay the recorded one its short form stands for. Most cycles write
-    // their chains as they were.
-    std::array<std::string, 8> chainsOut_;
+    // their chains as they were. (Indexed by the chain's number, the last being the blocks'.)
+    std::array<std::string, static_cast<std::size_t>(Chain::Blocks) + 1> chainsOut_;
     // what the tap noted
     std::unique_ptr<Noted> noted_;
     // the window thread's events until the next taking of the lock
