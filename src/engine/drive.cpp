@@ -100,12 +100,6 @@ std::optional<bool> Occupancy(int b) {
     return std::nullopt;
 }
 
-void SetFrom(std::uint8_t& flag, std::optional<bool> value) {
-    if (value) {
-        flag = *value ? 1 : 0;
-    }
-}
-
 int Opposite(int direction) {
     return direction == 1 ? 2 : direction == 2 ? 1 : direction;
 }
@@ -126,7 +120,7 @@ void ShowTrainNumberColour(const TvarexBlock& block) {
 class TrainPass {
 public:
     TrainPass(TThreadState& thread, int z, std::int64_t elapsed, TShownColours* colours)
-        : thread_(thread), z_(z), zug_(ZugTab[z]), elapsed_(elapsed), hard_(Varex()),
+        : thread_(thread), z_(z), zug_(std::as_const(ZugTab)[z]), elapsed_(elapsed), hard_(Varex()),
           colours_(colours) {}
 
     // Steps 1 to 15; route and timetable are the stage's marks. Returns whether the train was
@@ -139,6 +133,19 @@ private:
     std::int32_t Range() const { return static_cast<std::int32_t>(zug_.Max) - zug_.Min; }
     bool Forward() const { return zug_.RiIst == 1; }
     bool Cab() const { return z_ == CabTrain.load(); }
+    // The train's record is read through the const table and a field is written only when it
+    // changes: a pass that changes nothing leaves the record unopened, for the memories that
+    // follow the trains' write counts and for the flight recorder, which notes every record
+    // opened for writing.
+    template <typename F> void Set(F TvarexZug::*field, std::type_identity_t<F> value) {
+        SetIfDifferent(ZugTab, z_, field, value);
+    }
+    // A flag set from a state that may be unknown (then it stays).
+    void SetFrom(std::uint8_t TvarexZug::*flag, std::optional<bool> value) {
+        if (value) {
+            Set(flag, *value ? 1 : 0);
+        }
+    }
 
     void Target();
     void StopPoints();
@@ -155,7 +162,7 @@ private:
 
     TThreadState& thread_;
     int z_;
-    TvarexZug& zug_;
+    const TvarexZug& zug_;
     std::int64_t elapsed_;
     TvarexHard& hard_;
     TShownColours* colours_;
@@ -187,16 +194,16 @@ bool TrainPass::Run(bool& route, bool& timetable) {
         stop_ = false;
         creep_ = false;
         if (SekundeVorbei != 0 && zug_.Vist > zug_.Min) {
-            zug_.Betr = To32(static_cast<std::int64_t>(zug_.Betr) + 1);
+            Set(&TvarexZug::Betr, To32(static_cast<std::int64_t>(zug_.Betr) + 1));
         }
         if (zug_.bRng != 0) {
             SetHoldMs(z_, 0);
-            zug_.bStop = 0;
+            Set(&TvarexZug::bStop, 0);
             if (v_ <= zug_.Min) {
-                zug_.bHalt = 1;
-                zug_.Vist = To16(v_);
+                Set(&TvarexZug::bHalt, 1);
+                Set(&TvarexZug::Vist, To16(v_));
             } else {
-                zug_.bHalt = 0;
+                Set(&TvarexZug::bHalt, 0);
             }
         } else {
             StopPoints();
@@ -258,8 +265,8 @@ void TrainPass::Target() {
 void TrainPass::StopPoints() {
     if (zug_.bStop != 0 && zug_.Str[1] >= 0 &&
         std::as_const(StrassenTab)[zug_.Str[1]].Von == zug_.Ort) {
-        zug_.bStop = 0;
-        zug_.bBrems = 0;
+        Set(&TvarexZug::bStop, 0);
+        Set(&TvarexZug::bBrems, 0);
     }
     if (zug_.bStop != 0) {
         return;
@@ -271,16 +278,16 @@ void TrainPass::StopPoints() {
         const int brems = forward ? zug_.BremsV : zug_.BremsR;
         const int haltBlock = forward ? zug_.HaltBV : zug_.HaltBR;
         if (halt > 0) {
-            zug_.bStop = Detector(halt) ? 1 : 0;
+            Set(&TvarexZug::bStop, Detector(halt) ? 1 : 0);
         } else {
-            SetFrom(zug_.bStop, Occupancy(haltBlock));
+            SetFrom(&TvarexZug::bStop, Occupancy(haltBlock));
         }
         if (zug_.bBrems == 0) {
             if (brems > 0) {
-                zug_.bBrems = Detector(brems) ? 1 : 0;
+                Set(&TvarexZug::bBrems, Detector(brems) ? 1 : 0);
             }
             if (zug_.bBrems == 0) {
-                SetFrom(zug_.bBrems, Occupancy(haltBlock));
+                SetFrom(&TvarexZug::bBrems, Occupancy(haltBlock));
             }
         }
         if (forward) {
@@ -289,7 +296,7 @@ void TrainPass::StopPoints() {
             SignalStop(ort.SigR, ort.HPr, ort.BPr, ort.HPv);
         }
     } else {
-        zug_.bStop = 1;
+        Set(&TvarexZug::bStop, 1);
     }
 }
 
@@ -304,20 +311,20 @@ void TrainPass::SignalStop(int signal, int hp, int bp, int other) {
         return;
     }
     if (hp > 0) {
-        zug_.bStop = Detector(hp) ? 1 : 0;
+        Set(&TvarexZug::bStop, Detector(hp) ? 1 : 0);
     } else {
-        SetFrom(zug_.bStop, Occupancy(zug_.Ort));
+        SetFrom(&TvarexZug::bStop, Occupancy(zug_.Ort));
     }
     if (zug_.bBrems != 0) {
         return;
     }
     if (bp > 0) {
-        zug_.bBrems = Detector(bp) ? 1 : 0;
+        Set(&TvarexZug::bBrems, Detector(bp) ? 1 : 0);
         if (zug_.bBrems == 0 && bp == other) {
-            SetFrom(zug_.bBrems, Occupancy(zug_.Ort));
+            SetFrom(&TvarexZug::bBrems, Occupancy(zug_.Ort));
         }
     } else {
-        SetFrom(zug_.bBrems, Occupancy(zug_.Ort));
+        SetFrom(&TvarexZug::bBrems, Occupancy(zug_.Ort));
     }
 }
 
@@ -325,11 +332,11 @@ void TrainPass::Stopping() {
     TraceText = "Fahren - if stop";
     if (zug_.Vist > zug_.Min) {
         if (zug_.C == 0 || zug_.bRng != 0) {
-            zug_.Vist = zug_.Min;
+            Set(&TvarexZug::Vist, zug_.Min);
         } else if (zug_.C > 0) {
             const std::int64_t step =
                 std::max<std::int64_t>(v_ / (static_cast<std::int64_t>(zug_.C) * factor200), 1);
-            zug_.Vist = To16(std::max<std::int64_t>(zug_.Vist - step, zug_.Min));
+            Set(&TvarexZug::Vist, To16(std::max<std::int64_t>(zug_.Vist - step, zug_.Min)));
         }
         return;
     }
@@ -351,19 +358,19 @@ void TrainPass::Stopping() {
     const int halt = forward ? zug_.HaltV : zug_.HaltR;
     const int haltBlock = forward ? zug_.HaltBV : zug_.HaltBR;
     if (hp != halt && ort != haltBlock) {
-        zug_.bStop = 0;
+        Set(&TvarexZug::bStop, 0);
     }
 }
 
 void TrainPass::DirectionChange() {
     const std::int32_t timer = zug_.TimerR - 1;
     if (timer >= 1) {
-        zug_.TimerR = To16(timer);
+        Set(&TvarexZug::TimerR, To16(timer));
         return;
     }
-    zug_.TimerR = 0;
-    zug_.bRiWe = 0;
-    zug_.RiIst = zug_.RiSoll;
+    Set(&TvarexZug::TimerR, 0);
+    Set(&TvarexZug::bRiWe, 0);
+    Set(&TvarexZug::RiIst, zug_.RiSoll);
     bool reversed = false;
     for (int j = 1; j <= 20; ++j) {
         const int e = zug_.Block[j];
@@ -377,8 +384,8 @@ void TrainPass::DirectionChange() {
         BlockTab[e].ZugRi = To16(reversed ? Opposite(zug_.RiIst) : zug_.RiIst);
     }
     if (StopRW.load() == 0) {
-        zug_.bStop = 0;
-        zug_.bBrems = 0;
+        Set(&TvarexZug::bStop, 0);
+        Set(&TvarexZug::bBrems, 0);
     }
     ShowCabSlider(z_);
 }
@@ -386,18 +393,18 @@ void TrainPass::DirectionChange() {
 void TrainPass::Moving() {
     TraceText = "Fahren - if stop else";
     if (zug_.bNoth != 0 || GeneralStop.load()) {
-        zug_.Vist = zug_.Min;
-        zug_.bHalt = 1;
+        Set(&TvarexZug::Vist, zug_.Min);
+        Set(&TvarexZug::bHalt, 1);
         return;
     }
     TraceText = "Fahren if schleich";
     const std::int64_t range = Range();
     if (creep_) {
-        zug_.VSollK = To16(range / 100 * zug_.Sch + zug_.Min);
+        Set(&TvarexZug::VSollK, To16(range / 100 * zug_.Sch + zug_.Min));
         v_ = std::min<std::int64_t>(v_, zug_.VSollK);
     }
     if (zug_.bRng == 0 && zug_.bHp2 != 0) {
-        zug_.VSollK = To16(range * zug_.Hp2 / 100 + zug_.Min);
+        Set(&TvarexZug::VSollK, To16(range * zug_.Hp2 / 100 + zug_.Min));
         v_ = std::min<std::int64_t>(v_, zug_.VSollK);
     }
     if (zug_.Vist == v_) {
@@ -473,7 +480,7 @@ void TrainPass::Ramp() {
     if (vist != 0) {
         vist = std::max<std::int64_t>(vist, zug_.Min);
     }
-    zug_.Vist = To16(vist);
+    Set(&TvarexZug::Vist, To16(vist));
 }
 
 void TrainPass::BlockOutputs() {
@@ -562,16 +569,16 @@ void TrainPass::BlockOutput(int b, bool reversed) {
                 hard.SetBlockDrive(h, power, direction, s.step);
             } else if (s.step == 1) {
                 hard.SetBlockDrive(h, false, direction, 0);
-                zug_.bHalt = 1;
+                Set(&TvarexZug::bHalt, 1);
                 if (main.HBzug == z_) {
                     SetIfDifferent(BlockTab, h, &TvarexBlock::HBzug, 0);
                 }
             } else {
                 hard.SetBlockDrive(h, power, direction, s.step - 1);
-                zug_.bHalt = 0;
+                Set(&TvarexZug::bHalt, 0);
             }
         } else if (zug_.bHalt == 0 && sp == 0) {
-            zug_.bHalt = 1;
+            Set(&TvarexZug::bHalt, 1);
         }
     }
 
@@ -614,9 +621,9 @@ void TrainPass::Head() {
         if (j > 1 && zug_.Block[j - 1] == -1 && b != zug_.Ort) {
             const int route = zug_.Str[2] >= 0 ? zug_.Str[2] : zug_.Str[1];
             Reverse(route);
-            zug_.Block[j - 1] = -2;
+            ZugTab[z_].Block[j - 1] = -2;
         }
-        zug_.Ort = To16(b);
+        Set(&TvarexZug::Ort, To16(b));
         break;
     }
     TraceText = "Fahren - FindStrasse";
@@ -628,18 +635,19 @@ void TrainPass::Head() {
 // The train turns at a direction-change point of its block list; route (-1: none) gives the
 // stop data of the new direction from its target block.
 void TrainPass::Reverse(int route) {
-    zug_.VRk = To32(-static_cast<std::int64_t>(zug_.VRk));
+    Set(&TvarexZug::VRk, To32(-static_cast<std::int64_t>(zug_.VRk)));
     const bool backward = Forward();
     const std::int16_t direction = backward ? 2 : 1;
-    zug_.RiIst = direction;
-    zug_.RiSoll = direction;
+    Set(&TvarexZug::RiIst, direction);
+    Set(&TvarexZug::RiSoll, direction);
     const bool cab = Cab();
     if (route >= 0) {
         const int t = std::as_const(StrassenTab)[route].Nach;
-        std::int16_t& brems = backward ? zug_.BremsR : zug_.BremsV;
-        std::int16_t& halt = backward ? zug_.HaltR : zug_.HaltV;
-        std::int16_t& haltBlock = backward ? zug_.HaltBR : zug_.HaltBV;
-        SideDetectors(zug_, t, !backward, brems, halt, haltBlock);
+        TvarexZug& zug = ZugTab[z_]; // (a turn: the record changes)
+        std::int16_t& brems = backward ? zug.BremsR : zug.BremsV;
+        std::int16_t& halt = backward ? zug.HaltR : zug.HaltV;
+        std::int16_t& haltBlock = backward ? zug.HaltBR : zug.HaltBV;
+        SideDetectors(zug, t, !backward, brems, halt, haltBlock);
         if (cab) {
             SetCabLabel(backward ? PanelControl::zugHpR : PanelControl::zugHpV,
                         ChoiceLabelText(halt));

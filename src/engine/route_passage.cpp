@@ -132,11 +132,20 @@ void TrainOnElement(const TvarexStrasse& route, int k, bool block) {
     TrainOnStep(route, StepOf(route, k, block));
 }
 
-// The elements of route r: reached (Bes 1) and passed (Bes 2). True when all are passed.
-bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
+// The elements of route r: reached (Bes 1) and passed (Bes 2). True when all are passed. The
+// record is read through the const table and opened for writing (once) only when a mark
+// changes: opened then holds the record (nullptr: not opened).
+bool WatchElements(int r, const TrackStates& tracks, TvarexStrasse*& opened) {
+    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
+    const auto mark = [&](int k, std::int16_t bes) {
+        if (opened == nullptr) {
+            opened = &StrassenTab[r];
+        }
+        opened->Elemente[k].Bes = bes;
+    };
     bool allPassed = true;
     for (int k = 0; k <= 19; ++k) {
-        TvarexFstElement& e = route.Elemente[k];
+        const TvarexFstElement& e = route.Elemente[k];
         if (e.Num < 0) {
             break;
         }
@@ -145,7 +154,7 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
             // state shows the train.
             const FstElementKind kind = KindOf(e);
             if (kind != FstElementKind::Unknown && (ElementState(e, kind, tracks) & 1) != 0) {
-                e.Bes = 1;
+                mark(k, 1);
             }
             allPassed = false;
             continue;
@@ -156,10 +165,10 @@ bool WatchElements(TvarexStrasse& route, const TrackStates& tracks) {
             if (e.Bes == 1) {
                 TrainOnElement(route, k, block);
                 if (ElementState(e, kind, tracks) == 0) {
-                    e.Bes = 2;
+                    mark(k, 2);
                 }
             } else if ((ElementState(e, kind, tracks) & 1) != 0) {
-                e.Bes = 1;
+                mark(k, 1);
             }
         }
         if (e.Bes != 2) {
@@ -211,27 +220,24 @@ bool WatchReachedSteps(const TvarexStrasse& route, const TReachedSteps& steps) {
 // Watches route r; releasing is set once the route has been released behind its train (or its
 // release failed part way). steps (when given): with unchanged, what the route's last watch
 // learnt, as the states of its elements are those that watch read (its record is then only
-// read, not opened for writing); else learnt by this watch.
-void WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps* steps,
+// read); else learnt by this watch. Returns whether the watch opened the route's record for
+// writing (once, for a passage mark that changed; a release opens it on its own).
+bool WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps* steps,
                 bool& releasing) {
     bool allPassed = false;
+    TvarexStrasse* opened = nullptr;
+    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
+    if (route.Aktiv == 0) {
+        return false;
+    }
     if (unchanged) {
-        const TvarexStrasse& route = std::as_const(StrassenTab)[r];
-        if (route.Aktiv == 0) {
-            return;
-        }
         allPassed = WatchReachedSteps(route, *steps);
     } else {
-        TvarexStrasse& route = StrassenTab[r];
-        if (route.Aktiv == 0) {
-            return;
-        }
-        allPassed = WatchElements(route, tracks);
+        allPassed = WatchElements(r, tracks, opened);
         if (steps != nullptr) {
             LearnReachedSteps(route, *steps);
         }
     }
-    const TvarexStrasse& route = std::as_const(StrassenTab)[r];
     const TvarexBlock& start = std::as_const(BlockTab)[route.Von];
     const TvarexBlock& target = std::as_const(BlockTab)[route.Nach];
     TvarexHard& hard = Varex();
@@ -252,7 +258,7 @@ void WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
         SetIfDifferent(ZugTab, target.ZugVor, &TvarexZug::bHp2, 0);
     }
     if (!allPassed) {
-        return;
+        return opened != nullptr;
     }
 
     // Arrival: in the target block, or already on into the route that follows.
@@ -263,20 +269,20 @@ void WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
         arrived = (std::as_const(BlockTab)[next.Num].Stat & 1) != 0;
     }
     if (!arrived) {
-        return;
+        return opened != nullptr;
     }
     // The start block still occupied: only by another train than the one that arrived, or on a
     // route with early release.
     if (start.Stat != 0 && route.RS <= 1 && start.ZugVor == target.Zug) {
-        return;
+        return opened != nullptr;
     }
     // The release detectors.
     if (route.Bfrei1 > 0) {
         if (MelderTab[route.Bfrei1].Belegt != 0) {
-            return;
+            return opened != nullptr;
         }
         if (route.Bfrei2 > 0 && MelderTab[route.Bfrei2].Belegt != 0) {
-            return;
+            return opened != nullptr;
         }
     }
     const int release = route.VR == 1 ? route.BMv : route.BMr;
@@ -287,6 +293,7 @@ void WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
             releasing = before; // refused: nothing changed
         }
     }
+    return opened != nullptr;
 }
 
 // Whether the watch of a route can do anything while what it reads stays as it is: a set route
@@ -425,7 +432,6 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
         TraceNummer = r;
         last = r;
         pass.watched += 1;
-        pass.opened += unchanged ? 0 : 1;
         const bool releasedBefore = pass.released;
         try {
             // A release writes tracks (noted writes): those are read from the table from then
@@ -440,7 +446,7 @@ void WatchRoutes(const TTrackScan* tracks, const std::vector<std::uint8_t>* visi
                     states.copy = nullptr;
                 }
             }
-            WatchRoute(r, states, unchanged, steps, pass.released);
+            pass.opened += WatchRoute(r, states, unchanged, steps, pass.released) ? 1 : 0;
             // A route watched from what it kept: the full watch must do nothing more. (After a
             // full watch it may: an element just reached is acted on in the next watch.)
             if (unchanged) {
