@@ -46,6 +46,20 @@ std::string Hex(unsigned v, int digits) {
 
 // The first byte from `from` on (before `to`) in which a differs from b, `to` when none does:
 // eight bytes at a time, as most of what is compared is alike.
+// A number in the byte codec's form (TByteWriter) into head at size (at most ten bytes): events
+// of a few bytes built on the stack.
+void PutUnsigned(char* head, std::size_t& size, std::uint64_t v) {
+    while (v >= 0x80) {
+        head[size++] = static_cast<char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    head[size++] = static_cast<char>(v);
+}
+void PutSigned(char* head, std::size_t& size, std::int64_t v) {
+    PutUnsigned(head, size,
+                (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+}
+
 std::size_t FirstDifference(const unsigned char* a, const unsigned char* b, std::size_t from,
                             std::size_t to) {
     std::size_t i = from;
@@ -604,13 +618,9 @@ void TFlightRecorder::Flush() {
     store_->Flush();
 }
 
-void TFlightRecorder::Out(std::string_view bytes) {
-    if (silent_) {
-        return;
-    }
-    if (Recording()) {
-        Put(bytes.data(), bytes.size());
-        return;
+void TFlightRecorder::OutReplayed(std::string_view bytes) {
+    if (silent_ || Recording()) {
+        return; // (a silent recording keeps nothing)
     }
     if (!running_) {
         return;
@@ -952,17 +962,6 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
     }
 }
 
-namespace {
-// A number in the byte codec's form into head at size (at most ten bytes).
-void PutUnsigned(char* head, std::size_t& size, std::uint64_t v) {
-    while (v >= 0x80) {
-        head[size++] = static_cast<char>((v & 0x7F) | 0x80);
-        v >>= 7;
-    }
-    head[size++] = static_cast<char>(v);
-}
-} // namespace
-
 void TFlightRecorder::ForgetChains() {
     for (std::string& chain : chainsOut_) {
         chain.clear(); // a minute's short forms stand for its own chains only
@@ -1200,12 +1199,12 @@ void TFlightRecorder::CompareImages(bool window) {
                 if (first) {
                     continue;
                 }
-                std::string ev(1, static_cast<char>(window ? kGuiImage : kImageOut));
-                TByteWriter w(ev);
-                w.Unsigned(k);
-                w.Signed(i + image.low);
-                w.Byte(v);
-                Out(ev);
+                char ev[24] = {static_cast<char>(window ? kGuiImage : kImageOut)};
+                std::size_t size = 1;
+                PutUnsigned(ev, size, k);
+                PutSigned(ev, size, i + image.low);
+                ev[size++] = static_cast<char>(v);
+                Out(std::string_view(ev, size));
             }
         }
         copy += image.count;

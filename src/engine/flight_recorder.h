@@ -155,10 +155,27 @@ private:
     void NoteCycleWrites();
     void BeginMinute();
     void HandOver(bool force);
-    void Out(std::string_view bytes);
+    // An event into the tape (recording) or compared with it (replay).
+    void Out(std::string_view bytes) {
+        if (Recording() && !silent_) {
+            Put(bytes.data(), bytes.size());
+            return;
+        }
+        OutReplayed(bytes);
+    }
+    void OutReplayed(std::string_view bytes);
     // Appends to the tape (its room a string given back by the store: no fresh pages, nothing
     // filled with zeros); it grows only when a minute's picture or an unusual cycle needs more.
-    void Put(const char* bytes, std::size_t size) { tape_.append(bytes, size); }
+    // (The events of a byte or two, most of a cycle's, are put byte by byte: no call.)
+    void Put(const char* bytes, std::size_t size) {
+        if (size <= 2) {
+            for (std::size_t i = 0; i < size; ++i) {
+                tape_.push_back(bytes[i]);
+            }
+            return;
+        }
+        tape_.append(bytes, size);
+    }
     void Diverge(std::string what);
     std::int64_t ReadClock(std::int64_t real);
     double ReadNow(double real);
