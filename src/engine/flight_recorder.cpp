@@ -46,20 +46,6 @@ std::string Hex(unsigned v, int digits) {
 
 // The first byte from `from` on (before `to`) in which a differs from b, `to` when none does:
 // eight bytes at a time, as most of what is compared is alike.
-// A number in the byte codec's form (TByteWriter) into head at size (at most ten bytes): events
-// of a few bytes built on the stack.
-void PutUnsigned(char* head, std::size_t& size, std::uint64_t v) {
-    while (v >= 0x80) {
-        head[size++] = static_cast<char>((v & 0x7F) | 0x80);
-        v >>= 7;
-    }
-    head[size++] = static_cast<char>(v);
-}
-void PutSigned(char* head, std::size_t& size, std::int64_t v) {
-    PutUnsigned(head, size,
-                (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
-}
-
 std::size_t FirstDifference(const unsigned char* a, const unsigned char* b, std::size_t from,
                             std::size_t to) {
     std::size_t i = from;

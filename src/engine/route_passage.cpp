@@ -134,14 +134,16 @@ void TrainOnElement(const TvarexStrasse& route, int k, bool block) {
 
 // The elements of route r: reached (Bes 1) and passed (Bes 2). True when all are passed. The
 // record is read through the const table and opened for writing (once) only when a mark
-// changes: opened then holds the record (nullptr: not opened).
-bool WatchElements(int r, const TrackStates& tracks, TvarexStrasse*& opened) {
+// changes; opened tells whether it was.
+bool WatchElements(int r, const TrackStates& tracks, bool& opened) {
     const TvarexStrasse& route = std::as_const(StrassenTab)[r];
+    TvarexStrasse* record = nullptr;
     const auto mark = [&](int k, std::int16_t bes) {
-        if (opened == nullptr) {
-            opened = &StrassenTab[r];
+        if (record == nullptr) {
+            record = &StrassenTab[r];
+            opened = true;
         }
-        opened->Elemente[k].Bes = bes;
+        record->Elemente[k].Bes = bes;
     };
     bool allPassed = true;
     for (int k = 0; k <= 19; ++k) {
@@ -225,7 +227,7 @@ bool WatchReachedSteps(const TvarexStrasse& route, const TReachedSteps& steps) {
 bool WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps* steps,
                 bool& releasing) {
     bool allPassed = false;
-    TvarexStrasse* opened = nullptr;
+    bool opened = false;
     const TvarexStrasse& route = std::as_const(StrassenTab)[r];
     if (route.Aktiv == 0) {
         return false;
@@ -258,7 +260,7 @@ bool WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
         SetIfDifferent(ZugTab, target.ZugVor, &TvarexZug::bHp2, 0);
     }
     if (!allPassed) {
-        return opened != nullptr;
+        return opened;
     }
 
     // Arrival: in the target block, or already on into the route that follows.
@@ -269,20 +271,20 @@ bool WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
         arrived = (std::as_const(BlockTab)[next.Num].Stat & 1) != 0;
     }
     if (!arrived) {
-        return opened != nullptr;
+        return opened;
     }
     // The start block still occupied: only by another train than the one that arrived, or on a
     // route with early release.
     if (start.Stat != 0 && route.RS <= 1 && start.ZugVor == target.Zug) {
-        return opened != nullptr;
+        return opened;
     }
     // The release detectors.
     if (route.Bfrei1 > 0) {
         if (MelderTab[route.Bfrei1].Belegt != 0) {
-            return opened != nullptr;
+            return opened;
         }
         if (route.Bfrei2 > 0 && MelderTab[route.Bfrei2].Belegt != 0) {
-            return opened != nullptr;
+            return opened;
         }
     }
     const int release = route.VR == 1 ? route.BMv : route.BMr;
@@ -293,7 +295,7 @@ bool WatchRoute(int r, const TrackStates& tracks, bool unchanged, TReachedSteps*
             releasing = before; // refused: nothing changed
         }
     }
-    return opened != nullptr;
+    return opened;
 }
 
 // Whether the watch of a route can do anything while what it reads stays as it is: a set route

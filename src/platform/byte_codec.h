@@ -5,6 +5,7 @@
 // bytes and raises ByteCodecError instead of reading past it.
 #include "platform/errors.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +19,24 @@ public:
     using VarexError::VarexError;
 };
 
+// A signed number as the codec writes it: zig-zagged, so that small negative numbers stay short.
+inline std::uint64_t ZigZag(std::int64_t v) {
+    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+
+// The same variable-length forms put into a buffer at `size` (at most ten bytes each), for
+// events of a few bytes built on the stack.
+inline void PutUnsigned(char* to, std::size_t& size, std::uint64_t v) {
+    while (v >= 0x80) {
+        to[size++] = static_cast<char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    to[size++] = static_cast<char>(v);
+}
+inline void PutSigned(char* to, std::size_t& size, std::int64_t v) {
+    PutUnsigned(to, size, ZigZag(v));
+}
+
 class TByteWriter {
 public:
     explicit TByteWriter(std::string& out) : out_(out) {}
@@ -29,9 +48,7 @@ public:
         }
         out_.push_back(static_cast<char>(v));
     }
-    void Signed(std::int64_t v) {
-        Unsigned((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
-    }
+    void Signed(std::int64_t v) { Unsigned(ZigZag(v)); }
     void Fixed64(std::uint64_t v) {
         for (int i = 0; i < 8; ++i) {
             Byte(static_cast<std::uint8_t>(v >> (8 * i)));
