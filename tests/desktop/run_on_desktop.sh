@@ -78,27 +78,45 @@ if [ "$desktop" = x11 ]; then
     for ((s = 0; s < screens; s++)); do
         args+=(-screen "$s" "${width}x${height}x24")
     done
-    # Xvfb writes the number of the display it took.
-    Xvfb -displayfd 3 -nolisten tcp "${args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    # Xvfb writes the number of the display it took. It does not reset when its last client goes:
+    # a reset closes every connection still being set up, and a window manager starting while
+    # the readiness check below disconnects would lose its display.
+    Xvfb -displayfd 3 -nolisten tcp -noreset "${args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     wait_for '[ -s "$work/display" ]' || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
     display=":$(head -n 1 "$work/display")"
-    for ((s = 0; s < screens; s++)); do
+    start_wm() {
         case "$wm" in
-        fluxbox) DISPLAY="$display.$s" fluxbox >"$work/wm$s.log" 2>&1 & ;;
-        *) DISPLAY="$display.$s" openbox --sm-disable >"$work/wm$s.log" 2>&1 & ;;
+        fluxbox) DISPLAY="$display.$1" fluxbox >>"$work/wm$1.log" 2>&1 & ;;
+        *) DISPLAY="$display.$1" openbox --sm-disable >>"$work/wm$1.log" 2>&1 & ;;
         esac
-        pids+=($!)
-    done
-    # The window manager has taken the screen once it names itself on the root window.
-    if command -v xprop >/dev/null; then
-        for ((s = 0; s < screens; s++)); do
-            wait_for "DISPLAY=$display.$s xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window" ||
-                skip "the window manager $wm did not start: $(tail -n 3 "$work/wm$s.log")"
+        wm_pid=$!
+        pids+=($wm_pid)
+    }
+    # The window manager has taken the screen once it names its check window on the root window
+    # ("window id # 0x..."; a server where no one has named the property yet answers "no such
+    # atom on any window"). One that ends as it starts is started again, twice at most.
+    wm_named() {
+        if command -v xprop >/dev/null; then
+            DISPLAY="$display.$1" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
+        else
+            sleep 1
+        fi
+    }
+    for ((s = 0; s < screens; s++)); do
+        named=
+        for try in 1 2 3; do
+            start_wm "$s"
+            wait_for "! kill -0 $wm_pid 2>/dev/null || wm_named $s"
+            if kill -0 "$wm_pid" 2>/dev/null; then
+                # Running: it has named itself, or has not in thirty seconds.
+                wm_named "$s" && named=1
+                break
+            fi
+            echo "run_on_desktop.sh: $wm ended as it started on screen $s (try $try of 3)" >&2
         done
-    else
-        sleep 1
-    fi
+        [ -n "$named" ] || skip "the window manager $wm did not start: $(tail -n 3 "$work/wm$s.log")"
+    done
     export DISPLAY=$display QT_QPA_PLATFORM=xcb VAREX_DESKTOP=x11
     unset WAYLAND_DISPLAY
 else
