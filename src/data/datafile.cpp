@@ -308,21 +308,21 @@ std::string BuildLayoutFile() {
     return out;
 }
 
-void ForEachLayoutFilePart(const std::function<void(std::string_view)>& part) {
-    part(HeaderBytes());
+void ForEachLayoutFilePart(const std::function<void(std::string_view, bool)>& part) {
+    part(HeaderBytes(), true);
     for (const TTableRow& t : AllTables()) {
         const std::string_view records = t.image();
         if (t.shape == TTableShape::Growable) {
             const auto n = static_cast<std::int32_t>(records.size() / t.recordSize);
-            part(std::string_view(reinterpret_cast<const char*>(&n), sizeof n));
+            part(std::string_view(reinterpret_cast<const char*>(&n), sizeof n), true);
         }
-        part(records);
+        part(records, t.shape != TTableShape::Single);
     }
 }
 
 void AppendLayoutFile(std::string& out) {
     out.reserve(out.size() + LayoutFileSize());
-    ForEachLayoutFilePart([&out](std::string_view bytes) { out += bytes; });
+    ForEachLayoutFilePart([&out](std::string_view bytes, bool) { out += bytes; });
 }
 
 namespace {
@@ -383,6 +383,7 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
     }
     {
         LayoutGuard guard(LayoutLock());
+        ForgetLayoutNote();
         ApplyTables(bytes, sections, windows,
                     keepRunState ? TLoadRules::EveryLoad : TLoadRules::WithoutState);
         windows.CreateSymbols();

@@ -73,8 +73,10 @@ std::string BuildLayoutFile();
 std::size_t LayoutFileSize();
 void AppendLayoutFile(std::string& out);
 // The bytes BuildLayoutFile would give, part by part in their order, without building them
-// (layout lock held).
-void ForEachLayoutFilePart(const std::function<void(std::string_view)>& part);
+// (layout lock held). part(bytes, watched): watched, a part whose every change goes through its
+// table's own writes, which the write tap sees (the header, the counted, noted and growable
+// tables); not, a single record written in place (the panel, the train store's position).
+void ForEachLayoutFilePart(const std::function<void(std::string_view, bool)>& part);
 
 // Fills the tables from a checked image and has the windows show them; no resets.
 // A growable section with count 0 leaves its table and count as they were. AnzTrenn is

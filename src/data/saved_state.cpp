@@ -3,6 +3,8 @@
 #include "data/betriebsdaten.h"
 #include "data/datafile.h"
 #include "platform/layout_lock.h"
+#include "platform/write_journal.h" // VAREX_SELF_CHECK
+#include "platform/write_tap.h"
 
 // On x86-64 the library picks the widest vector unit the processor has (AVX2, AVX-512) at run
 // time; the plain calls stay at SSE2.
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -29,11 +33,6 @@ struct Noted {
     std::atomic<bool> known{false};
     std::atomic<std::uint64_t> digest{0};
 };
-
-Noted& LayoutNoted() {
-    static Noted noted;
-    return noted;
-}
 
 // The operating state's image in its two parts: the trains, and the counter "ZW" (its last two
 // bytes), which the main window keeps.
@@ -84,13 +83,6 @@ std::uint64_t Digest(std::string_view image) {
     return XXH3_64bits(image.data(), image.size());
 }
 
-// The digest of the layout file the tables would give now (layout lock held).
-std::uint64_t LayoutDigestNow() {
-    Digester d;
-    ForEachLayoutFilePart([&d](std::string_view part) { d.Add(part); });
-    return d.Value();
-}
-
 void Note(Noted& noted, std::string_view image) {
     noted.digest.store(Digest(image));
     noted.known.store(true);
@@ -100,16 +92,147 @@ bool Differs(const Noted& noted, std::string_view image) {
     return !noted.known.load() || noted.digest.load() != Digest(image);
 }
 
+// The layout file is noted in two digests: of its watched parts (the header and the tables,
+// whose every change the write tap sees) and of its single records (written in place). The
+// first costs the most by far (the tables are megabytes) and is taken as late as it can be: a
+// load notes the tables as they are, and their digest is taken when the first write opens a
+// table (the tap below), before it changes anything. Until then the tables are as noted.
+struct LayoutDigests {
+    std::uint64_t watched = 0;
+    std::uint64_t single = 0;
+};
+
+struct LayoutNote {
+    std::atomic<bool> known{false};
+    // The watched digest is still to be taken: no table has been opened for writing since.
+    std::atomic<bool> pending{false};
+    std::atomic<std::uint64_t> watched{0};
+    std::atomic<std::uint64_t> single{0};
+    // Self-check builds: the watched digest taken at once as well, which the one taken later
+    // (or the tables, while it is pending) must give again.
+    std::atomic<std::uint64_t> watchedAtNote{0};
+};
+
+LayoutNote& LayoutNoted() {
+    static LayoutNote noted;
+    return noted;
+}
+
+// The digests of the layout file the tables would give now (layout lock held).
+LayoutDigests LayoutDigestsNow() {
+    Digester watched;
+    Digester single;
+    ForEachLayoutFilePart(
+        [&](std::string_view part, bool isWatched) { (isWatched ? watched : single).Add(part); });
+    return {watched.Value(), single.Value()};
+}
+
+// The digest of the single records alone (a few hundred bytes; layout lock held).
+std::uint64_t SingleDigestNow() {
+    Digester single;
+    ForEachLayoutFilePart([&](std::string_view part, bool isWatched) {
+        if (!isWatched) {
+            single.Add(part);
+        }
+    });
+    return single.Value();
+}
+
+[[noreturn]] void SavedStateCheckFailed(const char* what) {
+    std::fprintf(stderr, "Self-check of the layout's saved state: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// The tables' digest, taken at the first write after a note (see LayoutNote).
+class TNoteTap final : public TWriteTap {
+public:
+    void Element(const void*, long long, const void*, std::size_t) noexcept override { Take(); }
+    void Whole(const void*) noexcept override { Take(); }
+    void Displaced() noexcept override { Take(); }
+
+    // The tables are as noted until the first write: the digest is taken then.
+    void Take() noexcept {
+        RemoveWriteTap(this);
+        LayoutNote& noted = LayoutNoted();
+        try {
+            LayoutGuard guard(LayoutLock());
+            if (!noted.pending.load()) {
+                return;
+            }
+            const std::uint64_t watched = LayoutDigestsNow().watched;
+            if (VAREX_SELF_CHECK && watched != noted.watchedAtNote.load()) {
+                SavedStateCheckFailed("a table changed after the note without its writes "
+                                      "telling the write tap");
+            }
+            noted.watched.store(watched);
+            noted.pending.store(false);
+        } catch (...) { // no room for the digest: the layout reads as changed
+            noted.pending.store(false);
+            noted.known.store(false);
+        }
+    }
+};
+
+TNoteTap& NoteTap() {
+    static TNoteTap tap;
+    return tap;
+}
+
+// What was noted of the layout no longer counts (nothing is known, no digest is pending).
+void Unnote(LayoutNote& noted) {
+    RemoveWriteTap(&NoteTap());
+    noted.pending.store(false);
+    noted.known.store(false);
+}
+
 } // namespace
 
 void NoteLayoutImage(std::string_view image) {
-    Note(LayoutNoted(), image);
+    LayoutGuard guard(LayoutLock());
+    LayoutNote& noted = LayoutNoted();
+    Unnote(noted);
+    // The image cut as the tables' parts are now: an image of another shape than the tables'
+    // differs from them.
+    Digester watched;
+    Digester single;
+    std::size_t at = 0;
+    bool fits = true;
+    ForEachLayoutFilePart([&](std::string_view part, bool isWatched) {
+        if (!fits || image.size() - at < part.size()) {
+            fits = false;
+            return;
+        }
+        (isWatched ? watched : single).Add(image.substr(at, part.size()));
+        at += part.size();
+    });
+    if (fits && at == image.size()) {
+        noted.watched.store(watched.Value());
+        noted.single.store(single.Value());
+        noted.known.store(true);
+    }
 }
 
 void NoteLayoutNow() {
     LayoutGuard guard(LayoutLock());
-    LayoutNoted().digest.store(LayoutDigestNow());
-    LayoutNoted().known.store(true);
+    LayoutNote& noted = LayoutNoted();
+    Unnote(noted);
+    noted.single.store(SingleDigestNow());
+    if (VAREX_SELF_CHECK) {
+        noted.watchedAtNote.store(LayoutDigestsNow().watched);
+    }
+    // Where the slot is taken (the flight recorder records), the digest is taken at once.
+    noted.pending.store(true);
+    if (!InstallWriteTapIfFree(&NoteTap())) {
+        noted.pending.store(false);
+        noted.watched.store(LayoutDigestsNow().watched);
+    }
+    noted.known.store(true);
+}
+
+void ForgetLayoutNote() {
+    LayoutGuard guard(LayoutLock());
+    Unnote(LayoutNoted());
 }
 
 void NoteBetriebImage(std::string_view image) {
@@ -126,34 +249,33 @@ void NoteTrainsNow() {
     Note(TrainsNoted(), Trains(betrieb));
 }
 
-namespace {
-
-// The layout file's image and the operating state's, as a save would write them now.
-std::pair<std::string, std::string> ImagesNow(std::uint16_t zaehler) {
-    LayoutGuard guard(LayoutLock());
-    return {BuildLayoutFile(), BuildBetriebsdaten(zaehler)};
-}
-
-} // namespace
-
 void NoteSavedNow(std::uint16_t zaehler) {
-    const auto [layout, betrieb] = ImagesNow(zaehler);
-    NoteLayoutImage(layout);
-    NoteBetriebImage(betrieb);
+    LayoutGuard guard(LayoutLock());
+    NoteLayoutNow();
+    NoteBetriebImage(BuildBetriebsdaten(zaehler));
 }
 
 bool LayoutChangedSinceSaved() {
-    std::uint64_t now = 0;
-    {
-        LayoutGuard guard(LayoutLock());
-        now = LayoutDigestNow();
+    LayoutGuard guard(LayoutLock());
+    const LayoutNote& noted = LayoutNoted();
+    if (!noted.known.load()) {
+        return true;
     }
-    return !LayoutNoted().known.load() || LayoutNoted().digest.load() != now;
+    if (noted.pending.load()) {
+        if (VAREX_SELF_CHECK && LayoutDigestsNow().watched != noted.watchedAtNote.load()) {
+            SavedStateCheckFailed("a table changed after the note without its writes telling "
+                                  "the write tap");
+        }
+        return SingleDigestNow() != noted.single.load();
+    }
+    const LayoutDigests now = LayoutDigestsNow();
+    return now.watched != noted.watched.load() || now.single != noted.single.load();
 }
 
 bool ChangedSinceSaved(std::uint16_t zaehler) {
-    const auto [layout, betrieb] = ImagesNow(zaehler);
-    return Differs(LayoutNoted(), layout) || Differs(TrainsNoted(), Trains(betrieb)) ||
+    LayoutGuard guard(LayoutLock());
+    const std::string betrieb = BuildBetriebsdaten(zaehler);
+    return LayoutChangedSinceSaved() || Differs(TrainsNoted(), Trains(betrieb)) ||
            Differs(CounterNoted(), Counter(betrieb));
 }
 

@@ -9,6 +9,11 @@
 // storage yard filled after "Laden &direkt") or that empties the layout ("Alles schliessen",
 // the start) notes the state it leaves as a whole. Any thread; the images are built under the
 // layout lock.
+//
+// Noting the tables as they are costs nothing at the time: their digest is taken when a write
+// first opens one of them afterwards (the write tap, platform/write_tap.h), or at once while
+// another tap is installed. Self-check builds take it at once as well, and stop the program when
+// a table changed without its writes telling the tap.
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +23,9 @@ namespace varex {
 void NoteLayoutImage(std::string_view image);
 // The same for the tables as they are now, without building their image (takes the layout lock).
 void NoteLayoutNow();
+// The layout is about to be replaced as a whole (a load): what was noted of it no longer counts,
+// and no digest of the tables it replaces is taken. Reads as changed until the next note.
+void ForgetLayoutNote();
 void NoteBetriebImage(std::string_view image);
 
 // The trains of the operating state as a save would write them now noted as read: a layout

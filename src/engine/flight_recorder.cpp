@@ -567,7 +567,7 @@ void TFlightRecorder::Start() {
     SetClock(clock_.get());
     hard_.SetPortTap(port_.get());
     hard_.SetChainTap(this);
-    InstalledWriteTap.store(this);
+    InstallWriteTap(this);
 }
 
 void TFlightRecorder::Stop() {
@@ -575,7 +575,7 @@ void TFlightRecorder::Stop() {
         return;
     }
     started_ = false;
-    InstalledWriteTap.store(nullptr);
+    RemoveWriteTap(this);
     hard_.SetChainTap(nullptr);
     hard_.SetPortTap(nullptr);
     if (&GetClock() == clock_.get()) {

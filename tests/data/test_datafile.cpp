@@ -8,6 +8,8 @@
 #include "platform/filereplace.h"
 #include "platform/prompter.h"
 #include "platform/win1252.h"
+#include "platform/write_journal.h" // VAREX_SELF_CHECK
+#include "platform/write_tap.h"
 
 #include "support/file_size_limit.h"
 #include "support/scripted_prompter.h"
@@ -334,6 +336,68 @@ TEST_F(DataFileTest, SaveAndLoadNoteTheSameDigestAndAChangeShows) {
     SignalTab.SetLength(SignalTab.Length() + 1);
     EXPECT_TRUE(LayoutChangedSinceSaved());
     SaveData(path);
+    EXPECT_FALSE(LayoutChangedSinceSaved());
+}
+
+// A load notes the tables without a digest: it is taken when a write first opens a table, before
+// the write changes anything. Until then only the single records (the panel) can have changed;
+// another tap taking the write tap's slot has the digest taken at once.
+TEST_F(DataFileTest, TheTablesDigestIsTakenAtTheFirstWriteAfterALoad) {
+    FakeWindows w1;
+    ArbitraryLayout(w1);
+    const std::string path = Path("anlage.dat");
+    SaveData(path);
+    FakeWindows w2;
+    ASSERT_TRUE(LoadData(path, true, w2));
+    EXPECT_NE(WriteTap(), nullptr); // the digest is still to be taken
+
+    Stellpult.DrehA = static_cast<std::int16_t>(Stellpult.DrehA + 1);
+    EXPECT_TRUE(LayoutChangedSinceSaved());
+    Stellpult.DrehA = static_cast<std::int16_t>(Stellpult.DrehA - 1);
+    EXPECT_FALSE(LayoutChangedSinceSaved());
+
+    const std::int16_t index = std::as_const(BlockTab)[2].Index;
+    BlockTab[2].Index = static_cast<std::int16_t>(index + 1); // the digest first, then the write
+    EXPECT_EQ(WriteTap(), nullptr);
+    EXPECT_TRUE(LayoutChangedSinceSaved());
+    BlockTab[2].Index = index;
+    EXPECT_FALSE(LayoutChangedSinceSaved());
+
+    // A load after a load takes no digest of the tables it replaces.
+    ASSERT_TRUE(LoadData(path, true, w2));
+    ASSERT_TRUE(LoadData(path, true, w2));
+    EXPECT_FALSE(LayoutChangedSinceSaved());
+
+    struct Other final : TWriteTap {
+        void Element(const void*, long long, const void*, std::size_t) noexcept override {}
+        void Whole(const void*) noexcept override {}
+    } other;
+    InstallWriteTap(&other); // as the flight recorder does when it starts
+    SignalTab.SetLength(SignalTab.Length() + 1);
+    EXPECT_TRUE(LayoutChangedSinceSaved());
+    RemoveWriteTap(&other);
+    SignalTab.SetLength(SignalTab.Length() - 1);
+    EXPECT_FALSE(LayoutChangedSinceSaved());
+}
+
+// A table written past its writes (here through its read-only pointer) is what would make the
+// late digest wrong: the self-check builds stop the program on it.
+TEST_F(DataFileTest, ATableChangedPastTheWriteTapStopsTheSelfCheckBuild) {
+    if (!VAREX_SELF_CHECK) {
+        GTEST_SKIP() << "a build without the self-check";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FakeWindows w1;
+    ArbitraryLayout(w1);
+    const std::string path = Path("anlage.dat");
+    SaveData(path);
+    FakeWindows w2;
+    ASSERT_TRUE(LoadData(path, true, w2));
+    auto& planted = const_cast<TvarexBlock&>(std::as_const(BlockTab).data()[0]);
+    planted.Index = static_cast<std::int16_t>(planted.Index + 1);
+    EXPECT_DEATH(LayoutChangedSinceSaved(), "without its writes telling the write tap");
+    EXPECT_DEATH(BlockTab[3].Index = 1, "without its writes telling the write tap");
+    planted.Index = static_cast<std::int16_t>(planted.Index - 1);
     EXPECT_FALSE(LayoutChangedSinceSaved());
 }
 

@@ -16,6 +16,7 @@
 #include "data/datafile.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
+#include "data/saved_state.h"
 #include "data/varexallg.h"
 #include "engine/memory.h"
 #include "engine/self_check.h"
@@ -186,6 +187,9 @@ TEST_F(LoadsInOperation, EveryWholeTableChangeReachesTheMemoriesFromTheFirstScan
 // The maintainer's mistake: the block table copied in from a layout file through a pointer taken
 // from the const table, so that no count of the table moves.
 void LoadBlocksPastTheirCounts(const std::string& path) {
+    // (The layout's saved state has a check of its own that stops the program on such a copy:
+    // what was noted of the layout is forgotten first, as a load does.)
+    ForgetLayoutNote();
     const std::string bytes = ReadWholeFile(path);
     const LayoutFileSections s = CheckLayoutFile(bytes);
     auto* blocks = const_cast<TvarexBlock*>(std::as_const(BlockTab).data());
