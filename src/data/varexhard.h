@@ -14,6 +14,7 @@
 // access; the image operations act in either state.
 #include "data/simulation_cause.h"
 #include "platform/checked.h"
+#include "platform/image_byte.h"
 #include "platform/portio.h"
 #include "platform/window_value.h"
 
@@ -25,8 +26,6 @@
 #include <string_view>
 
 namespace varex {
-
-using ImageByte = std::atomic<std::uint8_t>;
 
 // Registers of the interface.
 inline constexpr std::uint16_t kRegPortA1 = 0x300; // chip 1 port A: coils, input load, LEDs 1, 2

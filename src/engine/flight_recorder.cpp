@@ -1147,53 +1147,81 @@ void TFlightRecorder::CompareImages(bool window) {
     const auto images = hard_.Images();
     const bool first = images_.empty();
     if (first) {
+        // The images cut into pieces of kPiece bytes, in their order, and for each place of the
+        // change counts (platform/image_byte.h) the pieces it covers (the images do not move).
+        constexpr int kPiece = 256;
+        pieces_.clear();
+        placePieces_.fill(0);
         std::size_t total = 0;
-        for (const auto& image : images) {
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            const auto& image = images[k];
+            for (int from = 0; from < image.count; from += kPiece) {
+                const int to = std::min(image.count, from + kPiece);
+                std::uint64_t places =
+                    ImagePlaces(image.bytes + from, static_cast<std::size_t>(to - from));
+                for (std::size_t place = 0; places != 0; ++place, places >>= 1) {
+                    if ((places & 1) != 0) {
+                        placePieces_[place] |= pieces_.size() < 64
+                                                   ? std::uint64_t{1} << pieces_.size()
+                                                   : ~std::uint64_t{0};
+                    }
+                }
+                pieces_.push_back({static_cast<std::uint8_t>(k), from, to, total});
+            }
             total += static_cast<std::size_t>(image.count);
         }
         images_.assign(total, 0);
     }
-    // Each image compared whole first, then in pieces of this many bytes: nearly all are as they
-    // were. The images are read as plain bytes here, under the layout lock, which every writer of
-    // them holds.
-    constexpr int kPiece = 256;
-    std::uint8_t* copy = images_.data();
-    for (std::size_t k = 0; k < images.size(); ++k) {
-        const auto& image = images[k];
-        const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
-        if (!first && std::memcmp(raw, copy, static_cast<std::size_t>(image.count)) == 0) {
-            copy += image.count; // the whole image as it was: one comparison
+    // Only the pieces where a store has changed a byte since the last comparison are compared:
+    // nearly all are as they were. The self-check compares every piece, and names one that
+    // changed unmarked. The images are read as plain bytes here, under the layout lock, which
+    // every writer of them holds.
+    std::uint64_t marked = 0;
+    for (std::uint64_t changed = imageChanges_.Take(); changed != 0; changed &= changed - 1) {
+        marked |= placePieces_[static_cast<std::size_t>(std::countr_zero(changed))];
+    }
+    const bool everyPiece = first || SelfChecking();
+    if (marked == 0 && !everyPiece) {
+        return;
+    }
+    for (std::size_t n = 0; n < pieces_.size(); ++n) {
+        const bool isMarked = n >= 64 || ((marked >> n) & 1) != 0;
+        if (!isMarked && !everyPiece) {
             continue;
         }
-        for (int from = 0; from < image.count; from += kPiece) {
-            const int to = std::min(image.count, from + kPiece);
-            if (!first &&
-                std::memcmp(raw + from, copy + from, static_cast<std::size_t>(to - from)) == 0) {
+        const ImagePiece& piece = pieces_[n];
+        const auto& image = images[piece.image];
+        const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
+        std::uint8_t* copy = images_.data() + piece.start;
+        const auto from = static_cast<std::size_t>(piece.from);
+        const auto to = static_cast<std::size_t>(piece.to);
+        if (!first && std::memcmp(raw + from, copy + from, to - from) == 0) {
+            continue;
+        }
+        if (!first && !isMarked) {
+            SelfCheckFailed("Aufzeichnung",
+                            std::string(image.name) + " changed without its store counting it");
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            i = FirstDifference(raw, copy, i, to);
+            if (i >= to) {
+                break;
+            }
+            const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
+            if (v == copy[i]) {
                 continue;
             }
-            for (int i = from; i < to; ++i) {
-                i = static_cast<int>(FirstDifference(raw, copy, static_cast<std::size_t>(i),
-                                                     static_cast<std::size_t>(to)));
-                if (i >= to) {
-                    break;
-                }
-                const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
-                if (v == copy[i]) {
-                    continue;
-                }
-                copy[i] = v;
-                if (first) {
-                    continue;
-                }
-                char ev[24] = {static_cast<char>(window ? kGuiImage : kImageOut)};
-                std::size_t size = 1;
-                PutUnsigned(ev, size, k);
-                PutSigned(ev, size, i + image.low);
-                ev[size++] = static_cast<char>(v);
-                Out(std::string_view(ev, size));
+            copy[i] = v;
+            if (first) {
+                continue;
             }
+            char ev[24] = {static_cast<char>(window ? kGuiImage : kImageOut)};
+            std::size_t size = 1;
+            PutUnsigned(ev, size, piece.image);
+            PutSigned(ev, size, static_cast<std::int64_t>(i) + image.low);
+            ev[size++] = static_cast<char>(v);
+            Out(std::string_view(ev, size));
         }
-        copy += image.count;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/flight_store.h"
 #include "engine/flight_tape.h"
 #include "platform/clock.h"
+#include "platform/image_byte.h"
 #include "platform/portio.h"
 #include "platform/write_tap.h"
 
@@ -227,6 +228,18 @@ private:
     std::vector<std::string> events_;
     // the images and groups as the last taking or giving of the lock left them
     std::vector<std::uint8_t> images_;
+    // The images' pieces (image, its bytes from..to, the image's start in images_), the pieces
+    // each place of the change counts covers (bit n: piece n; every bit for pieces past the
+    // 64th), and the places changed since the images were last compared.
+    struct ImagePiece {
+        std::uint8_t image;
+        int from;
+        int to;
+        std::size_t start;
+    };
+    std::vector<ImagePiece> pieces_;
+    std::array<std::uint64_t, 64> placePieces_{};
+    TImageChanges imageChanges_;
     std::vector<std::string> blobs_;
     std::string blobScratch_;
     // a changed record's event and its runs of changed bytes, built here (their room kept)

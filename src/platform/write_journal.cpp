@@ -92,7 +92,7 @@ void TWriteJournal::Structure(const void* object) {
     s_.entries.push_back(e);
 }
 
-void TWriteJournal::Image(const std::atomic<std::uint8_t>* image) {
+void TWriteJournal::Image(const ImageByte* image) {
     if (First(image, -2)) {
         Entry e{Change::Kind::Image, image, 0};
         e.tag = tag_;
@@ -141,7 +141,7 @@ TWriteJournal::Change TWriteJournal::FirstChange() const {
             break;
         }
         case Change::Kind::Image:
-            if (static_cast<const std::atomic<std::uint8_t>*>(e.object)->load() != e.was) {
+            if (static_cast<const ImageByte*>(e.object)->load() != e.was) {
                 c.was = e.was;
                 return c;
             }
@@ -176,8 +176,7 @@ void TWriteJournal::PutBack() {
             // (The table's own storage: written back as the table's write had written it.)
             std::memcpy(const_cast<unsigned char*>(e.address), s_.bytes.data() + e.bytes, e.size);
         } else if (e.kind == Change::Kind::Image) {
-            const_cast<std::atomic<std::uint8_t>*>(
-                static_cast<const std::atomic<std::uint8_t>*>(e.object))
+            const_cast<ImageByte*>(static_cast<const ImageByte*>(e.object))
                 ->store(static_cast<std::uint8_t>(e.was));
         }
     }

@@ -13,6 +13,8 @@
 // leaves no trace, not even in the counts the memories follow.
 //
 // Without VAREX_SELF_CHECK the tables, images and controls never call it.
+#include "platform/image_byte.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +76,7 @@ public:
     // A table's or symbol array's length or slots, about to change (always a change).
     void Structure(const void* object);
     // An image byte, about to be set to another value.
-    void Image(const std::atomic<std::uint8_t>* image);
+    void Image(const ImageByte* image);
     // A control asked to repaint (always a change: its picture is to change).
     void Repaint(const void* control);
 

@@ -289,6 +289,28 @@ TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
     }
 }
 
+// The recorder compares only the pieces of the images whose change counts moved: a byte written
+// past its store (here as a plain byte) is the mistake that would pass unrecorded, and the
+// self-check, which compares every piece, names its image.
+TEST_F(FlightLink, AnImageByteWrittenPastItsStoreIsNamedByTheSelfCheck) {
+    std::vector<std::string> failures;
+    SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
+    Record(300, [&](const TFlightRecorder&) {
+        thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
+            if (part == CyclePart::End && ++cycles == 5) {
+                LayoutGuard guard(LayoutLock());
+                *reinterpret_cast<unsigned char*>(&hard.BlockMel[test::sample::kBlockL2]) ^= 1;
+            }
+        };
+    });
+    SetSelfCheckFailure(nullptr);
+    hard.BlockMel[test::sample::kBlockL2] = 0;
+    ASSERT_FALSE(failures.empty());
+    EXPECT_NE(failures.front().find("BlockMel changed without its store counting it"),
+              std::string::npos)
+        << failures.front();
+}
+
 // The recording on disk never holds more than the set length plus the minute being written:
 // with one minute set, four and a half minutes of operation (the manual clock a quarter second
 // a cycle) leave at most two minute files after every flush, and the saved file reaches back
