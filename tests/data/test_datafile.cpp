@@ -185,6 +185,15 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir_ / "daten" / name).string(); }
     void Write(const std::string& path, const std::string& bytes) { ReplaceFile(path, bytes); }
+    // An arbitrary layout saved and loaded again (shown by w); the file's path.
+    std::string SavedAndLoaded(FakeWindows& w) {
+        FakeWindows first;
+        ArbitraryLayout(first);
+        const std::string path = Path("anlage.dat");
+        SaveData(path);
+        EXPECT_TRUE(LoadData(path, true, w));
+        return path;
+    }
 
     fs::path old_, dir_;
     test::ScriptedPrompter prompter_{MsgResult::No};
@@ -343,12 +352,8 @@ TEST_F(DataFileTest, SaveAndLoadNoteTheSameDigestAndAChangeShows) {
 // the write changes anything. Until then only the single records (the panel) can have changed;
 // another tap taking the write tap's slot has the digest taken at once.
 TEST_F(DataFileTest, TheTablesDigestIsTakenAtTheFirstWriteAfterALoad) {
-    FakeWindows w1;
-    ArbitraryLayout(w1);
-    const std::string path = Path("anlage.dat");
-    SaveData(path);
     FakeWindows w2;
-    ASSERT_TRUE(LoadData(path, true, w2));
+    const std::string path = SavedAndLoaded(w2);
     EXPECT_NE(WriteTap(), nullptr); // the digest is still to be taken
 
     Stellpult.DrehA = static_cast<std::int16_t>(Stellpult.DrehA + 1);
@@ -387,12 +392,8 @@ TEST_F(DataFileTest, ATableChangedPastTheWriteTapStopsTheSelfCheckBuild) {
         GTEST_SKIP() << "a build without the self-check";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    FakeWindows w1;
-    ArbitraryLayout(w1);
-    const std::string path = Path("anlage.dat");
-    SaveData(path);
     FakeWindows w2;
-    ASSERT_TRUE(LoadData(path, true, w2));
+    SavedAndLoaded(w2);
     auto& planted = const_cast<TvarexBlock&>(std::as_const(BlockTab).data()[0]);
     planted.Index = static_cast<std::int16_t>(planted.Index + 1);
     EXPECT_DEATH(LayoutChangedSinceSaved(), "without its writes telling the write tap");
