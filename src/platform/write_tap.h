@@ -10,6 +10,8 @@
 //
 // The tap is called on the thread that opens the element, with the layout lock held by the
 // table's writers' rule; it must not throw.
+#include "platform/layout_lock.h"
+
 #include <atomic>
 #include <cstddef>
 
@@ -33,8 +35,10 @@ inline TWriteTap* WriteTap() {
     return InstalledWriteTap.load(std::memory_order_relaxed);
 }
 
-// tap installed in the slot; the one it takes the slot from is told so.
+// tap installed in the slot; the one it takes the slot from is told so, under the layout lock
+// (no table write comes between: the one before hears none that it would have had to).
 inline void InstallWriteTap(TWriteTap* tap) {
+    LayoutGuard guard(LayoutLock());
     TWriteTap* before = InstalledWriteTap.exchange(tap);
     if (before != nullptr && before != tap) {
         before->Displaced();
