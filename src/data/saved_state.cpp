@@ -118,28 +118,25 @@ LayoutNote& LayoutNoted() {
     return noted;
 }
 
-// The digests of the layout file the tables would give now (layout lock held).
-LayoutDigests LayoutDigestsNow() {
-    Digester watched;
-    Digester single;
-    ForEachLayoutFilePart(
-        [&](std::string_view part, bool isWatched) { (isWatched ? watched : single).Add(part); });
-    return {watched.Value(), single.Value()};
-}
-
-// The digest of the single records alone (a few hundred bytes; layout lock held).
-std::uint64_t SingleDigestNow() {
-    Digester single;
+// The digests of the layout file the tables would give now (layout lock held); without
+// watched, only the single records' (a few hundred bytes).
+LayoutDigests LayoutDigestsNow(bool watched = true) {
+    Digester watchedParts;
+    Digester singleParts;
     ForEachLayoutFilePart([&](std::string_view part, bool isWatched) {
         if (!isWatched) {
-            single.Add(part);
+            singleParts.Add(part);
+        } else if (watched) {
+            watchedParts.Add(part);
         }
     });
-    return single.Value();
+    return {watchedParts.Value(), singleParts.Value()};
 }
 
-[[noreturn]] void SavedStateCheckFailed(const char* what) {
-    std::fprintf(stderr, "Self-check of the layout's saved state: %s\n", what);
+// Self-check builds: the tables changed after a note, and their late digest would miss it.
+[[noreturn]] void SavedStateCheckFailed() {
+    std::fprintf(stderr, "Self-check of the layout's saved state: a table changed after the note "
+                         "without its writes telling the write tap\n");
     std::fflush(stderr);
     std::abort();
 }
@@ -162,8 +159,7 @@ public:
             }
             const std::uint64_t watched = LayoutDigestsNow().watched;
             if (VAREX_SELF_CHECK && watched != noted.watchedAtNote.load()) {
-                SavedStateCheckFailed("a table changed after the note without its writes "
-                                      "telling the write tap");
+                SavedStateCheckFailed();
             }
             noted.watched.store(watched);
             noted.pending.store(false);
@@ -217,16 +213,14 @@ void NoteLayoutNow() {
     LayoutGuard guard(LayoutLock());
     LayoutNote& noted = LayoutNoted();
     Unnote(noted);
-    noted.single.store(SingleDigestNow());
-    if (VAREX_SELF_CHECK) {
-        noted.watchedAtNote.store(LayoutDigestsNow().watched);
-    }
-    // Where the slot is taken (the flight recorder records), the digest is taken at once.
-    noted.pending.store(true);
-    if (!InstallWriteTapIfFree(&NoteTap())) {
-        noted.pending.store(false);
-        noted.watched.store(LayoutDigestsNow().watched);
-    }
+    // Where the slot is taken (the flight recorder records), the tables' digest is taken at
+    // once; the self-check takes it in any case. (The lock held: no write comes before it.)
+    const bool late = InstallWriteTapIfFree(&NoteTap());
+    const LayoutDigests now = LayoutDigestsNow(VAREX_SELF_CHECK || !late);
+    noted.single.store(now.single);
+    noted.watchedAtNote.store(now.watched);
+    noted.watched.store(now.watched);
+    noted.pending.store(late);
     noted.known.store(true);
 }
 
@@ -263,10 +257,9 @@ bool LayoutChangedSinceSaved() {
     }
     if (noted.pending.load()) {
         if (VAREX_SELF_CHECK && LayoutDigestsNow().watched != noted.watchedAtNote.load()) {
-            SavedStateCheckFailed("a table changed after the note without its writes telling "
-                                  "the write tap");
+            SavedStateCheckFailed();
         }
-        return SingleDigestNow() != noted.single.load();
+        return LayoutDigestsNow(false).single != noted.single.load();
     }
     const LayoutDigests now = LayoutDigestsNow();
     return now.watched != noted.watched.load() || now.single != noted.single.load();

@@ -42,11 +42,10 @@ public:
     explicit TByteWriter(std::string& out) : out_(out) {}
     void Byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
     void Unsigned(std::uint64_t v) {
-        while (v >= 0x80) {
-            out_.push_back(static_cast<char>((v & 0x7F) | 0x80));
-            v >>= 7;
-        }
-        out_.push_back(static_cast<char>(v));
+        char bytes[10];
+        std::size_t size = 0;
+        PutUnsigned(bytes, size, v);
+        out_.append(bytes, size);
     }
     void Signed(std::int64_t v) { Unsigned(ZigZag(v)); }
     void Fixed64(std::uint64_t v) {
