@@ -24,8 +24,9 @@
 // - the port accesses of each chain sequence against the protocol minimum;
 // - the cycle on the sample layout (samples/Beispiel.*) with its route set, without and with the
 //   flight recorder (its CPU and its disk per hour);
-// - the flight recorder's cost: rounds with it off and on by turns, the disk per hour, and the
-//   headless replay check's speed against real time.
+// - the flight recorder's cost: rounds with it off and on by turns (the control thread held to
+//   one processor, the other threads free on the others), the recording's first cycle apart,
+//   the disk per hour, and the headless replay check's speed against real time.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
@@ -70,6 +71,8 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <pthread.h>
+#include <sched.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -100,6 +103,48 @@ constexpr int kCold = -1; // pace "kalt"
 [[gnu::noinline]] void MeasuredCycle(trdAction& thread) {
     thread.Cycle();
 }
+
+// Holds the calling thread to one processor of those the process may use (the lowest) while it
+// lives, and lets it go again: the control thread's rounds of the recorder's cost run on one
+// processor, while the program's other threads (the recording's writer, the GUI's stand-in),
+// made before, stay free to run on the others, as on the operator's machine. With a single
+// processor all of them share it, and the writer's compression then runs between two cycles on
+// the control thread's processor (the figure says which).
+class HeldToOneProcessor {
+public:
+    HeldToOneProcessor() {
+        if (pthread_getaffinity_np(pthread_self(), sizeof was_, &was_) != 0) {
+            return;
+        }
+        others_ = CPU_COUNT(&was_) - 1;
+        if (others_ < 1) {
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c) {
+            if (CPU_ISSET(c, &was_)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        }
+        held_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+    ~HeldToOneProcessor() {
+        if (held_) {
+            pthread_setaffinity_np(pthread_self(), sizeof was_, &was_);
+        }
+    }
+    HeldToOneProcessor(const HeldToOneProcessor&) = delete;
+    HeldToOneProcessor& operator=(const HeldToOneProcessor&) = delete;
+    // How many processors the other threads have beside the control thread's (0: none).
+    int Others() const { return held_ ? others_ : 0; }
+
+private:
+    cpu_set_t was_{};
+    int others_ = 0;
+    bool held_ = false;
+};
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -606,7 +651,8 @@ void SampleLayoutCycle() {
 }
 
 // The flight recorder's cost, side by side in one run: rounds with the recorder off and on by
-// turns (the median of each, and their ratio), the disk it takes per hour of this layout's
+// turns (the median of each, and their ratio; the recording's first cycle, which takes its first
+// picture once per operation, measured apart), the disk it takes per hour of this layout's
 // operation, and how fast the headless replay check runs against real time. Returns the saved
 // recording of the last round (replayed after the fixture is gone).
 std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
@@ -614,16 +660,28 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     const fs::path folder =
         fs::temp_directory_path() / ("varex_bench_flight_" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    std::vector<double> off, on;
+    std::vector<double> off, on, start;
     std::uintmax_t bytes = 0;
     std::string session;
+    int others = 0;
     for (int r = 0; r < rounds; ++r) {
-        const RoundFigures a = fixture.Round(cycles);
-        off.push_back(a.cpu / static_cast<double>(a.cycles));
+        {
+            const HeldToOneProcessor held;
+            const RoundFigures a = fixture.Round(cycles);
+            off.push_back(a.cpu / static_cast<double>(a.cycles));
+        }
         fs::remove_all(folder);
         {
             TFlightRecording recording(*fixture.thread, fixture.hard,
                                        {folder.string() + "/", 30, "bench", "Groesste.dat"});
+            const HeldToOneProcessor held; // after the recording's writer is made
+            others = held.Others();
+            // The recording's start (its first picture and first comparisons) comes once per
+            // operation: its cycle is measured apart. The round's cycles then take a minute's
+            // picture at the rate of operation (one per 2,857 cycles).
+            const double from = ThreadCpuSeconds();
+            fixture.Step(nullptr);
+            start.push_back(ThreadCpuSeconds() - from);
             const RoundFigures b = fixture.Round(cycles);
             on.push_back(b.cpu / static_cast<double>(b.cycles));
             session = recording.Recorder().Store()->Session();
@@ -635,12 +693,23 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     }
     std::sort(off.begin(), off.end());
     std::sort(on.begin(), on.end());
+    std::sort(start.begin(), start.end());
     const double mOff = off[off.size() / 2], mOn = on[on.size() / 2];
     const double hours = cycles * 0.021 / 3600.0;
     std::printf("flight recorder: median %.1f us per cycle off, %.1f us on: %.3f x; disk %.1f MB "
                 "per hour (%ju bytes for %d cycles)\n",
                 mOff * 1e6, mOn * 1e6, mOn / mOff, static_cast<double>(bytes) / 1e6 / hours, bytes,
                 cycles);
+    std::printf("  the recording's first cycle (its first picture): median %.2f ms\n",
+                start[start.size() / 2] * 1e3);
+    if (others > 0) {
+        std::printf("  (the control thread on one processor, the writer and the GUI's stand-in on "
+                    "%d other%s)\n",
+                    others, others == 1 ? "" : "s");
+    } else {
+        std::printf("  (every thread on one processor: the writer's compression runs between the "
+                    "cycles on the control thread's processor)\n");
+    }
     const std::string file = (folder / "bench.vaz").string();
     SaveRecordingFile(folder.string() + "/", session, file, "bench", "Groesste.dat");
     return file;

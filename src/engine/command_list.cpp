@@ -73,7 +73,8 @@ void CheckCommand(int Art, int Nummer) {
 } // namespace
 
 struct CommandListAccess {
-    // Every access that can change a list counts (CommandListGeneration).
+    // Every access that can change a list counts (CommandListGeneration); one that only looks
+    // takes the const list and counts nothing.
     static std::vector<std::string>& Items(CommandTextList& list) {
         CommandListWrites.fetch_add(1, std::memory_order_relaxed);
         return list.items_;
@@ -239,13 +240,14 @@ void PopCommand(int& Art, int& Zustand, int& Nummer) {
     std::string text;
     {
         std::lock_guard lock(ListLock());
-        auto& items = CommandListAccess::Items(CommandList);
-        if (items.empty()) {
+        // An empty list is looked at without counting a write (nearly every cycle asks).
+        if (CommandListAccess::Items(std::as_const(CommandList)).empty()) {
             Art = 0;
             Zustand = 0;
             Nummer = 0;
             return;
         }
+        auto& items = CommandListAccess::Items(CommandList);
         text = items.front();
         items.erase(items.begin());
     }
@@ -273,10 +275,10 @@ void PushDeferred(int Art, int Zustand, int Nummer) {
 
 int MoveDeferredBack() {
     std::lock_guard lock(ListLock());
-    auto& deferred = CommandListAccess::Items(DeferredList);
-    if (deferred.empty()) {
+    if (CommandListAccess::Items(std::as_const(DeferredList)).empty()) {
         return -1;
     }
+    auto& deferred = CommandListAccess::Items(DeferredList);
     CommandListAccess::Items(CommandList).push_back(deferred.front());
     deferred.erase(deferred.begin());
     return static_cast<int>(deferred.size());
@@ -287,10 +289,11 @@ bool ClearDeferredList() {
     // reads.
     LayoutGuard layout(LayoutLock());
     std::lock_guard lock(ListLock());
-    auto& deferred = CommandListAccess::Items(DeferredList);
-    const bool had = !deferred.empty();
-    deferred.clear();
-    return had;
+    if (CommandListAccess::Items(std::as_const(DeferredList)).empty()) {
+        return false;
+    }
+    CommandListAccess::Items(DeferredList).clear();
+    return true;
 }
 
 bool TurnoutSwitchable(int Weiche, int /*Lage*/) {

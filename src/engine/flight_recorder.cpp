@@ -5,6 +5,7 @@
 #include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
+#include "engine/engine_state.h"
 #include "engine/flight_tape.h"
 #include "engine/self_check.h"
 #include "platform/byte_codec.h"
@@ -91,11 +92,18 @@ void Runs(const unsigned char* before, const unsigned char* now, std::size_t siz
 }
 
 // The count of the writes of a group whose every write is counted (the command lists; the
-// settings and the interface's values, all of them window values); false for another group.
+// settings and the interface's values, all of them window values; the widget copies, window
+// values too, with the run count, which changes only with the command lists, and the train
+// list, which changes with its generation); false for another group. (Each count only grows:
+// their sum stands only while each of them does.)
 bool WritesCounted(Blob blob, std::uint64_t& writes) {
     switch (blob) {
     case Blob::CommandLists:
         writes = CommandListGeneration();
+        return true;
+    case Blob::Atomics:
+        writes = WindowValueWrites.load(std::memory_order_relaxed) + CommandListGeneration() +
+                 TrainListGeneration;
         return true;
     case Blob::Config:
     case Blob::Hardware:
@@ -104,6 +112,12 @@ bool WritesCounted(Blob blob, std::uint64_t& writes) {
     default:
         return false;
     }
+}
+
+// Whether the control cycle writes the group: the desk record and the storage list's placement
+// are the window thread's alone (its editor and dialogs), so the cycle's end need not compare them.
+bool WrittenByCycle(Blob blob) {
+    return blob != Blob::Singles;
 }
 
 std::string RecordName(int table, long long index) {
@@ -423,6 +437,10 @@ struct TFlightRecorder::Noted {
         entries.clear();
         before.clear();
         wholes.clear();
+        NextEpoch();
+    }
+    // A part that noted nothing has nothing to clear: only its epoch ends.
+    void NextEpoch() {
         if (++epoch == 0) {
             for (std::vector<std::uint32_t>& stamp : stamps) {
                 std::fill(stamp.begin(), stamp.end(), 0);
@@ -498,6 +516,7 @@ public:
                 // The card's own registers (nearly every access): two bytes into the tape's room.
                 const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
                                     static_cast<char>(value)};
+                r_.TakeParts();
                 r_.Put(ev, 2);
                 Aside aside;
                 backend_.Out(port, value);
@@ -591,6 +610,7 @@ void TFlightRecorder::Stop() {
 void TFlightRecorder::NoteEvent(std::string bytes) {
     std::lock_guard lock(eventsMutex_);
     events_.push_back(std::move(bytes));
+    eventsPending_.store(true, std::memory_order_release);
 }
 
 void TFlightRecorder::Flush() {
@@ -605,6 +625,9 @@ void TFlightRecorder::Flush() {
 }
 
 void TFlightRecorder::OutReplayed(std::string_view bytes) {
+    if constexpr (kSelfCheck) {
+        CheckNoPartsAhead();
+    }
     if (silent_ || Recording()) {
         return; // (a silent recording keeps nothing)
     }
@@ -749,10 +772,12 @@ void TFlightRecorder::Diverge(std::string what) {
 }
 
 std::int64_t TFlightRecorder::ReadClock(std::int64_t real) {
-    std::string ev(1, static_cast<char>(kClock));
+    TakeParts();
     if (Recording()) {
-        TByteWriter(ev).Signed(real - lastClock_);
-        Put(ev.data(), ev.size());
+        char ev[12] = {static_cast<char>(kClock)};
+        std::size_t size = 1;
+        PutSigned(ev, size, real - lastClock_);
+        Put(ev, size);
         lastClock_ = real;
         if (!clockSeen_) {
             clockSeen_ = true;
@@ -785,6 +810,7 @@ std::int64_t TFlightRecorder::ReadClock(std::int64_t real) {
 }
 
 double TFlightRecorder::ReadNow(double real) {
+    TakeParts();
     if (Recording()) {
         std::string ev(1, static_cast<char>(kNow));
         TByteWriter(ev).Double(real);
@@ -806,6 +832,7 @@ double TFlightRecorder::ReadNow(double real) {
 
 std::uint8_t TFlightRecorder::ReadPort(std::uint16_t port,
                                        const std::function<std::uint8_t()>& real) {
+    TakeParts();
     const bool isShort = port >= 0x300 && port <= 0x307;
     if (Recording()) {
         std::uint8_t v = 0;
@@ -860,6 +887,7 @@ std::uint8_t TFlightRecorder::ReadPort(std::uint16_t port,
 }
 
 void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
+    TakeParts();
     if (port >= 0x300 && port <= 0x307) {
         // The card's own registers (nearly every access): two bytes, built without a string.
         const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
@@ -955,6 +983,7 @@ void TFlightRecorder::ForgetChains() {
 }
 
 void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) {
+    TakeParts();
     const auto count = static_cast<std::size_t>(std::max(n, 0));
     char head[16] = {static_cast<char>(kChainOut), static_cast<char>(chain),
                      static_cast<char>(port_a)};
@@ -969,6 +998,7 @@ void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8
 
 void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
                            const char* message) {
+    TakeParts();
     const auto count = static_cast<std::size_t>(std::max(got, 0));
     char head[32] = {static_cast<char>(kChainIn), static_cast<char>(port_a)};
     std::size_t size = 2;
@@ -988,6 +1018,7 @@ void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int g
 
 int TFlightRecorder::Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n,
                               std::string& message) {
+    TakeParts();
     const auto want = static_cast<std::size_t>(std::max(n, 0));
     if (running_ && at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kChainIn)) {
         try {
@@ -1033,6 +1064,7 @@ void TFlightRecorder::Element(const void* table, long long index, const void* by
             n.window.emplace_back(id, index);
             return;
         }
+        TakeParts(); // the parts before this write: their records compared as they stand
         for (const auto& whole : n.wholes) {
             if (whole.first == id) {
                 return;
@@ -1040,7 +1072,12 @@ void TFlightRecorder::Element(const void* table, long long index, const void* by
         }
         if (n.First(id, index)) {
             n.entries.push_back({id, index, n.before.size(), size});
-            n.before.append(static_cast<const char*>(bytes), size);
+            try {
+                n.before.append(static_cast<const char*>(bytes), size);
+            } catch (...) {
+                n.entries.pop_back(); // no entry without its bytes
+                throw;
+            }
         }
     } catch (...) {
         // Out of memory: this write goes unnoted (a replay names the difference it makes).
@@ -1058,6 +1095,7 @@ void TFlightRecorder::Whole(const void* table) noexcept {
             n.windowWhole.push_back(id);
             return;
         }
+        TakeParts();
         for (const auto& whole : n.wholes) {
             if (whole.first == id) {
                 return;
@@ -1071,7 +1109,7 @@ void TFlightRecorder::Whole(const void* table) noexcept {
 void TFlightRecorder::FlushRecords() {
     Noted& n = *noted_;
     if (n.entries.empty() && n.wholes.empty()) {
-        n.NextPart(); // the part opened no record (most parts)
+        n.NextEpoch(); // the part opened no record (most parts)
         return;
     }
     const auto tables = TapTables();
@@ -1184,11 +1222,7 @@ void TFlightRecorder::CompareImages(bool window) {
     if (marked == 0 && !everyPiece) {
         return;
     }
-    for (std::size_t n = 0; n < pieces_.size(); ++n) {
-        const bool isMarked = n >= 64 || ((marked >> n) & 1) != 0;
-        if (!isMarked && !everyPiece) {
-            continue;
-        }
+    auto comparePiece = [&](std::size_t n, bool isMarked) {
         const ImagePiece& piece = pieces_[n];
         const auto& image = images[piece.image];
         const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
@@ -1196,7 +1230,7 @@ void TFlightRecorder::CompareImages(bool window) {
         const auto from = static_cast<std::size_t>(piece.from);
         const auto to = static_cast<std::size_t>(piece.to);
         if (!first && std::memcmp(raw + from, copy + from, to - from) == 0) {
-            continue;
+            return;
         }
         if (!first && !isMarked) {
             SelfCheckFailed("Aufzeichnung",
@@ -1222,6 +1256,22 @@ void TFlightRecorder::CompareImages(bool window) {
             ev[size++] = static_cast<char>(v);
             Out(std::string_view(ev, size));
         }
+    };
+    if (everyPiece) {
+        for (std::size_t n = 0; n < pieces_.size(); ++n) {
+            comparePiece(n, n >= 64 || ((marked >> n) & 1) != 0);
+        }
+        return;
+    }
+    // The marked pieces only, in their order, then those past the 64th (which any change marks).
+    for (std::uint64_t m = marked; m != 0; m &= m - 1) {
+        const auto n = static_cast<std::size_t>(std::countr_zero(m));
+        if (n < pieces_.size()) {
+            comparePiece(n, true);
+        }
+    }
+    for (std::size_t n = 64; n < pieces_.size(); ++n) {
+        comparePiece(n, true);
     }
 }
 
@@ -1245,6 +1295,18 @@ void TFlightRecorder::CompareBlobs(bool window) {
                     w.Unsigned(k);
                     w.Bytes(BuildBlob(blob, hard_));
                     Out(ev);
+                }
+            }
+            continue;
+        }
+        if (!window && !first && !WrittenByCycle(blob)) {
+            // A group only the window thread writes is compared when it has taken the lock; the
+            // self-check compares it at the cycle's end as well, and names a change there.
+            if (SelfChecking()) {
+                BuildBlob(blob, hard_, blobScratch_);
+                if (blobScratch_ != blobs_[k]) {
+                    SelfCheckFailed("Aufzeichnung",
+                                    std::string(BlobName(blob)) + " changed by the control cycle");
                 }
             }
             continue;
@@ -1355,10 +1417,14 @@ void TFlightRecorder::TakeWindowChanges() {
                                             "while no other thread took the layout lock");
         }
     }
+    if (!eventsPending_.load(std::memory_order_acquire)) {
+        return; // (nearly every cycle: the mutex is not taken)
+    }
     std::vector<std::string> events;
     {
         std::lock_guard lock(eventsMutex_);
         events.swap(events_);
+        eventsPending_.store(false, std::memory_order_relaxed);
     }
     for (const std::string& e : events) {
         std::string ev(1, static_cast<char>(kGuiEvent));
@@ -1479,6 +1545,7 @@ void TFlightRecorder::HandOver(bool force) {
 }
 
 void TFlightRecorder::CycleBegins() {
+    ForgetParts();
     if (Recording()) {
         if (!recording_.load()) {
             // The first cycle: its thread is the one recorded, and the first minute's picture
@@ -1520,19 +1587,44 @@ void TFlightRecorder::CycleBegins() {
     active_ = true;
 }
 
-void TFlightRecorder::PartBegins(CyclePart part) {
+void TFlightRecorder::TakeBegunParts() {
     if (!active_) {
+        ForgetParts(); // begun while the cycle had the lock given up: none of the cycle's
         return;
     }
-    FlushRecords();
-    // A difference at the marker is the part before's: it changed other records, or it ended
-    // where the recording went on.
-    const char ev[2] = {static_cast<char>(kPart), static_cast<char>(part)};
-    Out(std::string_view(ev, 2));
-    part_ = part;
+    struct Taking {
+        bool& on;
+        explicit Taking(bool& flag) : on(flag) { on = true; }
+        ~Taking() { on = false; }
+        Taking(const Taking&) = delete;
+        Taking& operator=(const Taking&) = delete;
+    } taking(takingParts_);
+    while (PartsBegun()) {
+        const CyclePart part = TakePart();
+        FlushRecords();
+        // A difference at the marker is the part before's: it changed other records, or it
+        // ended where the recording went on.
+        const char ev[2] = {static_cast<char>(kPart), static_cast<char>(part)};
+        Out(std::string_view(ev, 2));
+        part_ = part;
+    }
+    ForgetParts();
+}
+
+void TFlightRecorder::CheckNoPartsAhead() {
+    if (SelfChecking() && active_.load(std::memory_order_relaxed) && PartsBegun() &&
+        !takingParts_) {
+        SelfCheckFailed("Aufzeichnung", "an event of the cycle came before the parts begun "
+                                        "ahead of it were taken");
+    }
+}
+
+void TFlightRecorder::PartsFull() {
+    TakeBegunParts();
 }
 
 void TFlightRecorder::NoteCycleWrites() {
+    TakeParts();
     FlushRecords();
     CompareImages(false);
     CompareBlobs(false);
@@ -1563,6 +1655,7 @@ void TFlightRecorder::Relocked() {
         }
         ApplyWindowChanges();
     }
+    ForgetParts(); // (begun while the lock was given up: told to nobody, as before)
     Out(std::string_view(&kRelockTag, 1));
     active_ = true;
 }
@@ -1578,9 +1671,10 @@ void TFlightRecorder::CycleEnds() {
     } else {
         check_.Add(recorded_.data() + cycleStartAt_, at_ - cycleStartAt_);
     }
-    std::string ev(1, static_cast<char>(kEnd));
-    TByteWriter(ev).Unsigned(check_.Value());
-    Out(ev);
+    char ev[12] = {static_cast<char>(kEnd)};
+    std::size_t size = 1;
+    PutUnsigned(ev, size, check_.Value());
+    Out(std::string_view(ev, size));
     active_ = false;
     if (Recording()) {
         HandOver(false);

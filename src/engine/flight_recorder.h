@@ -22,6 +22,7 @@
 #include "engine/cycle_recorder.h"
 #include "engine/flight_store.h"
 #include "engine/flight_tape.h"
+#include "engine/self_check.h"
 #include "platform/clock.h"
 #include "platform/image_byte.h"
 #include "platform/portio.h"
@@ -110,7 +111,6 @@ public:
 
     // TCycleRecorder
     void CycleBegins() override;
-    void PartBegins(CyclePart part) override;
     void Unlocking() override;
     void Relocked() override;
     void CycleEnds() override;
@@ -143,6 +143,21 @@ private:
     // while nothing is recorded or replayed.
     int WatchedTable(const void* table) const noexcept;
 
+    // TCycleRecorder: the parts begun since the recorder last noted anything, each as it would
+    // have been told at its beginning (the records of the part before compared, its marker out).
+    // Every place that notes or compares something of the cycle takes them first.
+    void PartsFull() override;
+    void TakeParts() {
+        if (PartsBegun()) {
+            TakeBegunParts();
+        }
+    }
+    void TakeBegunParts();
+    // The self-check: nothing of the cycle goes on the tape (or is compared with it) while parts
+    // have begun ahead of it that are not taken (a place that forgot to take them).
+    void CheckNoPartsAhead();
+    bool takingParts_ = false;
+
     bool Recording() const { return store_ != nullptr; }
     bool OnCycleThread() const;
     // Taking the lock: the window thread's changes noted (recording) or applied (replay).
@@ -169,6 +184,9 @@ private:
     // filled with zeros); it grows only when a minute's picture or an unusual cycle needs more.
     // (The events of a byte or two, most of a cycle's, are put byte by byte: no call.)
     void Put(const char* bytes, std::size_t size) {
+        if constexpr (kSelfCheck) {
+            CheckNoPartsAhead();
+        }
         if (size <= 2) {
             for (std::size_t i = 0; i < size; ++i) {
                 tape_.push_back(bytes[i]);
@@ -226,6 +244,7 @@ private:
     // the window thread's events until the next taking of the lock
     std::mutex eventsMutex_;
     std::vector<std::string> events_;
+    std::atomic<bool> eventsPending_{false}; // events_ holds some (set and cleared under its mutex)
     // the images and groups as the last taking or giving of the lock left them
     std::vector<std::uint8_t> images_;
     // The images' pieces (image, its bytes from..to, the image's start in images_), the pieces

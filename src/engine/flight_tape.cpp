@@ -214,11 +214,13 @@ std::size_t ValuesSize(const std::vector<Value>& values) {
     return n;
 }
 
-// Built at every giving up of the lock: the string made long enough once, each value copied to
-// its place.
-void BuildValues(const std::vector<Value>& values, std::string& out) {
+// Built at the end of every cycle: the string made long enough once (their length counted once),
+// each value copied to its place.
+void BuildGlobals(std::string& out) {
+    const std::vector<Value>& values = GlobalValues();
+    static const std::size_t size = ValuesSize(values);
     const std::size_t from = out.size();
-    out.resize(from + ValuesSize(values));
+    out.resize(from + size);
     char* at = out.data() + from;
     for (const Value& v : values) {
         WithLength(v.size, [&](auto n) { std::memcpy(at, v.at, n); });
@@ -478,7 +480,7 @@ void BuildBlob(Blob blob, TvarexHard& hard, std::string& out) {
     out.clear();
     switch (blob) {
     case Blob::Globals:
-        BuildValues(GlobalValues(), out);
+        BuildGlobals(out);
         return;
     case Blob::Atomics:
         BuildAtomics(WidgetCopies(), out);

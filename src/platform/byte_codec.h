@@ -42,6 +42,10 @@ public:
     explicit TByteWriter(std::string& out) : out_(out) {}
     void Byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
     void Unsigned(std::uint64_t v) {
+        if (v < 0x80) { // one byte, as most counts and numbers on the tape are
+            out_.push_back(static_cast<char>(v));
+            return;
+        }
         char bytes[10];
         std::size_t size = 0;
         PutUnsigned(bytes, size, v);
