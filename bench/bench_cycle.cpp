@@ -650,6 +650,10 @@ void SampleLayoutCycle() {
     SetVarex(nullptr);
 }
 
+// Cycles run before each round of the recorder's cost, unmeasured: a round measures the cycles
+// of operation, not the changes of a recording's start or end.
+constexpr int kRunIn = 100;
+
 // The flight recorder's cost, side by side in one run: rounds with the recorder off and on by
 // turns (the median of each, and their ratio; the recording's first cycle, which takes its first
 // picture once per operation, measured apart), the disk it takes per hour of this layout's
@@ -667,6 +671,10 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     for (int r = 0; r < rounds; ++r) {
         {
             const HeldToOneProcessor held;
+            // Each round after a run-in of its own, off as on (see below).
+            for (int i = 0; i < kRunIn; ++i) {
+                fixture.Step(nullptr);
+            }
             const RoundFigures a = fixture.Round(cycles);
             off.push_back(a.cpu / static_cast<double>(a.cycles));
         }
@@ -676,12 +684,17 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
                                        {folder.string() + "/", 30, "bench", "Groesste.dat"});
             const HeldToOneProcessor held; // after the recording's writer is made
             others = held.Others();
-            // The recording's start (its first picture and first comparisons) comes once per
-            // operation: its cycle is measured apart. The round's cycles then take a minute's
-            // picture at the rate of operation (one per 2,857 cycles).
+            // The recording's start (its first picture and first comparisons, the caches filled
+            // again after the store made its rooms) comes once per operation: its first cycle
+            // is measured apart, and the round begins after a run-in, as the round without it
+            // does. The round's cycles then take a minute's picture at the rate of operation
+            // (one per 2,857 cycles).
             const double from = ThreadCpuSeconds();
             fixture.Step(nullptr);
             start.push_back(ThreadCpuSeconds() - from);
+            for (int i = 1; i < kRunIn; ++i) {
+                fixture.Step(nullptr);
+            }
             const RoundFigures b = fixture.Round(cycles);
             on.push_back(b.cpu / static_cast<double>(b.cycles));
             session = recording.Recorder().Store()->Session();
@@ -695,13 +708,15 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     std::sort(on.begin(), on.end());
     std::sort(start.begin(), start.end());
     const double mOff = off[off.size() / 2], mOn = on[on.size() / 2];
-    const double hours = cycles * 0.021 / 3600.0;
+    const int recorded = kRunIn + cycles; // the cycles of a recording
+    const double hours = recorded * 0.021 / 3600.0;
     std::printf("flight recorder: median %.1f us per cycle off, %.1f us on: %.3f x; disk %.1f MB "
                 "per hour (%ju bytes for %d cycles)\n",
                 mOff * 1e6, mOn * 1e6, mOn / mOff, static_cast<double>(bytes) / 1e6 / hours, bytes,
-                cycles);
-    std::printf("  the recording's first cycle (its first picture): median %.2f ms\n",
-                start[start.size() / 2] * 1e3);
+                recorded);
+    std::printf("  each round after a run-in of %d cycles; the recording's first cycle (its first "
+                "picture): median %.2f ms\n",
+                kRunIn, start[start.size() / 2] * 1e3);
     if (others > 0) {
         std::printf("  (the control thread on one processor, the writer and the GUI's stand-in on "
                     "%d other%s)\n",
@@ -716,6 +731,7 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
 }
 
 void ReplaySpeed(const std::string& file, int cycles) {
+    cycles += kRunIn; // the recording's cycles
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
     const int rc = CheckRecording(file, out, err);
