@@ -25,6 +25,9 @@ public:
     void PartBegins(CyclePart part) {
         if (begun_ == kPartsKept) {
             PartsFull();
+            if (begun_ == kPartsKept) {
+                return; // (a recorder that took none: the part goes untold)
+            }
         }
         parts_[begun_++] = part;
     }
