@@ -1599,6 +1599,21 @@ void TFlightRecorder::TakeBegunParts() {
         Taking(const Taking&) = delete;
         Taking& operator=(const Taking&) = delete;
     } taking(takingParts_);
+    if (Recording() && !silent_) {
+        // The records of the part before the first, then the markers in one piece: the parts
+        // between noted nothing (their epochs end with this one's).
+        FlushRecords();
+        char ev[2 * kPartsKept];
+        std::size_t size = 0;
+        while (PartsBegun()) {
+            part_ = TakePart();
+            ev[size++] = static_cast<char>(kPart);
+            ev[size++] = static_cast<char>(part_);
+        }
+        Put(ev, size);
+        ForgetParts();
+        return;
+    }
     while (PartsBegun()) {
         const CyclePart part = TakePart();
         FlushRecords();
