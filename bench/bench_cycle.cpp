@@ -660,6 +660,16 @@ constexpr int kRunIn = 100;
 // operation, and how fast the headless replay check runs against real time. Returns the saved
 // recording of the last round (replayed after the fixture is gone).
 std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
+    // The run-in before a round; the CPU time of its first cycle.
+    const auto runIn = [&fixture] {
+        const double from = ThreadCpuSeconds();
+        fixture.Step(nullptr);
+        const double first = ThreadCpuSeconds() - from;
+        for (int i = 1; i < kRunIn; ++i) {
+            fixture.Step(nullptr);
+        }
+        return first;
+    };
     namespace fs = std::filesystem;
     const fs::path folder =
         fs::temp_directory_path() / ("varex_bench_flight_" + std::to_string(::getpid()));
@@ -671,10 +681,7 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     for (int r = 0; r < rounds; ++r) {
         {
             const HeldToOneProcessor held;
-            // Each round after a run-in of its own, off as on (see below).
-            for (int i = 0; i < kRunIn; ++i) {
-                fixture.Step(nullptr);
-            }
+            runIn(); // each round after a run-in of its own, off as on (see below)
             const RoundFigures a = fixture.Round(cycles);
             off.push_back(a.cpu / static_cast<double>(a.cycles));
         }
@@ -689,12 +696,7 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
             // is measured apart, and the round begins after a run-in, as the round without it
             // does. The round's cycles then take a minute's picture at the rate of operation
             // (one per 2,857 cycles).
-            const double from = ThreadCpuSeconds();
-            fixture.Step(nullptr);
-            start.push_back(ThreadCpuSeconds() - from);
-            for (int i = 1; i < kRunIn; ++i) {
-                fixture.Step(nullptr);
-            }
+            start.push_back(runIn());
             const RoundFigures b = fixture.Round(cycles);
             on.push_back(b.cpu / static_cast<double>(b.cycles));
             session = recording.Recorder().Store()->Session();
@@ -731,7 +733,6 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
 }
 
 void ReplaySpeed(const std::string& file, int cycles) {
-    cycles += kRunIn; // the recording's cycles
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
     const int rc = CheckRecording(file, out, err);
@@ -760,7 +761,7 @@ int main(int argc, char* argv[]) {
         Chains(fixture);
         recording = RecorderCost(fixture, rounds, cycles);
     }
-    ReplaySpeed(recording, cycles);
+    ReplaySpeed(recording, kRunIn + cycles); // the cycles of the recording replayed
     SampleLayoutCycle();
     return 0;
 }

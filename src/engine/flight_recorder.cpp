@@ -1275,6 +1275,16 @@ void TFlightRecorder::CompareImages(bool window) {
     }
 }
 
+void TFlightRecorder::SelfCheckGroupStands(Blob blob, const char* what) {
+    if (!SelfChecking()) {
+        return;
+    }
+    BuildBlob(blob, hard_, blobScratch_);
+    if (blobScratch_ != blobs_[static_cast<std::size_t>(blob)]) {
+        SelfCheckFailed("Aufzeichnung", std::string(BlobName(blob)) + " " + what);
+    }
+}
+
 void TFlightRecorder::CompareBlobs(bool window) {
     const bool first = blobs_.empty();
     if (first) {
@@ -1302,13 +1312,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
         if (!window && !first && !WrittenByCycle(blob)) {
             // A group only the window thread writes is compared when it has taken the lock; the
             // self-check compares it at the cycle's end as well, and names a change there.
-            if (SelfChecking()) {
-                BuildBlob(blob, hard_, blobScratch_);
-                if (blobScratch_ != blobs_[k]) {
-                    SelfCheckFailed("Aufzeichnung",
-                                    std::string(BlobName(blob)) + " changed by the control cycle");
-                }
-            }
+            SelfCheckGroupStands(blob, "changed by the control cycle");
             continue;
         }
         std::uint64_t writes = 0;
@@ -1316,14 +1320,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
             // A group whose every write is counted is built only when the count has moved since
             // it was last built (the count taken before the build).
             if (!first && writes == blobWrites_[k]) {
-                if (SelfChecking()) {
-                    BuildBlob(blob, hard_, blobScratch_);
-                    if (blobScratch_ != blobs_[k]) {
-                        SelfCheckFailed("Aufzeichnung", std::string(BlobName(blob)) +
-                                                            " changed while its count of "
-                                                            "writes stood");
-                    }
-                }
+                SelfCheckGroupStands(blob, "changed while its count of writes stood");
                 continue;
             }
             blobWrites_[k] = writes;

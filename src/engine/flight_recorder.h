@@ -167,6 +167,9 @@ private:
     void FlushRecords();
     void CompareImages(bool window);
     void CompareBlobs(bool window);
+    // A group compared as the last comparison left it (not built, by its rule): the self-check
+    // builds it all the same and names a change ("<group> <what>").
+    void SelfCheckGroupStands(flight::Blob blob, const char* what);
     // What the cycle wrote since the lock was taken: its records, images and values.
     void NoteCycleWrites();
     void BeginMinute();
