@@ -24,9 +24,10 @@
 // - the port accesses of each chain sequence against the protocol minimum;
 // - the cycle on the sample layout (samples/Beispiel.*) with its route set, without and with the
 //   flight recorder (its CPU and its disk per hour);
-// - the flight recorder's cost: rounds with it off and on by turns (the control thread held to
-//   one processor, the other threads free on the others), the recording's first cycle apart,
-//   the disk per hour, and the headless replay check's speed against real time.
+// - the flight recorder's cost: pairs of rounds with it off and on (three pairs per round, the
+//   control thread held to one processor, the other threads free on the others), the median of
+//   the pairs' ratios, the recording's first cycle apart, the disk per hour, and the headless
+//   replay check's speed against real time.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
@@ -654,11 +655,16 @@ void SampleLayoutCycle() {
 // of operation, not the changes of a recording's start or end.
 constexpr int kRunIn = 100;
 
-// The flight recorder's cost, side by side in one run: rounds with the recorder off and on by
-// turns (the median of each, and their ratio; the recording's first cycle, which takes its first
-// picture once per operation, measured apart), the disk it takes per hour of this layout's
-// operation, and how fast the headless replay check runs against real time. Returns the saved
-// recording of the last round (replayed after the fixture is gone).
+// The flight recorder's cost, side by side in one run: pairs of rounds, one with the recorder
+// off and one with it on, in turns (off first in every other pair, on first in the others, so
+// that a machine that speeds up or slows down over the run favours neither), three pairs for
+// each of the run's rounds. The figure is the median of the pairs' ratios: on a shared machine
+// the speed of a round swings by far more than the recorder costs, and the two rounds of a pair,
+// run one after the other, meet nearly the same machine. Beside it the median of each side (the
+// recording's first cycle, which takes its first picture once per operation, measured apart),
+// the disk it takes per hour of this layout's operation, and how fast the headless replay check
+// runs against real time. Returns the saved recording of the last round with the recorder on
+// (replayed after the fixture is gone).
 std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     // The run-in before a round; the CPU time of its first cycle.
     const auto runIn = [&fixture] {
@@ -674,17 +680,17 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     const fs::path folder =
         fs::temp_directory_path() / ("varex_bench_flight_" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    std::vector<double> off, on, start;
+    std::vector<double> off, on, start, ratios;
     std::uintmax_t bytes = 0;
     std::string session;
     int others = 0;
-    for (int r = 0; r < rounds; ++r) {
-        {
-            const HeldToOneProcessor held;
-            runIn(); // each round after a run-in of its own, off as on (see below)
-            const RoundFigures a = fixture.Round(cycles);
-            off.push_back(a.cpu / static_cast<double>(a.cycles));
-        }
+    const auto roundOff = [&] {
+        const HeldToOneProcessor held;
+        runIn(); // each round after a run-in of its own, off as on (see below)
+        const RoundFigures a = fixture.Round(cycles);
+        off.push_back(a.cpu / static_cast<double>(a.cycles));
+    };
+    const auto roundOn = [&] {
         fs::remove_all(folder);
         {
             TFlightRecording recording(*fixture.thread, fixture.hard,
@@ -705,17 +711,31 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
         for (const auto& e : fs::directory_iterator(folder)) {
             bytes += e.file_size();
         }
+    };
+    const int pairs = 3 * rounds;
+    for (int p = 0; p < pairs; ++p) {
+        if (p % 2 == 0) {
+            roundOff();
+            roundOn();
+        } else {
+            roundOn();
+            roundOff();
+        }
+        ratios.push_back(on.back() / off.back());
     }
     std::sort(off.begin(), off.end());
     std::sort(on.begin(), on.end());
     std::sort(start.begin(), start.end());
+    std::sort(ratios.begin(), ratios.end());
     const double mOff = off[off.size() / 2], mOn = on[on.size() / 2];
     const int recorded = kRunIn + cycles; // the cycles of a recording
     const double hours = recorded * 0.021 / 3600.0;
-    std::printf("flight recorder: median %.1f us per cycle off, %.1f us on: %.3f x; disk %.1f MB "
-                "per hour (%ju bytes for %d cycles)\n",
-                mOff * 1e6, mOn * 1e6, mOn / mOff, static_cast<double>(bytes) / 1e6 / hours, bytes,
-                recorded);
+    std::printf("flight recorder: %.3f x, the median of %d pairs' ratios (their middle half %.3f "
+                "to %.3f); median %.1f us per cycle off, %.1f us on; disk %.1f MB per hour (%ju "
+                "bytes for %d cycles)\n",
+                ratios[ratios.size() / 2], pairs, ratios[ratios.size() / 4],
+                ratios[ratios.size() * 3 / 4], mOff * 1e6, mOn * 1e6,
+                static_cast<double>(bytes) / 1e6 / hours, bytes, recorded);
     std::printf("  each round after a run-in of %d cycles; the recording's first cycle (its first "
                 "picture): median %.2f ms\n",
                 kRunIn, start[start.size() / 2] * 1e3);
