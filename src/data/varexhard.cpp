@@ -642,7 +642,8 @@ void TvarexHard::WriteBlocks() {
     }
     const ChainHold hold(*this);
     if (hold.Tap() != nullptr) {
-        hold.Tap()->Written(TChainTap::Chain::Blocks, portAWert_, values.data() + 1, blocks);
+        hold.Tap()->Written(TChainTap::Chain::Blocks, portAWert_, values.data() + 1, blocks,
+                            BlockDat.data());
     }
     if (hold.Io() == nullptr) {
         return;
@@ -754,11 +755,11 @@ void TvarexHard::ForgetLedsLocked() {
     }
 }
 
-void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain) {
+void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain, const ImageByte* from) {
     const ChainHold hold(*this);
     if (hold.Tap() != nullptr) {
         hold.Tap()->Written(static_cast<TChainTap::Chain>(chain), portAWert_, bits.data() + 1,
-                            count);
+                            count, from);
     }
     if (hold.Io() != nullptr) {
         WriteLedChainTo(*hold.Io(), bits, count, chain);
@@ -818,7 +819,7 @@ void TvarexHard::WriteLeds() {
         for (std::size_t c = 0; c < 3; ++c) {
             LedBits bits;
             ReadLedBits(*images[c], counts[c], bits);
-            WriteLedChain(bits, counts[c], static_cast<int>(c) + 1);
+            WriteLedChain(bits, counts[c], static_cast<int>(c) + 1, images[c]->data());
         }
         return;
     }
@@ -842,7 +843,7 @@ void TvarexHard::WriteLeds() {
         }
         // Until the chain is written whole, nothing is known of it.
         memory.valid = false;
-        WriteLedChain(bits, count, static_cast<int>(c) + 1);
+        WriteLedChain(bits, count, static_cast<int>(c) + 1, images[c]->data());
         memory.valid = true;
         memory.count = count;
         memory.bits = bits;

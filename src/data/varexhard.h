@@ -63,8 +63,11 @@ public:
     virtual void End() noexcept = 0;
     // A written chain: LEDs one byte each (0 dark, 1 lit), first to last; the block chain the
     // blocks' bytes (BlockDat), first to last. port_a: the coil-power part of register 0x300.
-    // A replay compares them with the recording.
-    virtual void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) = 0;
+    // from: the n image bytes the chain is made of (byte k of the chain from image byte k
+    // alone), so that a tap that finds no store changed them since the chain's last write knows
+    // the chain is as it was then. A replay compares them with the recording.
+    virtual void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
+                         const ImageByte* from) = 0;
     // Recording: the input chain read, `got` of its n bytes; message: why the read of the next
     // one was refused (null: none was).
     virtual void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
@@ -245,7 +248,8 @@ private:
     // The LEDs of one chain as written: 0 dark, 1 lit (entries 1 .. count).
     using LedBits = std::array<std::uint8_t, 801>;
     static void ReadLedBits(const CheckedArray<ImageByte, 1, 800>& image, int count, LedBits& bits);
-    void WriteLedChain(const LedBits& bits, int count, int chain);
+    // from: the image the bits were read from (for the chain tap).
+    void WriteLedChain(const LedBits& bits, int count, int chain, const ImageByte* from);
     void WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int chain);
     // What the chains hold as last written (LedNurAenderung), and when; forgotten (valid false)
     // whenever the chains may hold something else: cleared, reset, a new start of the interface,

@@ -925,23 +925,70 @@ void TFlightRecorder::End() noexcept {
     inPortBackend = false;
 }
 
+bool TFlightRecorder::MarksStand(const ChainMarks& marks, const ImageByte* from, std::size_t n) {
+    if (!marks.valid || from == nullptr || marks.from != from || marks.n != n) {
+        return false;
+    }
+    std::size_t k = 0;
+    for (std::uint64_t p = marks.places; p != 0; p &= p - 1) {
+        const auto place = static_cast<std::size_t>(std::countr_zero(p));
+        if (ImageChangeCounts[place].load(std::memory_order_relaxed) != marks.counts[k++]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFlightRecorder::TakeMarks(ChainMarks& marks, const ImageByte* from, std::size_t n) {
+    marks.valid = false;
+    const std::uint64_t places = from != nullptr ? ImagePlaces(from, n) : 0;
+    if (from == nullptr || static_cast<std::size_t>(std::popcount(places)) > marks.counts.size()) {
+        return; // (a chain over more places than kept is compared every time)
+    }
+    std::size_t k = 0;
+    for (std::uint64_t p = places; p != 0; p &= p - 1) {
+        const auto place = static_cast<std::size_t>(std::countr_zero(p));
+        marks.counts[k++] = ImageChangeCounts[place].load(std::memory_order_relaxed);
+    }
+    marks.from = from;
+    marks.n = n;
+    marks.places = places;
+    marks.valid = true;
+}
+
 void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t size,
-                               const std::uint8_t* bytes, std::size_t n) {
+                               const std::uint8_t* bytes, std::size_t n, const ImageByte* from) {
     std::string* last = chain < chainsOut_.size() ? &chainsOut_[chain] : nullptr;
-    const auto asLast = [&] {
+    const auto sameHead = [&] {
         return last != nullptr && last->size() == size + n &&
-               std::memcmp(last->data(), head, size) == 0 &&
-               (n == 0 || std::memcmp(last->data() + size, bytes, n) == 0);
+               std::memcmp(last->data(), head, size) == 0;
+    };
+    const auto asLast = [&] {
+        return sameHead() && (n == 0 || std::memcmp(last->data() + size, bytes, n) == 0);
     };
     if (Recording()) {
+        const char same[2] = {static_cast<char>(kChainSame), static_cast<char>(chain)};
+        ChainMarks* marks = last != nullptr ? &chainMarks_[chain] : nullptr;
+        if (marks != nullptr && MarksStand(*marks, from, n) && sameHead()) {
+            // No store changed the chain's image since its last write: its bytes are as they
+            // were. The self-check compares them all the same, and names a chain that changed.
+            if (SelfChecking() && n > 0 && std::memcmp(last->data() + size, bytes, n) != 0) {
+                SelfCheckFailed("Aufzeichnung", ChainName(static_cast<unsigned>(chain)) +
+                                                    " changed while the change counts of its "
+                                                    "image stood");
+            }
+            Put(same, sizeof same);
+            return;
+        }
         if (asLast()) {
-            const char ev[2] = {static_cast<char>(kChainSame), static_cast<char>(chain)};
-            Put(ev, sizeof ev);
+            TakeMarks(*marks, from, n);
+            Put(same, sizeof same);
             return;
         }
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), n);
         if (last != nullptr) {
+            marks->valid = false;
             try {
                 last->assign(head, size);
                 last->append(reinterpret_cast<const char*>(bytes), n);
@@ -949,6 +996,7 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
                 last->clear(); // the next write of the chain goes whole
                 throw;
             }
+            TakeMarks(*marks, from, n);
         }
         return;
     }
@@ -980,9 +1028,13 @@ void TFlightRecorder::ForgetChains() {
     for (std::string& chain : chainsOut_) {
         chain.clear(); // a minute's short forms stand for its own chains only
     }
+    for (ChainMarks& marks : chainMarks_) {
+        marks.valid = false;
+    }
 }
 
-void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) {
+void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
+                              const ImageByte* from) {
     TakeParts();
     const auto count = static_cast<std::size_t>(std::max(n, 0));
     char head[16] = {static_cast<char>(kChainOut), static_cast<char>(chain),
@@ -990,7 +1042,7 @@ void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8
     std::size_t size = 3;
     PutUnsigned(head, size, count);
     try {
-        OutChain(static_cast<std::size_t>(chain), head, size, bytes, count);
+        OutChain(static_cast<std::size_t>(chain), head, size, bytes, count, from);
     } catch (const std::bad_alloc&) {
         // Out of memory: this chain goes unnoted (a replay names the difference it makes).
     }

@@ -311,6 +311,37 @@ TEST_F(FlightLink, AnImageByteWrittenPastItsStoreIsNamedByTheSelfCheck) {
         << failures.front();
 }
 
+// A chain whose image no store has changed since its last write is not compared again: an LED
+// byte written past its store (here as a plain byte) is the mistake that would go on the tape as
+// the chain written before, and the self-check, which compares the chain all the same, names it.
+TEST_F(FlightLink, AnLedByteWrittenPastItsStoreIsNamedByTheChainsSelfCheck) {
+    hard.InitHardware(); // the emulated board
+    HardwareAktiv = 1;
+    hard.LedNurAenderung = 0; // every chain in every scan
+    ASSERT_EQ(hard.PortSimulation(), 0);
+    ASSERT_GT(hard.Led1Anzahl.load(), 0);
+    std::vector<std::string> failures;
+    SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
+    Record(1000, [&](const TFlightRecorder&) {
+        thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
+            if (part == CyclePart::End && ++cycles == 5) {
+                LayoutGuard guard(LayoutLock());
+                auto* raw = reinterpret_cast<unsigned char*>(&hard.Led1Dat[1]);
+                *raw = *raw == 0 ? 1 : 0;
+            }
+        };
+    });
+    SetSelfCheckFailure(nullptr);
+    hard.Led1Dat[1] = 0;
+    std::string all;
+    for (const std::string& failure : failures) {
+        all += failure + "\n";
+    }
+    EXPECT_NE(all.find("LED-Kette 1 changed while the change counts of its image stood"),
+              std::string::npos)
+        << all;
+}
+
 // The recording on disk never holds more than the set length plus the minute being written:
 // with one minute set, four and a half minutes of operation (the manual clock a quarter second
 // a cycle) leave at most two minute files after every flush, and the saved file reaches back
