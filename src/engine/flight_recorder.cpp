@@ -10,6 +10,7 @@
 #include "engine/self_check.h"
 #include "platform/byte_codec.h"
 #include "platform/compress.h"
+#include "platform/flag_guard.h"
 #include "platform/layout_lock.h"
 #include "platform/window_value.h"
 
@@ -925,37 +926,6 @@ void TFlightRecorder::End() noexcept {
     inPortBackend = false;
 }
 
-bool TFlightRecorder::MarksStand(const ChainMarks& marks, const ImageByte* from, std::size_t n) {
-    if (!marks.valid || from == nullptr || marks.from != from || marks.n != n) {
-        return false;
-    }
-    std::size_t k = 0;
-    for (std::uint64_t p = marks.places; p != 0; p &= p - 1) {
-        const auto place = static_cast<std::size_t>(std::countr_zero(p));
-        if (ImageChangeCounts[place].load(std::memory_order_relaxed) != marks.counts[k++]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void TFlightRecorder::TakeMarks(ChainMarks& marks, const ImageByte* from, std::size_t n) {
-    marks.valid = false;
-    const std::uint64_t places = from != nullptr ? ImagePlaces(from, n) : 0;
-    if (from == nullptr || static_cast<std::size_t>(std::popcount(places)) > marks.counts.size()) {
-        return; // (a chain over more places than kept is compared every time)
-    }
-    std::size_t k = 0;
-    for (std::uint64_t p = places; p != 0; p &= p - 1) {
-        const auto place = static_cast<std::size_t>(std::countr_zero(p));
-        marks.counts[k++] = ImageChangeCounts[place].load(std::memory_order_relaxed);
-    }
-    marks.from = from;
-    marks.n = n;
-    marks.places = places;
-    marks.valid = true;
-}
-
 void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t size,
                                const std::uint8_t* bytes, std::size_t n, const ImageByte* from) {
     std::string* last = chain < chainsOut_.size() ? &chainsOut_[chain] : nullptr;
@@ -968,8 +938,8 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
     };
     if (Recording()) {
         const char same[2] = {static_cast<char>(kChainSame), static_cast<char>(chain)};
-        ChainMarks* marks = last != nullptr ? &chainMarks_[chain] : nullptr;
-        if (marks != nullptr && MarksStand(*marks, from, n) && sameHead()) {
+        TImageBytesSeen* seen = last != nullptr ? &chainImages_[chain] : nullptr;
+        if (seen != nullptr && seen->Stands(from, n) && sameHead()) {
             // No store changed the chain's image since its last write: its bytes are as they
             // were. The self-check compares them all the same, and names a chain that changed.
             if (SelfChecking() && n > 0 && std::memcmp(last->data() + size, bytes, n) != 0) {
@@ -981,14 +951,14 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
             return;
         }
         if (asLast()) {
-            TakeMarks(*marks, from, n);
+            seen->Take(from, n);
             Put(same, sizeof same);
             return;
         }
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), n);
         if (last != nullptr) {
-            marks->valid = false;
+            seen->Forget();
             try {
                 last->assign(head, size);
                 last->append(reinterpret_cast<const char*>(bytes), n);
@@ -996,7 +966,7 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
                 last->clear(); // the next write of the chain goes whole
                 throw;
             }
-            TakeMarks(*marks, from, n);
+            seen->Take(from, n);
         }
         return;
     }
@@ -1028,8 +998,8 @@ void TFlightRecorder::ForgetChains() {
     for (std::string& chain : chainsOut_) {
         chain.clear(); // a minute's short forms stand for its own chains only
     }
-    for (ChainMarks& marks : chainMarks_) {
-        marks.valid = false;
+    for (TImageBytesSeen& seen : chainImages_) {
+        seen.Forget();
     }
 }
 
@@ -1641,13 +1611,7 @@ void TFlightRecorder::TakeBegunParts() {
         ForgetParts(); // begun while the cycle had the lock given up: none of the cycle's
         return;
     }
-    struct Taking {
-        bool& on;
-        explicit Taking(bool& flag) : on(flag) { on = true; }
-        ~Taking() { on = false; }
-        Taking(const Taking&) = delete;
-        Taking& operator=(const Taking&) = delete;
-    } taking(takingParts_);
+    const FlagGuard taking(takingParts_);
     if (Recording() && !silent_) {
         // The records of the part before the first, then the markers in one piece: the parts
         // between noted nothing (their epochs end with this one's).

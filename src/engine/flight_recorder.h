@@ -136,19 +136,6 @@ private:
                   std::size_t n, const ImageByte* from);
     // A new minute (recorded or replayed): no chain written in it yet.
     void ForgetChains();
-    // Recording: per chain, the change counts (platform/image_byte.h) of the places its image
-    // bytes lie in, as they stood when it was last written in this minute. While they stand, no
-    // store has changed those bytes, and the chain, made of them alone, is as it was: its bytes
-    // are not compared (most cycles write their chains as they were).
-    struct ChainMarks {
-        bool valid = false; // the counts stand for the chain's bytes in chainsOut_
-        const ImageByte* from = nullptr;
-        std::size_t n = 0;
-        std::uint64_t places = 0;
-        std::array<std::uint32_t, 8> counts{}; // one per place, lowest place first
-    };
-    static bool MarksStand(const ChainMarks& marks, const ImageByte* from, std::size_t n);
-    static void TakeMarks(ChainMarks& marks, const ImageByte* from, std::size_t n);
 
     // TWriteTap
     void Element(const void* table, long long index, const void* bytes,
@@ -257,7 +244,10 @@ private:
     // recording's, and in a replay the recorded one its short form stands for. Most cycles write
     // their chains as they were. (Indexed by the chain's number, the last being the blocks'.)
     std::array<std::string, static_cast<std::size_t>(Chain::Blocks) + 1> chainsOut_;
-    std::array<ChainMarks, static_cast<std::size_t>(Chain::Blocks) + 1> chainMarks_;
+    // Recording: per chain, its image bytes as they stood when it was last written in this
+    // minute. While no store has changed them, the chain, made of them alone, is as it was: its
+    // bytes are not compared (most cycles write their chains as they were).
+    std::array<TImageBytesSeen, static_cast<std::size_t>(Chain::Blocks) + 1> chainImages_;
     // what the tap noted
     std::unique_ptr<Noted> noted_;
     // the window thread's events until the next taking of the lock

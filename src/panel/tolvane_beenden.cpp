@@ -9,6 +9,7 @@
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/errors.h"
+#include "platform/flag_guard.h"
 #include "platform/inifile.h"
 #include "platform/prompter.h"
 
@@ -25,18 +26,6 @@ namespace {
 
 constexpr const char* kBetriebAktiv =
     "Solange der Zugbetrieb aktiv ist, kann das Programm nicht beendet werden!";
-
-// Clears a flag when the scope ends, however it ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 

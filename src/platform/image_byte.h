@@ -7,6 +7,7 @@
 // costs a comparison more, never one less.
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -95,5 +96,54 @@ private:
 };
 
 static_assert(sizeof(ImageByte) == 1, "the images are read as plain bytes");
+
+// A reader's view of one run of image bytes: whether a store has changed any place they lie in
+// since the reader last took them (a place's count moved by another run that shares it costs a
+// comparison more, never one less).
+class TImageBytesSeen {
+public:
+    // Notes the counts of the places of [from, from + n) as they stand now. A run over more
+    // places than are kept is not noted (it never stands).
+    void Take(const ImageByte* from, std::size_t n) {
+        from_ = nullptr;
+        const std::uint64_t places = ImagePlaces(from, n);
+        if (from == nullptr || static_cast<std::size_t>(std::popcount(places)) > counts_.size()) {
+            return;
+        }
+        std::size_t k = 0;
+        for (std::uint64_t p = places; p != 0; p &= p - 1) {
+            counts_[k++] = Count(p);
+        }
+        from_ = from;
+        n_ = n;
+        places_ = places;
+    }
+    // True when these bytes were taken last and no count of their places has moved since.
+    bool Stands(const ImageByte* from, std::size_t n) const {
+        if (from_ == nullptr || from != from_ || n != n_) {
+            return false;
+        }
+        std::size_t k = 0;
+        for (std::uint64_t p = places_; p != 0; p &= p - 1) {
+            if (Count(p) != counts_[k++]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void Forget() { from_ = nullptr; }
+
+private:
+    // The count of the lowest place of p.
+    static std::uint32_t Count(std::uint64_t p) {
+        return ImageChangeCounts[static_cast<std::size_t>(std::countr_zero(p))].load(
+            std::memory_order_relaxed);
+    }
+
+    const ImageByte* from_ = nullptr; // none taken
+    std::size_t n_ = 0;
+    std::uint64_t places_ = 0;
+    std::array<std::uint32_t, 8> counts_{}; // one per place, lowest place first
+};
 
 } // namespace varex

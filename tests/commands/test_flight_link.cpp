@@ -77,6 +77,22 @@ protected:
         return ReadWholeFile(file);
     }
 
+    // Records `ms` of operation as Record does, with plant(n) called as the n-th cycle ends, and
+    // the self-check's failures collected rather than fatal; returns them.
+    std::vector<std::string> RecordCatchingSelfCheck(int ms, std::function<void(int)> plant) {
+        std::vector<std::string> failures;
+        SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
+        Record(ms, [&](const TFlightRecorder&) {
+            thread_->PartMark = [plant, cycles = 0](CyclePart part) mutable {
+                if (part == CyclePart::End) {
+                    plant(++cycles);
+                }
+            };
+        });
+        SetSelfCheckFailure(nullptr);
+        return failures;
+    }
+
     // The headless check of a saved recording, as "--wiedergabe DATEI --pruefen" runs it: 0 when
     // it replays equal. The check replays on this process's tables and symbols and frees every
     // symbol at its end (it is the whole of its process); the symbols of the tables it leaves
@@ -264,23 +280,14 @@ TEST_F(FlightLink, WindowWritesBetweenCyclesAreTakenWithoutTheSelfCheck) {
 // itself does not count), is reported, since the recorder would otherwise take it for the
 // cycle's own. Planted after the cycle let the lock go: without the lock, and with it.
 TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
-    std::vector<std::string> failures;
-    SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
-    Record(600, [&](const TFlightRecorder&) {
-        thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
-            if (part != CyclePart::End) {
-                return;
-            }
-            ++cycles;
-            if (cycles == 5) {
-                hard.BlockMel[test::sample::kBlockL2] = 1;
-            } else if (cycles == 9) {
-                LayoutGuard guard(LayoutLock());
-                hard.BlockMel[test::sample::kBlockL2] = 0;
-            }
-        };
+    const std::vector<std::string> failures = RecordCatchingSelfCheck(600, [&](int cycle) {
+        if (cycle == 5) {
+            hard.BlockMel[test::sample::kBlockL2] = 1;
+        } else if (cycle == 9) {
+            LayoutGuard guard(LayoutLock());
+            hard.BlockMel[test::sample::kBlockL2] = 0;
+        }
     });
-    SetSelfCheckFailure(nullptr);
     hard.BlockMel[test::sample::kBlockL2] = 0;
     ASSERT_EQ(failures.size(), 2u);
     for (const std::string& failure : failures) {
@@ -293,17 +300,12 @@ TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
 // past its store (here as a plain byte) is the mistake that would pass unrecorded, and the
 // self-check, which compares every piece, names its image.
 TEST_F(FlightLink, AnImageByteWrittenPastItsStoreIsNamedByTheSelfCheck) {
-    std::vector<std::string> failures;
-    SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
-    Record(300, [&](const TFlightRecorder&) {
-        thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
-            if (part == CyclePart::End && ++cycles == 5) {
-                LayoutGuard guard(LayoutLock());
-                *reinterpret_cast<unsigned char*>(&hard.BlockMel[test::sample::kBlockL2]) ^= 1;
-            }
-        };
+    const std::vector<std::string> failures = RecordCatchingSelfCheck(300, [&](int cycle) {
+        if (cycle == 5) {
+            LayoutGuard guard(LayoutLock());
+            *reinterpret_cast<unsigned char*>(&hard.BlockMel[test::sample::kBlockL2]) ^= 1;
+        }
     });
-    SetSelfCheckFailure(nullptr);
     hard.BlockMel[test::sample::kBlockL2] = 0;
     ASSERT_FALSE(failures.empty());
     EXPECT_NE(failures.front().find("BlockMel changed without its store counting it"),
@@ -320,18 +322,13 @@ TEST_F(FlightLink, AnLedByteWrittenPastItsStoreIsNamedByTheChainsSelfCheck) {
     hard.LedNurAenderung = 0; // every chain in every scan
     ASSERT_EQ(hard.PortSimulation(), 0);
     ASSERT_GT(hard.Led1Anzahl.load(), 0);
-    std::vector<std::string> failures;
-    SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
-    Record(1000, [&](const TFlightRecorder&) {
-        thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
-            if (part == CyclePart::End && ++cycles == 5) {
-                LayoutGuard guard(LayoutLock());
-                auto* raw = reinterpret_cast<unsigned char*>(&hard.Led1Dat[1]);
-                *raw = *raw == 0 ? 1 : 0;
-            }
-        };
+    const std::vector<std::string> failures = RecordCatchingSelfCheck(1000, [&](int cycle) {
+        if (cycle == 5) {
+            LayoutGuard guard(LayoutLock());
+            auto* raw = reinterpret_cast<unsigned char*>(&hard.Led1Dat[1]);
+            *raw = *raw == 0 ? 1 : 0;
+        }
     });
-    SetSelfCheckFailure(nullptr);
     hard.Led1Dat[1] = 0;
     std::string all;
     for (const std::string& failure : failures) {
