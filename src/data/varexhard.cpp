@@ -694,12 +694,12 @@ void TvarexHard::ReadInputsLocked() {
         }
     } catch (const PortError& e) {
         if (hold.Tap() != nullptr) {
-            hold.Tap()->Read(pa, read.data(), got, bytes, e.what());
+            hold.Tap()->Read(pa, read.data(), got, bytes, e.what(), EinDat.data());
         }
         throw;
     }
     if (hold.Tap() != nullptr) {
-        hold.Tap()->Read(pa, read.data(), got, bytes, nullptr);
+        hold.Tap()->Read(pa, read.data(), got, bytes, nullptr, EinDat.data());
     }
 }
 

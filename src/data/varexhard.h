@@ -69,9 +69,11 @@ public:
     virtual void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
                          const ImageByte* from) = 0;
     // Recording: the input chain read, `got` of its n bytes; message: why the read of the next
-    // one was refused (null: none was).
+    // one was refused (null: none was). into: the image bytes the bytes read were stored in
+    // (byte k into image byte k), so that a tap that finds no store changed them since the last
+    // read knows they were read as then.
     virtual void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-                      const char* message) = 0;
+                      const char* message, const ImageByte* into) = 0;
     // Replay: the input chain's recorded bytes into bytes (n of them); returns how many were
     // read, and when fewer than n, message receives why the next one was refused.
     virtual int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) = 0;

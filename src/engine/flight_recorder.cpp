@@ -37,6 +37,7 @@ static_assert(kTapeHandOver < TFlightStore::kRoom);
 constexpr char kCycleTag = static_cast<char>(flight::kCycle);
 constexpr char kUnlockTag = static_cast<char>(flight::kUnlock);
 constexpr char kRelockTag = static_cast<char>(flight::kRelock);
+constexpr char kInputSameTag = static_cast<char>(flight::kChainInSame);
 // Groups of values numbered on the tape after the tables.
 constexpr int kBlobTable = 100;
 
@@ -244,6 +245,8 @@ std::string Describe(std::string_view bytes, std::size_t field = SIZE_MAX) {
         }
         case kChainSame:
             return ChainName(r.Byte()) + " geschrieben wie zuvor";
+        case kChainInSame:
+            return "Eingangskette gelesen wie zuvor";
         case kChainIn: {
             r.Byte();
             const std::uint64_t n = r.Unsigned();
@@ -307,6 +310,7 @@ std::size_t EventLength(std::string_view bytes) {
             case kCycle:
             case kRelock:
             case kUnlock:
+            case kChainInSame:
                 break;
             case kPart:
                 r.Byte();
@@ -1001,6 +1005,8 @@ void TFlightRecorder::ForgetChains() {
     for (TImageBytesSeen& seen : chainImages_) {
         seen.Forget();
     }
+    inputIn_.clear();
+    inputImage_.Forget();
 }
 
 void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
@@ -1018,23 +1024,68 @@ void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8
     }
 }
 
+namespace {
+
+// The head of an input chain's 'J' event: tag, coil power, the bytes asked for and those read.
+std::size_t InputHead(char (&head)[24], std::uint8_t port_a, std::size_t asked, std::size_t got) {
+    head[0] = static_cast<char>(kChainIn);
+    head[1] = static_cast<char>(port_a);
+    std::size_t size = 2;
+    PutUnsigned(head, size, asked);
+    PutUnsigned(head, size, got);
+    return size;
+}
+
+// Whether `last` is the 'J' event of a read of `n` bytes with this head (and, when bytes are
+// given, these bytes).
+bool SameRead(const std::string& last, const char* head, std::size_t size,
+              const std::uint8_t* bytes, std::size_t n) {
+    return last.size() == size + n && std::memcmp(last.data(), head, size) == 0 &&
+           (bytes == nullptr || std::memcmp(last.data() + size, bytes, n) == 0);
+}
+
+} // namespace
+
 void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-                           const char* message) {
+                           const char* message, const ImageByte* into) {
     TakeParts();
     const auto count = static_cast<std::size_t>(std::max(got, 0));
-    char head[32] = {static_cast<char>(kChainIn), static_cast<char>(port_a)};
-    std::size_t size = 2;
-    PutUnsigned(head, size, static_cast<std::uint64_t>(std::max(n, 0)));
-    PutUnsigned(head, size, count);
+    const auto asked = static_cast<std::size_t>(std::max(n, 0));
+    char head[24];
+    const std::size_t size = InputHead(head, port_a, asked, count);
     try {
+        const bool whole = count >= asked;
+        if (whole && inputImage_.Stands(into, count) &&
+            SameRead(inputIn_, head, size, nullptr, count)) {
+            // No store changed the image the last read went into: this one stored the same
+            // bytes. The self-check compares them all the same, and names a read that differs.
+            if (SelfChecking() && !SameRead(inputIn_, head, size, bytes, count)) {
+                SelfCheckFailed("Aufzeichnung", "the input chain read otherwise while the change "
+                                                "counts of its image stood");
+            }
+            Put(&kInputSameTag, 1); // read as last time (most cycles)
+            return;
+        }
+        if (whole && SameRead(inputIn_, head, size, bytes, count)) {
+            inputImage_.Take(into, count);
+            Put(&kInputSameTag, 1);
+            return;
+        }
+        inputImage_.Forget();
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), count);
-        if (count < static_cast<std::size_t>(std::max(n, 0))) {
+        if (!whole) {
             std::string ev;
             TByteWriter(ev).Bytes(message != nullptr ? message : "");
             Put(ev.data(), ev.size());
+            return;
         }
+        inputIn_.clear(); // (kept whole or not at all)
+        inputIn_.append(head, size);
+        inputIn_.append(reinterpret_cast<const char*>(bytes), count);
+        inputImage_.Take(into, count);
     } catch (const std::bad_alloc&) {
+        inputIn_.clear();
     }
 }
 
@@ -1042,6 +1093,17 @@ int TFlightRecorder::Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n,
                               std::string& message) {
     TakeParts();
     const auto want = static_cast<std::size_t>(std::max(n, 0));
+    if (running_ && at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kChainInSame)) {
+        // The inputs as the minute's last whole read had them, when this read asks as that one
+        // did.
+        char head[24];
+        const std::size_t size = InputHead(head, port_a, want, want);
+        if (inputIn_.size() == size + want && std::memcmp(inputIn_.data(), head, size) == 0) {
+            at_ += 1;
+            std::memcpy(bytes, inputIn_.data() + size, want);
+            return n;
+        }
+    }
     if (running_ && at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kChainIn)) {
         try {
             TByteReader r(std::string_view(recorded_).substr(at_ + 1));
@@ -1051,6 +1113,8 @@ int TFlightRecorder::Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n,
             if (pa == port_a && asked == want) {
                 if (got.size() < want) {
                     message = std::string(r.Bytes());
+                } else {
+                    inputIn_.assign(recorded_, at_, 1 + r.Position());
                 }
                 at_ += 1 + r.Position();
                 std::memcpy(bytes, got.data(), got.size());

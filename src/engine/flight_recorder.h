@@ -125,8 +125,8 @@ private:
     void End() noexcept override;
     void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
                  const ImageByte* from) override;
-    void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-              const char* message) override;
+    void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n, const char* message,
+              const ImageByte* into) override;
     int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) override;
     // A written chain's event, its head (tag, its bytes before the chain's own) and the chain's
     // bytes, into the tape (recording) or compared with it (replay); a chain written as it was
@@ -248,6 +248,12 @@ private:
     // minute. While no store has changed them, the chain, made of them alone, is as it was: its
     // bytes are not compared (most cycles write their chains as they were).
     std::array<TImageBytesSeen, static_cast<std::size_t>(Chain::Blocks) + 1> chainImages_;
+    // The input chain's last read of this minute that read all it asked for (its 'J' event, head
+    // and bytes; empty: none yet): the recording's, and in a replay the recorded one a 'V'
+    // stands for. Recording: the image bytes that read went into, as it left them; while no
+    // store has changed them, a read of as many bytes stored the same bytes again.
+    std::string inputIn_;
+    TImageBytesSeen inputImage_;
     // what the tap noted
     std::unique_ptr<Noted> noted_;
     // the window thread's events until the next taking of the lock

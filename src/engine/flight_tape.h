@@ -27,6 +27,8 @@
 //         which
 //     'J' the input chain read whole: the coil-power value, the bytes asked for, those read (and
 //         why the next read was refused, when fewer came)
+//     'V' the input chain read as its last 'J' of this minute that read all it asked for had it
+//         (coil power, the bytes asked for and read): most cycles read the inputs as they were
 //     'D' a record (or a group of values) the cycle changed: table, element, the changed bytes
 //     'M' an image byte the cycle changed
 //     'Z' the cycle ends: the check value of its bytes from its 'C' on (CycleCheck): its outputs
@@ -51,7 +53,7 @@ class TCycleStateIo;
 namespace flight {
 
 // The format of the tape; a tape of another format is refused.
-inline constexpr std::uint32_t kFormat = 4;
+inline constexpr std::uint32_t kFormat = 5;
 
 enum Tag : std::uint8_t {
     kHeader = 'H',
@@ -73,6 +75,7 @@ enum Tag : std::uint8_t {
     kChainOut = 'K',
     kChainSame = 'Q',
     kChainIn = 'J',
+    kChainInSame = 'V',
     kRecordOut = 'D',
     kImageOut = 'M',
     kEnd = 'Z',

@@ -339,6 +339,88 @@ TEST_F(FlightLink, AnLedByteWrittenPastItsStoreIsNamedByTheChainsSelfCheck) {
         << all;
 }
 
+// The inputs read as the minute's last whole read had them go to the tape in a short form, which
+// the replay takes for that read: a detector set on the board and cleared again replays equal,
+// with reads in their short form while it is set and after (the inputs are read about twice a
+// second here). A replay that asks the input chain for fewer bytes (planted) is named at its
+// next read, with the short form it met there.
+TEST_F(FlightLink, InputsReadAsBeforeGoShortAndAReadOtherwiseIsNamed) {
+    hard.InitHardware(); // the emulated board
+    HardwareAktiv = 1;
+    ASSERT_EQ(hard.PortSimulation(), 0);
+    const std::string bytes = Record(2500, [&](const TFlightRecorder&) {
+        thread_->PartMark = [this, cycles = 0](CyclePart part) mutable {
+            if (part == CyclePart::End && (++cycles == 5 || cycles == 50)) {
+                board.SetDetector(5, cycles == 5);
+            }
+        };
+    });
+    thread_->PartMark = nullptr;
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted ? "fewer bytes asked in the replay" : "as recorded");
+        const std::uint16_t inputBytes = hard.EinDatenBytes;
+        std::uint64_t plantedCycle = 0;
+        bool sawDetector = false;
+        TFlightReplay replay(bytes);
+        replay.Install(hard, windows_);
+        replay.Thread()->PartMark = [&](CyclePart part) {
+            if (part != CyclePart::End) {
+                return;
+            }
+            sawDetector = sawDetector || (hard.EinDat[5] & 0x10) != 0;
+            if (planted && replay.Cycles() == 70) {
+                plantedCycle = replay.Cycles() + 1;
+                hard.EinDatenBytes = static_cast<std::uint16_t>(inputBytes - 1);
+            }
+        };
+        while (replay.Step()) {
+        }
+        hard.EinDatenBytes = inputBytes;
+        EXPECT_EQ(replay.Fault(), "");
+        EXPECT_TRUE(sawDetector) << "the detector set on the board never reached the replay";
+        const TReplayDifference& d = replay.Difference();
+        if (!planted) {
+            EXPECT_FALSE(d.found) << d.Text();
+            continue;
+        }
+        ASSERT_TRUE(d.found) << "the read of fewer bytes went unnoticed";
+        EXPECT_GE(d.cycle, plantedCycle);
+        EXPECT_LT(d.cycle, plantedCycle + 30) << d.Text();
+        EXPECT_NE(d.what.find("aufgezeichnet: Eingangskette gelesen wie zuvor; jetzt: "
+                              "Eingangskette gelesen (" +
+                              std::to_string(inputBytes - 1) + " Bytes"),
+                  std::string::npos)
+            << d.Text();
+    }
+}
+
+// The input chain is not compared with its last read while no store changed the image that read
+// went into: an input that changes on the board while its image byte is written past its store
+// (here as a plain byte, to the new value) is the mistake that would go on the tape as the read
+// before, and the self-check, which compares the read all the same, names it.
+TEST_F(FlightLink, AnInputByteWrittenPastItsStoreIsNamedByTheInputsSelfCheck) {
+    hard.InitHardware(); // the emulated board
+    HardwareAktiv = 1;
+    ASSERT_EQ(hard.PortSimulation(), 0);
+    const std::vector<std::string> failures = RecordCatchingSelfCheck(1000, [&](int cycle) {
+        if (cycle == 5) {
+            LayoutGuard guard(LayoutLock());
+            const auto changed = static_cast<std::uint8_t>(hard.EinDat[1] ^ 0x40);
+            board.SetRawInput(1, changed);
+            *reinterpret_cast<std::uint8_t*>(&hard.EinDat[1]) = changed;
+        }
+    });
+    board.SetRawInput(1, 0);
+    hard.EinDat[1] = 0;
+    std::string all;
+    for (const std::string& failure : failures) {
+        all += failure + "\n";
+    }
+    EXPECT_NE(all.find("the input chain read otherwise while the change counts of its image stood"),
+              std::string::npos)
+        << all;
+}
+
 // The recording on disk never holds more than the set length plus the minute being written:
 // with one minute set, four and a half minutes of operation (the manual clock a quarter second
 // a cycle) leave at most two minute files after every flush, and the saved file reaches back
