@@ -1268,9 +1268,9 @@ void TFlightRecorder::FlushRecords() {
 
 // Images: window true, the window thread's changes ('I', inputs); false, the cycle's ('M').
 void TFlightRecorder::CompareImages(bool window) {
-    const auto images = hard_.Images();
     const bool first = images_.empty();
     if (first) {
+        const auto images = hard_.Images();
         // The images cut into pieces of kPiece bytes, in their order, and for each place of the
         // change counts (platform/image_byte.h) the pieces it covers (the images do not move).
         constexpr int kPiece = 256;
@@ -1290,7 +1290,8 @@ void TFlightRecorder::CompareImages(bool window) {
                                                    : ~std::uint64_t{0};
                     }
                 }
-                pieces_.push_back({static_cast<std::uint8_t>(k), from, to, total});
+                pieces_.push_back(
+                    {static_cast<std::uint8_t>(k), image.bytes, image.low, from, to, total});
             }
             total += static_cast<std::size_t>(image.count);
         }
@@ -1310,8 +1311,7 @@ void TFlightRecorder::CompareImages(bool window) {
     }
     auto comparePiece = [&](std::size_t n, bool isMarked) {
         const ImagePiece& piece = pieces_[n];
-        const auto& image = images[piece.image];
-        const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
+        const auto* raw = reinterpret_cast<const unsigned char*>(piece.bytes);
         std::uint8_t* copy = images_.data() + piece.start;
         const auto from = static_cast<std::size_t>(piece.from);
         const auto to = static_cast<std::size_t>(piece.to);
@@ -1319,15 +1319,15 @@ void TFlightRecorder::CompareImages(bool window) {
             return;
         }
         if (!first && !isMarked) {
-            SelfCheckFailed("Aufzeichnung",
-                            std::string(image.name) + " changed without its store counting it");
+            SelfCheckFailed("Aufzeichnung", std::string(hard_.Images()[piece.image].name) +
+                                                " changed without its store counting it");
         }
         for (std::size_t i = from; i < to; ++i) {
             i = FirstDifference(raw, copy, i, to);
             if (i >= to) {
                 break;
             }
-            const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
+            const std::uint8_t v = piece.bytes[i].load(std::memory_order_relaxed);
             if (v == copy[i]) {
                 continue;
             }
@@ -1338,7 +1338,7 @@ void TFlightRecorder::CompareImages(bool window) {
             char ev[24] = {static_cast<char>(window ? kGuiImage : kImageOut)};
             std::size_t size = 1;
             PutUnsigned(ev, size, piece.image);
-            PutSigned(ev, size, static_cast<std::int64_t>(i) + image.low);
+            PutSigned(ev, size, static_cast<std::int64_t>(i) + piece.low);
             ev[size++] = static_cast<char>(v);
             Out(std::string_view(ev, size));
         }

@@ -262,11 +262,14 @@ private:
     std::atomic<bool> eventsPending_{false}; // events_ holds some (set and cleared under its mutex)
     // the images and groups as the last taking or giving of the lock left them
     std::vector<std::uint8_t> images_;
-    // The images' pieces (image, its bytes from..to, the image's start in images_), the pieces
-    // each place of the change counts covers (bit n: piece n; every bit for pieces past the
-    // 64th), and the places changed since the images were last compared.
+    // The images' pieces (image, its first byte and index, its bytes from..to, the image's start
+    // in images_), the pieces each place of the change counts covers (bit n: piece n; every bit
+    // for pieces past the 64th), and the places changed since the images were last compared.
+    // (The images do not move: the pieces hold where they are.)
     struct ImagePiece {
         std::uint8_t image;
+        const ImageByte* bytes;
+        int low;
         int from;
         int to;
         std::size_t start;
