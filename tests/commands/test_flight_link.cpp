@@ -93,6 +93,15 @@ protected:
         return failures;
     }
 
+    // The self-check's failures, one a line.
+    static std::string Lines(const std::vector<std::string>& failures) {
+        std::string all;
+        for (const std::string& failure : failures) {
+            all += failure + "\n";
+        }
+        return all;
+    }
+
     // The headless check of a saved recording, as "--wiedergabe DATEI --pruefen" runs it: 0 when
     // it replays equal. The check replays on this process's tables and symbols and frees every
     // symbol at its end (it is the whole of its process); the symbols of the tables it leaves
@@ -330,10 +339,7 @@ TEST_F(FlightLink, AnLedByteWrittenPastItsStoreIsNamedByTheChainsSelfCheck) {
         }
     });
     hard.Led1Dat[1] = 0;
-    std::string all;
-    for (const std::string& failure : failures) {
-        all += failure + "\n";
-    }
+    const std::string all = Lines(failures);
     EXPECT_NE(all.find("LED-Kette 1 changed while the change counts of its image stood"),
               std::string::npos)
         << all;
@@ -412,10 +418,7 @@ TEST_F(FlightLink, AnInputByteWrittenPastItsStoreIsNamedByTheInputsSelfCheck) {
     });
     board.SetRawInput(1, 0);
     hard.EinDat[1] = 0;
-    std::string all;
-    for (const std::string& failure : failures) {
-        all += failure + "\n";
-    }
+    const std::string all = Lines(failures);
     EXPECT_NE(all.find("the input chain read otherwise while the change counts of its image stood"),
               std::string::npos)
         << all;
