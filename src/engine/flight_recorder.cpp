@@ -930,54 +930,79 @@ void TFlightRecorder::End() noexcept {
     inPortBackend = false;
 }
 
+namespace {
+
+// Whether `kept` is an event with this head and n bytes after it.
+bool KeptHead(const std::string& kept, const char* head, std::size_t size, std::size_t n) {
+    return kept.size() == size + n && std::memcmp(kept.data(), head, size) == 0;
+}
+
+// Recording: whether a chain's event (its head and the n bytes made of the image bytes `from`)
+// is `kept`, the chain's last of this minute, so that it goes in its short form. While no store
+// has changed `from` since the kept one was taken (`seen`), its bytes are not compared; the
+// self-check compares them all the same, and reports failure() when they differ.
+template <typename F>
+bool AsKept(const std::string& kept, TImageBytesSeen& seen, const char* head, std::size_t size,
+            const std::uint8_t* bytes, std::size_t n, const ImageByte* from, F failure) {
+    if (!KeptHead(kept, head, size, n)) {
+        return false;
+    }
+    const auto same = [&] { return n == 0 || std::memcmp(kept.data() + size, bytes, n) == 0; };
+    if (seen.Stands(from, n)) {
+        if (SelfChecking() && !same()) {
+            SelfCheckFailed("Aufzeichnung", failure());
+        }
+        return true;
+    }
+    if (!same()) {
+        return false;
+    }
+    seen.Take(from, n);
+    return true;
+}
+
+// Recording: keeps a chain's event written whole as its last of this minute, with the counts of
+// the image bytes it is made of.
+void Keep(std::string& kept, TImageBytesSeen& seen, const char* head, std::size_t size,
+          const std::uint8_t* bytes, std::size_t n, const ImageByte* from) {
+    seen.Forget();
+    try {
+        kept.assign(head, size);
+        kept.append(reinterpret_cast<const char*>(bytes), n);
+    } catch (...) {
+        kept.clear(); // the chain's next event goes whole
+        throw;
+    }
+    seen.Take(from, n);
+}
+
+} // namespace
+
 void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t size,
                                const std::uint8_t* bytes, std::size_t n, const ImageByte* from) {
     std::string* last = chain < chainsOut_.size() ? &chainsOut_[chain] : nullptr;
-    const auto sameHead = [&] {
-        return last != nullptr && last->size() == size + n &&
-               std::memcmp(last->data(), head, size) == 0;
-    };
-    const auto asLast = [&] {
-        return sameHead() && (n == 0 || std::memcmp(last->data() + size, bytes, n) == 0);
-    };
     if (Recording()) {
-        const char same[2] = {static_cast<char>(kChainSame), static_cast<char>(chain)};
-        TImageBytesSeen* seen = last != nullptr ? &chainImages_[chain] : nullptr;
-        if (seen != nullptr && seen->Stands(from, n) && sameHead()) {
-            // No store changed the chain's image since its last write: its bytes are as they
-            // were. The self-check compares them all the same, and names a chain that changed.
-            if (SelfChecking() && n > 0 && std::memcmp(last->data() + size, bytes, n) != 0) {
-                SelfCheckFailed("Aufzeichnung", ChainName(static_cast<unsigned>(chain)) +
-                                                    " changed while the change counts of its "
-                                                    "image stood");
-            }
-            Put(same, sizeof same);
-            return;
-        }
-        if (asLast()) {
-            seen->Take(from, n);
+        if (last != nullptr &&
+            AsKept(*last, chainImages_[chain], head, size, bytes, n, from, [chain] {
+                return ChainName(static_cast<unsigned>(chain)) +
+                       " changed while the change counts of its image stood";
+            })) {
+            const char same[2] = {static_cast<char>(kChainSame), static_cast<char>(chain)};
             Put(same, sizeof same);
             return;
         }
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), n);
         if (last != nullptr) {
-            seen->Forget();
-            try {
-                last->assign(head, size);
-                last->append(reinterpret_cast<const char*>(bytes), n);
-            } catch (...) {
-                last->clear(); // the next write of the chain goes whole
-                throw;
-            }
-            seen->Take(from, n);
+            Keep(*last, chainImages_[chain], head, size, bytes, n, from);
         }
         return;
     }
     const bool shortForm = running_ && !silent_ && last != nullptr && at_ + 2 <= recorded_.size() &&
                            recorded_[at_] == static_cast<char>(kChainSame) &&
                            static_cast<unsigned char>(recorded_[at_ + 1]) == chain;
-    if (shortForm && !last->empty() && asLast()) {
+    if (shortForm && KeptHead(*last, head, size, n) &&
+        (n == 0 || std::memcmp(last->data() + size, bytes, n) == 0)) {
         at_ += 2;
         return;
     }
@@ -1036,14 +1061,6 @@ std::size_t InputHead(char (&head)[24], std::uint8_t port_a, std::size_t asked, 
     return size;
 }
 
-// Whether `last` is the 'J' event of a read of `n` bytes with this head (and, when bytes are
-// given, these bytes).
-bool SameRead(const std::string& last, const char* head, std::size_t size,
-              const std::uint8_t* bytes, std::size_t n) {
-    return last.size() == size + n && std::memcmp(last.data(), head, size) == 0 &&
-           (bytes == nullptr || std::memcmp(last.data() + size, bytes, n) == 0);
-}
-
 } // namespace
 
 void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
@@ -1054,38 +1071,26 @@ void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int g
     char head[24];
     const std::size_t size = InputHead(head, port_a, asked, count);
     try {
-        const bool whole = count >= asked;
-        if (whole && inputImage_.Stands(into, count) &&
-            SameRead(inputIn_, head, size, nullptr, count)) {
-            // No store changed the image the last read went into: this one stored the same
-            // bytes. The self-check compares them all the same, and names a read that differs.
-            if (SelfChecking() && !SameRead(inputIn_, head, size, bytes, count)) {
-                SelfCheckFailed("Aufzeichnung", "the input chain read otherwise while the change "
-                                                "counts of its image stood");
+        if (count >= asked) {
+            if (AsKept(inputIn_, inputImage_, head, size, bytes, count, into, [] {
+                    return std::string("the input chain read otherwise while the change counts "
+                                       "of its image stood");
+                })) {
+                Put(&kInputSameTag, 1); // read as last time (most cycles)
+                return;
             }
-            Put(&kInputSameTag, 1); // read as last time (most cycles)
-            return;
-        }
-        if (whole && SameRead(inputIn_, head, size, bytes, count)) {
-            inputImage_.Take(into, count);
-            Put(&kInputSameTag, 1);
+            Put(head, size);
+            Put(reinterpret_cast<const char*>(bytes), count);
+            Keep(inputIn_, inputImage_, head, size, bytes, count, into);
             return;
         }
         inputImage_.Forget();
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), count);
-        if (!whole) {
-            std::string ev;
-            TByteWriter(ev).Bytes(message != nullptr ? message : "");
-            Put(ev.data(), ev.size());
-            return;
-        }
-        inputIn_.clear(); // (kept whole or not at all)
-        inputIn_.append(head, size);
-        inputIn_.append(reinterpret_cast<const char*>(bytes), count);
-        inputImage_.Take(into, count);
+        std::string ev;
+        TByteWriter(ev).Bytes(message != nullptr ? message : "");
+        Put(ev.data(), ev.size());
     } catch (const std::bad_alloc&) {
-        inputIn_.clear();
     }
 }
 
@@ -1098,7 +1103,7 @@ int TFlightRecorder::Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n,
         // did.
         char head[24];
         const std::size_t size = InputHead(head, port_a, want, want);
-        if (inputIn_.size() == size + want && std::memcmp(inputIn_.data(), head, size) == 0) {
+        if (KeptHead(inputIn_, head, size, want)) {
             at_ += 1;
             std::memcpy(bytes, inputIn_.data() + size, want);
             return n;

@@ -93,6 +93,17 @@ protected:
         return failures;
     }
 
+    // Records `ms` of operation with write() made under the layout lock as the fifth cycle ends
+    // (a write past a store, planted); returns the self-check's failures, one a line.
+    std::string SelfCheckOfAPlantedWrite(int ms, const std::function<void()>& write) {
+        return Lines(RecordCatchingSelfCheck(ms, [&](int cycle) {
+            if (cycle == 5) {
+                LayoutGuard guard(LayoutLock());
+                write();
+            }
+        }));
+    }
+
     // The self-check's failures, one a line.
     static std::string Lines(const std::vector<std::string>& failures) {
         std::string all;
@@ -331,15 +342,11 @@ TEST_F(FlightLink, AnLedByteWrittenPastItsStoreIsNamedByTheChainsSelfCheck) {
     hard.LedNurAenderung = 0; // every chain in every scan
     ASSERT_EQ(hard.PortSimulation(), 0);
     ASSERT_GT(hard.Led1Anzahl.load(), 0);
-    const std::vector<std::string> failures = RecordCatchingSelfCheck(1000, [&](int cycle) {
-        if (cycle == 5) {
-            LayoutGuard guard(LayoutLock());
-            auto* raw = reinterpret_cast<unsigned char*>(&hard.Led1Dat[1]);
-            *raw = *raw == 0 ? 1 : 0;
-        }
+    const std::string all = SelfCheckOfAPlantedWrite(1000, [&] {
+        auto* raw = reinterpret_cast<unsigned char*>(&hard.Led1Dat[1]);
+        *raw = *raw == 0 ? 1 : 0;
     });
     hard.Led1Dat[1] = 0;
-    const std::string all = Lines(failures);
     EXPECT_NE(all.find("LED-Kette 1 changed while the change counts of its image stood"),
               std::string::npos)
         << all;
@@ -408,17 +415,13 @@ TEST_F(FlightLink, AnInputByteWrittenPastItsStoreIsNamedByTheInputsSelfCheck) {
     hard.InitHardware(); // the emulated board
     HardwareAktiv = 1;
     ASSERT_EQ(hard.PortSimulation(), 0);
-    const std::vector<std::string> failures = RecordCatchingSelfCheck(1000, [&](int cycle) {
-        if (cycle == 5) {
-            LayoutGuard guard(LayoutLock());
-            const auto changed = static_cast<std::uint8_t>(hard.EinDat[1] ^ 0x40);
-            board.SetRawInput(1, changed);
-            *reinterpret_cast<std::uint8_t*>(&hard.EinDat[1]) = changed;
-        }
+    const std::string all = SelfCheckOfAPlantedWrite(1000, [&] {
+        const auto changed = static_cast<std::uint8_t>(hard.EinDat[1] ^ 0x40);
+        board.SetRawInput(1, changed);
+        *reinterpret_cast<std::uint8_t*>(&hard.EinDat[1]) = changed;
     });
     board.SetRawInput(1, 0);
     hard.EinDat[1] = 0;
-    const std::string all = Lines(failures);
     EXPECT_NE(all.find("the input chain read otherwise while the change counts of its image stood"),
               std::string::npos)
         << all;
