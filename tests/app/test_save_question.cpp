@@ -1,6 +1,7 @@
 // "&Beenden" on the whole program with the sample: "Sollen die Daten gesichert werden?" comes
 // only when what "&Alles sichern" writes has changed since the last load or save; with nothing
 // loaded it never comes, and nothing is written.
+#include "commands/betriebsprotokoll.h"
 #include "data/varexallg.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
@@ -26,8 +27,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFrage = "Sollen die Daten gesichert werden?";
 
-// Every file under the folder with its bytes.
+// Every file under the folder with its bytes, once the journal's writer has written what was
+// noted so far (it appends on a thread of its own).
 std::map<std::string, std::string> Files(const fs::path& folder) {
+    if (TBetriebsprotokoll* journal = InstalledJournal()) {
+        journal->Flush();
+    }
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) {

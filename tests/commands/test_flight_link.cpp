@@ -300,6 +300,9 @@ TEST_F(FlightLink, WindowWritesBetweenCyclesAreTakenWithoutTheSelfCheck) {
 // itself does not count), is reported, since the recorder would otherwise take it for the
 // cycle's own. Planted after the cycle let the lock go: without the lock, and with it.
 TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
+    if (!kSelfCheck) {
+        GTEST_SKIP() << "a build without the self-check";
+    }
     const std::vector<std::string> failures = RecordCatchingSelfCheck(600, [&](int cycle) {
         if (cycle == 5) {
             hard.BlockMel[test::sample::kBlockL2] = 1;
@@ -320,6 +323,9 @@ TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
 // past its store (here as a plain byte) is the mistake that would pass unrecorded, and the
 // self-check, which compares every piece, names its image.
 TEST_F(FlightLink, AnImageByteWrittenPastItsStoreIsNamedByTheSelfCheck) {
+    if (!kSelfCheck) {
+        GTEST_SKIP() << "a build without the self-check";
+    }
     const std::vector<std::string> failures = RecordCatchingSelfCheck(300, [&](int cycle) {
         if (cycle == 5) {
             LayoutGuard guard(LayoutLock());
@@ -337,6 +343,9 @@ TEST_F(FlightLink, AnImageByteWrittenPastItsStoreIsNamedByTheSelfCheck) {
 // byte written past its store (here as a plain byte) is the mistake that would go on the tape as
 // the chain written before, and the self-check, which compares the chain all the same, names it.
 TEST_F(FlightLink, AnLedByteWrittenPastItsStoreIsNamedByTheChainsSelfCheck) {
+    if (!kSelfCheck) {
+        GTEST_SKIP() << "a build without the self-check";
+    }
     hard.InitHardware(); // the emulated board
     HardwareAktiv = 1;
     hard.LedNurAenderung = 0; // every chain in every scan
@@ -412,6 +421,9 @@ TEST_F(FlightLink, InputsReadAsBeforeGoShortAndAReadOtherwiseIsNamed) {
 // (here as a plain byte, to the new value) is the mistake that would go on the tape as the read
 // before, and the self-check, which compares the read all the same, names it.
 TEST_F(FlightLink, AnInputByteWrittenPastItsStoreIsNamedByTheInputsSelfCheck) {
+    if (!kSelfCheck) {
+        GTEST_SKIP() << "a build without the self-check";
+    }
     hard.InitHardware(); // the emulated board
     HardwareAktiv = 1;
     ASSERT_EQ(hard.PortSimulation(), 0);
