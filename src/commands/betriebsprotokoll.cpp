@@ -3,10 +3,10 @@
 #include "data/config.h"
 #include "data/protokoll_schreiber.h"
 #include "engine/command_source.h"
-#include "platform/append_file.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
+#include "platform/error_text.h"
 #include "platform/filereplace.h"
 #include "platform/post_queue.h"
 #include "platform/prompter.h"
@@ -24,14 +24,6 @@ constexpr std::size_t kMaxOhneAnlage = 10000;
 
 std::string Jetzt() {
     return FormatDateTime("dd.mm.yyyy hh:nn:ss", GetClock().Now());
-}
-
-std::string Folder(const std::string& path) {
-    std::string f = ExtractFilePath(path);
-    if (f.size() > 1 && f.back() == '/') {
-        f.pop_back();
-    }
-    return f.empty() ? "." : f;
 }
 
 } // namespace
@@ -90,8 +82,8 @@ std::string TBetriebsprotokoll::RefusalText(int error) const {
     if (!writer_) {
         return "kein Betriebsprotokoll, keine Anlage geladen";
     }
-    return "Betriebsprotokoll nicht schreibbar (" + AppendErrorText(error) + ", Ordner " +
-           Folder(writer_->Pfad()) + ")";
+    return "Betriebsprotokoll nicht schreibbar (" + ErrorCause(error, FileAccess::Write) +
+           ", Ordner " + FolderOf(writer_->Pfad()) + ")";
 }
 
 ProtokollEintrag TBetriebsprotokoll::Entry(const char* art) const {
@@ -189,8 +181,8 @@ void TBetriebsprotokoll::TellTrouble() {
     troubleTold_ = true;
     const std::string text =
         std::string(kProtokollMeldung) + " „" + ExtractFileName(writer_->Pfad()) +
-        "“ kann nicht geschrieben werden: " + AppendErrorText(error) + " (Ordner „" +
-        Folder(writer_->Pfad()) +
+        "“ kann nicht geschrieben werden: " + ErrorCause(error, FileAccess::Write) + " (Ordner „" +
+        FolderOf(writer_->Pfad()) +
         "“).\nFreigaben mit Zählung werden abgewiesen, bis es wieder geschrieben werden kann; "
         "alles andere geht weiter.";
     GetPrompter().ShowMessage(text);

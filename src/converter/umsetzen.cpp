@@ -2,6 +2,7 @@
 
 #include "data/datafile.h"
 #include "data/field_rules.h"
+#include "platform/error_text.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace varex {
@@ -156,12 +158,14 @@ namespace {
 
 // Puts the original under its ".old" name beside it without taking it away from its own name
 // (a second link; where the file system has none, a copy). Never replaces an existing file.
-bool BackupAnlegen(const std::string& path, const std::string& backup) {
+// errno of the failure, or 0.
+int BackupAnlegen(const std::string& path, const std::string& backup) {
     if (::link(path.c_str(), backup.c_str()) == 0) {
-        return true;
+        return 0;
     }
     if (errno == EEXIST) {
-        return false;
+        struct stat st {};
+        return ::stat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
     }
     // A file-size limit makes the copy fail instead of ending the program.
     IgnoreFileSizeLimitSignal();
@@ -169,28 +173,35 @@ bool BackupAnlegen(const std::string& path, const std::string& backup) {
     try {
         inhalt = ReadWholeFile(path);
     } catch (const FileError&) {
-        return false;
+        return EIO;
     }
     const int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return false;
+        return errno;
     }
     std::size_t fertig = 0;
-    bool ok = true;
-    while (ok && fertig < inhalt.size()) {
+    int fehler = 0;
+    while (fehler == 0 && fertig < inhalt.size()) {
         const ssize_t n = ::write(fd, inhalt.data() + fertig, inhalt.size() - fertig);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        ok = n > 0;
-        fertig += ok ? static_cast<std::size_t>(n) : 0;
+        if (n <= 0) {
+            fehler = n < 0 ? errno : EIO;
+        } else {
+            fertig += static_cast<std::size_t>(n);
+        }
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
+    if (fehler == 0 && ::fsync(fd) != 0) {
+        fehler = errno;
+    }
+    if (::close(fd) != 0 && fehler == 0) {
+        fehler = errno;
+    }
+    if (fehler != 0) {
         ::unlink(backup.c_str());
     }
-    return ok;
+    return fehler;
 }
 
 } // namespace
@@ -221,8 +232,10 @@ UmsetzErgebnis UmsetzeDatei(const std::string& path) {
     }
 
     const std::string backup = ChangeFileExt(path, ".old");
-    if (!BackupAnlegen(path, backup)) {
-        return {Art::KeinBackup, MeldungKeinBackup};
+    if (const int fehler = BackupAnlegen(path, backup); fehler != 0) {
+        // The fixed sentence, and on its own line the backup with the cause and the folder.
+        return {Art::KeinBackup, std::string(MeldungKeinBackup) + "\n" +
+                                     PathAndCause(backup, fehler, FileAccess::Write)};
     }
     try {
         ReplaceFile(path, neu);

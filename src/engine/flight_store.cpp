@@ -3,11 +3,13 @@
 #include "engine/flight_tape.h"
 #include "platform/byte_codec.h"
 #include "platform/compress.h"
+#include "platform/error_text.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "platform/thread_name.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -245,7 +247,7 @@ void TFlightStore::WriteFrame() {
         out.write(frame.data(), static_cast<std::streamsize>(frame.size()));
         out.close();
         if (!out) {
-            throw FileError("Datei kann nicht geschrieben werden: " + path.string());
+            throw FileError(CannotWriteText(path.string(), errno));
         }
     } catch (const std::exception& e) {
         std::lock_guard lock(mutex_);

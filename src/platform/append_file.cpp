@@ -154,31 +154,4 @@ bool ReadFileFrom(const std::string& path, std::int64_t from, std::string& out, 
     return true;
 }
 
-std::string AppendErrorText(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return "Datenträger voll";
-    case EACCES:
-    case EPERM:
-        return "keine Schreibberechtigung";
-    case EROFS:
-        return "Datenträger schreibgeschützt";
-    case ENOENT:
-        return "Datei nicht mehr vorhanden";
-    case EISDIR:
-        return "an ihrer Stelle steht ein Ordner";
-    case ENOTDIR:
-        return "Ordner nicht vorhanden";
-    case EEXIST:
-        return "Datei ist schon vorhanden";
-    case EFBIG:
-        return "Datei zu groß";
-    case EIO:
-        return "Ein-/Ausgabefehler des Datenträgers";
-    default:
-        return "Systemfehler " + std::to_string(error);
-    }
-}
-
 } // namespace varex

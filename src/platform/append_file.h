@@ -57,8 +57,4 @@ AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, boo
 // read. A path that is a folder cannot be read (EISDIR).
 bool ReadFileFrom(const std::string& path, std::int64_t from, std::string& out, int& error);
 
-// The cause of a failed append or read, as the operator reads it: "Datenträger voll", "keine
-// Schreibberechtigung", "Datei nicht mehr vorhanden", "an ihrer Stelle steht ein Ordner", ...
-std::string AppendErrorText(int error);
-
 } // namespace varex

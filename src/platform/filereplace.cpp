@@ -1,5 +1,6 @@
 #include "platform/filereplace.h"
 
+#include "platform/error_text.h"
 #include "platform/errors.h"
 
 #include <cerrno>
@@ -18,61 +19,19 @@ namespace {
     throw FileError(text);
 }
 
-bool WriteAll(int fd, std::string_view content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A complete copy of the file at from under a new temporary name beside to (to + ".tmpXXXXXX");
-// the temporary name, or "" when the copy could not be made whole (nothing is left behind).
-std::string CopyToTemporary(const std::string& from, const std::string& to) {
-    std::string content;
-    try {
-        content = ReadWholeFile(from);
-    } catch (const FileError&) {
-        return {};
-    }
-    std::string tmpl = to + ".tmpXXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        return {};
-    }
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(tmpl.c_str());
-        return {};
-    }
-    ::chmod(tmpl.c_str(), 0644);
-    return tmpl;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-} // namespace
-
-std::string ReadWholeFile(const std::string& path) {
+// The content read whole into `content`; errno of the failing call, or 0. `opened` tells
+// whether the file was opened (a failure after that is one of reading it).
+int ReadAll(const std::string& path, std::string& content, bool* opened = nullptr) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened != nullptr) {
+        *opened = fd >= 0;
+    }
     if (fd < 0) {
-        Fail("Datei kann nicht geöffnet werden: " + path);
+        return errno;
     }
     // Read straight into the content at the size the file has now (without growing it step by
     // step), then on until the end, in case the file has grown since.
-    std::string content;
+    content.clear();
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         content.resize(static_cast<std::size_t>(st.st_size));
@@ -87,8 +46,9 @@ std::string ReadWholeFile(const std::string& path) {
             if (errno == EINTR) {
                 continue;
             }
+            const int error = errno;
             ::close(fd);
-            Fail("Datei kann nicht gelesen werden: " + path);
+            return error;
         }
         if (n == 0) {
             break;
@@ -100,6 +60,78 @@ std::string ReadWholeFile(const std::string& path) {
     }
     ::close(fd);
     content.resize(filled);
+    return 0;
+}
+
+// Writes the whole content and flushes it to the disk, then closes fd; errno of the first call
+// that failed, or 0.
+int WriteAllAndClose(int fd, std::string_view content) {
+    int error = 0;
+    std::size_t done = 0;
+    while (error == 0 && done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno != EINTR) {
+                error = errno;
+            }
+            continue;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// A complete copy of the file at from under a new temporary name beside to (to + ".tmpXXXXXX")
+// in `copy`; errno of the failure when it could not be made whole (nothing is left behind).
+int CopyToTemporary(const std::string& from, const std::string& to, std::string& copy) {
+    std::string content;
+    if (const int error = ReadAll(from, content); error != 0) {
+        return error;
+    }
+    std::string tmpl = to + ".tmpXXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        return errno;
+    }
+    if (const int error = WriteAllAndClose(fd, content); error != 0) {
+        ::unlink(tmpl.c_str());
+        return error;
+    }
+    ::chmod(tmpl.c_str(), 0644);
+    copy = tmpl;
+    return 0;
+}
+
+// The message of a backup that cannot be made: the fixed sentence, and on its own line the
+// backup's name with the cause and the folder.
+std::string NoBackupText(const std::string& backup, int error) {
+    return "Sicherungsdatei kann nicht angelegt werden.\n" +
+           PathAndCause(backup, error, FileAccess::Write);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    std::string content;
+    bool opened = false;
+    if (const int error = ReadAll(path, content, &opened); error != 0) {
+        Fail(FileErrorText(opened ? "Datei kann nicht gelesen werden"
+                                  : "Datei kann nicht geöffnet werden",
+                           path, error, FileAccess::Read));
+    }
     return content;
 }
 
@@ -141,31 +173,24 @@ void IgnoreFileSizeLimitSignal() {
 void ReplaceFile(const std::string& path, std::string_view content, const std::string& backupExt) {
     // A file-size limit makes the write below fail (EFBIG) instead of ending the program.
     IgnoreFileSizeLimitSignal();
-    const std::string cannotWrite = "Datei kann nicht geschrieben werden: " + path;
-    const std::string noBackup = "Sicherungsdatei kann nicht angelegt werden.";
     // 1. the new content, whole, in a temporary file beside the target
     std::string tmpl = path + ".tmpXXXXXX";
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
-        Fail(cannotWrite);
+        Fail(CannotWriteText(path, errno));
     }
     const std::string tmp = tmpl;
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written) {
+    if (const int error = WriteAllAndClose(fd, content); error != 0) {
         ::unlink(tmp.c_str());
-        Fail(cannotWrite);
+        Fail(CannotWriteText(path, error));
     }
     ::chmod(tmp.c_str(), 0644);
-    // 2. checked: the temporary file holds exactly the content
-    bool same = false;
-    try {
-        same = ReadWholeFile(tmp) == content;
-    } catch (const FileError&) {
-        same = false;
-    }
-    if (!same) {
+    // 2. checked: the temporary file holds exactly the content (one that reads back otherwise
+    // has met a failing disk)
+    std::string check;
+    if (const int error = ReadAll(tmp, check); error != 0 || check != content) {
         ::unlink(tmp.c_str());
-        Fail(cannotWrite);
+        Fail(CannotWriteText(path, error != 0 ? error : EIO));
     }
     // 3. the old file, copied whole under a temporary name beside its backup; the older backup
     // stays until this copy is complete. (A target that is its own backup gets none.)
@@ -177,25 +202,30 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
         const bool backupIsOther = ::stat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
         if (SameFile(path, backup)) {
             backup.clear();
-        } else if (backupIsOther || (backupTmp = CopyToTemporary(path, backup)).empty()) {
+        } else if (backupIsOther) {
             ::unlink(tmp.c_str());
-            Fail(noBackup);
+            Fail(NoBackupText(backup, S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+        } else if (const int error = CopyToTemporary(path, backup, backupTmp); error != 0) {
+            ::unlink(tmp.c_str());
+            Fail(NoBackupText(backup, error));
         }
     }
     // 4. the temporary file takes the target's name; the previous file is replaced in one step
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(tmp.c_str());
         if (!backupTmp.empty()) {
             ::unlink(backupTmp.c_str());
         }
-        Fail(cannotWrite);
+        Fail(CannotWriteText(path, error));
     }
     // 5. the complete copy replaces the older backup; should that fail, the previous file goes
     // back to the target's name, so that nothing is replaced
     if (!backupTmp.empty() && ::rename(backupTmp.c_str(), backup.c_str()) != 0) {
+        const int error = errno;
         // (Were even that to fail, the copy keeps the previous content under its temporary name.)
         ::rename(backupTmp.c_str(), path.c_str());
-        Fail(noBackup);
+        Fail(NoBackupText(backup, error));
     }
 }
 

@@ -3,14 +3,15 @@
 // content goes to a temporary file beside the target and is checked; then the old file is
 // copied whole under a temporary name beside its backup; then the temporary file takes the
 // target's name, and only then the copy replaces the older backup. Every failure throws
-// FileError with a German message, leaves the previous file and the older backup intact and
-// removes the temporary files.
+// FileError with a German message that names the file, the cause and the folder (error_text.h),
+// leaves the previous file and the older backup intact and removes the temporary files.
 #include <string>
 #include <string_view>
 
 namespace varex {
 
-// The whole content of a file; FileError when it cannot be read.
+// The whole content of a file; FileError when it cannot be read ("Datei kann nicht geöffnet
+// werden: <path> (<cause>, Ordner <folder>)", or "... gelesen werden: ...").
 std::string ReadWholeFile(const std::string& path);
 
 // The backup name of a data file: its file name with the backup extension (".BAK"), in the
@@ -19,9 +20,10 @@ std::string BackupPath(const std::string& path, const std::string& backupExt);
 
 // Replaces the file at path with content. With a backup extension, the previous content of an
 // existing file becomes BackupPath (replacing an older backup of that name once the new one is
-// complete); a backup that cannot be made raises
-// FileError("Sicherungsdatei kann nicht angelegt werden.") and replaces nothing. A target that
-// is itself its backup file gets no backup.
+// complete); a backup that cannot be made raises FileError("Sicherungsdatei kann nicht angelegt
+// werden.", and on a line of its own the backup with the cause and the folder) and replaces
+// nothing. A target that is itself its backup file gets no backup. Any other failure raises
+// FileError("Datei kann nicht geschrieben werden: <path> (<cause>, Ordner <folder>)").
 void ReplaceFile(const std::string& path, std::string_view content,
                  const std::string& backupExt = "");
 

@@ -152,7 +152,9 @@ TEST_F(FensterTest, BackupFehlerAlsFehlermeldung) {
     prompter_.dateien = {Pfad("a.dat")};
     Klick(f);
     ASSERT_EQ(prompter_.meldungen.size(), 1u);
-    EXPECT_EQ(prompter_.meldungen[0], "Kann Backup Datei nicht erzeugen");
+    EXPECT_EQ(prompter_.meldungen[0], "Kann Backup Datei nicht erzeugen\n" + Pfad("a.old") +
+                                          " (Datei ist schon vorhanden, Ordner " + dir_.string() +
+                                          ")");
     EXPECT_EQ(prompter_.arten[0], MsgKind::Error);
     EXPECT_EQ(ReadWholeFile(Pfad("a.dat")), alt);
     EXPECT_EQ(ReadWholeFile(Pfad("a.old")), "x");

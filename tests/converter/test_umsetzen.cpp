@@ -334,7 +334,9 @@ TEST_F(DateiTest, VorhandeneOldDateiVerhindertAlles) {
     Schreiben(Pfad("Anlage.old"), "frühere Sicherung");
     const UmsetzErgebnis e = UmsetzeDatei(Pfad("Anlage.dat"));
     EXPECT_EQ(e.art, UmsetzErgebnis::Art::KeinBackup);
-    EXPECT_EQ(e.meldung, "Kann Backup Datei nicht erzeugen");
+    EXPECT_EQ(e.meldung, "Kann Backup Datei nicht erzeugen\n" + Pfad("Anlage.old") +
+                             " (Datei ist schon vorhanden, Ordner " + (dir_ / "daten").string() +
+                             ")");
     EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), alt);
     EXPECT_EQ(ReadWholeFile(Pfad("Anlage.old")), "frühere Sicherung");
     EXPECT_EQ(Dateien(), (std::vector<std::string>{"Anlage.dat", "Anlage.old"}));
@@ -344,7 +346,11 @@ TEST_F(DateiTest, OldOrdnerVerhindertAlles) {
     const std::string alt = Kleine();
     Schreiben(Pfad("Anlage.dat"), alt);
     fs::create_directory(Pfad("Anlage.old"));
-    EXPECT_EQ(UmsetzeDatei(Pfad("Anlage.dat")).art, UmsetzErgebnis::Art::KeinBackup);
+    const UmsetzErgebnis e = UmsetzeDatei(Pfad("Anlage.dat"));
+    EXPECT_EQ(e.art, UmsetzErgebnis::Art::KeinBackup);
+    EXPECT_EQ(e.meldung, "Kann Backup Datei nicht erzeugen\n" + Pfad("Anlage.old") +
+                             " (an ihrer Stelle steht ein Ordner, Ordner " +
+                             (dir_ / "daten").string() + ")");
     EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), alt);
     EXPECT_TRUE(fs::is_empty(Pfad("Anlage.old")));
 }
@@ -436,7 +442,8 @@ TEST_F(DateiTest, SchreibfehlerLaesstDateiStehenUndNimmtOldWeg) {
     }
     EXPECT_EQ(e.art, UmsetzErgebnis::Art::Schreibfehler);
     EXPECT_EQ(e.meldung, "Datei kann nicht geschrieben werden: " + Pfad("Anlage.dat") +
-                             "\nDie Datei wurde nicht umgesetzt und ist unverändert.");
+                             " (Datei zu groß, Ordner " + (dir_ / "daten").string() +
+                             ")\nDie Datei wurde nicht umgesetzt und ist unverändert.");
     EXPECT_EQ(ReadWholeFile(Pfad("Anlage.dat")), alt);
     EXPECT_EQ(Dateien(), std::vector<std::string>{"Anlage.dat"});
     EXPECT_TRUE(fs::is_empty(dir_ / "arbeit"));

@@ -648,7 +648,9 @@ TEST_F(DataFileTest, RefusedFilesChangeNoTable) {
     prompter_.messages.clear();
     EXPECT_FALSE(LoadData(Path("fehlt.dat"), false, w));
     ASSERT_EQ(prompter_.messages.size(), 1u);
-    EXPECT_EQ(prompter_.messages[0], "Datei kann nicht geöffnet werden: " + Path("fehlt.dat"));
+    EXPECT_EQ(prompter_.messages[0], "Datei kann nicht geöffnet werden: " + Path("fehlt.dat") +
+                                         " (Datei nicht vorhanden, Ordner " +
+                                         (dir_ / "daten").string() + ")");
     EXPECT_EQ(w.calls.back(), "load on");
     // The load commands work again: a good file loads.
     EXPECT_TRUE(LoadData(Path("gut.dat"), true, w));
@@ -767,7 +769,9 @@ TEST_F(DataFileTest, RefusedBackupMoveLeavesTargetUntouched) {
         SaveData(target);
         FAIL() << "the save must fail";
     } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
+        EXPECT_EQ(std::string(e.what()), "Sicherungsdatei kann nicht angelegt werden.\ntest.BAK "
+                                         "(an ihrer Stelle steht ein Ordner, Ordner " +
+                                             fs::current_path().string() + ")");
     }
     EXPECT_EQ(ReadWholeFile(target), "previous layout");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "daten"), fs::directory_iterator{}), 1);

@@ -114,7 +114,9 @@ TEST_F(IniPathTest, UserFolderThatCannotBeMadeIsNamedByTheFailedWrite) {
         ini.UpdateFile();
         ADD_FAILURE() << "written";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Datei kann nicht geschrieben werden: " + user);
+        EXPECT_EQ(std::string(e.what()), "Datei kann nicht geschrieben werden: " + user +
+                                             " (Ordner nicht vorhanden, Ordner " +
+                                             (dir_ / "config" / "Tolvane0").string() + ")");
     }
     EXPECT_EQ(ReadWholeFile(ProgrammPfad + "Tolvane0.ini"), "[Karten]\nBlock=4\n");
 }

@@ -302,7 +302,9 @@ TEST_F(ZlfTest, FailedWritesAreReportedAndTheOldFileStays) {
         SaveZlf(target);
         FAIL() << "the save must fail";
     } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
+        EXPECT_EQ(std::string(e.what()), "Sicherungsdatei kann nicht angelegt werden.\ntest.zlb "
+                                         "(an ihrer Stelle steht ein Ordner, Ordner " +
+                                             fs::current_path().string() + ")");
     }
     EXPECT_EQ(ReadWholeFile(target), "previous runs");
 

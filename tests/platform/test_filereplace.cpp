@@ -67,7 +67,9 @@ TEST_F(FileReplaceTest, FailedWriteLeavesOldFileAndBackup) {
             ReplaceFile(target, std::string(10000, 'n'), ".BAK");
             FAIL() << "the write must fail";
         } catch (const FileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Datei kann nicht geschrieben werden: " + target);
+            EXPECT_EQ(std::string(e.what()), "Datei kann nicht geschrieben werden: " + target +
+                                                 " (Datei zu groß, Ordner " +
+                                                 (dir_ / "data").string() + ")");
         }
     }
     EXPECT_EQ(ReadWholeFile(target), "old");
@@ -93,7 +95,9 @@ TEST_F(FileReplaceTest, BackupThatCannotBeCompletedKeepsTheOlderOne) {
             ReplaceFile(target, "new", ".BAK");
             FAIL() << "the backup must fail";
         } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
+            EXPECT_EQ(std::string(e.what()), "Sicherungsdatei kann nicht angelegt werden.\nb.BAK "
+                                             "(Datei zu groß, Ordner " +
+                                                 fs::current_path().string() + ")");
         }
     }
     EXPECT_EQ(ReadWholeFile(target), previous);
@@ -118,7 +122,9 @@ TEST_F(FileReplaceTest, RefusedBackupReplacesNothing) {
         ReplaceFile(target, "new", ".BAK");
         FAIL();
     } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Sicherungsdatei kann nicht angelegt werden.");
+        EXPECT_EQ(std::string(e.what()), "Sicherungsdatei kann nicht angelegt werden.\nb.BAK (an "
+                                         "ihrer Stelle steht ein Ordner, Ordner " +
+                                             fs::current_path().string() + ")");
     }
     EXPECT_EQ(ReadWholeFile(target), "old");
     EXPECT_EQ(Entries(dir_ / "data"), (std::vector<std::string>{"b.dat"}));

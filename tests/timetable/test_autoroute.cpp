@@ -125,7 +125,9 @@ TEST_F(AutoRoute, SavedTableKeepsABackupAndLoadsBack) {
     prompter_.files = {Path("anlage.aur")};
     w_->btnSaveClick();
     EXPECT_EQ(prompter_.messages,
-              std::vector<std::string>{"Sicherungsdatei kann nicht angelegt werden."});
+              std::vector<std::string>{"Sicherungsdatei kann nicht angelegt werden.\nanlage.aub "
+                                       "(an ihrer Stelle steht ein Ordner, Ordner " +
+                                       fs::current_path().string() + ")"});
     EXPECT_EQ(ReadWholeFile(Path("anlage.aur")), "999;13;90001;90002;\r\n007;14;;90007;\r\n");
     EXPECT_EQ(ARouteGeaendert, 1);
 }

@@ -243,7 +243,9 @@ TEST_F(Bildfahrplan, FailedSaveIsReportedAndKeepsTheFlag) {
     prompter_.files = {Path("plan.fpl")};
     fpl_->btnSaveClick();
     EXPECT_EQ(prompter_.messages,
-              (std::vector<std::string>{"Sicherungsdatei kann nicht angelegt werden."}));
+              (std::vector<std::string>{"Sicherungsdatei kann nicht angelegt werden.\nplan.fpb (an "
+                                        "ihrer Stelle steht ein Ordner, Ordner " +
+                                        fs::current_path().string() + ")"}));
     EXPECT_EQ(ReadWholeFile(Path("plan.fpl")), "previous layout");
     EXPECT_EQ(BfplGeaendert, 1);
 }

@@ -19,6 +19,7 @@
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/append_file.h"
+#include "platform/error_text.h"
 #include "platform/filereplace.h"
 #include "platform/graphic_control.h"
 #include "platform/layout_lock.h"
@@ -1469,7 +1470,7 @@ std::vector<ProtokollEintrag> OperatorFuzzer::NewJournalEntries(std::string& dam
     std::string bytes;
     int error = 0;
     if (!ReadFileFrom(path, journalReader_->Gelesen(), bytes, error)) {
-        damage = "das Protokoll ist nicht zu lesen: " + AppendErrorText(error);
+        damage = "das Protokoll ist nicht zu lesen: " + ErrorCause(error, FileAccess::Read);
         return {};
     }
     const std::size_t from = journalReader_->Eintraege().size();
