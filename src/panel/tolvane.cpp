@@ -258,9 +258,8 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     TimerEK->setSingleShot(true);
     TimerEK->setInterval(2000);
 
-    designedSize_ = QSize(1024, 711 + menuBar()->sizeHint().height());
-    resize(designedSize_);
-    wantedSize_ = designedSize_;
+    wantedSize_ = QSize(1024, 711 + menuBar()->sizeHint().height());
+    resize(wantedSize_);
     ProgramEnd = [] { QCoreApplication::exit(0); };
     FormCreate();
     ConnectBetrieb();
@@ -752,10 +751,10 @@ void TfTolvane::PlaceWindow(bool maximised, int left, int top, int width, int he
     if (maximised) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        // The place is the frame's (its title bar at left/top), the size the window's own: at
-        // least the designed size (a size fitted to a smaller screen before is not carried
-        // over to a larger one); the screen fits it when the window is shown.
-        wantedSize_ = QSize(width, height).expandedTo(designedSize_);
+        // The place is the frame's (its title bar at left/top), the size the window's own, as
+        // the operator left them; the screen fits them when the window is shown. (A size that
+        // only a smaller screen made smaller is not written back: SizeToKeep.)
+        wantedSize_ = QSize(width, height);
         move(left, top);
         resize(wantedSize_);
     }

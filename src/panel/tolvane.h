@@ -68,8 +68,8 @@ public:
     // The grid overlays of the eight detail views and five overviews.
     void CreateRaster() override;
 
-    // PanelLink, for the editor window's start-up. The window's place from the ini file: its
-    // size at least the designed size, fitted to the screen when it is shown.
+    // PanelLink, for the editor window's start-up. The window's place and size from the ini
+    // file, as they are where the screen holds them; fitted to the screen when it is shown.
     void PlaceWindow(bool maximised, int left, int top, int width, int height) override;
     // The size the ini file keeps when the window closes: the size asked for where the screen
     // only fitted it (the operator has not sized it since), else the window's own.
@@ -545,8 +545,7 @@ private:
     bool recordingOffered_ = false;
 
     std::shared_ptr<TBetrieb> betrieb_;
-    // The window's size as built, and as asked for by the ini file.
-    QSize designedSize_;
+    // The window's size as asked for by the ini file (as built, before it is read).
     QSize wantedSize_;
 
     // Command processor: buttons, the symbols' command line and the engine's calls set up /

@@ -221,9 +221,9 @@ TEST_F(Beenden, SectionAktuell) {
     EXPECT_EQ(ini.ReadInteger("Karten", "Block", 0), 2);
 }
 
-// The size from the ini file: at least the designed size (a size fitted to a small screen is
-// not carried to a larger one), fitted to the screen when shown, and kept as asked for where the
-// screen only fitted it.
+// The size from the ini file: as it is where the screen holds it, also smaller than the window
+// was built (the operator's own), fitted to the screen when shown, and kept as asked for where
+// the screen only fitted it (not carried to a larger one).
 TEST_F(Beenden, TheIniSizeIsFittedNotCarried) {
     const QMargins frame(4, 28, 4, 4);
     SetFrameMarginsSource([frame](const QWidget&) { return frame; });
@@ -233,12 +233,13 @@ TEST_F(Beenden, TheIniSizeIsFittedNotCarried) {
         QSize shown;  // the window's size once placed on the screen
         QSize stored; // what the ini file keeps when the window closes
     };
-    const QSize designed(1024, 711 + w->menuBar()->sizeHint().height());
     for (const Case& c : {
              // a large size on a small screen: fitted, and kept for a larger screen
              Case{QRect(0, 0, 1024, 768), QSize(1600, 1000), QSize(1016, 736), QSize(1600, 1000)},
-             // the size fitted before on a larger screen: the designed size at least
-             Case{QRect(0, 0, 1600, 1000), QSize(1016, 600), designed, designed},
+             // smaller than the window was built, on the small screen and on a larger one: the
+             // operator's size, as it is
+             Case{QRect(0, 0, 1024, 768), QSize(900, 700), QSize(900, 700), QSize(900, 700)},
+             Case{QRect(0, 0, 1600, 1000), QSize(1016, 600), QSize(1016, 600), QSize(1016, 600)},
              // room for it: as it was
              Case{QRect(0, 0, 1920, 1080), QSize(1200, 900), QSize(1200, 900), QSize(1200, 900)},
          }) {
