@@ -18,6 +18,8 @@ namespace {
 
 // The property of a dialog that is raised whenever it is shown.
 constexpr const char* kRaisedOnShow = "varexRaisedOnShow";
+// The property of a window the operator chooses from a menu or with a button (ShowInFront).
+constexpr const char* kChosen = "varexChosen";
 
 void Raise(QWidget& window) {
     window.raise();
@@ -31,6 +33,93 @@ std::vector<QPointer<QWindow>>& ActivationOrder() {
     return order;
 }
 
+bool OwnFlagsOnTop(const QWidget& window) {
+    return (window.windowFlags() & Qt::WindowStaysOnTopHint) != 0;
+}
+
+// The windows the operator has chosen and works in (the editor, a list, the journal): held in
+// the window system's layer of the windows that stay on top, so that these do not cover them,
+// until he turns to a window of another kind (the main window, a window that stays on top of
+// its own) or closes them. Among themselves and with the windows that stay on top they lie as
+// they were last activated.
+std::vector<QPointer<QWidget>>& Lifted() {
+    static std::vector<QPointer<QWidget>> lifted;
+    return lifted;
+}
+
+void SetOnTopFlag(QWidget& window, bool onTop) {
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr) {
+        return;
+    }
+    const Qt::WindowFlags flags = onTop ? handle->flags() | Qt::WindowStaysOnTopHint
+                                        : handle->flags() & ~Qt::WindowStaysOnTopHint;
+    if (flags != handle->flags()) {
+        handle->setFlags(flags);
+    }
+}
+
+bool IsLifted(const QWidget& window) {
+    const std::vector<QPointer<QWidget>>& lifted = Lifted();
+    return std::find(lifted.begin(), lifted.end(), &window) != lifted.end();
+}
+
+// Whether the window belongs in the layer of the windows that stay on top: by its own flags, or
+// lifted there.
+bool BelongsOnTop(const QWidget& window) {
+    return OwnFlagsOnTop(window) || IsLifted(window);
+}
+
+void Lift(QWidget& window) {
+    if (OwnFlagsOnTop(window)) {
+        return;
+    }
+    if (!IsLifted(window)) {
+        Lifted().emplace_back(&window);
+    }
+    // (While a question waits it holds every window below it; the window comes on top when
+    // the question is answered.)
+    if (QApplication::activeModalWidget() == nullptr) {
+        SetOnTopFlag(window, true);
+    }
+}
+
+void LowerLifted() {
+    std::vector<QPointer<QWidget>> lifted;
+    lifted.swap(Lifted());
+    for (const QPointer<QWidget>& w : lifted) {
+        if (w != nullptr && !OwnFlagsOnTop(*w)) {
+            SetOnTopFlag(*w, false);
+        }
+    }
+}
+
+void Unlift(QWidget& window) {
+    if (IsLifted(window)) {
+        std::erase(Lifted(), &window);
+        if (!OwnFlagsOnTop(window)) {
+            SetOnTopFlag(window, false);
+        }
+    }
+}
+
+// The operator has turned to `window` (the window system activated it): a window he chose is
+// lifted; any other window but a question ends the lift of all.
+void TurnedTo(QWidget& window) {
+    const Qt::WindowType type = window.windowType();
+    // (An activation the window system reports late, of a window closed since, is none.)
+    if (!window.isVisible() || QApplication::activeModalWidget() != nullptr || window.isModal() ||
+        window.property(kRaisedOnShow).toBool() || type == Qt::Popup || type == Qt::ToolTip ||
+        type == Qt::SplashScreen) {
+        return;
+    }
+    if (window.property(kChosen).toBool() && !OwnFlagsOnTop(window)) {
+        Lift(window);
+    } else {
+        LowerLifted();
+    }
+}
+
 class ActivationTracker : public QObject {
 public:
     using QObject::QObject;
@@ -38,13 +127,22 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
-            if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (QWindow* handle = widget->windowHandle()) {
                 std::vector<QPointer<QWindow>>& order = ActivationOrder();
                 std::erase_if(order, [handle](const QPointer<QWindow>& w) {
                     return w == nullptr || w == handle;
                 });
                 order.emplace_back(handle);
             }
+            if (widget->isWindow()) {
+                TurnedTo(*widget);
+            }
+        }
+        // A window closed leaves the layer it was lifted into.
+        if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow() && !event->spontaneous()) {
+            Unlift(*static_cast<QWidget*>(watched));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -106,21 +204,29 @@ public:
                 (handle->flags() & Qt::WindowStaysOnTopHint) == 0) {
                 continue;
             }
-            handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint);
-            held_.emplace_back(handle);
+            SetOnTopFlag(*w, false);
+            held_.emplace_back(w);
         }
         // Raised in the order they lie, the one activated last on top.
-        std::stable_sort(held_.begin(), held_.end(),
-                         [](const QPointer<QWindow>& a, const QPointer<QWindow>& b) {
-                             return ActivationRank(a) < ActivationRank(b);
-                         });
+        std::stable_sort(
+            held_.begin(), held_.end(), [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+                return ActivationRank(a->windowHandle()) < ActivationRank(b->windowHandle());
+            });
         qApp->installEventFilter(this);
     }
     ~QuestionWaits() override {
         qApp->removeEventFilter(this);
-        for (const QPointer<QWindow>& handle : held_) {
-            if (handle != nullptr) {
-                handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+        // On top again, each window that still belongs there (one the operator chose may have
+        // been closed meanwhile), in the order they lay; a window chosen while the question
+        // waited comes on top now.
+        for (const QPointer<QWidget>& w : held_) {
+            if (w != nullptr && BelongsOnTop(*w)) {
+                SetOnTopFlag(*w, true);
+            }
+        }
+        for (const QPointer<QWidget>& w : Lifted()) {
+            if (w != nullptr) {
+                SetOnTopFlag(*w, true);
             }
         }
     }
@@ -156,15 +262,15 @@ protected:
 
 private:
     void RaiseHeld() {
-        for (const QPointer<QWindow>& handle : held_) {
-            if (handle != nullptr && handle->isVisible()) {
-                handle->raise();
+        for (const QPointer<QWidget>& w : held_) {
+            if (w != nullptr && w->windowHandle() != nullptr && w->windowHandle()->isVisible()) {
+                w->windowHandle()->raise();
             }
         }
     }
 
     QPointer<QDialog> question_;
-    std::vector<QPointer<QWindow>> held_;
+    std::vector<QPointer<QWidget>> held_;
 };
 
 } // namespace
@@ -218,10 +324,19 @@ int ExecInFront(QDialog& dialog) {
 
 void ShowInFront(QWidget& window) {
     TrackActivations();
+    window.setProperty(kChosen, true);
     if ((window.windowState() & Qt::WindowMinimized) != 0) {
         window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     }
     window.show();
+    // In front of the windows that stay on top: lifted into their layer (the operator has
+    // chosen it), or, one of them itself, raised over the others there while the windows he
+    // chose before go back below them.
+    if (OwnFlagsOnTop(window)) {
+        LowerLifted();
+    } else {
+        Lift(window);
+    }
     Raise(window);
 }
 

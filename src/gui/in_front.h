@@ -3,7 +3,8 @@
 // a box owned by the main window would open behind them: its text and buttons covered, its title
 // of no use. Every question and message of the program therefore comes up in front of the
 // program's other windows, owned by the window the operator works in, and takes the input until
-// it is answered; a window chosen from a menu comes back when it was minimised, and in front.
+// it is answered; a window chosen from a menu comes back when it was minimised, and in front,
+// also of the windows that stay on top.
 // GUI thread only.
 #include <Qt>
 
@@ -30,8 +31,13 @@ void PrepareInFront(QDialog& dialog, Qt::WindowModality modality = Qt::Applicati
 // before, for a dialog that is also shown without a question.
 int ExecInFront(QDialog& dialog);
 
-// Shows a window chosen from a menu: back from minimised (its place and size as before), shown,
-// raised and activated.
+// Shows a window chosen from a menu or with a button: back from minimised (its place and size as
+// before), shown, raised and activated, in front of the windows that stay on top. Those do not
+// cover it until the operator turns to another kind of window: a window he chose (here, or
+// before and now activated again) is held in their layer of the window system (its QWindow's
+// flags with WindowStaysOnTopHint, the widget's untouched), and leaves it when he activates the
+// main window or a window that stays on top of its own, or when it is closed. A window that
+// stays on top of its own is raised over the others there.
 void ShowInFront(QWidget& window);
 
 } // namespace varex

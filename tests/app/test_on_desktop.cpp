@@ -8,11 +8,16 @@
 // second monitor's view goes full screen on the second output, and what Wayland does not allow
 // (placing a window, raising or activating it) falls back without a word.
 #include "data/varexallg.h"
+#include "editor/errfinder.h"
+#include "editor/tools_menu.h"
+#include "editor/vedit.h"
 #include "gui/in_front.h"
 #include "gui/qt_prompter.h"
 #include "gui/screen_place.h"
+#include "panel/betrstd.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
+#include "panel/protokoll.h"
 #include "panel/tolvane.h"
 #include "platform/prompter.h"
 #include "support/app/sample_program.h"
@@ -40,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +277,99 @@ TEST_F(OnDesktop, TheWindowsShowAndAQuestionStaysAboveTheWindowsThatStayOnTop) {
     for (QWidget* w : onTop) {
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE((w->windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0) << "on top again";
+    }
+}
+
+// Every window the operator chooses from a menu or with a button comes in front of the windows
+// that stay on top (the train runs, the graphical timetable, the automatic routes), covered by
+// them before, and stays in front when a question asked from it is answered. Under X11 the
+// window manager stacks the windows; the screen shows what lies on top.
+TEST_F(OnDesktop, AWindowChosenComesInFrontOfTheWindowsThatStayOnTop) {
+    if (!OnX11()) {
+        GTEST_SKIP() << "the window manager's stacking is tried under X11 (under Wayland the "
+                        "compositor raises what it likes)";
+    }
+    test::SampleProgram p("chosen");
+    p.Start();
+    ASSERT_NO_FATAL_FAILURE(p.LoadAll());
+    TfTolvane& main = p.Main();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.mnuZugLauf->trigger();
+    main.mnuBildFpl->trigger();
+    main.mnuAutoRte->trigger();
+    const std::vector<QWidget*> onTop{fZugLauf, fBildfpl, fAutoRoute};
+    for (QWidget* w : onTop) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    QtPrompter boxes(&main);
+    SetPrompter(&boxes);
+    struct Item {
+        const char* what;
+        std::function<void()> choose;
+        std::function<QWidget*()> window;
+    };
+    const std::vector<Item> items = {
+        {"Konfiguration", [&] { main.mnuConf->trigger(); }, [] { return fVedit; }},
+        {"Protokoll", [&] { main.mnuProtokoll->trigger(); }, [] { return fProtokoll; }},
+        {"Betriebsstd. (Liste)", [] { fVedit->ToolsMenu().mBStd->trigger(); },
+         [] { return fBetrStd; }},
+        {"Fehler suchen", [] { fVedit->ToolsMenu().mFindErr->trigger(); },
+         [] { return fErrFinder; }},
+        {"Zuglauf", [&] { main.mnuZugLauf->trigger(); }, [] { return fZugLauf; }},
+        {"Bildfahrplan", [&] { main.mnuBildFpl->trigger(); }, [] { return fBildfpl; }},
+        {"Autoroute", [&] { main.mnuAutoRte->trigger(); }, [] { return fAutoRoute; }},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.what);
+        item.choose();
+        QWidget* w = item.window();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(WaitFor([w] { return !FrameMargins(*w).isNull(); }));
+        // The windows that stay on top laid over it, as the operator may have put them, and
+        // chosen after it: they cover it.
+        const QRect frame = w->frameGeometry();
+        int step = 0;
+        for (QWidget* other : onTop) {
+            if (other != w) {
+                other->move(frame.topLeft() + QPoint(40 + 60 * step, 40 + 40 * step));
+                step += 1;
+                ShowInFront(*other);
+            }
+        }
+        EXPECT_TRUE(WaitFor([w] { return ShownShare(*w) < 0.9; })) << "covered before";
+
+        item.choose();
+        EXPECT_TRUE(WaitFor([w] { return ShownShare(*w) > 0.95; }))
+            << "in front: " << ShownShare(*w);
+        // A question asked from it and answered: it stays in front.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+                box->reject();
+            }
+        });
+        boxes.ShowMessage("Meldung");
+        QTest::qWait(300);
+        EXPECT_TRUE(WaitFor([w] { return ShownShare(*w) > 0.95; }))
+            << "in front after the question: " << ShownShare(*w);
+    }
+    SetPrompter(&p.prompter);
+}
+
+// The main window opens at the place and size the ini file keeps where the screen holds them,
+// also smaller than it was built.
+TEST_F(OnDesktop, TheMainWindowOpensAtTheIniFilesPlaceAndSize) {
+    test::SampleProgram p("iniplace");
+    p.Start("[Aktuell]\r\nState=0\r\nLeft=20\r\nTop=30\r\nWidth=900\r\nHeight=600\r\n");
+    TfTolvane& main = p.Main();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_TRUE(WaitFor([&] { return main.size() == QSize(900, 600); }))
+        << main.width() << "x" << main.height();
+    if (OnX11()) {
+        EXPECT_TRUE(WaitFor([&] { return main.frameGeometry().topLeft() == QPoint(20, 30); }))
+            << main.frameGeometry().x() << "," << main.frameGeometry().y();
     }
 }
 

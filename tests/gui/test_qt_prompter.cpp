@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -263,6 +264,69 @@ TEST_F(InFront, AWindowChosenAgainComesBackFromMinimised) {
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
     EXPECT_EQ(editor.geometry(), QRect(100, 100, 300, 200)) << "where it was";
+}
+
+// A window chosen from a menu or with a button comes in front of the windows that stay on top
+// (held in their layer of the window system), and stays there until the operator turns to
+// another kind of window or closes it; a window that stays on top of its own, chosen, sends the
+// windows chosen before back below.
+TEST_F(InFront, AWindowChosenStaysInFrontOfTheWindowsThatStayOnTopUntilAnotherIsChosen) {
+    QWidget editor;
+    editor.setWindowTitle("Editor");
+    editor.setGeometry(80, 80, 300, 200);
+    QWidget list;
+    list.setWindowTitle("Betriebsstunden");
+    list.setGeometry(120, 120, 200, 150);
+    const auto onTop = [](QWidget* w) {
+        return w->windowHandle() != nullptr &&
+               (w->windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0;
+    };
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool editorOnTop;
+        bool listOnTop;
+    };
+    const std::vector<Step> steps{
+        {"the editor chosen", [&] { ShowInFront(editor); }, true, false},
+        {"a question asked from it and answered",
+         [&] {
+             Seen seen;
+             LookAndAnswer(seen);
+             prompter_.ShowMessage("Meldung");
+             EXPECT_TRUE(seen.asked);
+         },
+         true, false},
+        {"a second window chosen", [&] { ShowInFront(list); }, true, true},
+        {"the editor activated", [&] { activate(&editor); }, true, true},
+        {"the main window activated", [&] { activate(&main_); }, false, false},
+        {"the editor activated again, as it was chosen before", [&] { activate(&editor); }, true,
+         false},
+        {"the window that stays on top chosen", [&] { ShowInFront(onTop_); }, false, false},
+        {"the editor chosen again, then closed",
+         [&] {
+             ShowInFront(editor);
+             EXPECT_TRUE(onTop(&editor));
+             editor.close();
+         },
+         false, false},
+        {"shown again by the program, not chosen", [&] { editor.show(); }, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(onTop(&editor), step.editorOnTop);
+        EXPECT_EQ(onTop(&list), step.listOnTop);
+        EXPECT_TRUE(onTop(&onTop_)) << "stays on top of its own";
+        EXPECT_FALSE(onTop(&main_));
+        EXPECT_FALSE((editor.windowFlags() & Qt::WindowStaysOnTopHint) != 0)
+            << "the widget's own flags untouched";
+    }
 }
 
 } // namespace
