@@ -10,6 +10,7 @@
 #include "gui/wav_playback.h"
 #include "panel/tolvane.h"
 #include "panel/wiedergabe.h"
+#include "platform/error_text.h"
 #include "platform/filereplace.h"
 #include "platform/port_choice.h"
 #include "platform/portio.h"
@@ -119,7 +120,8 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
         std::filesystem::create_directories(replayFolder, ec);
         if (ec) {
             std::cerr << "Wiedergabe: Der Ordner " << replayFolder.string()
-                      << " kann nicht angelegt werden.\n";
+                      << " kann nicht angelegt werden ("
+                      << ErrorCause(ec.value(), FileAccess::Write) << ").\n";
             return 2;
         }
         ProgrammPfadVorgabe = replayFolder.string() + "/";
