@@ -3,14 +3,11 @@
 // until it is answered; every window chosen from a menu comes back when it was minimised, in
 // front.
 #include "data/varexallg.h"
-#include "editor/errfinder.h"
-#include "editor/tools_menu.h"
-#include "editor/vedit.h"
 #include "gui/in_front.h"
 #include "gui/qt_prompter.h"
-#include "panel/betrstd.h"
 #include "panel/tolvane.h"
 #include "platform/prompter.h"
+#include "support/app/chosen_windows.h"
 #include "support/app/sample_program.h"
 #include "timetable/autoroute.h"
 #include "timetable/bildfpl.h"
@@ -146,22 +143,8 @@ TEST(InFront, AWindowChosenFromAMenuComesBackFromMinimised) {
     p.Start();
     ASSERT_NO_FATAL_FAILURE(p.LoadAll());
     TfTolvane& main = p.Main();
-    struct Item {
-        const char* what;
-        std::function<void()> choose;
-        std::function<QWidget*()> window;
-    };
-    const std::vector<Item> items = {
-        {"Konfiguration", [&] { main.mnuConf->trigger(); }, [] { return fVedit; }},
-        {"Zuglauf", [&] { main.mnuZugLauf->trigger(); }, [] { return fZugLauf; }},
-        {"Bildfahrplan", [&] { main.mnuBildFpl->trigger(); }, [] { return fBildfpl; }},
-        {"Autoroute", [&] { main.mnuAutoRte->trigger(); }, [] { return fAutoRoute; }},
-        {"Betriebsstd. (Liste)", [] { fVedit->ToolsMenu().mBStd->trigger(); },
-         [] { return fBetrStd; }},
-        {"Fehler suchen", [] { fVedit->ToolsMenu().mFindErr->trigger(); },
-         [] { return fErrFinder; }},
-    };
-    for (const Item& item : items) {
+    const std::vector<test::ChosenWindow> items = test::ChosenWindows(main);
+    for (const test::ChosenWindow& item : items) {
         SCOPED_TRACE(item.what);
         item.choose();
         QWidget* w = item.window();

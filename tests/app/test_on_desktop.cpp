@@ -8,18 +8,14 @@
 // second monitor's view goes full screen on the second output, and what Wayland does not allow
 // (placing a window, raising or activating it) falls back without a word.
 #include "data/varexallg.h"
-#include "editor/errfinder.h"
-#include "editor/tools_menu.h"
-#include "editor/vedit.h"
 #include "gui/in_front.h"
 #include "gui/qt_prompter.h"
 #include "gui/screen_place.h"
-#include "panel/betrstd.h"
 #include "panel/monitor2.h"
 #include "panel/panelstate.h"
-#include "panel/protokoll.h"
 #include "panel/tolvane.h"
 #include "platform/prompter.h"
+#include "support/app/chosen_windows.h"
 #include "support/app/sample_program.h"
 #include "timetable/autoroute.h"
 #include "timetable/bildfpl.h"
@@ -303,23 +299,8 @@ TEST_F(OnDesktop, AWindowChosenComesInFrontOfTheWindowsThatStayOnTop) {
     }
     QtPrompter boxes(&main);
     SetPrompter(&boxes);
-    struct Item {
-        const char* what;
-        std::function<void()> choose;
-        std::function<QWidget*()> window;
-    };
-    const std::vector<Item> items = {
-        {"Konfiguration", [&] { main.mnuConf->trigger(); }, [] { return fVedit; }},
-        {"Protokoll", [&] { main.mnuProtokoll->trigger(); }, [] { return fProtokoll; }},
-        {"Betriebsstd. (Liste)", [] { fVedit->ToolsMenu().mBStd->trigger(); },
-         [] { return fBetrStd; }},
-        {"Fehler suchen", [] { fVedit->ToolsMenu().mFindErr->trigger(); },
-         [] { return fErrFinder; }},
-        {"Zuglauf", [&] { main.mnuZugLauf->trigger(); }, [] { return fZugLauf; }},
-        {"Bildfahrplan", [&] { main.mnuBildFpl->trigger(); }, [] { return fBildfpl; }},
-        {"Autoroute", [&] { main.mnuAutoRte->trigger(); }, [] { return fAutoRoute; }},
-    };
-    for (const Item& item : items) {
+    const std::vector<test::ChosenWindow> items = test::ChosenWindows(main);
+    for (const test::ChosenWindow& item : items) {
         SCOPED_TRACE(item.what);
         item.choose();
         QWidget* w = item.window();
