@@ -143,8 +143,7 @@ TEST(InFront, AWindowChosenFromAMenuComesBackFromMinimised) {
     p.Start();
     ASSERT_NO_FATAL_FAILURE(p.LoadAll());
     TfTolvane& main = p.Main();
-    const std::vector<test::ChosenWindow> items = test::ChosenWindows(main);
-    for (const test::ChosenWindow& item : items) {
+    for (const test::ChosenWindow& item : test::ChosenWindows(main)) {
         SCOPED_TRACE(item.what);
         item.choose();
         QWidget* w = item.window();

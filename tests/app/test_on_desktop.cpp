@@ -299,8 +299,7 @@ TEST_F(OnDesktop, AWindowChosenComesInFrontOfTheWindowsThatStayOnTop) {
     }
     QtPrompter boxes(&main);
     SetPrompter(&boxes);
-    const std::vector<test::ChosenWindow> items = test::ChosenWindows(main);
-    for (const test::ChosenWindow& item : items) {
+    for (const test::ChosenWindow& item : test::ChosenWindows(main)) {
         SCOPED_TRACE(item.what);
         item.choose();
         QWidget* w = item.window();

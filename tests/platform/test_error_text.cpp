@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,22 +66,18 @@ TEST(ErrorText, TheFolderAsTheOperatorFindsIt) {
               "Ordner /home/bahn)");
 }
 
-// A fresh folder that is also the current folder (backups go there).
+// A folder of its own that is also the current folder (backups go there).
 class FileFailure : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("varex_cause_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "daten");
-        fs::current_path(dir_);
+        fs::create_directories(folder_.Dir() / "daten");
+        fs::current_path(folder_.Dir());
     }
     void TearDown() override {
         fs::current_path(old_);
-        fs::permissions(dir_ / "daten", fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
+        fs::permissions(folder_.Dir() / "daten", fs::perms::owner_all, fs::perm_options::add);
     }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
     // The message of the FileError that `action` raises ("" when it raises none).
     static std::string Message(const std::function<void()>& action) {
         try {
@@ -90,7 +87,8 @@ protected:
         }
         return "";
     }
-    fs::path old_, dir_;
+    const fs::path old_ = fs::current_path();
+    test::TempFolder folder_{"cause"};
 };
 
 // Each failure as the system gives it, reading and replacing a file: the message names the file,
@@ -161,7 +159,7 @@ TEST_F(FileFailure, AFullDiskAndAMissingRight) {
     if (::geteuid() == 0) {
         return;
     }
-    fs::permissions(dir_ / "daten", fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(folder_.Dir() / "daten", fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_EQ(Message([&] { ReplaceFile(target, "neu"); }),
               "Datei kann nicht geschrieben werden: " + target +
                   " (keine Schreibberechtigung, Ordner " + Path("daten") + ")");
