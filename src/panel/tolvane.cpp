@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -138,21 +139,30 @@ QPixmap Heartbeat(int phase) {
 }
 
 // The bottom panel: places the cab and the regulator panel at its right edge.
+// The command strip: the cab and its presets at its right edge, but never over the strip's own
+// controls (a window narrower than it was built, as the operator may size it, cuts the cab at
+// the right instead of hiding "Varex aus" or the fault line under it).
 class BottomPanel : public QFrame {
 public:
     using QFrame::QFrame;
     QWidget* cab = nullptr;
     QWidget* regler = nullptr;
+    // The strip's control reaching farthest to the right (the fault line "ST"), which the presets
+    // leave free.
+    QWidget* lastControl = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QFrame::resizeEvent(event);
-        int w = width();
-        if (cab != nullptr) {
-            cab->setGeometry(w - 252, 0, 252, height());
+        int left = width() - 252 - 42;
+        if (lastControl != nullptr) {
+            left = std::max(left, lastControl->geometry().right() + 1);
         }
         if (regler != nullptr) {
-            regler->setGeometry(w - 252 - 42, 0, 42, height());
+            regler->setGeometry(left, 0, 42, height());
+        }
+        if (cab != nullptr) {
+            cab->setGeometry(left + 42, 0, 252, height());
         }
     }
 };
@@ -249,6 +259,7 @@ TfTolvane::TfTolvane(QWidget* parent) : QMainWindow(parent) {
     BuildBottom();
     bottom->cab = Panel2;
     bottom->regler = pRegler;
+    bottom->lastControl = lbErr;
 
     Blinker = new QTimer(this);
     Blinker->setObjectName("Blinker");

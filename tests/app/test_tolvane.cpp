@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -45,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -275,6 +277,37 @@ TEST_F(ProgramStart, FixedPartsInTheirPlaces) {
     w.FormResize();
     EXPECT_TRUE(w.iFoto->isHidden());
     FotosEin = 0;
+}
+
+// A window narrower than it was built (the operator's size): the cab and its presets keep to the
+// right edge as far as the strip's own controls leave room, and are cut at the right beyond that;
+// no button, line or indicator of the strip lies under them.
+TEST_F(ProgramStart, ANarrowWindowKeepsTheStripsControlsFree) {
+    auto main = std::make_unique<TfTolvane>();
+    TfTolvane& w = *main;
+    w.show();
+    const std::vector<QWidget*> own{w.btnVerarb,     w.btnKF1,         w.btnKF2,     w.btnQuit,
+                                    w.btnRueck,      w.btnCancel,      w.lbEin,      w.lbVQ,
+                                    w.lbErr,         w.lbZeit,         w.btnNotHalt, w.lUmlauf,
+                                    w.btnHardwareOn, w.btnHardwareOff, w.lbFplEin,   w.lbSimu};
+    for (const int width : {1024, 1016, 900, 700}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 711 + w.menuBar()->height());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.pAll->width(), width);
+        const QRect regler = w.pRegler->geometry();
+        const QRect cab = w.Panel2->geometry();
+        EXPECT_EQ(cab.left(), regler.right() + 1) << "side by side";
+        EXPECT_EQ(cab.width(), 252);
+        EXPECT_EQ(regler.width(), 42);
+        if (width >= 1020) {
+            EXPECT_EQ(cab.right(), width - 1) << "at the right edge";
+        }
+        for (QWidget* c : own) {
+            EXPECT_FALSE(c->geometry().intersects(regler) || c->geometry().intersects(cab))
+                << c->objectName().toStdString() << " covered";
+        }
+    }
 }
 
 // The contrast ratio of two colours (relative luminance, as for readable text).
