@@ -1,6 +1,8 @@
 #include "platform/filereplace.h"
 
+#include "platform/append_file.h"
 #include "platform/errors.h"
+#include "platform/held_files.h"
 
 #include <cerrno>
 #include <csignal>
@@ -16,6 +18,43 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& text) {
     throw FileError(text);
+}
+
+// A name at which a symbolic link stands is never written through nor replaced: the message
+// says so, with the system's error (ELOOP).
+[[noreturn]] void FailAtLink(const std::string& text) {
+    throw FileError(text + " (" + AppendErrorText(ELOOP) + ")", ELOOP);
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The whole content of the plain file at path, its name not followed through a symbolic link;
+// false when it cannot be read so.
+bool ReadOwnName(const std::string& path, std::string& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    content.clear();
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n >= 0;
+        if (n <= 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool WriteAll(int fd, std::string_view content) {
@@ -37,9 +76,7 @@ bool WriteAll(int fd, std::string_view content) {
 // the temporary name, or "" when the copy could not be made whole (nothing is left behind).
 std::string CopyToTemporary(const std::string& from, const std::string& to) {
     std::string content;
-    try {
-        content = ReadWholeFile(from);
-    } catch (const FileError&) {
+    if (!ReadOwnName(from, content)) {
         return {};
     }
     std::string tmpl = to + ".tmpXXXXXX";
@@ -47,12 +84,11 @@ std::string CopyToTemporary(const std::string& from, const std::string& to) {
     if (fd < 0) {
         return {};
     }
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, content) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written) {
         ::unlink(tmpl.c_str());
         return {};
     }
-    ::chmod(tmpl.c_str(), 0644);
     return tmpl;
 }
 
@@ -143,6 +179,14 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
     IgnoreFileSizeLimitSignal();
     const std::string cannotWrite = "Datei kann nicht geschrieben werden: " + path;
     const std::string noBackup = "Sicherungsdatei kann nicht angelegt werden.";
+    // 0. a file of a layout another program has open is not written; a symbolic link at the
+    // target's name is neither followed nor replaced
+    if (const std::string held = HeldFileRefusal(path); !held.empty()) {
+        throw FileError(cannotWrite + " (" + held + ")", EBUSY);
+    }
+    if (IsLink(path)) {
+        FailAtLink(cannotWrite);
+    }
     // 1. the new content, whole, in a temporary file beside the target
     std::string tmpl = path + ".tmpXXXXXX";
     const int fd = ::mkstemp(tmpl.data());
@@ -150,20 +194,14 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
         Fail(cannotWrite);
     }
     const std::string tmp = tmpl;
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, content) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written) {
         ::unlink(tmp.c_str());
         Fail(cannotWrite);
     }
-    ::chmod(tmp.c_str(), 0644);
     // 2. checked: the temporary file holds exactly the content
-    bool same = false;
-    try {
-        same = ReadWholeFile(tmp) == content;
-    } catch (const FileError&) {
-        same = false;
-    }
-    if (!same) {
+    std::string check;
+    if (!ReadOwnName(tmp, check) || check != content) {
         ::unlink(tmp.c_str());
         Fail(cannotWrite);
     }
@@ -174,8 +212,11 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
     if (!backupExt.empty() && FileExists(path)) {
         backup = BackupPath(path, backupExt);
         struct stat st {};
-        const bool backupIsOther = ::stat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-        if (SameFile(path, backup)) {
+        const bool backupIsOther = ::lstat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        if (backupIsOther && S_ISLNK(st.st_mode)) {
+            ::unlink(tmp.c_str());
+            FailAtLink("Sicherungsdatei kann nicht angelegt werden: " + backup);
+        } else if (SameFile(path, backup)) {
             backup.clear();
         } else if (backupIsOther || (backupTmp = CopyToTemporary(path, backup)).empty()) {
             ::unlink(tmp.c_str());
