@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,9 +17,12 @@ namespace {
 class TempDir {
 public:
     TempDir() {
+        // One folder, also for a test of a table of values ("TakeDefaultsAndClamps/0").
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         path_ = std::filesystem::temp_directory_path() /
                 ("varex_cfg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 "_" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
