@@ -3,6 +3,7 @@
 #include "app/program_windows.h"
 #include "commands/flight_link.h"
 #include "data/config.h"
+#include "data/port_start.h"
 #include "editor/vedit.h"
 #include "gui/qt_prompter.h"
 #include "gui/qt_sound.h"
@@ -12,9 +13,8 @@
 #include "panel/wiedergabe.h"
 #include "platform/error_text.h"
 #include "platform/filereplace.h"
-#include "platform/port_choice.h"
+#include "platform/port_owners.h"
 #include "platform/portio.h"
-#include "platform/ppdev_port.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -70,6 +70,14 @@ std::string WavModulePath() {
     return beside.toStdString();
 }
 
+// The program's folder with its trailing separator, as the application object finds it later:
+// the folder of the program file the process runs.
+std::string ProgramFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("./") : exe.parent_path().string() + "/";
+}
+
 } // namespace
 
 ProgramArgs ReadProgramArgs(int argc, char* argv[]) {
@@ -95,6 +103,17 @@ ProgramArgs ReadProgramArgs(int argc, char* argv[]) {
 
 int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead) {
     const ProgramArgs args = ReadProgramArgs(argc, argv);
+    // The port access first of all (data/port_start.h): the interface of the ini file, its
+    // ports granted, and every right of the process given up, before a thread is started or
+    // anything reads the environment or loads a library (the application object and its
+    // plugins). A replay and the check of a recording take no port.
+    const bool noPorts = !args.error.empty() || args.check || !args.replay.empty();
+    if (!noPorts) {
+        ProgrammPfad = ProgramFolder();
+    }
+    const std::unique_ptr<TPortStart> ports =
+        noPorts ? std::make_unique<TPortStart>()
+                : std::make_unique<TPortStart>(ReadPortSettings(IniReadPath(), SystemIoports()));
     if (!args.error.empty()) {
         std::cerr << args.error << "\n";
         return 2;
@@ -143,22 +162,12 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
     QtSoundPlayer sound(WavModulePath());
     SetPrompter(&prompter);
     SetSoundPlayer(&sound);
-    // The interface card is reached by direct port access where the system allows it, or, as
-    // the configuration chooses ("Portzugriff"), through the kernel's driver at a parallel
-    // port's device; without either the hardware component falls back to simulation. A replay
-    // touches no port: its backend is the simulation whatever the recording's ini chooses.
-    DirectPortIo directPorts;
-    SimulatedPortIo noPorts;
-    ChosenPortIo chosenPorts(
-        DirectPortIo::Supported() && !replay ? static_cast<PortIo&>(directPorts)
-                                             : static_cast<PortIo&>(noPorts),
-        [](const std::string& device) { return std::make_unique<PpdevPortIo>(device); });
-    if (replay) {
-        SetPortIo(&noPorts);
-    } else {
-        SetPortIo(&chosenPorts);
-        SetPortChoice(&chosenPorts);
-    }
+    // The interface card as the start took it: by direct port access where the system allowed
+    // it, or, as the configuration chooses ("Portzugriff"), through the kernel's driver at a
+    // parallel port's device; without either the hardware component falls back to simulation.
+    // A replay touches no port: its backend is the simulation whatever the recording's ini
+    // chooses.
+    SetPortIo(&ports->Backend());
     if (windowsAhead) {
         windowsAhead();
     }
@@ -196,7 +205,6 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
         std::filesystem::current_path(replayFolder.parent_path(), ec);
         std::filesystem::remove_all(replayFolder, ec);
     }
-    SetPortChoice(nullptr);
     SetPortIo(nullptr);
     SetSoundPlayer(nullptr);
     SetPrompter(nullptr);

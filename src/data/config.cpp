@@ -8,6 +8,7 @@
 #include "platform/filereplace.h"
 #include "platform/inifile.h"
 #include "platform/port_choice.h"
+#include "platform/port_owners.h"
 #include "platform/win1252.h"
 
 #include <algorithm>
@@ -270,25 +271,36 @@ int RWPauseFromField(const std::string& text) {
 }
 
 namespace {
-// Below $100 lie the PC's system chips; status and control follow at base + 1 and base + 2,
-// within the 16-bit port space.
-constexpr int kLptLowestBase = 0x100;
+// Status and control follow at base + 1 and base + 2, within the 16-bit port space.
 constexpr int kLptHighestBase = 0xFFFD;
 } // namespace
 
+LptBaseCheck CheckLptBase(const std::string& text, const std::string& ioports) {
+    const int base = StrToIntDef(text, kLptDefaultBase);
+    std::string why;
+    if (base > kLptHighestBase) {
+        why = "die drei Register des Parallelports müssen unter $10000 liegen (Basis höchstens "
+              "$FFFD)";
+    } else if (const auto owner =
+                   SystemPortOwner(static_cast<std::uint32_t>(std::max(base, 0)),
+                                   static_cast<std::uint32_t>(std::max(base, 0) + 2), ioports)) {
+        why = PortOwnerText(*owner);
+    }
+    if (why.empty()) {
+        return {base, ""};
+    }
+    return {kLptDefaultBase, "Die Portadresse " + text + " ist nicht zulässig: " + why +
+                                 ". Es wird $278 verwendet."};
+}
+
 int LptBaseFromField(const std::string& text, bool& refused) {
-    int base = StrToIntDef(text, kLptDefaultBase);
-    refused = base < kLptLowestBase || base > kLptHighestBase;
-    return refused ? kLptDefaultBase : base;
+    const LptBaseCheck check = CheckLptBase(text, SystemIoports());
+    refused = !check.refusal.empty();
+    return check.base;
 }
 
 std::string LptBaseRefusedText(const std::string& text) {
-    const std::string why =
-        StrToIntDef(text, kLptDefaultBase) > kLptHighestBase
-            ? "die drei Register des Parallelports müssen unter $10000 liegen (Basis höchstens "
-              "$FFFD)"
-            : "unter $100 liegen die Systembausteine des PC";
-    return "Die Portadresse " + text + " ist nicht zulässig: " + why + ". Es wird $278 verwendet.";
+    return CheckLptBase(text, SystemIoports()).refusal;
 }
 
 std::string PortAccessFromField(const std::string& text, bool& refused) {

@@ -213,12 +213,20 @@ int ClampInterval(const std::string& text, int def, int lo, int hi);
 int RWPauseFromField(const std::string& text);
 
 // The base of the parallel-port adapter from its field: the text read as a number ("$" for
-// hexadecimal), 632 when it is not one. Any base of the 16-bit port space from $100 up is
-// taken, a PCIe card's ($D010, $E000) as an on-board port's ($378); a base below $100 (the
-// PC's own system devices) or too high for its two following registers ($FFFD at most) is
-// refused: the result is 632 and refused is set.
+// hexadecimal), 632 when it is not one. A base of the 16-bit port space is taken, a PCIe card's
+// ($D010, $E000) as an on-board port's ($378, $278, $3BC), unless one of its three registers
+// is a port of the system (platform/port_owners.h: the PC's fixed ranges $000 to $0FF and $CF8
+// to $CFF, or a range /proc/ioports gives to a driver other than parport; ioports: the text of
+// that list) or lies beyond the port space ($FFFD at most): then the base is refused, the result
+// is 632, and refusal holds the message naming why and whose the ports are.
+struct LptBaseCheck {
+    int base = kLptDefaultBase;
+    std::string refusal; // empty: the base is taken
+};
+LptBaseCheck CheckLptBase(const std::string& text, const std::string& ioports);
+// CheckLptBase on the system's list of ports now (SystemIoports): the base, refused set when
+// it is refused; and the message of a refused base.
 int LptBaseFromField(const std::string& text, bool& refused);
-// The message shown for a refused base, with why it is refused.
 std::string LptBaseRefusedText(const std::string& text);
 
 // The port access from the ini file's "Portzugriff": "direkt" (in any spelling) or a parallel

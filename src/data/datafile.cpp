@@ -2,6 +2,7 @@
 #include "data/program_events.h"
 
 #include "data/config.h"
+#include "data/layout_hold.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
@@ -411,6 +412,10 @@ bool LoadData(const std::string& path, bool keepRunState) {
 void SetCurrentLayoutFile(const std::string& path, LayoutWindows& windows) {
     windows.SetMainCaption("Varex-Rudova - " + ExtractFileName(path));
     DatenDatei = path;
+    // One program per layout (data/layout_hold.h).
+    if (const std::string lookOnly = HoldLayout(path); !lookOnly.empty()) {
+        GetPrompter().ShowMessage(lookOnly);
+    }
 }
 
 void SaveData(const std::string& path) {

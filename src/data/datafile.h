@@ -94,7 +94,8 @@ bool LoadData(const std::string& path, bool keepRunState, LayoutWindows& windows
 bool LoadData(const std::string& path, bool keepRunState);
 
 // Makes the file the current layout: the main window's caption "Varex-Rudova - " and its name,
-// and DatenDatei (the file of "Laden &direkt" and "&Sichern direkt", kept in the ini file).
+// and DatenDatei (the file of "Laden &direkt" and "&Sichern direkt", kept in the ini file); the
+// layout held for this program (data/layout_hold.h; another program that has it open is told).
 void SetCurrentLayoutFile(const std::string& path, LayoutWindows& windows);
 
 // Saves the layout: builds the image of the tables as they stand (the push-button command

@@ -136,6 +136,12 @@ SimulationCause CauseOf(PortDenial denial) {
         return SimulationCause::NotThroughDevice;
     case PortDenial::DeviceFailed:
         return SimulationCause::DeviceFailed;
+    case PortDenial::AfterStart:
+        return SimulationCause::AfterStart;
+    case PortDenial::Held:
+        return SimulationCause::Held;
+    case PortDenial::LockFailed:
+        return SimulationCause::LockFailed;
     case PortDenial::Unknown:
         break;
     }
@@ -201,6 +207,24 @@ std::string CauseLine(SimulationCause cause, const PortRefusal& refusal) {
     case SimulationCause::Unknown:
         return "Ursache: kein Zugriff auf die Ports" + error +
                ". Abhilfe: siehe README, Abschnitt „Portzugriff ohne root“.";
+    case SimulationCause::AfterStart:
+        return "Ursache: " + PortRangeText(refusal) +
+               " hat das Programm bei seinem Start nicht angefordert; es fordert Ports nur beim "
+               "Start an. Abhilfe: die Schnittstelle auf der Seite „Config“ sichern und das "
+               "Programm neu starten.";
+    case SimulationCause::Held:
+        return "Ursache: " +
+               (refusal.holder.empty() ? std::string("ein anderes Programm") : refusal.holder) +
+               " steuert schon " +
+               (refusal.device.empty() ? PortRangeText(refusal) : "das Gerät " + refusal.device) +
+               " (eine Karte steuert nur ein Programm). Abhilfe: das andere Programm beenden und "
+               "dieses neu starten.";
+    case SimulationCause::LockFailed:
+        return "Ursache: die Sperre der Karte (" + refusal.holder + ") lässt sich nicht nehmen" +
+               error +
+               ", so ist nicht sicher, dass kein anderes Programm die Karte steuert. Abhilfe: die "
+               "Datei prüfen (jeder Benutzer muss sie lesen können), dann das Programm neu "
+               "starten.";
     case SimulationCause::None:
         break;
     default:

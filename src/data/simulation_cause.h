@@ -3,8 +3,9 @@
 // the ports (the program lacks the right, the right of its file does not reach the process,
 // the kernel is locked down, a filter of system calls refuses them, the system offers no port
 // access at all, or it does not grant the range asked for), or the parallel port's device of the
-// kernel's driver could not be had (missing, no right, busy, no port behind it), or the ports
-// answered but no card was found, or the parallel port
+// kernel's driver could not be had (missing, no right, busy, no port behind it), or another
+// program drives the same ports or device, or ports were not asked for at the start (the
+// program asks only then), or the ports answered but no card was found, or the parallel port
 // only gave back what the program wrote (it is not bidirectional). The start's message, the
 // configuration page's hardware label and the info dialog's text.
 #include "platform/portio.h"
@@ -37,6 +38,10 @@ enum class SimulationCause : std::uint8_t {
     NotADevice,       // the setting names no parallel port's device
     NotThroughDevice, // the ISA card chosen, which the device does not reach
     DeviceFailed,     // the driver refused an access
+    // The program's own:
+    AfterStart, // ports not asked for at the start (the program asks only then)
+    Held,       // another program drives the same ports or device
+    LockFailed, // the lock of the ports or the device could not be taken
 };
 
 // The cause of a refused port access.

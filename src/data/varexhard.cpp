@@ -288,7 +288,11 @@ void TvarexHard::OpenPorts() {
     io.AdapterAt(LptDatenPort.load());
     grant(0x300, 0x31F);
     grant(0x330, 0x333);
-    grant(LptDatenPort.load(), LptSteuerPort.load());
+    // The parallel port's registers only while the adapter is chosen: nothing of the port (nor
+    // its device) is asked for while the ISA card is.
+    if (LptModus.load() != 0) {
+        grant(LptDatenPort.load(), LptSteuerPort.load());
+    }
 }
 
 PortRefusal TvarexHard::Refusal() const {

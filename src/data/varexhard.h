@@ -158,8 +158,8 @@ public:
     // port may not be accessed. They act in simulation too.
     std::uint8_t PortIn(std::uint16_t reg);
     void PortOut(std::uint16_t reg, std::uint8_t value);
-    // Grants 0x300 .. 0x31F, 0x330 .. 0x333 and the parallel port's registers, one port at a
-    // time; the results are not examined.
+    // Grants 0x300 .. 0x31F, 0x330 .. 0x333 and, while the adapter is chosen (LptModus 1), the
+    // parallel port's registers, one port at a time; the results are not examined.
     void OpenPorts();
     // Programs the two mode words and leaves simulation; when that fails, enters simulation
     // and tells the user (kNoPortDriverText and the cause on a second line). Never raises.

@@ -357,22 +357,20 @@ void TfVedit::FormCreate() {
         MainLink->PlaceWindow(v.state == 1, v.left, v.top, v.width, v.height);
         MainLink->SetViewLabel(LupenNamen[1]);
     }
-    // The port access: directly, or through the parallel port's device (a setting that is
-    // neither is told, and "direkt" taken).
+    // The interface as the program's start took it from the same file (data/port_start.h): the
+    // port access, directly or through the parallel port's device (a setting that is neither is
+    // told, and "direkt" taken), the kind and the base (a refused base is told, and the default
+    // taken); the component asks for its ports.
     bool refusedAccess = false;
     const std::string access = PortAccessFromField(v.portzugriff, refusedAccess);
     if (refusedAccess) {
         GetPrompter().ShowMessage(PortAccessRefusedText(v.portzugriff));
     }
-    if (ChosenPortIo* choice = GetPortChoice()) {
-        choice->Choose(access);
-    }
-    // A selected parallel port, a base other than the default or the port's device: the port
-    // variables from the base field, and access to that base.
-    if (v.lpt || v.basis != "$278" || access != kPortzugriffDirekt) {
-        TakeLptBase();
-        Hard()->OpenPorts();
-    }
+    const int base = v.lpt || v.basis != "$278" ? TakeLptBase() : kLptDefaultBase;
+    portsInEffect_ = {v.lpt, base, access};
+    Hard()->LptModus = v.lpt ? 1 : 0;
+    Hard()->SetLptBasis(static_cast<std::uint16_t>(base));
+    Hard()->OpenPorts();
     // 6. Channel counts and input bytes.
     SetHardwareCounts();
     // 7. The interface kind (the other globals were taken above).

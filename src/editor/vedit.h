@@ -189,10 +189,12 @@ public:
     void aRWpauseChange();
     void OptionClicked();
     void aFotoClick();
+    // "ISA", "LPT" (and a base confirmed) and "Portzugriff": the page keeps the interface for
+    // "Config sichern"; the program takes it at its next start (it asks for its ports only then),
+    // and the page says so (lbNeustart) while what it shows differs from the interface in
+    // effect. Chosen as in effect, the interface is set up and the card tested again.
     void aISAClick();
     void aLPTClick();
-    // "Portzugriff" chosen: the program's port access follows ("direkt" or the device), then
-    // the ports are asked for, the interface set up and the card tested, as for "ISA"/"LPT".
     void aPortzugriffChange();
     // "LED-Ketten nur bei Änderung" into the hardware component.
     void aLedAenderungClick();
@@ -293,6 +295,8 @@ public:
     QRadioButton* aLPT = nullptr;
     QLineEdit* aLPTbas = nullptr;
     QComboBox* aPortzugriff = nullptr; // "direkt", "/dev/parport0", ...
+    // "Gilt erst nach Neustart": shown while the interface on the page is not the one in effect.
+    QLabel* lbNeustart = nullptr;
     QCheckBox* aLedAenderung = nullptr;
     QFrame* pTexte = nullptr;
     CheckedArray<QLineEdit*, 1, 8> Tlu{};
@@ -362,8 +366,20 @@ private:
     TvarexHard* Hard() const;
     void SetHardwareCounts();
     void PortChoiceChanged();
-    // The parallel port's registers from the base field (a refused base: the default).
-    void TakeLptBase();
+    // The base from the base field (a refused base is told, and the field shows the default).
+    int TakeLptBase();
+    // The interface the program took at its start (the start's settings, into the hardware
+    // component by FormCreate), and whether the page shows another one.
+    struct PortsInEffect {
+        bool lpt = false;
+        int base = 0x278;
+        std::string access = "direkt";
+    };
+    PortsInEffect portsInEffect_;
+    bool PageShowsOtherPorts() const;
+    // After a change of the interface on the page: the note shown or hidden, and, when the page
+    // shows the interface in effect again, the card tested again.
+    void PortPageChanged();
     // Shows a port access setting in "Portzugriff" (a device not listed yet is added); a text
     // that is no setting shows "direkt".
     void ShowPortAccess(const std::string& setting);

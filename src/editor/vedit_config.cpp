@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/port_choice.h"
+#include "platform/port_owners.h"
 #include "platform/prompter.h"
 
 #include <QCheckBox>
@@ -211,23 +212,24 @@ void TfVedit::BuildConfigPage() {
     port->setGeometry(568, 272, 210, 160);
     aISA = new QRadioButton("ISA", port);
     aISA->setObjectName("aISA");
-    aISA->setGeometry(10, 20, 60, 22);
+    aISA->setGeometry(10, 18, 60, 22);
     aISA->setChecked(true);
-    AddLabel(port, "$300 - $31F      $330 - $333", 10, 44);
+    AddLabel(port, "$300 - $31F      $330 - $333", 10, 41);
     aLPT = new QRadioButton("LPT", port);
     aLPT->setObjectName("aLPT");
-    aLPT->setGeometry(10, 70, 60, 22);
-    aLPTbas = AddField(port, "aLPTbas", 70, 70, 50);
+    aLPT->setGeometry(10, 62, 60, 22);
+    aLPTbas = AddField(port, "aLPTbas", 70, 62, 50);
     aLPTbas->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     aLPTbas->setText("$278");
-    AddLabel(port, "$ = hex", 126, 73);
+    AddLabel(port, "$ = hex", 126, 65);
     connect(aISA, &QRadioButton::clicked, this, [this] { aISAClick(); });
     connect(aLPT, &QRadioButton::clicked, this, [this] { aLPTClick(); });
-    // Typing a base selects the parallel port at once; the base takes effect when the field
-    // is left or confirmed.
+    // Typing a base selects the parallel port at once; the base is checked when the field is
+    // left or confirmed.
     connect(aLPTbas, &QLineEdit::textEdited, this, [this] {
         aLPT->setChecked(true);
         EnableSave();
+        lbNeustart->setVisible(PageShowsOtherPorts());
     });
     connect(aLPTbas, &QLineEdit::editingFinished, this, [this] {
         if (aLPTbas->isModified()) {
@@ -237,12 +239,12 @@ void TfVedit::BuildConfigPage() {
     });
     // How the ports are reached: directly, or through the kernel's driver at a parallel port's
     // device (the adapter only).
-    QLabel* zugriff = AddLabel(port, "Portzugriff", 10, 101);
+    QLabel* zugriff = AddLabel(port, "Portzugriff", 10, 91);
     aPortzugriff = new QComboBox(port);
     aPortzugriff->setObjectName("aPortzugriff");
     // Beside its caption as wide as the font the system gives makes it.
     const int comboX = std::max(82, zugriff->x() + zugriff->sizeHint().width() + 6);
-    aPortzugriff->setGeometry(comboX, 97, std::max(118, 200 - comboX), 24);
+    aPortzugriff->setGeometry(comboX, 87, std::max(118, 200 - comboX), 24);
     aPortzugriff->addItem(kPortzugriffDirekt);
     for (int n = 0; n <= 3; ++n) {
         aPortzugriff->addItem(QString("/dev/parport%1").arg(n));
@@ -253,11 +255,22 @@ void TfVedit::BuildConfigPage() {
     connect(aPortzugriff, &QComboBox::currentIndexChanged, this, [this] { aPortzugriffChange(); });
     aLedAenderung = new QCheckBox("LED-Ketten nur bei Änderung", port);
     aLedAenderung->setObjectName("aLedAenderung");
-    aLedAenderung->setGeometry(10, 128, std::max(196, aLedAenderung->sizeHint().width()), 22);
+    aLedAenderung->setGeometry(10, 113, std::max(196, aLedAenderung->sizeHint().width()), 22);
+    // The interface is taken at the start only: a change on the page waits for the next one.
+    lbNeustart = AddLabel(port, "Gilt erst nach Neustart", 10, 138);
+    lbNeustart->setObjectName("lbNeustart");
+    QPalette note = lbNeustart->palette();
+    note.setColor(QPalette::WindowText, Qt::red);
+    lbNeustart->setPalette(note);
+    lbNeustart->setToolTip("Eine geänderte Schnittstelle („ISA“/„LPT“, Basis, „Portzugriff“) "
+                           "nimmt das Programm erst nach „Config sichern“ bei seinem nächsten "
+                           "Start: es fordert seine Ports nur beim Start an.");
+    lbNeustart->hide();
     // The box grows with the widest of its rows, so that no caption is cut.
-    port->resize(std::max({port->width(), aLedAenderung->geometry().right() + 6,
-                           aPortzugriff->geometry().right() + 10}),
-                 port->height());
+    port->resize(
+        std::max({port->width(), aLedAenderung->geometry().right() + 6,
+                  aPortzugriff->geometry().right() + 10, lbNeustart->geometry().right() + 6}),
+        port->height());
     opt->resize(port->width(), opt->height()); // the two boxes of the column alike
     aLedAenderung->setToolTip("Eine LED-Kette nur schreiben, wenn sich ihr Bild geändert hat, "
                               "und sonst einmal je Sekunde; bei LEDs, die flackern oder "
@@ -514,32 +527,45 @@ void TfVedit::aFotoClick() {
 }
 
 void TfVedit::aISAClick() {
-    Hard()->LptModus = 0;
     if (isVisible()) {
         EnableSave();
     }
-    PortChoiceChanged();
+    PortPageChanged();
 }
 
-void TfVedit::TakeLptBase() {
-    std::string text = S(aLPTbas->text());
-    bool refused = false;
-    int base = LptBaseFromField(text, refused);
-    if (refused) {
-        GetPrompter().ShowMessage(LptBaseRefusedText(text));
+int TfVedit::TakeLptBase() {
+    const std::string text = S(aLPTbas->text());
+    const LptBaseCheck check = CheckLptBase(text, SystemIoports());
+    if (!check.refusal.empty()) {
+        GetPrompter().ShowMessage(check.refusal);
         aLPTbas->setText("$278");
     }
-    Hard()->SetLptBasis(static_cast<std::uint16_t>(base));
+    return check.base;
 }
 
 void TfVedit::aLPTClick() {
     aLPT->setChecked(true);
-    Hard()->LptModus = 1;
     TakeLptBase();
     if (isVisible()) {
         EnableSave();
     }
-    PortChoiceChanged();
+    PortPageChanged();
+}
+
+bool TfVedit::PageShowsOtherPorts() const {
+    bool refused = false;
+    const std::string access = PortAccessFromField(S(aPortzugriff->currentText()), refused);
+    const bool lpt = aLPT->isChecked();
+    return lpt != portsInEffect_.lpt || access != portsInEffect_.access ||
+           (lpt && StrToIntDef(S(aLPTbas->text()), kLptDefaultBase) != portsInEffect_.base);
+}
+
+void TfVedit::PortPageChanged() {
+    const bool other = PageShowsOtherPorts();
+    lbNeustart->setVisible(other);
+    if (!other) {
+        PortChoiceChanged();
+    }
 }
 
 void TfVedit::ShowPortAccess(const std::string& setting) {
@@ -555,13 +581,10 @@ void TfVedit::aPortzugriffChange() {
     if (loading_) {
         return;
     }
-    if (ChosenPortIo* choice = GetPortChoice()) {
-        choice->Choose(S(aPortzugriff->currentText()));
-    }
     if (isVisible()) {
         EnableSave();
     }
-    PortChoiceChanged();
+    PortPageChanged();
 }
 
 void TfVedit::aLedAenderungClick() {

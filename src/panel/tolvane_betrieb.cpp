@@ -8,6 +8,7 @@
 // overlap the next run.
 #include "commands/flight_link.h"
 #include "data/config.h"
+#include "data/layout_hold.h"
 #include "data/program_events.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -239,6 +240,12 @@ void TfTolvane::btnHardwareOnClick() {
         if (b.action == nullptr || !OperationSwitch.load()) {
             btnHardwareOff->setChecked(true);
         }
+        return;
+    }
+    // A layout another program has open is only looked at here (data/layout_hold.h).
+    if (const std::string lookOnly = LayoutLookOnly(); !lookOnly.empty()) {
+        btnHardwareOff->setChecked(true);
+        GetPrompter().ShowMessage(lookOnly);
         return;
     }
     try {

@@ -1,6 +1,7 @@
 #include "platform/append_file.h"
 
 #include "platform/filereplace.h"
+#include "platform/held_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,7 +63,14 @@ AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, boo
     std::shared_lock lock(installedMutex);
     AppendCalls& calls = installed != nullptr ? *installed : system;
     AppendOutcome out;
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT | O_EXCL : 0);
+    if (!HeldFileRefusal(path).empty()) {
+        out.error = EBUSY; // a file of a layout another program has open
+        return out;
+    }
+    // Never through a symbolic link; O_NONBLOCK, so that a pipe put in the file's place fails at
+    // once instead of holding the writer (it changes nothing for a plain file).
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK |
+                      (create ? O_CREAT | O_EXCL : 0);
     const int fd = calls.Open(path.c_str(), flags, 0644);
     if (fd < 0) {
         out.error = errno;
@@ -75,8 +83,12 @@ AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, boo
         calls.Close(fd);
         return out;
     }
-    if (!S_ISREG(st.st_mode)) {
-        out.error = EISDIR;
+    const int notOwn = !S_ISREG(st.st_mode)       ? EISDIR
+                       : st.st_uid != ::geteuid() ? EPERM
+                       : st.st_nlink != 1         ? EMLINK
+                                                  : 0;
+    if (notOwn != 0) {
+        out.error = notOwn;
         calls.Close(fd);
         return out;
     }
@@ -117,14 +129,15 @@ AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, boo
 
 bool ReadFileFrom(const std::string& path, std::int64_t from, std::string& out, int& error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         error = errno;
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        error = statted ? EISDIR : errno;
         ::close(fd);
         return false;
     }

@@ -5,6 +5,12 @@
 // written again, and a file removed or replaced meanwhile is noticed at the next append, never
 // written into behind the reader's back.
 //
+// Only a plain file of the user, under its own name, is appended to: the name is never followed
+// through a symbolic link (ELOOP), and a file of another user (EPERM) or one with a second name,
+// a hard link (EMLINK), is left as it is. So nobody who may write into the folder can make the
+// journal's lines go into another file of the user. Nor is a file of a layout that another
+// program has open appended to (platform/held_files.h): EBUSY.
+//
 // The system calls go through a seam (AppendCalls), so that a test can make them fail as a full
 // disk, a folder that refuses writing or a crash in the middle of a line would.
 #include <sys/stat.h>
@@ -34,7 +40,8 @@ void SetAppendCalls(AppendCalls* calls);
 
 struct AppendOutcome {
     // errno of the call that failed (0: every byte written and flushed). EISDIR for a path that
-    // is no plain file.
+    // is no plain file, ELOOP for a symbolic link at its place, EPERM for a file of another
+    // user, EMLINK for a file with another name besides.
     int error = 0;
     // Bytes that reached the file, also when a later write or the flush failed.
     std::size_t written = 0;
@@ -54,7 +61,8 @@ AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, boo
                             std::int64_t expectedSize = -1);
 
 // The file's bytes from offset `from` to its end; false (errno in `error`) when it cannot be
-// read. A path that is a folder cannot be read (EISDIR).
+// read. A path that is a folder cannot be read (EISDIR), nor one that is a symbolic link
+// (ELOOP): its name is not followed.
 bool ReadFileFrom(const std::string& path, std::int64_t from, std::string& out, int& error);
 
 } // namespace varex

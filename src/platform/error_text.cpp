@@ -28,7 +28,13 @@ std::string ErrorCause(int error, FileAccess access) {
         return "Ordner nicht vorhanden";
     case ELOOP:
         // A file opened without following a symbolic link (O_NOFOLLOW) that is one.
-        return "an ihrer Stelle steht eine symbolische Verknüpfung, der das Programm nicht folgt";
+        return "an ihrer Stelle steht ein symbolischer Verweis, dem das Programm nicht folgt";
+    case EMLINK:
+        // A file that must have one name only (the journal) found with another name as well.
+        return "die Datei hat noch einen anderen Namen (harter Verweis)";
+    case EBUSY:
+        // A file of a layout that another program has open (platform/held_files.h).
+        return "die Anlage ist in einem anderen Programm geöffnet";
     case EEXIST:
         return "Datei ist schon vorhanden";
     case EFBIG:

@@ -41,6 +41,14 @@ public:
 class FileError : public VarexError {
 public:
     using VarexError::VarexError;
+    FileError(const std::string& msg, int systemError)
+        : VarexError(msg), systemError_(systemError) {}
+    // The system's error number behind it (ELOOP: a symbolic link stands at the file's place);
+    // 0 when the text alone tells it.
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_ = 0;
 };
 
 } // namespace varex

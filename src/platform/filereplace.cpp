@@ -2,6 +2,7 @@
 
 #include "platform/error_text.h"
 #include "platform/errors.h"
+#include "platform/held_files.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,14 +16,27 @@ namespace varex {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& text) {
-    throw FileError(text);
+// The message and the system's error behind it (ELOOP: a symbolic link at the file's name).
+[[noreturn]] void Fail(const std::string& text, int error) {
+    throw FileError(text, error);
 }
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// How a file is read: as its name leads, or only as the plain file at the name itself (a
+// symbolic link there is not followed: ELOOP; anything but a plain file: EINVAL).
+enum class Follow { Link, NotLink };
 
 // The content read whole into `content`; errno of the failing call, or 0. `opened` tells
 // whether the file was opened (a failure after that is one of reading it).
-int ReadAll(const std::string& path, std::string& content, bool* opened = nullptr) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int ReadAll(const std::string& path, std::string& content, Follow follow = Follow::Link,
+            bool* opened = nullptr) {
+    const int flags = follow == Follow::Link ? O_RDONLY | O_CLOEXEC
+                                             : O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    const int fd = ::open(path.c_str(), flags);
     if (opened != nullptr) {
         *opened = fd >= 0;
     }
@@ -33,7 +47,16 @@ int ReadAll(const std::string& path, std::string& content, bool* opened = nullpt
     // step), then on until the end, in case the file has grown since.
     content.clear();
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    if (follow == Follow::NotLink && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
         content.resize(static_cast<std::size_t>(st.st_size));
     }
     std::size_t filled = 0;
@@ -63,8 +86,8 @@ int ReadAll(const std::string& path, std::string& content, bool* opened = nullpt
     return 0;
 }
 
-// Writes the whole content and flushes it to the disk, then closes fd; errno of the first call
-// that failed, or 0.
+// Writes the whole content, makes the file readable to all (0644) and flushes it to the disk,
+// then closes fd; errno of the first call that failed, or 0.
 int WriteAllAndClose(int fd, std::string_view content) {
     int error = 0;
     std::size_t done = 0;
@@ -77,6 +100,9 @@ int WriteAllAndClose(int fd, std::string_view content) {
             continue;
         }
         done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fchmod(fd, 0644) != 0) {
+        error = errno;
     }
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
@@ -91,7 +117,7 @@ int WriteAllAndClose(int fd, std::string_view content) {
 // in `copy`; errno of the failure when it could not be made whole (nothing is left behind).
 int CopyToTemporary(const std::string& from, const std::string& to, std::string& copy) {
     std::string content;
-    if (const int error = ReadAll(from, content); error != 0) {
+    if (const int error = ReadAll(from, content, Follow::NotLink); error != 0) {
         return error;
     }
     std::string tmpl = to + ".tmpXXXXXX";
@@ -103,7 +129,6 @@ int CopyToTemporary(const std::string& from, const std::string& to, std::string&
         ::unlink(tmpl.c_str());
         return error;
     }
-    ::chmod(tmpl.c_str(), 0644);
     copy = tmpl;
     return 0;
 }
@@ -127,10 +152,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::string ReadWholeFile(const std::string& path) {
     std::string content;
     bool opened = false;
-    if (const int error = ReadAll(path, content, &opened); error != 0) {
+    if (const int error = ReadAll(path, content, Follow::Link, &opened); error != 0) {
         Fail(FileErrorText(opened ? "Datei kann nicht gelesen werden"
                                   : "Datei kann nicht geöffnet werden",
-                           path, error, FileAccess::Read));
+                           path, error, FileAccess::Read),
+             error);
     }
     return content;
 }
@@ -173,24 +199,33 @@ void IgnoreFileSizeLimitSignal() {
 void ReplaceFile(const std::string& path, std::string_view content, const std::string& backupExt) {
     // A file-size limit makes the write below fail (EFBIG) instead of ending the program.
     IgnoreFileSizeLimitSignal();
+    // 0. a file of a layout another program has open is not written; a symbolic link at the
+    // target's name is neither followed nor replaced
+    if (const std::string held = HeldFileRefusal(path); !held.empty()) {
+        Fail("Datei kann nicht geschrieben werden: " + path + " (" + held + ")", EBUSY);
+    }
+    if (IsLink(path)) {
+        Fail(CannotWriteText(path, ELOOP), ELOOP);
+    }
     // 1. the new content, whole, in a temporary file beside the target
     std::string tmpl = path + ".tmpXXXXXX";
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
-        Fail(CannotWriteText(path, errno));
+        const int error = errno;
+        Fail(CannotWriteText(path, error), error);
     }
     const std::string tmp = tmpl;
     if (const int error = WriteAllAndClose(fd, content); error != 0) {
         ::unlink(tmp.c_str());
-        Fail(CannotWriteText(path, error));
+        Fail(CannotWriteText(path, error), error);
     }
-    ::chmod(tmp.c_str(), 0644);
     // 2. checked: the temporary file holds exactly the content (one that reads back otherwise
     // has met a failing disk)
     std::string check;
-    if (const int error = ReadAll(tmp, check); error != 0 || check != content) {
+    if (int error = ReadAll(tmp, check, Follow::NotLink); error != 0 || check != content) {
         ::unlink(tmp.c_str());
-        Fail(CannotWriteText(path, error != 0 ? error : EIO));
+        error = error != 0 ? error : EIO;
+        Fail(CannotWriteText(path, error), error);
     }
     // 3. the old file, copied whole under a temporary name beside its backup; the older backup
     // stays until this copy is complete. (A target that is its own backup gets none.)
@@ -199,15 +234,20 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
     if (!backupExt.empty() && FileExists(path)) {
         backup = BackupPath(path, backupExt);
         struct stat st {};
-        const bool backupIsOther = ::stat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-        if (SameFile(path, backup)) {
+        const bool backupIsOther = ::lstat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        // (A link at the backup's name is refused before anything else, even one to the target.)
+        if (backupIsOther && S_ISLNK(st.st_mode)) {
+            ::unlink(tmp.c_str());
+            Fail(NoBackupText(backup, ELOOP), ELOOP);
+        } else if (SameFile(path, backup)) {
             backup.clear();
         } else if (backupIsOther) {
             ::unlink(tmp.c_str());
-            Fail(NoBackupText(backup, S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+            const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            Fail(NoBackupText(backup, error), error);
         } else if (const int error = CopyToTemporary(path, backup, backupTmp); error != 0) {
             ::unlink(tmp.c_str());
-            Fail(NoBackupText(backup, error));
+            Fail(NoBackupText(backup, error), error);
         }
     }
     // 4. the temporary file takes the target's name; the previous file is replaced in one step
@@ -217,7 +257,7 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
         if (!backupTmp.empty()) {
             ::unlink(backupTmp.c_str());
         }
-        Fail(CannotWriteText(path, error));
+        Fail(CannotWriteText(path, error), error);
     }
     // 5. the complete copy replaces the older backup; should that fail, the previous file goes
     // back to the target's name, so that nothing is replaced
@@ -225,7 +265,7 @@ void ReplaceFile(const std::string& path, std::string_view content, const std::s
         const int error = errno;
         // (Were even that to fail, the copy keeps the previous content under its temporary name.)
         ::rename(backupTmp.c_str(), path.c_str());
-        Fail(NoBackupText(backup, error));
+        Fail(NoBackupText(backup, error), error);
     }
 }
 

@@ -5,6 +5,12 @@
 // target's name, and only then the copy replaces the older backup. Every failure throws
 // FileError with a German message that names the file, the cause and the folder (error_text.h),
 // leaves the previous file and the older backup intact and removes the temporary files.
+//
+// A name at which a symbolic link stands (the target's or its backup's) is neither written
+// through nor replaced: FileError with the cause and SystemError() ELOOP. So nobody who may
+// write into a layout's folder can make a save copy another file of the user into a backup or
+// put a link of the user's out of place. Nor is a file of a layout that another program has open
+// written (platform/held_files.h): FileError with the cause and SystemError() EBUSY.
 #include <string>
 #include <string_view>
 
@@ -22,8 +28,9 @@ std::string BackupPath(const std::string& path, const std::string& backupExt);
 // existing file becomes BackupPath (replacing an older backup of that name once the new one is
 // complete); a backup that cannot be made raises FileError("Sicherungsdatei kann nicht angelegt
 // werden.", and on a line of its own the backup with the cause and the folder) and replaces
-// nothing. A target that is itself its backup file gets no backup. Any other failure raises
-// FileError("Datei kann nicht geschrieben werden: <path> (<cause>, Ordner <folder>)").
+// nothing. A target that is itself its backup file gets no backup. A symbolic link at the
+// target's or the backup's name raises FileError (ELOOP) and replaces nothing. Any other failure
+// raises FileError("Datei kann nicht geschrieben werden: <path> (<cause>, Ordner <folder>)").
 void ReplaceFile(const std::string& path, std::string_view content,
                  const std::string& backupExt = "");
 

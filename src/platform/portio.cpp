@@ -15,6 +15,7 @@
 #endif
 
 #if defined(__linux__)
+#include <dirent.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/statvfs.h>
@@ -91,6 +92,38 @@ bool RealSetRawIoEffective(bool on) {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+// Empties every capability set of the calling thread (the only one at the program's start, so the
+// process's) and the ambient set; whether capget shows none afterwards.
+bool RealDropRights() {
+    ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2]{};
+    ::syscall(SYS_capset, &header, none);
+    __user_cap_data_struct now[2]{};
+    if (!ReadRights(header, now)) {
+        return false;
+    }
+    for (const __user_cap_data_struct& d : now) {
+        if (d.effective != 0 || d.permitted != 0 || d.inheritable != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int RealThreadCount() {
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr) {
+        return 0;
+    }
+    int n = 0;
+    while (const dirent* entry = ::readdir(tasks)) {
+        n += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    ::closedir(tasks);
+    return n;
+}
+
 // The whole text of a small system file ("" when it cannot be read).
 std::string SystemFileText(const char* path) {
     std::ifstream in(path);
@@ -143,6 +176,12 @@ bool RealSetRawIoEffective(bool) {
 }
 RightView RealRightView() {
     return {};
+}
+bool RealDropRights() {
+    return true;
+}
+int RealThreadCount() {
+    return 0;
 }
 #endif
 
@@ -213,8 +252,9 @@ struct DirectPortIo::ThreadGrants {
 };
 
 DirectPortIo::System DirectPortIo::RealSystem() {
-    return System{&RealIoperm,   &RealInb, &RealOutb, &RealRawIoRight, &RealSetRawIoEffective,
-                  &RealRightView};
+    return System{
+        &RealIoperm,    &RealInb,        &RealOutb,       &RealRawIoRight, &RealSetRawIoEffective,
+        &RealRightView, &RealDropRights, &RealThreadCount};
 }
 
 bool DirectPortIo::Supported() {
@@ -246,6 +286,14 @@ DirectPortIo::ThreadGrants& DirectPortIo::ThisThread() {
 void DirectPortIo::CatchUp(ThreadGrants& grants) {
     const std::uint64_t gen = generation_.load();
     if (grants.generation == gen) {
+        return;
+    }
+    if (sealed_.load()) {
+        // The grants of the start are every thread's: nothing is asked of the system.
+        std::lock_guard<std::mutex> lock(mutex_);
+        grants.granted = startGranted_;
+        grants.refused = startRefused_;
+        grants.generation = gen;
         return;
     }
     std::bitset<65536> wanted;
@@ -328,6 +376,29 @@ bool DirectPortIo::EnablePorts(std::uint16_t first, std::uint16_t last) {
     return true;
 }
 
+bool DirectPortIo::GiveUpRights() {
+    ThreadGrants& grants = ThisThread();
+    CatchUp(grants);
+    const bool alone = sys_.threadCount == nullptr || sys_.threadCount() <= 1;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (alone) {
+            startGranted_ = grants.granted;
+            startRefused_ = grants.refused;
+        } else {
+            startGranted_.reset();
+            startRefused_.clear();
+        }
+        sealed_ = true;
+        ++generation_;
+        // The calling thread's own view too is the start's from now on.
+        grants.granted = startGranted_;
+        grants.refused = startRefused_;
+        grants.generation = generation_.load();
+    }
+    return sys_.dropRights != nullptr && sys_.dropRights();
+}
+
 void DirectPortIo::Require(std::uint16_t port) {
     ThreadGrants& grants = ThisThread();
     if (grants.granted[port]) {
@@ -339,6 +410,14 @@ void DirectPortIo::Require(std::uint16_t port) {
             if (port >= refusal.first && port <= refusal.last) {
                 throw PortError(port, refusal);
             }
+        }
+        if (sealed_.load()) {
+            // Not granted at the start: the right is given up.
+            PortRefusal refusal;
+            refusal.denial = PortDenial::AfterStart;
+            refusal.first = port;
+            refusal.last = port;
+            throw PortError(port, refusal);
         }
         // A port that was never asked for.
         throw PortError(port);

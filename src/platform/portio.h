@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varex {
 
@@ -43,6 +45,11 @@ enum class PortDenial : std::uint8_t {
     NotADevice,       // the path names no parallel port's device
     NotThroughDevice, // a port that the device does not reach (the ISA card's)
     DeviceFailed,     // the driver refused an access (any other error)
+    // The program's own refusals:
+    AfterStart, // a port not granted at the program's start: it gives up the right after it
+    Held,       // another program drives the ports or the device already (it holds their lock)
+    LockFailed, // their lock could not be taken (its file cannot be opened), so it is not sure
+                // that no other program drives them
 };
 
 // What can be seen of the right to port I/O beyond the calling thread's own rights: whether
@@ -65,6 +72,8 @@ struct PortRefusal {
     std::uint16_t last = 0;
     RightView view;
     std::string device; // the device refused (a denial of the kernel's parallel-port driver)
+    std::string holder; // Held: the program that holds them, as a message names it;
+                        // LockFailed: the lock file
 };
 
 // A port address as the user writes it: "$" and four hex digits ("$E000").
@@ -124,6 +133,24 @@ public:
     std::string Kind() const override { return "kein Portzugriff"; }
 };
 
+// An interface the program may not reach (another program drives it, or the ISA card is chosen
+// with a parallel port's device): every grant fails, and every access raises the refusal, told
+// as the backend of kind `kind` would tell it.
+class RefusedPortIo : public PortIo {
+public:
+    RefusedPortIo(PortRefusal refusal, std::string kind)
+        : refusal_(std::move(refusal)), kind_(std::move(kind)) {}
+    bool EnablePorts(std::uint16_t, std::uint16_t) override { return false; }
+    std::uint8_t In(std::uint16_t port) override { throw PortError(port, refusal_); }
+    void Out(std::uint16_t port, std::uint8_t) override { throw PortError(port, refusal_); }
+    std::string Kind() const override { return kind_; }
+    std::string Device() const override { return refusal_.device; }
+
+private:
+    PortRefusal refusal_;
+    std::string kind_;
+};
+
 // The processor's port instructions on Linux/x86. The system grants ports per thread, so a
 // grant is remembered for the process and made again, on first use, in every thread that
 // accesses ports. Before each access the backend checks that the calling thread holds the
@@ -135,6 +162,13 @@ public:
 // program file carries it as a permitted right (setcap cap_sys_rawio+p); the backend raises it
 // into the calling thread's effective rights only while it asks for the grant, and drops it
 // again at once. A thread that holds it already (root) keeps it as it is.
+//
+// The program uses the right once: at its start, before it starts a thread or anything that
+// reads the environment or loads a library of its own accord, it asks for exactly the ports of
+// its interface and then gives up every right of the process (GiveUpRights). A thread started
+// afterwards holds the grants of the thread that started it (the kernel hands the grants on), so
+// from then on the backend asks the system for nothing: the grants of the start are every
+// thread's, and a port not granted then is refused (AfterStart).
 class DirectPortIo : public PortIo {
 public:
     // The system calls the backend uses; tests put fakes in their place.
@@ -151,6 +185,12 @@ public:
         // What can be seen of the right beyond the thread's rights (looked at only when a
         // grant is refused for want of the right). Null: nothing.
         RightView (*rightView)() = nullptr;
+        // Gives up every right of the process for good: its capability sets emptied, the
+        // ambient ones too (called while the process has one thread); whether none is left
+        // afterwards, as capget shows them. Null: nothing to give up, and nothing known.
+        bool (*dropRights)() = nullptr;
+        // How many threads the process runs now (0: not known). Null: not known.
+        int (*threadCount)() = nullptr;
     };
     static System RealSystem();
     // Whether this build can do direct port I/O at all.
@@ -163,6 +203,14 @@ public:
     std::uint8_t In(std::uint16_t port) override;
     void Out(std::uint16_t port, std::uint8_t value) override;
     std::string Kind() const override { return "Direkter Portzugriff (ioperm)"; }
+
+    // The end of the program's start: the grants the calling thread holds now (what EnablePorts
+    // asked for) become every thread's, and every right of the process is given up
+    // (System::dropRights). From then on the system is asked for no grant: EnablePorts answers
+    // from the grants of the start, and an access to any other port raises PortError
+    // (AfterStart). While other threads run already nothing is granted at all, since their
+    // grants cannot be known. Whether no right is left.
+    bool GiveUpRights();
 
 private:
     struct ThreadGrants;
@@ -178,6 +226,11 @@ private:
     std::uint32_t wantedLow_ = 65536; // the span of the wanted ports (empty: low > high)
     std::uint32_t wantedHigh_ = 0;
     std::atomic<std::uint64_t> generation_{0};
+    // After GiveUpRights: the grants of the start, every thread's (under mutex_, set before
+    // sealed_).
+    std::atomic<bool> sealed_{false};
+    std::bitset<65536> startGranted_;
+    std::vector<PortRefusal> startRefused_;
 };
 
 // The backend the program uses: the one installed, else the simulation. Only the control

@@ -33,6 +33,9 @@ int RealIoctl(int fd, unsigned long request, void* arg) {
 int RealFstat(int fd, struct stat* st) {
     return ::fstat(fd, st);
 }
+int RealLstat(const char* path, struct stat* st) {
+    return ::lstat(path, st);
+}
 #else
 int NoSystem() {
     errno = ENOSYS;
@@ -50,6 +53,9 @@ int RealIoctl(int, unsigned long, void*) {
 int RealFstat(int, struct stat*) {
     return NoSystem();
 }
+int RealLstat(const char*, struct stat*) {
+    return NoSystem();
+}
 #endif
 
 #if VAREX_PPDEV
@@ -64,7 +70,7 @@ constexpr unsigned long kRControl = PPRCONTROL;
 constexpr unsigned long kRStatus = PPRSTATUS;
 constexpr unsigned long kGetModes = PPGETMODES;
 constexpr unsigned kDeviceMajor = PP_MAJOR;
-constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
 unsigned MajorOf(dev_t device) {
     return major(device);
 }
@@ -80,6 +86,11 @@ unsigned MajorOf(dev_t) {
 
 constexpr std::uint8_t kDirectionBit = 0x20; // control register bit 5: data lines in
 constexpr std::uint8_t kLineBits = 0x0F;     // STROBE, AUTOFEED, INIT, SELECT IN
+
+// Whether a file is a parallel port's device of the kernel's driver.
+bool IsParportDevice(const struct stat& st) {
+    return S_ISCHR(st.st_mode) && MajorOf(st.st_rdev) == kDeviceMajor;
+}
 
 // Why the device could not be opened.
 PortDenial OpenDenial(int error) {
@@ -101,7 +112,7 @@ PortDenial OpenDenial(int error) {
 } // namespace
 
 PpdevPortIo::System PpdevPortIo::RealSystem() {
-    return System{&RealOpen, &RealClose, &RealIoctl, &RealFstat};
+    return System{&RealOpen, &RealClose, &RealIoctl, &RealFstat, &RealLstat};
 }
 
 bool PpdevPortIo::IsDevicePath(const std::string& path) {
@@ -179,17 +190,31 @@ bool PpdevPortIo::ClaimLocked() {
         RefuseLocked(PortDenial::NotADevice, 0);
         return false;
     }
+    // Looked at before it is opened: only a parallel port's device of the kernel's driver, at
+    // the path itself (a symbolic link is none).
+    struct stat named {};
+    errno = 0;
+    if (sys_.lstat(device_.c_str(), &named) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        RefuseLocked(OpenDenial(error), error);
+        return false;
+    }
+    if (!IsParportDevice(named)) {
+        RefuseLocked(PortDenial::NotADevice, 0);
+        return false;
+    }
     errno = 0;
     fd_ = sys_.open(device_.c_str(), kOpenFlags);
     if (fd_ < 0) {
         const int error = errno != 0 ? errno : EIO;
         fd_ = -1;
-        RefuseLocked(OpenDenial(error), error);
+        RefuseLocked(error == ELOOP ? PortDenial::NotADevice : OpenDenial(error), error);
         return false;
     }
-    // Only a parallel port's device of the kernel's driver is ever given an ioctl.
+    // Only the device file looked at is ever given an ioctl: not one put at its name meanwhile.
     struct stat st {};
-    if (sys_.fstat(fd_, &st) != 0 || !S_ISCHR(st.st_mode) || MajorOf(st.st_rdev) != kDeviceMajor) {
+    if (sys_.fstat(fd_, &st) != 0 || !IsParportDevice(st) || st.st_rdev != named.st_rdev ||
+        st.st_dev != named.st_dev || st.st_ino != named.st_ino) {
         RefuseLocked(PortDenial::NotADevice, 0);
         return false;
     }

@@ -12,6 +12,12 @@
 // the port never drives the data lines while the adapter does. Every other port (the ISA card's)
 // is out of its reach: a grant fails, an access raises PortError.
 //
+// The device is looked at before it is opened: only a parallel port's device of the kernel's
+// driver standing at the path itself (lstat: a character device of ppdev's major number, never a
+// symbolic link) is opened, never through a symbolic link (O_NOFOLLOW), and what was opened must
+// be that very device file (fstat: the same file and device number); opening a device can have
+// effects of its own, so nothing else is ever opened.
+//
 // Granting one of the three registers opens the device and claims the port exclusively (PPEXCL,
 // PPCLAIM), data direction output and control lines low, as the adapter's transfers leave the
 // port; the port stays claimed until the backend goes. A refusal is kept with its cause (the
@@ -39,6 +45,7 @@ public:
         int (*close)(int fd);
         int (*ioctl)(int fd, unsigned long request, void* arg);
         int (*fstat)(int fd, struct stat* st);
+        int (*lstat)(const char* path, struct stat* st);
     };
     static System RealSystem();
 

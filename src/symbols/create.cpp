@@ -1,5 +1,6 @@
 #include "symbols/create.h"
 
+#include "data/layout_hold.h"
 #include "data/layoutdefaults.h"
 #include "data/program_events.h"
 #include "data/varexallg.h"
@@ -126,6 +127,7 @@ void CloseLayout(LayoutWindows& w) {
     w.NameTablesChanged();
     w.LayoutClosed();
     EditGeaendert = 0;
+    ReleaseLayout();
     NoteProgramEvent(ProgramEvent::LayoutClosed);
 }
 

@@ -17,12 +17,14 @@
 #include "gui/first_use.h"
 #include "panel/tolvane.h"
 #include "panel/vinfo.h"
+#include "platform/port_owners.h"
 #include "platform/portio.h"
 #include "platform/ppdev_port.h"
 #include "support/app/sample_program.h"
 #include "support/cause_messages.h"
 #include "support/emulated_board.h"
 #include "support/fake_kernel.h"
+#include "support/fake_port_start.h"
 #include "support/fake_ppdev.h"
 #include "support/manual_clock.h"
 #include "support/qt/list_clicks.h"
@@ -199,8 +201,9 @@ TEST(GuideCard, PortsSettingsAreReadAsTheChapterSays) {
     }
 }
 
-// Every address the chapter names: a register of the card, a port the program asks for, or a
-// register of a parallel port whose base the configuration page takes.
+// Every address the chapter names: a register of the card, a port the program asks for, a
+// register of a parallel port whose base the configuration page takes, or a port of the system
+// that no base may reach (the chapter names them as refused).
 TEST(GuideCard, AddressesAreThoseThePortsUse) {
     const std::string chapter = Chapter(ReadGuide());
     ASSERT_FALSE(chapter.empty());
@@ -222,10 +225,20 @@ TEST(GuideCard, AddressesAreThoseThePortsUse) {
         }
         return false;
     };
+    auto systemPort = [](int p) {
+        return SystemPortOwner(static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(p),
+                               test::kPcIoports)
+            .has_value();
+    };
     for (const std::string& a : addresses) {
         const int p = std::stoi(a, nullptr, 16);
-        EXPECT_TRUE(asked(p) || adapterRegister(p)) << "$" << a;
+        EXPECT_TRUE(asked(p) || adapterRegister(p) || systemPort(p)) << "$" << a;
     }
+    // The ports of the system the chapter names are refused as bases.
+    bool refused = false;
+    LptBaseFromField("$CF7", refused);
+    EXPECT_TRUE(refused);
+    EXPECT_NE(chapter.find("$CF8 bis $CFF"), std::string::npos);
     // The card's registers and the ranges the program asks for, as the ISA box shows them.
     EXPECT_NE(chapter.find("$300 bis $307"), std::string::npos);
     EXPECT_NE(chapter.find("$300 bis $31F und $330 bis $333"), std::string::npos);
@@ -355,12 +368,11 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
     const test::KernelReset kernel;
     test::FakeKernel::Get().Attach(&board);
     {
-        DirectPortIo direct(test::FakeKernel::System());
         test::SampleProgram program("guide_card_first");
         std::ofstream(program.Folder() / kIniFileName, std::ios::binary)
             << "[Karten]\nLeds1=1\nTaster1=1\n"
             << ports;
-        SetPortIo(&direct);
+        test::FakePortStart start((program.Folder() / kIniFileName).string());
         program.Start();
         EXPECT_TRUE(program.prompter.messages.empty()) << program.prompter.messages[0];
         EXPECT_EQ(fVedit->lbHardware->text(), "Hardware gefunden");
@@ -386,7 +398,6 @@ TEST(GuideCard, FirstStartUpOnTheCard) {
         EXPECT_TRUE(board.Faults().empty());
         EXPECT_TRUE(test::FakeKernel::Get().Faults().empty());
         program.Stop();
-        SetPortIo(nullptr);
     }
 }
 
@@ -479,7 +490,9 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
         test::FakeKernel::Get().Attach(&board);
         test::FakePpdev::Get().AddPort(0, &board, 0xE000);
         test::SampleProgram program(device ? "guide_steps_device" : "guide_steps_direct");
-        test::FakePortChoice ports;
+        const std::string ini = (program.Folder() / kIniFileName).string();
+        // The program's start takes its ports from the ini file (data/port_start.h).
+        auto ports = std::make_unique<test::FakePortStart>(ini);
         program.Start();
         // A first start chooses the ISA card, which this PC lacks: the start says so, and what
         // the program wrote to the ISA card's ports (and, at the click on "LPT", to the default
@@ -488,7 +501,7 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
         std::size_t chosenFaults = 0;
         fVedit->show();
         fVedit->cPage->setCurrentWidget(fVedit->shConfig);
-        vedit::THardwareMonitor& monitor = fVedit->HardwareMonitor();
+        vedit::THardwareMonitor* monitor = &fVedit->HardwareMonitor();
         auto page = [](const char* name) {
             fVedit->cPage->setCurrentWidget(fVedit->cPage->findChild<QWidget*>(name));
         };
@@ -528,7 +541,21 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
                 }
                 ASSERT_NE(step.text.find("„Config sichern“"), std::string::npos);
                 QTest::mouseClick(fVedit->btnConfigSave, Qt::LeftButton);
-                EXPECT_EQ(ports.choice.Setting(), device ? "/dev/parport0" : "direkt");
+                // Taken at the next start: the page says so, and nothing of it is opened yet.
+                EXPECT_FALSE(fVedit->lbNeustart->isHidden());
+                EXPECT_FALSE(test::FakePpdev::Get().Claimed(0));
+                ASSERT_NE(step.text.find("neu starten"), std::string::npos)
+                    << "the step does not start the program again";
+                program.Stop();
+                ports.reset();
+                test::FakeKernel::Get().SetRight(1); // a new process: the right of the file
+                ports = std::make_unique<test::FakePortStart>(ini);
+                program.Start();
+                fVedit->show();
+                monitor = &fVedit->HardwareMonitor();
+                page("shConfig");
+                EXPECT_TRUE(fVedit->lbNeustart->isHidden());
+                EXPECT_EQ(GetPortIo().Device(), device ? "/dev/parport0" : "");
                 EXPECT_EQ(test::FakePpdev::Get().Claimed(0), device);
                 chosenFaults = board.Faults().size();
                 continue;
@@ -562,12 +589,12 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
                 page("shVarex1");
                 const std::string dark = Found(step, "etwa `([0-9]{4}o)`");
                 ASSERT_FALSE(dark.empty());
-                const int k = EntryOf(monitor.Lled1, dark);
+                const int k = EntryOf(monitor->Lled1, dark);
                 ASSERT_GE(k, 0) << "no entry " << dark << " to double-click";
-                test::DoubleClickItem(monitor.Lled1, k);
-                EXPECT_EQ(monitor.Lled1->item(k)->text().toStdString(), dark.substr(0, 4) + "X");
+                test::DoubleClickItem(monitor->Lled1, k);
+                EXPECT_EQ(monitor->Lled1->item(k)->text().toStdString(), dark.substr(0, 4) + "X");
                 EXPECT_TRUE(board.Led(1, k + 1));
-                test::DoubleClickItem(monitor.Lled1, k);
+                test::DoubleClickItem(monitor->Lled1, k);
                 EXPECT_FALSE(board.Led(1, k + 1));
                 continue;
             }
@@ -576,18 +603,18 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
                 const std::string entry = Found(step, "etwa `([0-9]{3}/ -)`");
                 const std::string pulsed = Found(step, "\\(`([0-9]{3}/ [12])`\\)");
                 ASSERT_FALSE(entry.empty());
-                const int k = EntryOf(monitor.LBox4, entry);
+                const int k = EntryOf(monitor->LBox4, entry);
                 ASSERT_GE(k, 0) << "no entry " << entry;
                 const std::size_t before = board.CoilHistory().size();
-                test::DoubleClickItem(monitor.LBox4, k);
-                EXPECT_EQ(monitor.LBox4->item(k)->text().toStdString(), pulsed);
+                test::DoubleClickItem(monitor->LBox4, k);
+                EXPECT_EQ(monitor->LBox4->item(k)->text().toStdString(), pulsed);
                 ASSERT_EQ(board.CoilHistory().size(), before + 1);
                 const test::CoilEvent coil = board.CoilHistory().back();
                 EXPECT_EQ(coil.chain, test::CoilEvent::Turnout);
                 EXPECT_EQ((coil.output + 1) / 2, k + 1) << "a coil of that turnout";
                 EXPECT_FALSE(board.CoilPower()) << "the pulse has ended";
-                ASSERT_GT(monitor.LBox6->count(), 0) << "no signal coil to pulse";
-                test::DoubleClickItem(monitor.LBox6, 0);
+                ASSERT_GT(monitor->LBox6->count(), 0) << "no signal coil to pulse";
+                test::DoubleClickItem(monitor->LBox6, 0);
                 EXPECT_EQ(board.CoilHistory().back().chain, test::CoilEvent::Signal);
                 EXPECT_FALSE(board.TwoCoilsEverPowered());
                 continue;
@@ -597,12 +624,12 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
                 const std::string stepNumber = Found(step, "mit Fahrstufe ([0-9]+) vorwärts");
                 const std::string shown = Found(step, "\\(`([0-9]{3}/ [0-9]+)`\\)");
                 ASSERT_FALSE(shown.empty());
-                EXPECT_EQ(monitor.eStufe->Text(), stepNumber);
+                EXPECT_EQ(monitor->eStufe->Text(), stepNumber);
                 const int block = std::stoi(shown.substr(0, 3));
-                test::DoubleClickItem(monitor.LBox2, block - 1);
-                EXPECT_EQ(monitor.LBox1->item(block - 1)->text().toStdString(), shown);
+                test::DoubleClickItem(monitor->LBox2, block - 1);
+                EXPECT_EQ(monitor->LBox1->item(block - 1)->text().toStdString(), shown);
                 EXPECT_EQ(board.BlockOutput(block), std::stoi(shown.substr(5)));
-                test::DoubleClickItem(monitor.LBox2, block - 1);
+                test::DoubleClickItem(monitor->LBox2, block - 1);
                 EXPECT_EQ(board.BlockOutput(block), 0);
                 continue;
             }
@@ -613,10 +640,10 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
                 board.SetDetector(std::stoi(detector.substr(0, 3)));
                 ASSERT_NE(step.text.find("`1005` Kette 1"), std::string::npos);
                 board.SetChainButton(1005);
-                QTest::mouseClick(monitor.btnLesen, Qt::LeftButton);
-                EXPECT_GE(EntryOf(monitor.LBox9, detector), 0) << detector;
-                EXPECT_GE(EntryOf(monitor.LBox10, "1005/ X"), 0);
-                QTest::mouseClick(monitor.btnLesen, Qt::LeftButton);
+                QTest::mouseClick(monitor->btnLesen, Qt::LeftButton);
+                EXPECT_GE(EntryOf(monitor->LBox9, detector), 0) << detector;
+                EXPECT_GE(EntryOf(monitor->LBox10, "1005/ X"), 0);
+                QTest::mouseClick(monitor->btnLesen, Qt::LeftButton);
                 continue;
             }
             ADD_FAILURE() << "a step this test does not know: follow it here too";
@@ -629,12 +656,14 @@ TEST(GuideCard, FirstStartUpFollowsTheChaptersSteps) {
         EXPECT_TRUE(test::FakePpdev::Get().Faults().empty());
         // "Config sichern" kept the choice and the cards for the next start.
         std::ifstream in(program.Folder() / kIniFileName);
-        const std::string ini{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_NE(ini.find(device ? "Portzugriff=/dev/parport0" : "Portzugriff=direkt"),
+        const std::string kept{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        EXPECT_NE(kept.find(device ? "Portzugriff=/dev/parport0" : "Portzugriff=direkt"),
                   std::string::npos)
-            << ini;
-        EXPECT_NE(ini.find("Leds1=1"), std::string::npos) << ini;
+            << kept;
+        EXPECT_NE(kept.find("Leds1=1"), std::string::npos) << kept;
         program.Stop();
+        ports.reset();
     }
 }
 

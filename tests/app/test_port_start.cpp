@@ -11,6 +11,7 @@
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/fake_kernel.h"
+#include "support/fake_port_start.h"
 #include "support/fake_ppdev.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
@@ -140,16 +141,17 @@ protected:
     KernelStart() { test::FakeKernel::Get().Attach(&board_); }
     void TearDown() override {
         PortStart::TearDown();
-        direct_.reset();
+        ports_.reset();
     }
+    // The program's start as it takes its ports (data/port_start.h), then its windows.
     void StartAtE000() {
         std::ofstream(dir_ / "Tolvane0.ini") << "[Ports]\nLPT=1\nBasis=$E000\n";
         board_.UseAdapter(0xE000);
-        direct_ = std::make_unique<DirectPortIo>(test::FakeKernel::System());
-        Start(*direct_);
+        ports_ = std::make_unique<test::FakePortStart>((dir_ / "Tolvane0.ini").string());
+        Start(ports_->Backend());
     }
     test::EmulatedBoard board_;
-    std::unique_ptr<DirectPortIo> direct_;
+    std::unique_ptr<test::FakePortStart> ports_;
     test::KernelReset kernel_;
 };
 
@@ -164,6 +166,10 @@ TEST_F(KernelStart, CardAtAPcieAddressIsFound) {
                           "gefunden.");
     EXPECT_TRUE(board_.Faults().empty());
     EXPECT_TRUE(test::FakeKernel::Get().Faults().empty());
+    // The right used once, for the adapter's ports, and given up.
+    ASSERT_EQ(test::FakeKernel::Get().IopermCalls().size(), 1u);
+    EXPECT_EQ(test::FakeKernel::Get().IopermCalls()[0].from, 0xE000u);
+    EXPECT_FALSE(test::FakeKernel::Get().RightsLeft());
 }
 
 TEST_F(KernelStart, PortThatIsNotBidirectionalIsToldAtTheStart) {
@@ -223,10 +229,10 @@ TEST_F(PortStart, CardThroughTheDeviceOfTheKernelsDriver) {
     const test::KernelReset kernel;
     const test::PpdevReset driver;
     test::FakePpdev::Get().AddPort(0, &board, 0xE000);
-    test::FakePortChoice ports;
     std::ofstream(dir_ / "Tolvane0.ini")
         << "[Ports]\nLPT=1\nBasis=$E000\nPortzugriff=/dev/parport0\n";
-    Start(ports.choice);
+    test::FakePortStart ports((dir_ / "Tolvane0.ini").string());
+    Start(ports.Backend());
     EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
     EXPECT_EQ(fVedit->lbHardware->text(), "Hardware gefunden");
     EXPECT_TRUE(fTolvane->lbSimu->isHidden());

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace varex {
 namespace {
@@ -14,9 +17,12 @@ namespace {
 class TempDir {
 public:
     TempDir() {
+        // One folder, also for a test of a table of values ("TakeDefaultsAndClamps/0").
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         path_ = std::filesystem::temp_directory_path() /
                 ("varex_cfg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 "_" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -273,11 +279,84 @@ TEST(Config, LptBase) {
     }
     // A refused base is told with its own reason.
     EXPECT_EQ(LptBaseRefusedText("$FF"),
-              "Die Portadresse $FF ist nicht zulässig: unter $100 liegen die Systembausteine des "
-              "PC. Es wird $278 verwendet.");
+              "Die Portadresse $FF ist nicht zulässig: der Port $00FF gehört den Bausteinen des PC "
+              "(DMA, Interrupt-Steuerung, Zeitgeber, Tastatur, CMOS-Uhr). Es wird $278 "
+              "verwendet.");
     EXPECT_EQ(LptBaseRefusedText("$FFFE"),
               "Die Portadresse $FFFE ist nicht zulässig: die drei Register des Parallelports "
               "müssen unter $10000 liegen (Basis höchstens $FFFD). Es wird $278 verwendet.");
+}
+
+// No base whose three registers reach a port of the system: the PC's fixed ranges, and what the
+// system's list of ports gives to a driver other than the parallel port's, each refused with a
+// message naming whose the ports are; the parallel ports' own bases, the ISA card's address and
+// free bases of PCIe cards stay allowed. A list whose addresses are hidden (as /proc/ioports
+// shows them to a user without CAP_SYS_ADMIN) tells nothing; the fixed ranges hold all the same.
+TEST(Config, LptBaseKeepsClearOfTheSystemsPorts) {
+    const std::string pc = "0000-0cf7 : PCI Bus 0000:00\n"
+                           "  0000-001f : dma1\n"
+                           "  0060-0060 : keyboard\n"
+                           "  0070-0077 : rtc0\n"
+                           "  0170-0177 : 0000:00:01.1\n"
+                           "    0170-0177 : ata_piix\n"
+                           "  0378-037a : parport0\n"
+                           "  03bc-03be : parport1\n"
+                           "  03f8-03ff : serial\n"
+                           "  0a00-0a0f : pnp 00:05\n"
+                           "0cf8-0cff : PCI conf1\n"
+                           "0d00-ffff : PCI Bus 0000:00\n"
+                           "  d000-dfff : PCI Bus 0000:03\n"
+                           "    d000-d007 : 0000:03:00.0\n"
+                           "    d010-d017 : 0000:03:00.0\n"
+                           "      d010-d012 : parport2\n"
+                           "  e000-e01f : 0000:00:03.0\n"
+                           "    e000-e01f : e1000\n";
+    const std::string hidden = "0000-0000 : PCI Bus 0000:00\n"
+                               "  0000-0000 : dma1\n"
+                               "  0000-0000 : ata_piix\n"
+                               "  0000-0000 : e1000\n";
+    const std::string head = "Die Portadresse ";
+    const std::string tail = ". Es wird $278 verwendet.";
+    const std::string pci = "der PCI-Konfiguration des PC (mit dem Rücksetzregister $0CF9)";
+    const std::string chips =
+        "den Bausteinen des PC (DMA, Interrupt-Steuerung, Zeitgeber, Tastatur, CMOS-Uhr)";
+    struct Case {
+        const char* text;
+        const std::string& list;
+        int base;
+        std::string why; // empty: taken
+    };
+    const std::vector<Case> cases{
+        {"$CF7", pc, 632, "die Ports $0CF8 bis $0CF9 gehören " + pci},
+        {"$CF8", hidden, 632, "die Ports $0CF8 bis $0CFA gehören " + pci},
+        {"$CFD", pc, 632, "die Ports $0CFD bis $0CFF gehören " + pci},
+        {"$CF5", pc, 0xCF5, ""},
+        {"$60", hidden, 632, "die Ports $0060 bis $0062 gehören " + chips},
+        {"$FE", pc, 632, "die Ports $00FE bis $00FF gehören " + chips},
+        {"$100", pc, 0x100, ""},
+        {"$170", pc, 632,
+         "die Ports $0170 bis $0172 gehören dem Treiber „ata_piix“ (/proc/ioports)"},
+        {"$170", hidden, 0x170, ""},
+        {"$3F6", pc, 632, "der Port $03F8 gehört dem Treiber „serial“ (/proc/ioports)"},
+        {"$A0E", pc, 632,
+         "die Ports $0A0E bis $0A0F gehören dem Treiber „pnp 00:05“ (/proc/ioports)"},
+        {"$E000", pc, 632, "die Ports $E000 bis $E002 gehören dem Treiber „e1000“ (/proc/ioports)"},
+        {"$E000", hidden, 0xE000, ""},
+        {"$278", pc, 0x278, ""},
+        {"$378", pc, 0x378, ""},
+        {"$3BC", pc, 0x3BC, ""},
+        {"$300", pc, 0x300, ""},
+        {"$D010", pc, 0xD010, ""},
+        {"$D000", pc, 0xD000, ""},
+        {"$E020", pc, 0xE020, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (&c.list == &hidden ? " (hidden)" : ""));
+        const LptBaseCheck check = CheckLptBase(c.text, c.list);
+        EXPECT_EQ(check.base, c.base);
+        EXPECT_EQ(check.refusal,
+                  c.why.empty() ? "" : head + c.text + " ist nicht zulässig: " + c.why + tail);
+    }
 }
 
 TEST(Config, SaveWritesSectionsInOrderToANewFile) {

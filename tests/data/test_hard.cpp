@@ -62,9 +62,12 @@ TEST_F(HardGolden, IsaTransfersGoStraightToTheRegister) {
     EXPECT_EQ(port.Accesses(), (std::vector<A>{A::Read(0x302, 0x21), A::Write(0x301, 0x10)}));
 }
 
+// Each port asked for alone; the parallel port's registers only while the adapter is chosen (the
+// creation, with the ISA card chosen, asks for none of them).
 TEST(HardPorts, OpenPortsGrantsEachPortAlone) {
     RecordingPort port;
-    TvarexHard hard(&port); // the creation grants with the default parallel port
+    TvarexHard hard(&port);
+    hard.LptModus = 1;
     hard.SetLptBasis(0x3BC);
     hard.OpenPorts();
     std::vector<std::pair<std::uint16_t, std::uint16_t>> expected;
@@ -75,10 +78,9 @@ TEST(HardPorts, OpenPortsGrantsEachPortAlone) {
         for (unsigned p = 0x330; p <= 0x333; ++p) {
             expected.emplace_back(p, p);
         }
-        const unsigned base = round == 0 ? 0x278 : 0x3BC;
-        for (unsigned p = base; p <= base + 2; ++p) {
-            expected.emplace_back(p, p);
-        }
+    }
+    for (unsigned p = 0x3BC; p <= 0x3BE; ++p) {
+        expected.emplace_back(p, p);
     }
     EXPECT_EQ(port.Grants(), expected);
     EXPECT_EQ(port.Count(), 0u);

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -569,10 +570,16 @@ TEST_F(CardTest, ConfigPageRendered) {
     if (out == nullptr) {
         GTEST_SKIP() << "VAREX_RENDER_DIR not set";
     }
+    // The adapter at $E000 in effect (as a start with that ini file takes it), and the page
+    // showing it.
     hw_.UseAdapter(0xE000);
     hw_.board.SetBidirectional(false);
+    hw_.hard.LptModus = 1;
+    hw_.hard.SetLptBasis(0xE000);
+    hw_.hard.InitHardware();
+    editor_->aLPT->setChecked(true);
     editor_->aLPTbas->setText("$E000");
-    editor_->aLPTClick();
+    editor_->TestHW();
     ASSERT_EQ(editor_->lbHardware->text(), "Port nicht bidirektional");
     ShowPage("shConfig");
     EXPECT_TRUE(editor_->grab().save(

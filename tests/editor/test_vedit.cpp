@@ -10,6 +10,7 @@
 #include "platform/portio.h"
 #include "support/emulated_board.h"
 #include "support/fake_kernel.h"
+#include "support/fake_port_start.h"
 #include "support/fake_ppdev.h"
 #include "support/manual_clock.h"
 #include "support/recording_port.h"
@@ -241,16 +242,18 @@ TEST_F(EditorSim, TypingABaseSelectsTheParallelPort) {
     EXPECT_TRUE(e.aLPT->isChecked());
     EXPECT_TRUE(e.btnConfigSave->isEnabled());
     QTest::keyClick(e.aLPTbas, Qt::Key_Return);
-    EXPECT_EQ(hard_.LptModus.load(), 1);
-    EXPECT_EQ(hard_.LptDatenPort.load(), 888);
-    EXPECT_EQ(hard_.LptSteuerPort.load(), 890);
+    // Taken at the next start: the interface stays as it is, and the page says so.
+    EXPECT_EQ(hard_.LptModus.load(), 0);
+    EXPECT_EQ(hard_.LptDatenPort.load(), 632);
+    EXPECT_FALSE(e.lbNeustart->isHidden());
     e.btnConfigSaveClick();
     TIniFile ini(IniFile());
     EXPECT_EQ(ini.ReadInteger("Ports", "LPT", 0), 1);
     EXPECT_EQ(ini.ReadString("Ports", "Basis", ""), "$378");
-    // Back to ISA.
+    // Back to ISA, the interface in effect.
     QTest::mouseClick(e.aISA, Qt::LeftButton);
     EXPECT_EQ(hard_.LptModus.load(), 0);
+    EXPECT_TRUE(e.lbNeustart->isHidden());
 }
 
 TEST_F(EditorSim, IniWithParallelPortAndBase) {
@@ -268,8 +271,9 @@ TEST_F(EditorSim, ABaseBelow100HexIsRefused) {
     TfVedit& e = Start();
     ASSERT_FALSE(prompter_.messages.empty());
     EXPECT_EQ(prompter_.messages.front(),
-              "Die Portadresse $80 ist nicht zulässig: unter $100 liegen die Systembausteine des "
-              "PC. Es wird $278 verwendet.");
+              "Die Portadresse $80 ist nicht zulässig: die Ports $0080 bis $0082 gehören den "
+              "Bausteinen des PC (DMA, Interrupt-Steuerung, Zeitgeber, Tastatur, CMOS-Uhr). Es "
+              "wird $278 verwendet.");
     EXPECT_EQ(e.aLPTbas->text(), "$278");
     EXPECT_EQ(hard_.LptDatenPort.load(), 632);
     EXPECT_EQ(hard_.LptModus.load(), 1);
@@ -483,7 +487,18 @@ protected:
     }
     void TearDown() override {
         EditorTest::TearDown();
+        ports_.reset();
         SetVarex(nullptr);
+    }
+    // The program's start: its ports taken from the ini file (data/port_start.h), then the
+    // editor; again after the editor of an earlier start has gone (a new process, which gets
+    // the right of the program file again).
+    TfVedit& StartWithPorts() {
+        editor_.reset();
+        ports_.reset();
+        test::FakeKernel::Get().SetRight(1);
+        ports_ = std::make_unique<test::FakePortStart>(IniFile());
+        return Start();
     }
     // Chooses an entry of "Portzugriff" as the user does: the list opened with the keyboard,
     // moved to the entry, taken with the Return key.
@@ -500,7 +515,7 @@ protected:
     test::EmulatedBoard board_;
     test::KernelReset kernel_;
     test::PpdevReset driver_;
-    test::FakePortChoice ports_;
+    std::unique_ptr<test::FakePortStart> ports_;
     TvarexHard hard_{nullptr};
 };
 
@@ -509,10 +524,11 @@ protected:
 TEST_F(EditorPorts, IniChoosesTheDeviceAndTheLedOption) {
     WriteIni("[Ports]\nLPT=1\nBasis=$378\nPortzugriff=/dev/parport0\n[Optionen]\nLedAenderung=1\n");
     const std::size_t asked = test::FakeKernel::Get().IopermCalls().size();
-    TfVedit& e = Start();
+    TfVedit& e = StartWithPorts();
     EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
     EXPECT_EQ(e.aPortzugriff->currentText(), "/dev/parport0");
-    EXPECT_EQ(ports_.choice.Setting(), "/dev/parport0");
+    EXPECT_EQ(GetPortIo().Device(), "/dev/parport0");
+    EXPECT_TRUE(e.lbNeustart->isHidden());
     EXPECT_TRUE(test::FakePpdev::Get().Claimed(0));
     EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
     EXPECT_TRUE(e.aLedAenderung->isChecked());
@@ -520,32 +536,63 @@ TEST_F(EditorPorts, IniChoosesTheDeviceAndTheLedOption) {
     EXPECT_EQ(test::FakeKernel::Get().IopermCalls().size(), asked) << "no port asked of the kernel";
 }
 
-// Chosen on the page: the choice takes effect at once (the port claimed, the card tested), is
-// saved, and choosing "direkt" again gives the port back.
-TEST_F(EditorPorts, ChoosingTheDeviceOnThePage) {
+// Chosen on the page, the interface takes effect at the next start: the page says so while it
+// shows another interface than the one in effect, nothing of the new one is opened or asked for
+// meanwhile, and the card is reached as before. Saved, the next start takes it; chosen as in
+// effect again, the note goes and the card is tested again.
+TEST_F(EditorPorts, ChoosingTheDeviceOnThePageTakesEffectAtTheNextStart) {
     WriteIni("[Ports]\nLPT=1\nBasis=$378\n");
-    TfVedit& e = Start();
-    e.show();
-    ASSERT_EQ(e.aPortzugriff->currentText(), "direkt");
-    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden") << "through the ports themselves";
-    EXPECT_FALSE(e.btnConfigSave->isEnabled());
-    ChooseAccess(e, "/dev/parport0");
-    EXPECT_EQ(ports_.choice.Setting(), "/dev/parport0");
-    EXPECT_TRUE(test::FakePpdev::Get().Claimed(0));
-    EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
-    EXPECT_TRUE(e.btnConfigSave->isEnabled());
-    QTest::mouseClick(e.aLedAenderung, Qt::LeftButton);
-    EXPECT_EQ(hard_.LedNurAenderung.load(), 1);
-    QTest::mouseClick(e.btnConfigSave, Qt::LeftButton);
     {
+        TfVedit& e = StartWithPorts();
+        e.show();
+        ASSERT_EQ(e.aPortzugriff->currentText(), "direkt");
+        EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden") << "through the ports themselves";
+        EXPECT_TRUE(e.lbNeustart->isHidden());
+        EXPECT_FALSE(e.btnConfigSave->isEnabled());
+        const std::size_t asked = test::FakeKernel::Get().IopermCalls().size();
+        ChooseAccess(e, "/dev/parport0");
+        EXPECT_FALSE(e.lbNeustart->isHidden());
+        EXPECT_EQ(e.lbNeustart->text(), "Gilt erst nach Neustart");
+        EXPECT_NE(e.lbNeustart->toolTip().indexOf("nächsten Start"), -1);
+        EXPECT_TRUE(test::FakePpdev::Get().Calls().empty()) << "the device was opened";
+        EXPECT_EQ(GetPortIo().Device(), "");
+        EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
+        EXPECT_TRUE(e.btnConfigSave->isEnabled());
+        // Another base for the adapter: the same, nothing asked of the kernel.
+        ChooseAccess(e, "direkt");
+        EXPECT_TRUE(e.lbNeustart->isHidden());
+        e.aLPTbas->setFocus();
+        e.aLPTbas->selectAll();
+        QTest::keyClicks(e.aLPTbas, "$E000");
+        QTest::keyClick(e.aLPTbas, Qt::Key_Return);
+        EXPECT_FALSE(e.lbNeustart->isHidden());
+        EXPECT_EQ(hard_.LptDatenPort.load(), 0x378);
+        QTest::mouseClick(e.aISA, Qt::LeftButton);
+        EXPECT_FALSE(e.lbNeustart->isHidden());
+        EXPECT_EQ(hard_.LptModus.load(), 1);
+        EXPECT_EQ(test::FakeKernel::Get().IopermCalls().size(), asked);
+        // Back to what is in effect: the note goes, and the card is tested again.
+        QTest::mouseClick(e.aLPT, Qt::LeftButton);
+        e.aLPTbas->setFocus();
+        e.aLPTbas->selectAll();
+        QTest::keyClicks(e.aLPTbas, "$378");
+        QTest::keyClick(e.aLPTbas, Qt::Key_Return);
+        EXPECT_TRUE(e.lbNeustart->isHidden());
+        EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
+        ChooseAccess(e, "/dev/parport0");
+        QTest::mouseClick(e.aLedAenderung, Qt::LeftButton);
+        EXPECT_EQ(hard_.LedNurAenderung.load(), 1);
+        QTest::mouseClick(e.btnConfigSave, Qt::LeftButton);
         TIniFile ini(IniFile());
         EXPECT_EQ(ini.ReadString("Ports", "Portzugriff", ""), "/dev/parport0");
         EXPECT_TRUE(ini.ReadBool("Optionen", "LedAenderung", false));
+        EXPECT_FALSE(e.lbNeustart->isHidden()) << "saved, but not in effect before the next start";
     }
-    ChooseAccess(e, "direkt");
-    EXPECT_EQ(ports_.choice.Setting(), "direkt");
-    EXPECT_FALSE(test::FakePpdev::Get().Claimed(0));
-    EXPECT_EQ(test::FakePpdev::Get().OpenFiles(), 0);
+    // The next start: through the device.
+    TfVedit& e = StartWithPorts();
+    EXPECT_TRUE(prompter_.messages.empty()) << prompter_.messages[0];
+    EXPECT_TRUE(e.lbNeustart->isHidden());
+    EXPECT_TRUE(test::FakePpdev::Get().Claimed(0));
     EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
     EXPECT_TRUE(board_.Faults().empty()) << board_.Faults()[0];
     EXPECT_TRUE(test::FakePpdev::Get().Faults().empty());
@@ -558,7 +605,7 @@ TEST_F(EditorPorts, RefusedDeviceAndRefusedSetting) {
     test::FakePpdev::Get().SetInGroupLp(false);
     WriteIni("[Ports]\nLPT=1\nBasis=$378\nPortzugriff=/dev/parport0\n");
     {
-        TfVedit& e = Start();
+        TfVedit& e = StartWithPorts();
         EXPECT_EQ(e.lbHardware->text(), "kein Portzugriff");
         ASSERT_EQ(prompter_.messages.size(), 1u);
         EXPECT_NE(prompter_.messages[0].find("\nUrsache: keine Rechte für /dev/parport0 (EACCES)"),
@@ -569,11 +616,11 @@ TEST_F(EditorPorts, RefusedDeviceAndRefusedSetting) {
     prompter_.messages.clear();
     WriteIni("[Ports]\nLPT=1\nBasis=$378\nPortzugriff=/dev/sda\n");
     const std::size_t calls = test::FakePpdev::Get().Calls().size();
-    TfVedit& e = Start();
+    TfVedit& e = StartWithPorts();
     ASSERT_FALSE(prompter_.messages.empty());
     EXPECT_EQ(prompter_.messages.front(), PortAccessRefusedText("/dev/sda"));
     EXPECT_EQ(e.aPortzugriff->currentText(), "direkt");
-    EXPECT_EQ(ports_.choice.Setting(), "direkt");
+    EXPECT_EQ(GetPortIo().Kind(), "Direkter Portzugriff (ioperm)");
     EXPECT_EQ(test::FakePpdev::Get().Calls().size(), calls) << "nothing opened";
     EXPECT_EQ(e.lbHardware->text(), "Hardware gefunden");
 }

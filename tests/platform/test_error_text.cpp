@@ -37,7 +37,9 @@ TEST(ErrorText, EachCauseInTheOperatorsWords) {
         {EISDIR, FileAccess::Write, "an ihrer Stelle steht ein Ordner"},
         {EISDIR, FileAccess::Read, "an ihrer Stelle steht ein Ordner"},
         {ELOOP, FileAccess::Write,
-         "an ihrer Stelle steht eine symbolische Verknüpfung, der das Programm nicht folgt"},
+         "an ihrer Stelle steht ein symbolischer Verweis, dem das Programm nicht folgt"},
+        {EMLINK, FileAccess::Write, "die Datei hat noch einen anderen Namen (harter Verweis)"},
+        {EBUSY, FileAccess::Write, "die Anlage ist in einem anderen Programm geöffnet"},
         {EIO, FileAccess::Write, "Ein-/Ausgabefehler des Datenträgers"},
         {EIO, FileAccess::Read, "Ein-/Ausgabefehler des Datenträgers"},
         {ENOENT, FileAccess::Read, "Datei nicht vorhanden"},
@@ -126,7 +128,7 @@ TEST_F(FileFailure, TheMessageNamesTheCauseAndTheFolder) {
         {"a symbolic link that leads round in a circle",
          [&] { ReplaceFile(Path("daten/schleife/x.dat"), "neu"); },
          "Datei kann nicht geschrieben werden: " + daten +
-             "/schleife/x.dat (an ihrer Stelle steht eine symbolische Verknüpfung, der das "
+             "/schleife/x.dat (an ihrer Stelle steht ein symbolischer Verweis, dem das "
              "Programm nicht folgt, Ordner " +
              daten + "/schleife)"},
         {"the backup's place taken by a folder",

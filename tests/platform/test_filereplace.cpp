@@ -1,3 +1,4 @@
+#include "platform/error_text.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "support/file_size_limit.h"
@@ -5,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -129,6 +132,59 @@ TEST_F(FileReplaceTest, RefusedBackupReplacesNothing) {
     EXPECT_EQ(ReadWholeFile(target), "old");
     EXPECT_EQ(Entries(dir_ / "data"), (std::vector<std::string>{"b.dat"}));
     EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"b.BAK", "data"}));
+}
+
+// A symbolic link at the target's name or at its backup's is neither written through nor
+// replaced, whether it leads to a file of the user, to nothing or to the target itself: the save
+// is refused with the cause (ELOOP), the link and the file behind it stay as they were, and no
+// temporary file is left.
+TEST_F(FileReplaceTest, SymbolicLinkAtTheTargetOrItsBackupIsRefused) {
+    const std::string target = (dir_ / "data" / "e.dat").string();
+    const std::string notes = (dir_ / "notizen.txt").string();
+    struct Case {
+        const char* what;
+        std::string link; // where the link stands
+        std::string to;   // what it leads to
+        std::string text; // the message
+    };
+    const std::string noBackup = "Sicherungsdatei kann nicht angelegt werden.\n" +
+                                 PathAndCause("e.BAK", ELOOP, FileAccess::Write);
+    const std::vector<Case> cases{
+        {"target to the user's notes", target, notes, CannotWriteText(target, ELOOP)},
+        {"target to nothing", target, notes + ".neu", CannotWriteText(target, ELOOP)},
+        {"backup to the user's notes", "e.BAK", notes, noBackup},
+        {"backup to the target", "e.BAK", target, noBackup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        fs::remove("e.BAK");
+        { std::ofstream(notes) << "Notizen"; }
+        if (c.link != target) {
+            ReplaceFile(target, "old", ".BAK");
+        }
+        ASSERT_EQ(::symlink(c.to.c_str(), c.link.c_str()), 0);
+        try {
+            ReplaceFile(target, "new", ".BAK");
+            ADD_FAILURE() << "the save must be refused";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+            EXPECT_EQ(e.SystemError(), ELOOP);
+        }
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link).string(), c.to);
+        EXPECT_EQ(ReadWholeFile(notes), "Notizen");
+        EXPECT_FALSE(fs::exists(notes + ".neu"));
+        if (c.link != target) {
+            EXPECT_EQ(ReadWholeFile(target), "old");
+        }
+        EXPECT_EQ(Entries(dir_ / "data"), (std::vector<std::string>{"e.dat"}));
+        const std::vector<std::string> entries =
+            c.link == target ? std::vector<std::string>{"data", "notizen.txt"}
+                             : std::vector<std::string>{"data", "e.BAK", "notizen.txt"};
+        EXPECT_EQ(Entries(dir_), entries);
+    }
 }
 
 // The whole content, whatever the file's size says: an empty file, one of several read blocks

@@ -21,6 +21,7 @@ namespace {
 using test::FakeKernel;
 using test::PortAccess;
 using test::RecordingPort;
+using test::RefusalAt;
 
 class PortKernel : public ::testing::Test {
 protected:
@@ -30,16 +31,6 @@ protected:
         for (unsigned p = first; p <= last; ++p) {
             io.EnablePorts(static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(p));
         }
-    }
-    // The refusal an access to port raises (a failure when it raises none).
-    static PortRefusal RefusalAt(DirectPortIo& io, std::uint16_t port) {
-        try {
-            io.Out(port, 0);
-        } catch (const PortError& e) {
-            return e.Refusal();
-        }
-        ADD_FAILURE() << "no error at port " << port;
-        return {};
     }
 
     RecordingPort target_;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace varex {
 namespace {
@@ -29,6 +33,7 @@ struct FakeSystem {
     std::thread::id denyThread;
     int error = EPERM; // errno of a refused grant
     int right = 0;     // the thread's right to port I/O: 0 none, 1 permitted, 2 effective
+    int threads = 1;   // the threads the process runs
 
     static FakeSystem& Get() {
         static FakeSystem s;
@@ -41,6 +46,7 @@ struct FakeSystem {
         denyThread = std::thread::id();
         error = EPERM;
         right = 0;
+        threads = 1;
     }
     std::vector<FakeCall> Calls() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -70,6 +76,19 @@ bool FakeSetRawIoEffective(bool on) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back({'r', std::this_thread::get_id(), 0, 0, on ? 1 : 0});
     return true;
+}
+// Every right given up: recorded ('d'); none is left.
+bool FakeDropRights() {
+    FakeSystem& s = FakeSystem::Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back({'d', std::this_thread::get_id(), 0, 0, 0});
+    s.right = 0;
+    return true;
+}
+int FakeThreadCount() {
+    FakeSystem& s = FakeSystem::Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.threads;
 }
 std::uint8_t FakeInb(std::uint16_t port) {
     FakeSystem& s = FakeSystem::Get();
@@ -317,6 +336,80 @@ TEST_F(DirectPortIoTest, ThreadWithoutGrantGetsErrorNotFault) {
     EXPECT_NO_THROW(io.Out(0x303, 0x89));
 }
 
+// The program's start: the right raised for the grants of the start and given up with every
+// other right right after them; from then on the system is asked for nothing, a thread started
+// afterwards reaches the ports of the start (it inherits the grants), and a port not granted at
+// the start is refused as such, without a fault.
+TEST_F(DirectPortIoTest, TheRightIsUsedOnceAtTheStartAndGivenUp) {
+    FakeSystem::Get().right = 1;
+    DirectPortIo direct{DirectPortIo::System{&FakeIoperm, &FakeInb, &FakeOutb, &FakeRawIoRight,
+                                             &FakeSetRawIoEffective, nullptr, &FakeDropRights,
+                                             &FakeThreadCount}};
+    ASSERT_TRUE(direct.EnablePorts(0xE000, 0xE002));
+    EXPECT_TRUE(direct.GiveUpRights());
+    // Asked again after the start (the component's OpenPorts): answered from the start's grants.
+    EXPECT_TRUE(direct.EnablePorts(0xE000, 0xE000));
+    EXPECT_FALSE(direct.EnablePorts(0x300, 0x303));
+    std::string worker;
+    std::thread t([&] {
+        direct.Out(0xE002, 0x08);
+        try {
+            direct.Out(0x303, 0x89);
+            worker = "no error";
+        } catch (const PortError& e) {
+            worker = e.Denial() == PortDenial::AfterStart ? "after start" : "other error";
+        }
+    });
+    t.join();
+    EXPECT_EQ(worker, "after start");
+    std::string order;
+    for (const FakeCall& c : FakeSystem::Get().Calls()) {
+        order += c.what == 'r' ? (c.value != 0 ? "+" : "-") : std::string(1, c.what);
+    }
+    EXPECT_EQ(order, "+p-do") << "one grant, the right given up, then only the write";
+    try {
+        direct.In(0x378);
+        FAIL() << "a port not granted at the start was reached";
+    } catch (const PortError& e) {
+        EXPECT_EQ(e.Denial(), PortDenial::AfterStart);
+        EXPECT_EQ(e.Refusal().first, 0x378);
+    }
+}
+
+// A refusal of the start stays the cause of every later access; and when other threads run
+// already at the start, nothing is granted (their grants cannot be known), though every right
+// is given up all the same.
+TEST_F(DirectPortIoTest, TheStartsRefusalsAndThreadsRunningAlready) {
+    FakeSystem::Get().denyAll = true;
+    DirectPortIo refused{DirectPortIo::System{&FakeIoperm, &FakeInb, &FakeOutb, nullptr, nullptr,
+                                              nullptr, &FakeDropRights, &FakeThreadCount}};
+    EXPECT_FALSE(refused.EnablePorts(0x300, 0x303));
+    EXPECT_TRUE(refused.GiveUpRights());
+    std::thread([&] {
+        try {
+            refused.Out(0x303, 0x89);
+            ADD_FAILURE() << "no error";
+        } catch (const PortError& e) {
+            EXPECT_EQ(e.Denial(), PortDenial::NoRight);
+        }
+    }).join();
+
+    FakeSystem::Get().Reset();
+    FakeSystem::Get().threads = 2;
+    DirectPortIo late{DirectPortIo::System{&FakeIoperm, &FakeInb, &FakeOutb, nullptr, nullptr,
+                                           nullptr, &FakeDropRights, &FakeThreadCount}};
+    ASSERT_TRUE(late.EnablePorts(0x300, 0x303));
+    EXPECT_TRUE(late.GiveUpRights());
+    try {
+        late.Out(0x303, 0x89);
+        FAIL() << "a grant while other threads ran was used";
+    } catch (const PortError& e) {
+        EXPECT_EQ(e.Denial(), PortDenial::AfterStart);
+    }
+    EXPECT_EQ(Count(FakeSystem::Get().Calls(), 'o'), 0u);
+    EXPECT_EQ(Count(FakeSystem::Get().Calls(), 'd'), 1u);
+}
+
 TEST_F(DirectPortIoTest, NamesItsKind) {
     EXPECT_EQ(io.Kind(), "Direkter Portzugriff (ioperm)");
 }
@@ -335,6 +428,25 @@ TEST(DirectPortIoReal, RightViewReadsTheSystem) {
     EXPECT_FALSE(view.fileHasRight);
     EXPECT_GE(view.lockdown, -1);
     EXPECT_LE(view.lockdown, 1);
+}
+
+// The real giving up of every right, in a process of its own (it cannot be taken back): whatever
+// rights the process held (the tests may run as root), capget shows none afterwards, the
+// permitted and inheritable sets included, and the right to port I/O cannot be raised again.
+TEST(DirectPortIoReal, EveryRightIsGivenUpForGood) {
+    const DirectPortIo::System real = DirectPortIo::RealSystem();
+    ASSERT_NE(real.dropRights, nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool none = real.dropRights();
+        const bool raised = real.setRawIoEffective(true);
+        std::_Exit(none && !raised && real.rawIoRight() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a right was left after giving them up";
 }
 
 TEST(PortIoInstall, InstalledBackendIsUsedUntilRemoved) {

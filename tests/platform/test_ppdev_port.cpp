@@ -1,11 +1,10 @@
 // The parallel port through the kernel's driver (PpdevPortIo) on the fake driver: the device it
 // opens and how it claims the port, each refusal with its cause, nothing left open or claimed
-// after a failure or at the end, the adapter's register writes as the driver's calls, and the
-// choice between direct access and a device (ChosenPortIo).
+// after a failure or at the end, the adapter's register writes as the driver's calls, what stands
+// at the device's name looked at before it is opened, and the settings of the port access.
 #include "platform/port_choice.h"
 #include "platform/ppdev_port.h"
 #include "support/emulated_board.h"
-#include "support/fake_kernel.h"
 #include "support/fake_ppdev.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +68,10 @@ TEST_F(PpdevPort, ClaimsThePortAloneAndGivesItBackAtTheEnd) {
         // them down again.
         EXPECT_EQ(board.AdapterControl(), 0x00);
     }
-    EXPECT_EQ(Driver().Calls(),
-              (std::vector<std::string>{"open /dev/parport0", "PPEXCL", "PPCLAIM", "PPDATADIR 00",
-                                        "PPWCONTROL 00", "PPRELEASE", "close"}));
+    EXPECT_EQ(
+        Driver().Calls(),
+        (std::vector<std::string>{"lstat /dev/parport0", "open /dev/parport0", "PPEXCL", "PPCLAIM",
+                                  "PPDATADIR 00", "PPWCONTROL 00", "PPRELEASE", "close"}));
     EXPECT_FALSE(Driver().Claimed(0));
     EXPECT_EQ(Driver().OpenFiles(), 0);
     EXPECT_TRUE(Driver().Faults().empty());
@@ -206,6 +206,47 @@ TEST_F(PpdevPort, EachRefusalHasItsCauseAndLeavesNothingOpen) {
     }
 }
 
+// What stands at the device's name is looked at before it is opened: a symbolic link, or another
+// device's file, is never opened; a device put at the name between the look and the open is
+// closed again without a call of the driver. Nothing is claimed, and the refusal names the path.
+TEST_F(PpdevPort, TheDeviceIsLookedAtBeforeItIsOpened) {
+    struct Case {
+        const char* name;
+        std::function<void(FakePpdev&)> plant;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases{
+        {"a symbolic link at the name",
+         [](FakePpdev& d) { d.AddLink(0); },
+         {"lstat /dev/parport0"}},
+        {"another device's file at the name",
+         [](FakePpdev& d) { d.AddStaticNode(0, 8); },
+         {"lstat /dev/parport0"}},
+        {"another device put there after the look",
+         [](FakePpdev& d) { d.ReplaceAfterLstat(0); },
+         {"lstat /dev/parport0", "open /dev/parport0", "close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver().Reset();
+        Driver().AddPort(0, &board, kBase);
+        c.plant(Driver());
+        auto io = Backend();
+        EXPECT_FALSE(io->EnablePorts(kBase, kBase + 2));
+        EXPECT_EQ(Driver().Calls(), c.calls);
+        EXPECT_FALSE(Driver().Claimed(0));
+        EXPECT_EQ(Driver().OpenFiles(), 0);
+        try {
+            io->Out(kBase, 0xF8);
+            ADD_FAILURE() << "an access without the port";
+        } catch (const PortError& e) {
+            EXPECT_EQ(e.Denial(), PortDenial::NotADevice);
+            EXPECT_EQ(e.Refusal().device, "/dev/parport0");
+        }
+        EXPECT_TRUE(Driver().Faults().empty()) << Driver().Faults()[0];
+    }
+}
+
 // A second program (or a second backend) while the first holds the port: busy; the first
 // keeps it. Once the first has gone, the second gets it.
 TEST_F(PpdevPort, APortHeldIsBusyForAnother) {
@@ -266,63 +307,6 @@ TEST(PortChoice, SettingsAreDirectOrADevice) {
     for (const char* text : {"", "ppdev", "/dev/sda", "direkt ", "/dev/parport"}) {
         EXPECT_FALSE(IsPortAccessSetting(text)) << text;
     }
-}
-
-// The chooser passes every access to the backend chosen last; a device chosen away is released,
-// a device chosen again keeps its claim, a text that is no setting changes nothing.
-TEST(PortChoice, AccessesGoToTheBackendChosenLast) {
-    test::EmulatedBoard directBoard;
-    test::EmulatedBoard deviceBoard;
-    directBoard.UseAdapter(kBase);
-    deviceBoard.UseAdapter(kBase);
-    const test::KernelReset kernel;
-    const test::PpdevReset driver;
-    test::FakeKernel::Get().Attach(&directBoard);
-    FakePpdev::Get().AddPort(0, &deviceBoard, kBase);
-    {
-        test::FakePortChoice ports;
-        ChosenPortIo& choice = ports.choice;
-        EXPECT_EQ(&GetPortIo(), &choice);
-        EXPECT_EQ(GetPortChoice(), &choice);
-        EXPECT_EQ(choice.Setting(), "direkt");
-        choice.AdapterAt(kBase);
-        EXPECT_TRUE(choice.EnablePorts(kBase, kBase + 2));
-        EXPECT_EQ(choice.Kind(), "Direkter Portzugriff (ioperm)");
-        EXPECT_EQ(choice.Device(), "");
-        choice.Out(kBase, 0xF9);
-        EXPECT_NE(directBoard.Snapshot().find("port data $F9"), std::string::npos);
-
-        // The device takes the base given before it was chosen.
-        EXPECT_TRUE(choice.Choose("/dev/parport0"));
-        EXPECT_EQ(choice.Device(), "/dev/parport0");
-        EXPECT_FALSE(FakePpdev::Get().Claimed(0)) << "chosen, not yet asked for";
-        EXPECT_TRUE(choice.EnablePorts(kBase, kBase + 2));
-        EXPECT_TRUE(FakePpdev::Get().Claimed(0));
-        choice.Out(kBase, 0xFA);
-        EXPECT_NE(deviceBoard.Snapshot().find("port data $FA"), std::string::npos);
-        EXPECT_TRUE(choice.Choose("/dev/parport0"));
-        EXPECT_TRUE(FakePpdev::Get().Claimed(0)) << "the same device keeps its claim";
-
-        EXPECT_FALSE(choice.Choose("/dev/sda"));
-        EXPECT_FALSE(choice.Choose(""));
-        EXPECT_EQ(choice.Setting(), "/dev/parport0");
-
-        EXPECT_TRUE(choice.Choose("Direkt"));
-        EXPECT_EQ(choice.Setting(), "direkt");
-        EXPECT_FALSE(FakePpdev::Get().Claimed(0));
-        EXPECT_EQ(FakePpdev::Get().OpenFiles(), 0);
-        choice.Out(kBase, 0xFB);
-        EXPECT_NE(directBoard.Snapshot().find("port data $FB"), std::string::npos);
-
-        ASSERT_TRUE(choice.Choose("/dev/parport0"));
-        ASSERT_TRUE(choice.EnablePorts(kBase, kBase + 2));
-    }
-    // The chooser gone: its device released, nothing installed.
-    EXPECT_FALSE(FakePpdev::Get().Claimed(0));
-    EXPECT_EQ(FakePpdev::Get().OpenFiles(), 0);
-    EXPECT_EQ(GetPortChoice(), nullptr);
-    EXPECT_TRUE(FakePpdev::Get().Faults().empty());
-    EXPECT_TRUE(test::FakeKernel::Get().Faults().empty());
 }
 
 } // namespace

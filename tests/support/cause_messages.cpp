@@ -46,6 +46,24 @@ std::vector<std::string> CauseMessages() {
         device.device = cause == SimulationCause::NotADevice ? "/dev/parport2" : "/dev/parport0";
         messages.push_back(SimulationMessage(cause, device));
     }
+    // The program's own: ports not asked for at the start, the card another program drives
+    // (its ports, its device), and a lock that cannot be taken.
+    PortRefusal late;
+    late.denial = PortDenial::AfterStart;
+    late.first = 0xE000;
+    late.last = 0xE002;
+    messages.push_back(SimulationMessage(SimulationCause::AfterStart, late));
+    PortRefusal held;
+    held.holder = "das Programm mit der Prozessnummer 4711";
+    held.first = 0x378;
+    held.last = 0x37A;
+    messages.push_back(SimulationMessage(SimulationCause::Held, held));
+    held.device = "/dev/parport0";
+    messages.push_back(SimulationMessage(SimulationCause::Held, held));
+    PortRefusal lockFailed;
+    lockFailed.systemError = EACCES;
+    lockFailed.holder = "/run/lock/varex-rudova.ports";
+    messages.push_back(SimulationMessage(SimulationCause::LockFailed, lockFailed));
     // The card found through the device.
     const PpdevReset driver;
     EmulatedBoard board;

@@ -1,5 +1,7 @@
 #include "support/fake_kernel.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -21,7 +23,10 @@ FakeKernel& FakeKernel::Get() {
 void FakeKernel::Reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     threads_.clear();
+    first_ = std::thread::id();
     right_ = 1;
+    drops_ = 0;
+    threadCount_ = 1;
     lockdown_ = false;
     userNamespace_ = false;
     ioperm_ = true;
@@ -46,6 +51,11 @@ DirectPortIo::System FakeKernel::System() {
     s.rightView = [] {
         std::lock_guard<std::mutex> lock(Get().mutex_);
         return Get().view_;
+    };
+    s.dropRights = [] { return Get().DropRights(); };
+    s.threadCount = [] {
+        std::lock_guard<std::mutex> lock(Get().mutex_);
+        return Get().threadCount_;
     };
     return s;
 }
@@ -111,8 +121,7 @@ bool FakeKernel::Granted(std::uint16_t port) const {
     return it != threads_.end() && it->second.granted[port];
 }
 
-bool FakeKernel::RightInEffect() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+bool FakeKernel::EffectiveLocked() const {
     for (const auto& [id, thread] : threads_) {
         if (thread.effective) {
             return true;
@@ -121,8 +130,61 @@ bool FakeKernel::RightInEffect() const {
     return false;
 }
 
+bool FakeKernel::RightInEffect() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return EffectiveLocked();
+}
+
+bool FakeKernel::RightsLeft() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return right_ != 0 || EffectiveLocked();
+}
+
+PortRefusal RefusalAt(PortIo& io, std::uint16_t port) {
+    try {
+        io.Out(port, 0);
+    } catch (const PortError& e) {
+        return e.Refusal();
+    }
+    ADD_FAILURE() << "no error at port " << port;
+    return {};
+}
+
+int FakeKernel::Drops() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return drops_;
+}
+
+void FakeKernel::SetThreadCount(int threads) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    threadCount_ = threads;
+}
+
+bool FakeKernel::DropRights() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    right_ = 0;
+    for (auto& [id, thread] : threads_) {
+        thread.effective = false;
+    }
+    ++drops_;
+    return true;
+}
+
 FakeKernel::Thread& FakeKernel::This() {
-    return threads_[std::this_thread::get_id()];
+    const std::thread::id self = std::this_thread::get_id();
+    if (first_ == std::thread::id()) {
+        first_ = self;
+    }
+    auto it = threads_.find(self);
+    if (it == threads_.end()) {
+        // A new thread holds the grants of the thread that started it.
+        Thread thread;
+        if (const auto starter = threads_.find(first_); starter != threads_.end()) {
+            thread.granted = starter->second.granted;
+        }
+        it = threads_.emplace(self, std::move(thread)).first;
+    }
+    return it->second;
 }
 
 int FakeKernel::Ioperm(unsigned long from, unsigned long num, int turnOn) {

@@ -6,6 +6,11 @@
 // thread was granted. An access without a grant (on a real kernel the program would end with
 // a fault) is recorded instead.
 //
+// A thread the kernel has not seen yet starts with the grants of the process's first thread, as a
+// thread started by it inherits them (the tests start their threads after the grants). The
+// process's rights can be given up for good (dropRights): every capability set empty, after
+// which no thread can raise the right again.
+//
 // ioperm, in the kernel's order of checks: a range that is empty or runs past the ports it
 // reaches (the whole 16-bit space, 65536 ports) is EINVAL; turning ports on without the right
 // in effect, or under lockdown, is EPERM; a bitmap that cannot be allocated is ENOMEM. A
@@ -69,6 +74,12 @@ public:
     bool Granted(std::uint16_t port) const;
     // Whether any thread holds the right in effect now (it is to be dropped after each grant).
     bool RightInEffect() const;
+    // Whether the process holds any right still (permitted or in effect, in any thread): what
+    // capget would show; and how often the rights were given up.
+    bool RightsLeft() const;
+    int Drops() const;
+    // How many threads the process is said to run (1 unless a test says otherwise).
+    void SetThreadCount(int threads);
 
 private:
     FakeKernel() = default;
@@ -77,16 +88,21 @@ private:
     void Outb(std::uint8_t value, std::uint16_t port);
     int RawIoRight();
     bool SetRawIoEffective(bool on);
+    bool DropRights();
 
     struct Thread {
         std::vector<bool> granted = std::vector<bool>(65536, false);
         bool effective = false;
     };
     Thread& This();
+    bool EffectiveLocked() const;
 
     mutable std::mutex mutex_;
     std::map<std::thread::id, Thread> threads_;
+    std::thread::id first_; // the first thread seen since Reset: the one that starts the others
     int right_ = 1;
+    int drops_ = 0;
+    int threadCount_ = 1;
     bool lockdown_ = false;
     bool userNamespace_ = false;
     bool ioperm_ = true;
@@ -98,6 +114,10 @@ private:
     std::vector<IopermCall> calls_;
     std::vector<std::string> faults_;
 };
+
+// The refusal an access (a write) of port raises on the backend; a test failure, and no refusal,
+// when it raises none.
+PortRefusal RefusalAt(PortIo& io, std::uint16_t port);
 
 // The kernel set back (FakeKernel::Reset) before a test's backend asks it for anything, and
 // again when the object goes: declared after what the test attaches, it goes first.

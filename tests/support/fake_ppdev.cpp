@@ -2,6 +2,7 @@
 
 #include "support/fake_kernel.h"
 
+#include <fcntl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
@@ -55,6 +56,8 @@ void FakePpdev::Reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     ports_.clear();
     staticNodes_.clear();
+    links_.clear();
+    replaced_.clear();
     files_.clear();
     otherUsers_.clear();
     nextFd_ = 100;
@@ -77,6 +80,7 @@ PpdevPortIo::System FakePpdev::System() {
         return Get().Ioctl(fd, request, arg);
     };
     s.fstat = [](int fd, struct stat* st) { return Get().Fstat(fd, st); };
+    s.lstat = [](const char* path, struct stat* st) { return Get().Lstat(path, st); };
     return s;
 }
 
@@ -99,6 +103,16 @@ void FakePpdev::SetPpdevLoaded(bool loaded) {
 void FakePpdev::AddStaticNode(int n, unsigned major) {
     std::lock_guard<std::mutex> lock(mutex_);
     staticNodes_[n] = major;
+}
+
+void FakePpdev::AddLink(int n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    links_[n] = true;
+}
+
+void FakePpdev::ReplaceAfterLstat(int n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replaced_[n] = 1;
 }
 
 void FakePpdev::SetInGroupLp(bool in) {
@@ -190,18 +204,61 @@ FakePpdev::Node FakePpdev::NodeOf(int n) const {
     } else if (ppdev_ && ports_.count(n) != 0) {
         node.exists = true; // made by udev when ppdev found the port
     }
+    if (const auto it = links_.find(n); it != links_.end() && it->second) {
+        node.exists = true;
+        node.link = true;
+    }
     return node;
 }
 
-int FakePpdev::Open(const char* path, int /*flags*/) {
+namespace {
+// The identity of the device file of port n, as the system gives it: its number and its inode.
+void DeviceStat(struct stat* st, unsigned major, int n, bool other) {
+    *st = {};
+    st->st_mode = S_IFCHR | 0660;
+    st->st_dev = 5;
+    st->st_rdev = other ? makedev(8, 0) : makedev(major, static_cast<unsigned>(n));
+    st->st_ino = static_cast<ino_t>(other ? 0x2000 + n : 0x1000 + n);
+}
+} // namespace
+
+int FakePpdev::Lstat(const char* path, struct stat* st) {
     std::lock_guard<std::mutex> lock(mutex_);
     cost_.Pay();
     ++callCount_;
-    Note(std::string("open ") + path);
+    Note(std::string("lstat ") + path);
     const int n = NumberOf(path);
     const Node node = n < 0 ? Node{} : NodeOf(n);
     if (!node.exists) {
         return Fail(ENOENT);
+    }
+    if (node.link) {
+        *st = {};
+        st->st_mode = S_IFLNK | 0777;
+        return 0;
+    }
+    DeviceStat(st, node.major, n, false);
+    if (replaced_[n] == 1) {
+        replaced_[n] = 2;
+    }
+    return 0;
+}
+
+int FakePpdev::Open(const char* path, int flags) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cost_.Pay();
+    ++callCount_;
+    Note(std::string("open ") + path);
+    if ((flags & O_NOFOLLOW) == 0) {
+        faults_.push_back(std::string("open of ") + path + " that would follow a symbolic link");
+    }
+    const int n = NumberOf(path);
+    const Node node = n < 0 ? Node{} : NodeOf(n);
+    if (!node.exists) {
+        return Fail(ENOENT);
+    }
+    if (node.link) {
+        return Fail(ELOOP);
     }
     if (filter_) {
         return Fail(EPERM);
@@ -216,6 +273,7 @@ int FakePpdev::Open(const char* path, int /*flags*/) {
     File& file = files_[fd];
     file.n = n;
     file.major = node.major;
+    file.other = replaced_[n] == 2;
     return fd;
 }
 
@@ -227,9 +285,7 @@ int FakePpdev::Fstat(int fd, struct stat* st) {
         faults_.push_back("fstat of a file not open");
         return Fail(EBADF);
     }
-    *st = {};
-    st->st_mode = S_IFCHR | 0660;
-    st->st_rdev = makedev(it->second.major, static_cast<unsigned>(it->second.n));
+    DeviceStat(st, it->second.major, it->second.n, it->second.other);
     return 0;
 }
 
@@ -391,19 +447,6 @@ int FakePpdev::Ioctl(int fd, unsigned long request, void* arg) {
         faults_.push_back("ioctl the device does not know");
         return Fail(EINVAL);
     }
-}
-
-FakePortChoice::FakePortChoice()
-    : direct(FakeKernel::System()), choice(direct, [](const std::string& device) {
-          return std::make_unique<PpdevPortIo>(device, FakePpdev::System());
-      }) {
-    SetPortIo(&choice);
-    SetPortChoice(&choice);
-}
-
-FakePortChoice::~FakePortChoice() {
-    SetPortChoice(nullptr);
-    SetPortIo(nullptr);
 }
 
 } // namespace varex::test

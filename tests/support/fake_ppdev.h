@@ -5,9 +5,13 @@
 // attached backend (an emulated board) at its base.
 //
 // What the driver does, as the kernel does it:
+// - lstat: what stands at the device's name: the device (its number and its file's identity), a
+//   symbolic link, or nothing (ENOENT).
 // - open: a device file exists while ppdev is loaded and its port is there, or when it was made
 //   by hand (a static /dev); ENOENT without it, EPERM behind a device filter (a sandbox, a
-//   container), EACCES for a user outside group lp, ENXIO for a file without ppdev behind it.
+//   container), EACCES for a user outside group lp, ENXIO for a file without ppdev behind it;
+//   ELOOP for a symbolic link at the name with O_NOFOLLOW (an open without it is noted as a
+//   fault). A name can be made to change between lstat and open (another device put there).
 // - PPEXCL asks for the port alone; PPCLAIM registers the program then (ENXIO when no port has
 //   the number, or when the port cannot be had alone: another driver such as lp or another
 //   program registered on it) and claims the port, which sets its control register to the
@@ -24,7 +28,6 @@
 //
 // The system calls are plain functions, so there is one driver for the test program; a test
 // takes it with FakePpdev::Get() and sets it back with Reset() (PpdevReset does both).
-#include "platform/port_choice.h"
 #include "platform/ppdev_port.h"
 #include "support/access_cost.h"
 
@@ -53,6 +56,11 @@ public:
     void SetPpdevLoaded(bool loaded);
     // A device file /dev/parportN made by hand, of the given major number (99: ppdev's).
     void AddStaticNode(int n, unsigned major = 99);
+    // A symbolic link stands at /dev/parportN (to the device of port n, or to anything).
+    void AddLink(int n);
+    // From the next lstat on, /dev/parportN is replaced by another device (a disk's) once lstat
+    // has looked at it: what open gets is not what lstat saw.
+    void ReplaceAfterLstat(int n);
     // false: the user is not in group lp.
     void SetInGroupLp(bool in);
     // A device filter (a sandbox, a container without the device) refuses every open.
@@ -98,17 +106,20 @@ private:
         bool exclusive = false;
         bool registered = false;
         bool claimed = false;
+        bool other = false; // the device put at the name after lstat looked
     };
     struct Node {
         bool exists = false;
         unsigned major = 99;
         bool isStatic = false;
+        bool link = false;
     };
 
     int Open(const char* path, int flags);
     int Close(int fd);
     int Ioctl(int fd, unsigned long request, void* arg);
     int Fstat(int fd, struct stat* st);
+    int Lstat(const char* path, struct stat* st);
     Node NodeOf(int n) const;
     int Fail(int error);
     int ClaimLocked(File& file);
@@ -120,6 +131,8 @@ private:
     mutable std::mutex mutex_;
     std::map<int, Port> ports_;
     std::map<int, unsigned> staticNodes_;
+    std::map<int, bool> links_;
+    std::map<int, int> replaced_; // 1: to be replaced at the next lstat; 2: replaced
     std::map<int, File> files_;
     std::map<int, int> otherUsers_;
     int nextFd_ = 100;
@@ -132,20 +145,6 @@ private:
     bool logRegisters_ = false;
     std::int64_t callCount_ = 0;
     std::vector<std::string> faults_;
-};
-
-// The program's port choice on the fake kernel and the fake driver: "direkt" through the fake
-// kernel (DirectPortIo on FakeKernel), a device through the fake driver (PpdevPortIo on
-// FakePpdev), installed as the program's port backend and chooser for the object's life.
-class FakePortChoice {
-public:
-    FakePortChoice();
-    ~FakePortChoice();
-    FakePortChoice(const FakePortChoice&) = delete;
-    FakePortChoice& operator=(const FakePortChoice&) = delete;
-
-    DirectPortIo direct;
-    ChosenPortIo choice;
 };
 
 // The driver set back (FakePpdev::Reset) before a test's backend asks it for anything, and

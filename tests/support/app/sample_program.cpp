@@ -2,6 +2,7 @@
 
 #include "app/program_windows.h"
 #include "data/config.h"
+#include "data/layout_hold.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "data/varexhard.h"
@@ -117,6 +118,8 @@ void SampleProgram::Stop() {
     main_ = nullptr;
     everyStep = nullptr;
     EmptyLayout();
+    // The layout the program held goes with its end.
+    ReleaseLayout();
     SetVarex(nullptr);
     hard_.reset();
 }
