@@ -47,16 +47,17 @@ const char* ProgramEventName(ProgramEvent event) {
     return "?";
 }
 
-void NoteProgramEvent(ProgramEvent event, const std::string& detail) {
-    const ProgramNote note{event, detail};
+void NoteProgramEvent(ProgramEvent event, const std::string& detail, TDateTime when) {
+    const ProgramNote note{event, detail, when};
     for (ProgramEventListener* l : listeners.Now()) {
         l->ProgramEventNoted(note);
     }
 }
 
 void TellFault(const std::string& text) {
-    GetPrompter().ShowMessage(text);
+    // Noted when it happens, before the message waits for the operator.
     NoteProgramEvent(ProgramEvent::Fault, text);
+    GetPrompter().ShowMessage(text);
 }
 
 void AddProgramEventListener(ProgramEventListener* listener) {
