@@ -41,17 +41,11 @@ namespace varex {
 namespace {
 
 // The widest text each column shows as a rule (measured with the font the list gets; the
-// answer takes what is left, a longer text shows whole in its tooltip), and the columns' parts
-// of the width on paper.
-const std::array<const char*, TProtokollModell::kSpalten> kMuster{"00000",
-                                                                  "00.00.00 00:00:00",
-                                                                  "Betriebsdaten geladen",
-                                                                  "ohne Zählung",
-                                                                  "Tastenpaar",
-                                                                  "FHAE,10W3",
-                                                                  "",
-                                                                  "0000>0000",
-                                                                  "Achszähler"};
+// answer takes what is left, a longer text shows whole in its tooltip and below the list), and
+// the columns' parts of the width on paper.
+const std::array<const char*, TProtokollModell::kSpalten> kMuster{
+    "00000", "00.00.00 00:00:00", "Zugläufe geladen", "ohne Zählung", "Tastenpaar", "FHAE,10W3",
+    "",      "0000>0000",         "Achszähler"};
 constexpr std::array<int, TProtokollModell::kSpalten> kPapier{6, 12, 11, 8, 7, 11, 29, 7, 9};
 
 const char* const kAuswahl[] = {"Alle Einträge", "Freigaben mit Zählung", "Störungen"};

@@ -3,8 +3,10 @@
 // control thread tells, each an entry; a journal that cannot be written refuses counted releases
 // (reply with cause and folder, "ZW" unchanged, told once) while the rest goes on; a writer held
 // at its write keeps neither the control thread nor the window waiting; the counter checked at a
-// load of the operating state. The window "Protokoll": newest on top, its filters and search, a
-// reason added, the CSV and PDF exports.
+// load of the operating state, and after the program was killed (a child process) or ended
+// without saving: "ZW" goes on from the journal's count; an element stored named. The window
+// "Protokoll": newest on top, its filters and search, a reason added, the entry chosen shown
+// whole, the CSV and PDF exports, the story across a save under a new name.
 #include "commands/betriebsprotokoll.h"
 #include "data/protokoll_datei.h"
 #include "editor/page_block.h"

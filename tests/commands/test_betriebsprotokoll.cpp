@@ -1,9 +1,10 @@
 // The program's journal as the processor's recorder and the program's listener, on the manual
 // clock: what each event becomes, the counted check on the disk before the processor counts, a
 // journal that cannot be written (counted releases refused with cause and folder, told once,
-// everything else kept and written later), the counter checked at a load (told once, with both
-// numbers), damage told once with its place, entries before any layout, and a layout saved under
-// a new name.
+// everything else kept and written later), the counter at a load (it goes on from the later of
+// the state's and the journal's; told once, with both numbers), a fault noted at the time it
+// happened, damage told once with its place, entries before any layout, and a layout saved under
+// a new name (the new journal names the old one's last entry and check value).
 #include "commands/betriebsprotokoll.h"
 
 #include "data/config.h"
