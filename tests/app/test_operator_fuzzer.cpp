@@ -90,6 +90,19 @@ THauptgleis& BlockOfTrain1() {
     return SymHGleise.At(std::as_const(BlockTab)[test::sample::kBlockA1].Index - 1);
 }
 
+// A text typed and "Verarbeiten" pressed.
+std::vector<OperatorAction> TypedAndProcessed(const std::string& text) {
+    std::vector<OperatorAction> a = Typed(text);
+    a.push_back(Button("Verarbeiten"));
+    return a;
+}
+
+// "Verarbeiten" connected to `run` alone (a mistake planted, or the program's own handler back).
+void ConnectVerarb(TfTolvane& w, std::function<void()> run) {
+    QObject::disconnect(w.btnVerarb, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(w.btnVerarb, &QPushButton::clicked, &w, std::move(run));
+}
+
 // ---- the old hole, planted back into the program
 
 // A release waits; the train-number box of a block's "ZN" > "EIN" is cancelled: as before, the
@@ -127,8 +140,7 @@ private:
         real_ = &GetCommandLine();
         line_ = std::make_unique<Line>(*real_, w);
         SetCommandLine(line_.get());
-        QObject::disconnect(w.btnVerarb, &QPushButton::clicked, nullptr, nullptr);
-        QObject::connect(w.btnVerarb, &QPushButton::clicked, &w, [&w] {
+        ConnectVerarb(w, [&w] {
             switch (w.AwaitedKf()) {
             case 1:
                 w.btnKF1Click();
@@ -291,9 +303,7 @@ std::vector<RulesOwnMistake> RulesOwnMistakes() {
              Planted p(
                  f, [&plant](TfTolvane& w) { plant = std::make_unique<CountingEveryCheck>(w); },
                  [&plant](TfTolvane&) { plant.reset(); });
-             std::vector<OperatorAction> a = Typed("SBE,10N1");
-             a.push_back(Button("Verarbeiten"));
-             return DoAll(f, a);
+             return DoAll(f, TypedAndProcessed("SBE,10N1"));
          }},
         {"\"Verarbeiten\" runs a line of its own", test::kPressRunsItsLine,
          "\"WU,10W1\" bei der Zeile \"SBE,10N1\"",
@@ -301,20 +311,13 @@ std::vector<RulesOwnMistake> RulesOwnMistakes() {
              Planted p(
                  f,
                  [](TfTolvane& w) {
-                     QObject::disconnect(w.btnVerarb, &QPushButton::clicked, nullptr, nullptr);
-                     QObject::connect(w.btnVerarb, &QPushButton::clicked, &w, [&w] {
+                     ConnectVerarb(w, [&w] {
                          w.lbEin->setText("WU,10W1");
                          w.btnVerarbClick();
                      });
                  },
-                 [](TfTolvane& w) {
-                     QObject::disconnect(w.btnVerarb, &QPushButton::clicked, nullptr, nullptr);
-                     QObject::connect(w.btnVerarb, &QPushButton::clicked, &w,
-                                      [&w] { w.btnVerarbClick(); });
-                 });
-             std::vector<OperatorAction> a = Typed("SBE,10N1");
-             a.push_back(Button("Verarbeiten"));
-             return DoAll(f, a);
+                 [](TfTolvane& w) { ConnectVerarb(w, [&w] { w.btnVerarbClick(); }); });
+             return DoAll(f, TypedAndProcessed("SBE,10N1"));
          }},
         {"a push button's run carries out whatever the line holds", test::kDeskRunsPlaced,
          "die es nicht (mehr) geschrieben hat",
@@ -360,8 +363,7 @@ std::vector<RulesOwnMistake> RulesOwnMistakes() {
                      }
                      line.reset();
                  });
-             std::vector<OperatorAction> a = Typed("SBE,10N1");
-             a.push_back(Button("Verarbeiten"));
+             std::vector<OperatorAction> a = TypedAndProcessed("SBE,10N1");
              a.push_back(Menu(BlockOfTrain1(), "AZG", std::nullopt));
              return DoAll(f, a);
          }},
@@ -370,16 +372,13 @@ std::vector<RulesOwnMistake> RulesOwnMistakes() {
              Planted p(
                  f, [](TfTolvane&) { RemoveCommandRecorder(InstalledJournal()); },
                  [](TfTolvane&) { AddCommandRecorder(InstalledJournal()); });
-             std::vector<OperatorAction> a = Typed("AZG,10B1");
-             a.push_back(Button("Verarbeiten"));
-             return DoAll(f, a);
+             return DoAll(f, TypedAndProcessed("AZG,10B1"));
          }},
         // As a load did that took the operating state's older counter as it was: shown, and
         // noted in the journal; the next count counts a number again.
         {"a number counted twice", test::kJournal, "ZW 0001 zweimal gezählt",
          [](OperatorFuzzer& f) {
-             std::vector<OperatorAction> a = Typed("AZG,10B1");
-             a.push_back(Button("Verarbeiten"));
+             std::vector<OperatorAction> a = TypedAndProcessed("AZG,10B1");
              a.push_back(Button("Abbrechen"));
              if (std::optional<OperatorFinding> found = DoAll(f, a)) {
                  return found;
