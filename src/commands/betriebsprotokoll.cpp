@@ -22,13 +22,8 @@ TBetriebsprotokoll* installed = nullptr;
 // Entries kept while no layout is loaded; the oldest go beyond it.
 constexpr std::size_t kMaxOhneAnlage = 10000;
 
-// The time of an entry: when (the program's clock), or now.
-std::string Zeit(TDateTime when = 0) {
-    return FormatDateTime("dd.mm.yyyy hh:nn:ss", when != 0 ? when : GetClock().Now());
-}
-
 std::string Jetzt() {
-    return Zeit();
+    return FormatDateTime("dd.mm.yyyy hh:nn:ss", GetClock().Now());
 }
 
 std::string Folder(const std::string& path) {
@@ -224,7 +219,6 @@ void TBetriebsprotokoll::ProgramEventNoted(const ProgramNote& note) {
         Open(note.detail);
     }
     ProtokollEintrag e = Entry(ProgramEventName(note.event));
-    e.zeit = Zeit(note.when);
     e.antwort = note.detail;
     Note(std::move(e));
     if (note.event == ProgramEvent::LayoutClosed) {

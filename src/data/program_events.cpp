@@ -47,8 +47,8 @@ const char* ProgramEventName(ProgramEvent event) {
     return "?";
 }
 
-void NoteProgramEvent(ProgramEvent event, const std::string& detail, TDateTime when) {
-    const ProgramNote note{event, detail, when};
+void NoteProgramEvent(ProgramEvent event, const std::string& detail) {
+    const ProgramNote note{event, detail};
     for (ProgramEventListener* l : listeners.Now()) {
         l->ProgramEventNoted(note);
     }

@@ -8,8 +8,6 @@
 //
 // Events are noted on the GUI thread, where the windows run; a listener runs at once, in the
 // order the listeners were added. Texts are UTF-8.
-#include "platform/datetime.h"
-
 #include <string>
 
 namespace varex {
@@ -38,9 +36,6 @@ const char* ProgramEventName(ProgramEvent event);
 struct ProgramNote {
     ProgramEvent event;
     std::string detail;
-    // When it happened (the program's clock, platform/clock.h), for an event noted later than
-    // that (a fault of the control thread, noted on the GUI thread); 0: now.
-    TDateTime when = 0;
 };
 
 class ProgramEventListener {
@@ -50,7 +45,7 @@ public:
 };
 
 // Tells every listener.
-void NoteProgramEvent(ProgramEvent event, const std::string& detail = {}, TDateTime when = 0);
+void NoteProgramEvent(ProgramEvent event, const std::string& detail = {});
 
 // A fault the operator is told of: the event Fault noted with its text, then the message shown
 // (platform/prompter.h), so that the fault is noted at the time it happened and not when the

@@ -3,7 +3,6 @@
 #include "data/program_events.h"
 #include "gui/gui_posts.h"
 #include "gui/in_front.h"
-#include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/post_queue.h"
 #include "platform/prompter.h"
@@ -141,11 +140,9 @@ void QtPanelSink::PlaceCommand(CommandSource source, const std::string& text) {
 }
 
 void QtPanelSink::Record(const EngineRecord& record) {
-    // A fault is noted with the time it happened, not the time the GUI thread gets to it.
-    const TDateTime when = GetClock().Now();
-    OnGui([this, record, when] {
+    OnGui([this, record] {
         if (record.kind == EngineRecord::Kind::Fault) {
-            NoteProgramEvent(ProgramEvent::Fault, record.line, when);
+            NoteProgramEvent(ProgramEvent::Fault, record.line);
             return;
         }
         std::function<void(const EngineRecord&)> take;
@@ -359,8 +356,7 @@ void QtPanelSink::RunHandler(PanelHandler handler) {
 
 void QtPanelSink::ShowError(const std::string& text) {
     const QString value = QString::fromStdString(text);
-    const TDateTime when = GetClock().Now();
-    OnGui([this, value, when] {
+    OnGui([this, value] {
         // Opened without a local event loop: neither thread waits for it. In front of the
         // program's windows; it takes their input until it is answered.
         auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Fehler"), value,
@@ -368,7 +364,7 @@ void QtPanelSink::ShowError(const std::string& text) {
         box->setAttribute(Qt::WA_DeleteOnClose);
         PrepareInFront(*box);
         box->show();
-        NoteProgramEvent(ProgramEvent::Fault, value.toStdString(), when);
+        NoteProgramEvent(ProgramEvent::Fault, value.toStdString());
     });
 }
 

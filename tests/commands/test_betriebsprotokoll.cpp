@@ -217,13 +217,9 @@ TEST_F(Journal, TheCounterGoesOnFromTheLaterOfStateAndJournal) {
     EXPECT_TRUE(prompter_.messages.empty());
 }
 
-// A fault is noted when it happens: the control thread's with the time it gave, one told in a
-// message before the operator answers it.
+// A fault told in a message is noted when it happens, before the operator answers the message.
 TEST_F(Journal, AFaultIsNotedWhenItHappened) {
     Load(layout_);
-    const TDateTime kurzschluss = clock_.Now();
-    clock_.Advance(50000);
-    NoteProgramEvent(ProgramEvent::Fault, "Kurzschluss: KZ3", kurzschluss);
     {
         // The operator reads the message for 50 s.
         struct Reading : test::ScriptedPrompter {
@@ -235,14 +231,12 @@ TEST_F(Journal, AFaultIsNotedWhenItHappened) {
             test::ManualClock& clock;
         } reading(clock_);
         TellFault("Datei kann nicht geschrieben werden: x");
+        ASSERT_EQ(reading.messages.size(), 1u);
     }
     SetPrompter(&prompter_);
-    const ProtokollLeser l = Read();
-    ASSERT_GE(l.Eintraege().size(), 2u);
-    const ProtokollEintrag& k = l.Eintraege()[l.Eintraege().size() - 2];
-    EXPECT_EQ(k.antwort, "Kurzschluss: KZ3");
-    EXPECT_EQ(k.zeit, "16.12.2026 07:58:35");
-    EXPECT_EQ(l.Eintraege().back().zeit, "16.12.2026 07:59:25");
+    const ProtokollEintrag e = Read().Eintraege().back();
+    EXPECT_EQ(e.art, kArtStoerung);
+    EXPECT_EQ(e.zeit, "16.12.2026 07:58:35");
 }
 
 TEST_F(Journal, DamageAndAnotherLayoutAreToldOnceWithTheirPlaces) {
@@ -302,8 +296,6 @@ TEST_F(Journal, SavedUnderANewNameTheJournalFollowsTheLayout) {
     EXPECT_EQ(v->pfad, ProtokollPfad(layout_));
     EXPECT_EQ(v->nr, alt.LetzteNr());
     EXPECT_EQ(v->pruefwert, alt.LetzterPruefwert());
-    journal_.CounterLoaded(7);
-    EXPECT_TRUE(prompter_.messages.empty());
     // Its story reads on across both.
     const ProtokollGeschichte g =
         Geschichte(ProtokollPfad(neu), LiesProtokoll(ReadWholeFile(ProtokollPfad(neu))).Eintraege(),
@@ -315,6 +307,8 @@ TEST_F(Journal, SavedUnderANewNameTheJournalFollowsTheLayout) {
     EXPECT_EQ(g.eintraege.size(), alt.Eintraege().size() + l.Eintraege().size());
     EXPECT_EQ(g.eintraege.front().art, "Anlage geladen");
     EXPECT_EQ(g.eintraege.back().befehl, "WU,10W1");
+    journal_.CounterLoaded(7);
+    EXPECT_TRUE(prompter_.messages.empty());
 }
 
 } // namespace
