@@ -2,8 +2,11 @@
 // with and without counting, faults, loads over 300 days) written by the journal's own writer,
 // then the window "Protokoll" offscreen: reading and checking the file, opening the window, and
 // each filter (releases with counting, faults, a day, a search by element and by word). Each
-// must stay within half a second on a machine of this class; the times are printed, and the run
-// fails (exit 1) when one does not.
+// must stay within half a second on a machine of this class. Then the same journal with every
+// other line damaged (a digit of its time changed, as an editor or a re-encoding leaves it): the
+// journal opened at a load (damage found and noted), opened again (the damage known), and the
+// window opened on it, each within a second; the file grows by one entry "Protokollbruch", not
+// by a copy of the damage. The times are printed, and the run fails (exit 1) when one is over.
 //
 //   bench_protokoll [entries]          (a release build: cmake -DCMAKE_BUILD_TYPE=Release)
 #include "commands/betriebsprotokoll.h"
@@ -13,6 +16,7 @@
 #include "panel/protokoll_modell.h"
 #include "platform/append_file.h"
 #include "platform/convert.h"
+#include "platform/filereplace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,10 +99,11 @@ int main(int argc, char* argv[]) {
                 static_cast<double>(bytes.size()) / 1e6, write);
 
     bool ok = true;
-    const auto report = [&ok](const char* what, double ms) {
-        std::printf("  %-44s %7.1f ms%s\n", what, ms, ms > 500 ? "  ZU LANGSAM" : "");
-        ok = ok && ms <= 500;
+    const auto within = [&ok](const char* what, double ms, double limit) {
+        std::printf("  %-44s %7.1f ms%s\n", what, ms, ms > limit ? "  ZU LANGSAM" : "");
+        ok = ok && ms <= limit;
     };
+    const auto report = [&within](const char* what, double ms) { within(what, ms, 500); };
     report("lesen und prüfen (Laden der Anlage)", Ms([&] {
                const ProtokollLeser l = LiesProtokoll(bytes);
                if (!l.Schaeden().empty() || static_cast<long>(l.Eintraege().size()) != n) {
@@ -145,6 +150,48 @@ int main(int argc, char* argv[]) {
                QApplication::processEvents();
            }));
     std::printf("  angezeigt: %d von %zu\n", f->Modell().Angezeigt(), f->Modell().Gesamt());
+    delete f;
+    NoteProgramEvent(ProgramEvent::LayoutClosed);
+    journal.Flush();
+
+    // Every other line damaged.
+    std::string damaged = bytes;
+    long lines = 0;
+    for (std::size_t at = damaged.find('\n') + 1; at < damaged.size();
+         at = damaged.find('\n', at) + 1) {
+        if (++lines % 2 == 0) {
+            damaged[at + 10] = damaged[at + 10] == '1' ? '2' : '1';
+        }
+    }
+    const std::string path = ProtokollPfad(layout);
+    std::filesystem::remove(path);
+    ReplaceFile(path, damaged);
+    std::printf("%ld Zeilen beschädigt\n", lines / 2);
+    std::size_t schaeden = 0;
+    within("geladen: Schäden gefunden und vermerkt", Ms([&] {
+               ProtokollSchreiber w(path, "Jahr.dat", [] { return std::string(); });
+               schaeden = w.Eroeffnet().schaeden.size();
+               w.Flush();
+           }),
+           1000);
+    const std::size_t grown = ReadWholeFile(path).size() - damaged.size();
+    std::printf("    %zu Schäden, die Datei wuchs um %.1f kB\n", schaeden,
+                static_cast<double>(grown) / 1e3);
+    ok = ok && schaeden == static_cast<std::size_t>(lines / 2) && grown < damaged.size() / 10;
+    within("wieder geladen: Schäden bekannt", Ms([&] {
+               ProtokollSchreiber w(path, "Jahr.dat", [] { return std::string(); });
+               schaeden = w.Eroeffnet().schaeden.size();
+           }),
+           1000);
+    ok = ok && schaeden == 0;
+    NoteProgramEvent(ProgramEvent::LayoutLoaded, layout);
+    journal.Flush();
+    within("Fenster öffnen", Ms([&] {
+               f = new TfProtokoll(&journal);
+               f->show();
+               QApplication::processEvents();
+           }),
+           1000);
     delete f;
     NoteProgramEvent(ProgramEvent::LayoutClosed);
     journal.Flush();

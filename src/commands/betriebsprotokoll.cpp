@@ -119,15 +119,8 @@ void TBetriebsprotokoll::Open(const std::string& layoutPath) {
     const std::string name = ExtractFileName(writer_->Pfad());
     std::string told;
     if (!o.schaeden.empty()) {
-        told = std::string(kProtokollMeldung) + " „" + name + "“ ist beschädigt:";
-        // The first places; the entry "Protokollbruch" names every one.
-        constexpr std::size_t kStellen = 10;
-        for (std::size_t i = 0; i < o.schaeden.size() && i < kStellen; ++i) {
-            told += "\nZeile " + std::to_string(o.schaeden[i].zeile) + ": " + o.schaeden[i].text;
-        }
-        if (o.schaeden.size() > kStellen) {
-            told += "\nund " + std::to_string(o.schaeden.size() - kStellen) + " weitere Zeilen";
-        }
+        told = std::string(kProtokollMeldung) + " „" + name + "“ ist beschädigt:\n" +
+               SchadensStellen(o.schaeden, "\n");
         told += "\nDie Zeilen bleiben, wie sie sind; neue Einträge werden angehängt.";
     }
     if (o.fremd) {
@@ -142,8 +135,7 @@ void TBetriebsprotokoll::Open(const std::string& layoutPath) {
     }
     waiting_.clear();
     if (!told.empty()) {
-        GetPrompter().ShowMessage(told);
-        NoteProgramEvent(ProgramEvent::Fault, told);
+        TellFault(told);
     }
     std::weak_ptr<TBetriebsprotokoll*> weak = self_;
     writer_->OnFehler([weak, gui = toGui_](int) {
@@ -185,13 +177,13 @@ void TBetriebsprotokoll::TellTrouble() {
         FolderOf(writer_->Pfad()) +
         "“).\nFreigaben mit Zählung werden abgewiesen, bis es wieder geschrieben werden kann; "
         "alles andere geht weiter.";
-    GetPrompter().ShowMessage(text);
-    NoteProgramEvent(ProgramEvent::Fault, text);
+    TellFault(text);
 }
 
 void TBetriebsprotokoll::FollowLayoutFile() {
     // Saved under a new name: the layout's journal is the new file's from now on, continued
-    // from this one.
+    // from this one. The old one ends naming the new one; the new one names the old one, its
+    // last entry and that entry's check value, so that the story reads on across them.
     if (!writer_ || DatenDatei.empty() || DatenDatei == layoutPath_) {
         return;
     }
@@ -199,11 +191,14 @@ void TBetriebsprotokoll::FollowLayoutFile() {
     const std::optional<int> zw = zw_;
     ProtokollEintrag e = Entry(kArtFortsetzung);
     e.befehl = "Anlage " + ExtractFileName(DatenDatei);
-    e.antwort = "fortgesetzt in „" + ProtokollPfad(DatenDatei) + "“";
+    e.antwort = kFortgesetztIn + ProtokollPfad(DatenDatei) + "“";
     Note(e);
+    writer_->Flush();
+    const auto [nr, pruefwert] = writer_->LetzterEintrag();
     Open(DatenDatei);
     e = Entry(kArtFortsetzung);
-    e.antwort = "fortgesetzt aus „" + from + "“";
+    e.befehl = VorgaengerBefehl(nr, pruefwert);
+    e.antwort = kFortgesetztAus + from + "“";
     if (zw) {
         e.zw = ZwText(*zw);
         zw_ = zw;
@@ -261,8 +256,9 @@ std::string TBetriebsprotokoll::Record(const CommandEvent& event) {
     case Kind::LineChanged:
         return {};
     }
-    // The route requests of train runs and the timetable are no step of the command line's.
-    if (event.source != CommandSource::Zuglauf && event.source != CommandSource::Fahrplan) {
+    // The route requests of train runs, the timetable and the automatics are no step of the
+    // command line's.
+    if (!IsRouteRequestSource(event.source)) {
         afterKf1_ = event.kind == Kind::Kf1;
     }
     if (event.kind == Kind::Checked && event.counted) {
@@ -282,27 +278,37 @@ std::string TBetriebsprotokoll::Record(const CommandEvent& event) {
     return {};
 }
 
-void TBetriebsprotokoll::CounterLoaded(int zw) {
+int TBetriebsprotokoll::CounterLoaded(int stored) {
     if (!writer_) {
-        return;
+        return stored;
     }
+    // A counter the state file cannot hold as "ZW" counts (above 9999) gives way to the
+    // journal's.
+    const bool valid = stored >= 0 && stored <= 9999;
+    const int weiter = !zw_ ? stored : !valid ? *zw_ : ZwSpaeter(stored, *zw_);
     const int journal = zw_.value_or(0);
     ProtokollEintrag e = Entry(kArtZaehlwerk);
-    e.zw = ZwText(zw);
-    if (journal == zw) {
-        e.antwort = "Betriebsdaten und Protokoll: ZW " + ZwText(zw);
+    e.zw = ZwText(weiter);
+    if (journal == stored) {
+        e.antwort = "Betriebsdaten und Protokoll: ZW " + ZwText(stored);
     } else {
-        e.antwort =
-            "stimmt nicht: Betriebsdaten ZW " + ZwText(zw) + ", Protokoll ZW " + ZwText(journal);
-        const std::string text = std::string(kZaehlwerkMeldung) + ": Die Betriebsdaten " +
-                                 "bringen ZW " + ZwText(zw) + ", der letzte Eintrag des " +
-                                 "Protokolls „" + ExtractFileName(writer_->Pfad()) + "“ zeigt ZW " +
-                                 ZwText(journal) + ".\nDas Protokoll vermerkt es und zählt von " +
-                                 ZwText(zw) + " an weiter.";
-        GetPrompter().ShowMessage(text);
+        e.antwort = "stimmt nicht: Betriebsdaten ZW " + ZwText(stored) + ", Protokoll ZW " +
+                    ZwText(journal) + "; weiter mit ZW " + ZwText(weiter);
+        // Told once: the same difference loaded again is only noted.
+        const ToldCounter told{layoutPath_, stored, weiter};
+        if (told_ != told) {
+            told_ = told;
+            GetPrompter().ShowMessage(
+                std::string(kZaehlwerkMeldung) + ": Die Betriebsdaten bringen ZW " +
+                ZwText(stored) + ", der letzte Eintrag des Protokolls „" +
+                ExtractFileName(writer_->Pfad()) + "“ zeigt ZW " + ZwText(journal) +
+                ".\nDas Protokoll vermerkt es; ZW zählt von " + ZwText(weiter) + " an weiter" +
+                (weiter != stored ? ", damit keine Nummer zweimal vergeben wird." : "."));
+        }
     }
-    zw_ = zw;
+    zw_ = weiter;
     Note(std::move(e));
+    return weiter;
 }
 
 std::string TBetriebsprotokoll::AddReason(long nr, const std::string& reason) {

@@ -17,7 +17,8 @@
 // - Damage found when a journal is opened, a journal of another layout and a file that cannot be
 //   read are told once, with their places; the journal goes on after them.
 // - When the operating state is loaded, its "ZW" is checked against the counter of the journal's
-//   last entry that notes one; a difference is told once, with both numbers, and noted.
+//   last entry that notes one; the counter goes on from the later of the two, so that it never
+//   steps back; a difference is told once, with both numbers, and noted.
 //
 // Everything here runs on the GUI thread, except the writer's own thread.
 #include "commands/command_record.h"
@@ -53,8 +54,12 @@ public:
     void ProgramEventNoted(const ProgramNote& note) override;
     std::string Record(const CommandEvent& event) override;
 
-    // The operating state just loaded brought this "ZW" (0 .. 9999).
-    void CounterLoaded(int zw);
+    // The operating state just loaded brought this "ZW". Returns the counter to go on from:
+    // the later of it and the journal's (ZwSpaeter), so that "ZW" never steps back and no
+    // number is counted twice (a state file saved before the last counts, the program killed
+    // or ended without saving). A difference is told once, with both numbers; the journal
+    // notes the counter it goes on from ("Zählwerk").
+    int CounterLoaded(int stored);
     // A reason the operator adds to entry nr (a release with counting): a new entry, on the disk
     // before it returns. Empty, or why it could not be written.
     std::string AddReason(long nr, const std::string& reason);
@@ -92,6 +97,15 @@ private:
     std::string layoutPath_;
     std::vector<ProtokollEintrag> waiting_;
     std::optional<int> zw_;
+    // The last difference of the counter told: the layout, the stored and the counter gone on
+    // from.
+    struct ToldCounter {
+        std::string layout;
+        int stored = 0;
+        int weiter = 0;
+        friend bool operator==(const ToldCounter&, const ToldCounter&) = default;
+    };
+    std::optional<ToldCounter> told_;
     bool afterKf1_ = false;
     bool troubleTold_ = false;
     std::uint64_t generation_ = 0;

@@ -101,7 +101,7 @@ std::optional<TFlightEvent> DecodeFlightEvent(std::string_view bytes) {
             e.kind = static_cast<CommandEvent::Kind>(
                 r.Unsigned(static_cast<std::uint64_t>(CommandEvent::Kind::LineChanged)));
             e.source = static_cast<CommandSource>(
-                r.Unsigned(static_cast<std::uint64_t>(CommandSource::Programm)));
+                r.Unsigned(static_cast<std::uint64_t>(kLastCommandSource)));
             e.line = std::string(r.Bytes(4096));
             e.reply = std::string(r.Bytes(4096));
             const std::uint8_t flags = r.Byte();

@@ -55,8 +55,9 @@ void NoteProgramEvent(ProgramEvent event, const std::string& detail) {
 }
 
 void TellFault(const std::string& text) {
-    GetPrompter().ShowMessage(text);
+    // Noted when it happens, before the message waits for the operator.
     NoteProgramEvent(ProgramEvent::Fault, text);
+    GetPrompter().ShowMessage(text);
 }
 
 void AddProgramEventListener(ProgramEventListener* listener) {

@@ -47,8 +47,9 @@ public:
 // Tells every listener.
 void NoteProgramEvent(ProgramEvent event, const std::string& detail = {});
 
-// A fault the operator is told of: the message shown (platform/prompter.h) and the event Fault
-// noted with its text.
+// A fault the operator is told of: the event Fault noted with its text, then the message shown
+// (platform/prompter.h), so that the fault is noted at the time it happened and not when the
+// operator answered the message.
 void TellFault(const std::string& text);
 
 // A listener is added once and taken out before it goes.

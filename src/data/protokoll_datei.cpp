@@ -109,6 +109,12 @@ std::optional<long> Number(std::string_view s) {
     return n;
 }
 
+std::uint64_t HexNumber(std::string_view s) {
+    std::uint64_t n = 0;
+    std::from_chars(s.data(), s.data() + s.size(), n, 16);
+    return n;
+}
+
 std::optional<int> Counter(std::string_view s) {
     if (s.size() != 4) {
         return std::nullopt;
@@ -167,6 +173,12 @@ std::string ZwText(int zw) {
     return IntToStrZero(zw, 4);
 }
 
+int ZwSpaeter(int a, int b) {
+    constexpr int kStellen = 10000;
+    const int vor = ((b - a) % kStellen + kStellen) % kStellen;
+    return vor > 0 && vor < kStellen / 2 ? b : a;
+}
+
 std::string Pruefwert(std::string_view vorher, std::string_view text) {
     sha256_ctx ctx;
     sha256_init(&ctx);
@@ -199,6 +211,21 @@ std::string ProtokollZeile(const ProtokollEintrag& e, std::string_view vorher,
     const std::string nr = IntToStrZero(e.nr, 6);
     return Line(Join({nr, e.zeit, e.art, e.freigabe, e.quelle, e.befehl, e.antwort, e.zw}), vorher,
                 pruefwert);
+}
+
+std::string SchadensStellen(const std::vector<ProtokollSchaden>& schaeden,
+                            std::string_view trenner) {
+    constexpr std::size_t kStellen = 10;
+    std::string text;
+    for (std::size_t i = 0; i < schaeden.size() && i < kStellen; ++i) {
+        text += (i > 0 ? std::string(trenner) : std::string()) + "Zeile " +
+                std::to_string(schaeden[i].zeile) + ": " + schaeden[i].text;
+    }
+    if (schaeden.size() > kStellen) {
+        text += std::string(trenner) + "und " + std::to_string(schaeden.size() - kStellen) +
+                " weitere Zeilen";
+    }
+    return text;
 }
 
 std::vector<long> BruchZeilen(std::string_view befehl) {
@@ -256,21 +283,56 @@ void ProtokollLeser::Weiter(std::string_view bytes) {
     }
 }
 
+namespace {
+
+// The number a line begins with, as an entry's line does ("000013 | "): also of a line that is
+// damaged or cut off after its number.
+std::optional<long> LeadingNumber(std::string_view line) {
+    const std::size_t bar = line.find(kTrenner);
+    return bar == std::string_view::npos || bar > 12 ? std::nullopt : Number(line.substr(0, bar));
+}
+
+std::string_view OhneCr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+} // namespace
+
+std::optional<std::size_t> ProtokollLeser::Felder(std::string_view line) {
+    const std::size_t cut = line.rfind(kPruefTrenner);
+    if (cut == std::string_view::npos || !IsHex16(line.substr(cut + kPruefTrenner.size())) ||
+        !Split(line.substr(0, cut), felder_)) {
+        return std::nullopt;
+    }
+    return cut;
+}
+
+bool ProtokollLeser::Ganz(std::string_view line) {
+    line = OhneCr(line);
+    const std::optional<std::size_t> cut = Felder(line);
+    return cut && Pruefwert(zeilen_ == 0 ? std::string_view() : std::string_view(pruefwert_),
+                            line.substr(0, *cut)) == line.substr(*cut + kPruefTrenner.size());
+}
+
 void ProtokollLeser::Zeile(std::string_view line) {
     ++zeilen_;
     bytes_ += static_cast<std::int64_t>(line.size()) + 1;
     const long at = zeilen_;
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
+    line = OhneCr(line);
+    if (const std::optional<long> seen = LeadingNumber(line)) {
+        hoechste_ = std::max(hoechste_, *seen);
     }
-    const std::size_t cut = line.rfind(kPruefTrenner);
-    std::vector<std::string>& f = felder_;
-    if (cut == std::string_view::npos || !IsHex16(line.substr(cut + kPruefTrenner.size())) ||
-        !Split(line.substr(0, cut), f)) {
+    const std::optional<std::size_t> gelesen = Felder(line);
+    if (!gelesen) {
         schaeden_.push_back({at, at == 1 ? "keine Kopfzeile eines Betriebsprotokolls"
                                          : "unlesbar (kein Eintrag des Protokolls)"});
         return;
     }
+    const std::size_t cut = *gelesen;
+    std::vector<std::string>& f = felder_;
     const std::string_view text = line.substr(0, cut);
     const std::string stated(line.substr(cut + kPruefTrenner.size()));
     const bool ok =
@@ -312,7 +374,8 @@ void ProtokollLeser::Zeile(std::string_view line) {
                        std::move(f[6]),
                        std::move(f[7]),
                        at,
-                       ok && at != 1};
+                       ok && at != 1,
+                       HexNumber(stated)};
     if (e.geprueft && e.art == kArtBruch) {
         const std::vector<long> z = BruchZeilen(e.befehl);
         bestaetigt_.insert(bestaetigt_.end(), z.begin(), z.end());
@@ -330,31 +393,198 @@ void ProtokollLeser::Zeile(std::string_view line) {
     }
 }
 
-void ProtokollLeser::CutAsDamage() {
+void ProtokollLeser::Ende() {
     if (rest_.empty()) {
         return;
     }
-    ++zeilen_;
-    bytes_ += static_cast<std::int64_t>(rest_.size());
-    schaeden_.push_back({zeilen_, "unvollständig: das Schreiben wurde unterbrochen"});
+    const std::string line = std::move(rest_);
     rest_.clear();
+    if (Ganz(line)) {
+        Zeile(line);
+        bytes_ -= 1; // its line end is not there
+    } else {
+        ++zeilen_;
+        bytes_ += static_cast<std::int64_t>(line.size());
+        if (const std::optional<long> seen = LeadingNumber(line)) {
+            hoechste_ = std::max(hoechste_, *seen);
+        }
+        schaeden_.push_back({zeilen_, "unvollständig: das Schreiben wurde unterbrochen"});
+    }
     offen_ = true;
 }
 
-std::vector<ProtokollSchaden> ProtokollLeser::NeueSchaeden() const {
+std::vector<ProtokollSchaden> ProtokollLeser::NeueSchaeden(std::size_t ab) const {
+    std::vector<long> told = bestaetigt_;
+    std::sort(told.begin(), told.end());
     std::vector<ProtokollSchaden> neu;
-    for (const ProtokollSchaden& s : schaeden_) {
-        if (std::find(bestaetigt_.begin(), bestaetigt_.end(), s.zeile) == bestaetigt_.end()) {
-            neu.push_back(s);
+    for (std::size_t i = ab; i < schaeden_.size(); ++i) {
+        if (!std::binary_search(told.begin(), told.end(), schaeden_[i].zeile)) {
+            neu.push_back(schaeden_[i]);
         }
     }
     return neu;
 }
 
+std::string VorgaengerBefehl(long nr, const std::string& pruefwert) {
+    return "Nr. " + IntToStrZero(nr, 6) + " #" + pruefwert;
+}
+
+namespace {
+
+// The path an entry "Fortsetzung" names after `wie` ("fortgesetzt aus „" ... "“").
+std::optional<std::string> FortsetzungPfad(const ProtokollEintrag& e, std::string_view wie) {
+    const std::size_t zu = e.antwort.rfind("“");
+    if (e.art != kArtFortsetzung || e.antwort.rfind(wie, 0) != 0 || zu == std::string::npos ||
+        zu < wie.size()) {
+        return std::nullopt;
+    }
+    return e.antwort.substr(wie.size(), zu - wie.size());
+}
+
+} // namespace
+
+std::optional<ProtokollVorgaenger> VorgaengerVon(const ProtokollEintrag& e) {
+    std::optional<std::string> pfad = FortsetzungPfad(e, kFortgesetztAus);
+    if (!pfad) {
+        return std::nullopt;
+    }
+    ProtokollVorgaenger v;
+    v.pfad = std::move(*pfad);
+    const std::size_t hash = e.befehl.rfind(" #");
+    if (e.befehl.rfind("Nr. ", 0) == 0 && hash != std::string::npos &&
+        IsHex16(std::string_view(e.befehl).substr(hash + 2))) {
+        v.nr = BezugNr(e.befehl);
+        v.pruefwert = e.befehl.substr(hash + 2);
+    }
+    return v;
+}
+
+namespace {
+
+// The story's making: each journal read once, each entry given once.
+class Erzaehlung {
+public:
+    Erzaehlung(const std::function<bool(const std::string&, std::string&)>& lesen,
+               ProtokollGeschichte& g)
+        : lesen_(lesen), g_(g) {}
+
+    int Datei(const std::string& pfad, std::vector<ProtokollEintrag>&& eintraege) {
+        g_.dateien.push_back(pfad);
+        dateien_.push_back({std::move(eintraege), 0});
+        return static_cast<int>(dateien_.size()) - 1;
+    }
+
+    // The entries of journal d up to index bis (excluded), each older journal an entry
+    // "Fortsetzung" names before it.
+    void Bis(int d, std::size_t bis, int tiefe) {
+        while (dateien_[static_cast<std::size_t>(d)].gegeben < bis) {
+            Teil& t = dateien_[static_cast<std::size_t>(d)];
+            const std::size_t i = t.gegeben++;
+            if (const std::optional<ProtokollVorgaenger> v = VorgaengerVon(t.eintraege[i])) {
+                Vorgaenger(d, *v, tiefe);
+            }
+            Teil& jetzt = dateien_[static_cast<std::size_t>(d)];
+            g_.eintraege.push_back(std::move(jetzt.eintraege[i]));
+            g_.datei.push_back(d);
+        }
+    }
+
+private:
+    struct Teil {
+        std::vector<ProtokollEintrag> eintraege;
+        std::size_t gegeben; // entries before this index are in the story
+    };
+
+    // The journal named from journal d: read (once), its entries up to the one named.
+    void Vorgaenger(int d, const ProtokollVorgaenger& v, int tiefe) {
+        constexpr int kTiefe = 64;
+        const std::string von = ExtractFileName(g_.dateien[static_cast<std::size_t>(d)]);
+        if (tiefe >= kTiefe) {
+            return;
+        }
+        std::string pfad = v.pfad;
+        int alt = Bekannt(pfad);
+        if (alt < 0) {
+            std::string bytes;
+            if (!lesen_(pfad, bytes)) {
+                pfad = ExtractFilePath(g_.dateien[0]) + ExtractFileName(v.pfad);
+                alt = Bekannt(pfad);
+                if (alt < 0 && !lesen_(pfad, bytes)) {
+                    g_.hinweise.push_back("Vorgänger „" + v.pfad + "“ (aus „" + von +
+                                          "“) nicht gefunden");
+                    return;
+                }
+            }
+            if (alt < 0) {
+                ProtokollLeser leser;
+                leser.Weiter(bytes);
+                leser.Ende();
+                alt = Datei(pfad, std::move(leser.Eintraege()));
+            }
+        }
+        const std::vector<ProtokollEintrag>& e = dateien_[static_cast<std::size_t>(alt)].eintraege;
+        // Up to the entry named; a journal that does not name it, up to its last entry that
+        // names the journal it was continued in (or to its end).
+        std::size_t bis = e.size();
+        if (v.nr > 0) {
+            std::size_t i = e.size();
+            while (i > 0 && e[i - 1].nr != v.nr) {
+                --i;
+            }
+            if (i == 0) {
+                g_.hinweise.push_back("Vorgänger „" + ExtractFileName(pfad) +
+                                      "“ hat den Eintrag Nr. " + IntToStrZero(v.nr, 6) +
+                                      " nicht, den „" + von + "“ nennt");
+            } else {
+                bis = i;
+                if (e[i - 1].pruefwert != HexNumber(v.pruefwert)) {
+                    g_.hinweise.push_back("Vorgänger „" + ExtractFileName(pfad) +
+                                          "“ passt nicht: Eintrag Nr. " + IntToStrZero(v.nr, 6) +
+                                          " hat einen anderen Prüfwert, als „" + von + "“ nennt");
+                }
+            }
+        } else {
+            for (std::size_t i = e.size(); i > 0; --i) {
+                const std::optional<std::string> in = FortsetzungPfad(e[i - 1], kFortgesetztIn);
+                if (in && ExtractFileName(*in) == von) {
+                    bis = i;
+                    break;
+                }
+            }
+        }
+        Bis(alt, bis, tiefe + 1);
+    }
+
+    int Bekannt(const std::string& pfad) const {
+        for (std::size_t i = 0; i < g_.dateien.size(); ++i) {
+            if (g_.dateien[i] == pfad) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    const std::function<bool(const std::string&, std::string&)>& lesen_;
+    ProtokollGeschichte& g_;
+    std::vector<Teil> dateien_;
+};
+
+} // namespace
+
+ProtokollGeschichte Geschichte(const std::string& pfad, std::vector<ProtokollEintrag> eigene,
+                               const std::function<bool(const std::string&, std::string&)>& lesen) {
+    ProtokollGeschichte g;
+    Erzaehlung erzaehlung(lesen, g);
+    const std::size_t n = eigene.size();
+    const int d = erzaehlung.Datei(pfad, std::move(eigene));
+    erzaehlung.Bis(d, n, 0);
+    return g;
+}
+
 ProtokollLeser LiesProtokoll(std::string_view bytes) {
     ProtokollLeser leser;
     leser.Weiter(bytes);
-    leser.CutAsDamage();
+    leser.Ende();
     return leser;
 }
 

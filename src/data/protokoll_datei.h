@@ -26,6 +26,7 @@
 // takes the damage it notes as told. An entry "Anlage übernommen" names the layout a journal of
 // another layout is kept for from there on.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +59,11 @@ struct ProtokollEintrag {
     std::string befehl;
     std::string antwort;
     std::string zw;
-    // Read: its line in the file (1-based) and whether its check value holds.
+    // Read: its line in the file (1-based), whether its check value holds, and the value (its
+    // 16 hex digits as a number).
     long zeile = 0;
     bool geprueft = true;
+    std::uint64_t pruefwert = 0;
 
     // "ZW" after the entry (the number behind ">" or the number alone); none without one.
     std::optional<int> ZwNach() const;
@@ -72,6 +75,10 @@ struct ProtokollEintrag {
 
 // "0042": a counter value as "ZW" shows it (four digits).
 std::string ZwText(int zw);
+// The later of two counter values (0 .. 9999) in the order "ZW" counts them, from 9999 on to
+// 0000: the one the other reaches in fewer than 5,000 counts (a when they are 5,000 apart).
+// So after 9998 the journal's 0001 is later, three counts on.
+int ZwSpaeter(int a, int b);
 
 // The check value of a line: 16 hex digits over the check value before and the line's text.
 std::string Pruefwert(std::string_view vorher, std::string_view text);
@@ -84,6 +91,11 @@ struct ProtokollSchaden {
     long zeile = 0;
     std::string text;
 };
+
+// The first places of damage with what is wrong ("Zeile 42: unlesbar ..."), between them
+// `trenner`, and how many more there are ("und 12 weitere Zeilen").
+std::string SchadensStellen(const std::vector<ProtokollSchaden>& schaeden,
+                            std::string_view trenner);
 
 // Reads a journal line by line, checking the chain: from the start of a file, or continuing
 // from where an earlier reading stopped (the reader keeps what it needs to go on). Only whole
@@ -102,7 +114,8 @@ public:
     std::vector<ProtokollEintrag>& Eintraege() { return eintraege_; }
     // Every damage found, and those that no later "Protokollbruch" notes.
     const std::vector<ProtokollSchaden>& Schaeden() const { return schaeden_; }
-    std::vector<ProtokollSchaden> NeueSchaeden() const;
+    // `ab`: only those from that index of Schaeden() on.
+    std::vector<ProtokollSchaden> NeueSchaeden(std::size_t ab = 0) const;
     // Whether the first line is a journal's header; the layout it names (or the last one an
     // entry "Anlage übernommen" named).
     bool KopfGelesen() const { return kopf_; }
@@ -113,23 +126,34 @@ public:
     // To go on with the chain: the last check value and number, the lines and bytes read.
     const std::string& LetzterPruefwert() const { return pruefwert_; }
     long LetzteNr() const { return nr_; }
+    // The highest entry number any line bears, a damaged or cut one too: the next entry's
+    // number follows it, so that no number is given twice.
+    long HoechsteNr() const { return hoechste_; }
     long Zeilen() const { return zeilen_; }
     std::int64_t Bytes() const { return bytes_; }
     // The bytes taken so far, a line not ended yet with them: where the next call goes on.
     std::int64_t Gelesen() const { return bytes_ + static_cast<std::int64_t>(rest_.size()); }
     // Bytes after the last line end: a line cut off (as a crash leaves it) when nothing follows.
     bool Abgeschnitten() const { return !rest_.empty(); }
-    // Notes the cut line as damage (at the end of a reading of the whole file): it counts as
-    // a line read, and the file then lacks its line end (ZeilenendeFehlt), which the next
-    // append writes first.
-    void CutAsDamage();
+    // The end of a reading of the whole file: bytes after the last line end are its last line.
+    // A line that lacks only its line end (as an editor that drops the final one leaves it)
+    // reads as the whole line it is; anything else there is a line cut off, damage. Either
+    // counts as a line read, and the file then lacks its line end (ZeilenendeFehlt), which the
+    // next append writes first.
+    void Ende();
     bool ZeilenendeFehlt() const { return offen_; }
 
 private:
     void Zeile(std::string_view line);
+    // Splits a line's fields into felder_: where its check value begins, none for a line that
+    // is not written as the journal writes its lines.
+    std::optional<std::size_t> Felder(std::string_view line);
+    // Whether the line reads whole, its check value holding.
+    bool Ganz(std::string_view line);
 
     std::vector<ProtokollEintrag> eintraege_;
     std::vector<ProtokollSchaden> schaeden_;
+    // The lines entries "Protokollbruch" note.
     std::vector<long> bestaetigt_;
     std::vector<std::string> felder_; // the fields of the line being read (kept for its room)
     std::string pruefwert_;
@@ -137,6 +161,7 @@ private:
     std::optional<int> zw_;
     std::string rest_;
     long nr_ = 0;
+    long hoechste_ = 0;
     long zeilen_ = 0;
     std::int64_t bytes_ = 0;
     bool kopf_ = false;
@@ -144,7 +169,43 @@ private:
     bool behalten_ = true;
 };
 
-// A whole journal file's bytes read and checked (a line cut off at the end is damage).
+// The link between the journals of one layout saved under a new name ("Speichern unter"): the
+// old journal ends with an entry "Fortsetzung" that names the new one ("fortgesetzt in „…“"),
+// and the new one has an entry "Fortsetzung" that names the old one, its last entry and that
+// entry's check value:
+//
+//   000001 | ... | Fortsetzung |  | Programm | Nr. 000123 #5c0f1e2d3a4b6978 |
+//   fortgesetzt aus „/home/bahn/daten/Beispiel.protokoll“ | 0042 | #...
+//
+// (journals written before the number and check value were named hold the path alone).
+inline constexpr const char* kFortgesetztAus = "fortgesetzt aus „";
+inline constexpr const char* kFortgesetztIn = "fortgesetzt in „";
+struct ProtokollVorgaenger {
+    std::string pfad;
+    long nr = 0;           // 0: not named
+    std::string pruefwert; // 16 hex digits; empty: not named
+};
+// The command field of the new journal's entry.
+std::string VorgaengerBefehl(long nr, const std::string& pruefwert);
+// The link an entry holds (none: it is no entry "Fortsetzung" of a new journal).
+std::optional<ProtokollVorgaenger> VorgaengerVon(const ProtokollEintrag& e);
+
+// A layout's whole story across its journals: the entries of the journal at `pfad` and, in
+// front of each of its entries "Fortsetzung" that names an older journal, the entries of that
+// one up to the entry named (and so on, back to the first). A journal used twice (saved under
+// a new name and back) gives each entry once.
+struct ProtokollGeschichte {
+    std::vector<ProtokollEintrag> eintraege; // oldest first
+    std::vector<int> datei;                  // each entry's journal: an index into dateien
+    std::vector<std::string> dateien;        // 0: the journal at pfad; then the older ones
+    std::vector<std::string> hinweise;       // what could not be followed (German)
+};
+// eigene: the entries read from pfad. lesen: a file's bytes (false: not there);
+// an older journal not at the path named is looked for under its name in pfad's folder.
+ProtokollGeschichte Geschichte(const std::string& pfad, std::vector<ProtokollEintrag> eigene,
+                               const std::function<bool(const std::string&, std::string&)>& lesen);
+
+// A whole journal file's bytes read and checked (see ProtokollLeser::Ende for its last line).
 ProtokollLeser LiesProtokoll(std::string_view bytes);
 
 // The header line (with its line end) of a new journal for the layout file named `anlage`.

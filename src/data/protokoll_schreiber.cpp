@@ -62,6 +62,11 @@ std::size_t ProtokollSchreiber::Wartend() const {
     return queue_.size();
 }
 
+std::pair<long, std::string> ProtokollSchreiber::LetzterEintrag() {
+    std::lock_guard lock(fileMutex_);
+    return {kette_.LetzteNr(), kette_.LetzterPruefwert()};
+}
+
 void ProtokollSchreiber::Oeffnen() {
     std::string bytes;
     int error = 0;
@@ -69,7 +74,7 @@ void ProtokollSchreiber::Oeffnen() {
         angelegt_ = true;
         bekannt_ = true;
         kette_.Weiter(bytes);
-        kette_.CutAsDamage();
+        kette_.Ende();
         eroeffnung_.zw = kette_.Zw();
         eroeffnung_.eintraege = kette_.LetzteNr();
         eroeffnung_.schaeden = kette_.NeueSchaeden();
@@ -123,12 +128,13 @@ void ProtokollSchreiber::Bruch(const std::vector<ProtokollSchaden>& schaeden) {
     e.zeit = now_();
     e.art = kArtBruch;
     e.quelle = "Programm";
+    // Every line by its number (what a later reading takes as told); what is wrong with the
+    // first few of them, so that a journal damaged throughout does not grow by a copy of it.
     e.befehl = "Zeile ";
     for (std::size_t i = 0; i < schaeden.size(); ++i) {
         e.befehl += (i > 0 ? ", " : "") + std::to_string(schaeden[i].zeile);
-        e.antwort += (i > 0 ? "; Zeile " : "Zeile ") + std::to_string(schaeden[i].zeile) + ": " +
-                     schaeden[i].text;
     }
+    e.antwort = SchadensStellen(schaeden, "; ");
     eigene_.push_back(std::move(e));
 }
 
@@ -201,17 +207,9 @@ bool ProtokollSchreiber::Nachlesen() {
         kette_ = ProtokollLeser(false);
     }
     kette_.Weiter(tail);
-    kette_.CutAsDamage();
-    std::vector<ProtokollSchaden> neu;
-    const std::vector<ProtokollSchaden> alle = kette_.NeueSchaeden();
-    for (const ProtokollSchaden& s : alle) {
-        const auto& vorher = kette_.Schaeden();
-        const auto at = std::find_if(vorher.begin(), vorher.end(),
-                                     [&](const ProtokollSchaden& x) { return x.zeile == s.zeile; });
-        if (vonVorn || static_cast<std::size_t>(at - vorher.begin()) >= schaedenVorher) {
-            neu.push_back(s);
-        }
-    }
+    kette_.Ende();
+    // The damage found now: all of it when the file was read anew.
+    const std::vector<ProtokollSchaden> neu = kette_.NeueSchaeden(vonVorn ? 0 : schaedenVorher);
     // What of the failed write reached the file is not written again; a counted entry that was
     // refused but reached the file all the same is declared void.
     std::vector<Unterwegs> rest;
@@ -286,7 +284,8 @@ int ProtokollSchreiber::Schreiben(std::optional<ProtokollEintrag> sofort) {
         if (kette_.Zeilen() == 0) {
             bytes += ProtokollKopf(anlage_, &prev);
         }
-        long nr = kette_.LetzteNr();
+        // Numbers follow the highest the file holds, that of a line cut or damaged too.
+        long nr = kette_.HoechsteNr();
         for (Unterwegs& u : batch) {
             u.e.nr = ++nr;
             bytes += ProtokollZeile(u.e, prev, &prev);

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -70,6 +71,9 @@ public:
     std::uint64_t Geschrieben() const { return geschrieben_.load(); }
     // Entries waiting to be written.
     std::size_t Wartend() const;
+    // The number and check value of the last entry the file holds as the writer knows it
+    // (after Flush: with everything queued before); 0 and the header's value for none.
+    std::pair<long, std::string> LetzterEintrag();
 
 private:
     struct Unterwegs {

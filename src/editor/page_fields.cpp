@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <stdexcept>
@@ -676,6 +677,31 @@ std::optional<int> TElementPage::AskNumber(const char* caption, const char* prom
     return n;
 }
 
+std::string TElementPage::StoredElement() const {
+    const auto field = [this](const char* pattern) {
+        const QRegularExpression name(pattern);
+        for (const QLineEdit* edit : Sheet()->findChildren<QLineEdit*>()) {
+            if (name.match(edit->objectName()).hasMatch() && !edit->text().trimmed().isEmpty()) {
+                return edit->text().trimmed();
+            }
+        }
+        return QString();
+    };
+    QString text = editor_.cPage->tabText(editor_.cPage->indexOf(Sheet()));
+    QString number = field("^[a-z]{1,2}Num$");
+    if (number.isEmpty()) {
+        number = field("^[a-z]{1,2}Index$");
+    }
+    const QString name = field("^[a-z]{1,2}(Kennung|Bez|Name)$");
+    if (!number.isEmpty()) {
+        text += " " + number;
+    }
+    if (!name.isEmpty() && name != number) {
+        text += " (" + name + ")";
+    }
+    return text.toStdString();
+}
+
 bool TElementPage::StoreFlow(const std::function<bool()>& exists,
                              const std::function<void(TPageValues&)>& adjust,
                              const std::function<void(const TPageValues&)>& write) {
@@ -705,7 +731,7 @@ bool TElementPage::StoreFlow(const std::function<bool()>& exists,
             write(values);
         }
         EditGeaendert = 0;
-        NoteProgramEvent(ProgramEvent::ElementStored);
+        NoteProgramEvent(ProgramEvent::ElementStored, StoredElement());
         return true;
     } catch (const VarexError& e) {
         ShowFailure(e);

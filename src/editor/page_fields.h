@@ -423,6 +423,9 @@ protected:
                    const std::function<void(const TPageValues&)>& write);
     // Shows an error of a handler, as the application's handler would.
     static void ShowFailure(const std::exception& e);
+    // The element shown, for the journal's "Element übernommen": the page's tab and the number
+    // (or index) and name its fields show ("Strasse 7 (10N1.20N1)").
+    std::string StoredElement() const;
     // Asks for the number of an element to create or renumber to: nothing when the box is
     // cancelled or left empty, or (after showing the conversion error) when the answer is no
     // whole number, or (after showing badNumber) when it lies outside first..last. The answer

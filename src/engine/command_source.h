@@ -1,7 +1,10 @@
 #pragma once
 // Who wrote the command line that the command processor takes: the operator on the keyboard or
 // through a symbol, a push-button pair or the keypad of the desk, a train run or the timetable,
-// or the program itself (its closing texts).
+// or the program itself (its closing texts); and who asked for a route the control thread
+// queues on its own: a train run (the train's own or the one the automatic route table gave
+// it), the timetable, or the layout's automatics (a signal's automatic route, a block's
+// automatic exit route).
 
 namespace varex {
 
@@ -13,7 +16,17 @@ enum class CommandSource {
     Zuglauf,    // a train run's request
     Fahrplan,   // the timetable's request
     Programm,   // the program's own text
+    Automatik,  // a route the layout's automatics request (signal, block exit)
 };
+
+// The last source (for readers of recorded sources).
+inline constexpr CommandSource kLastCommandSource = CommandSource::Automatik;
+
+// Whether the source asks for routes on its own, outside the command line's steps.
+constexpr bool IsRouteRequestSource(CommandSource source) {
+    return source == CommandSource::Zuglauf || source == CommandSource::Fahrplan ||
+           source == CommandSource::Automatik;
+}
 
 // The source as the operator reads it: "Tastatur", "Symbol", "Tastenpaar", ...
 constexpr const char* CommandSourceName(CommandSource source) {
@@ -32,6 +45,8 @@ constexpr const char* CommandSourceName(CommandSource source) {
         return "Fahrplan";
     case CommandSource::Programm:
         return "Programm";
+    case CommandSource::Automatik:
+        return "Automatik";
     }
     return "?";
 }

@@ -6,6 +6,7 @@
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/run_step.h"
 #include "platform/checked.h"
 #include "platform/win1252.h"
 #include "symbols/hauptgleis.h"
@@ -79,10 +80,12 @@ bool ExitRouteRequestable(const TvarexBlock& cb, int r) {
 }
 
 // The automatic exit route of block n for train z: tried along the chain of alternative blocks
-// (the block's own exit route when it has none), the first that may be requested is queued.
+// (the block's own exit route when it has none), the first that may be requested is queued
+// (QueueAutomaticRoute: on the journal).
 // The walk visits every block at most once, so a chain that loops without coming back to n
 // ends all the same.
-void RequestExitRoute(int n, const TvarexZug& zug) {
+void RequestExitRoute(int n, int z) {
+    const TvarexZug& zug = std::as_const(ZugTab)[z];
     const TvarexBlock& b = std::as_const(BlockTab)[n];
     const bool forward = zug.RiIst == 1;
     const int exitRoute = forward ? b.FaFstV : b.FaFstR;
@@ -100,7 +103,9 @@ void RequestExitRoute(int n, const TvarexZug& zug) {
         visited[static_cast<std::size_t>(current)] = true;
         const int r = forward ? cb.FaFstV : cb.FaFstR;
         if (r >= 0 && ExitRouteRequestable(cb, r)) {
-            QueueRoute(CmdSetRoute, r);
+            if (const int vr = std::as_const(StrassenTab)[r].VR; vr != 0) {
+                QueueAutomaticRoute(z, vr, r);
+            }
             return;
         }
         current = cb.AltBlk;
@@ -186,7 +191,7 @@ void BlockOccupied(int n) {
         return;
     }
     BlockTab[n].FaErledigt = 1;
-    RequestExitRoute(n, zug);
+    RequestExitRoute(n, b.Zug);
 
     if (b.NoZNr != 0 || zug.NrFpl.size() <= 2 || !(b.ZugNr == b.Gleis)) {
         return;

@@ -9,6 +9,7 @@
 #include "engine/route_check.h"
 #include "engine/route_labels.h"
 #include "engine/route_list.h"
+#include "engine/run_step.h"
 #include "engine/table_writes.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
@@ -209,11 +210,13 @@ void AskForRoute(int t, int b, int d, int stage) {
     if (std::as_const(BlockTab)[std::as_const(StrassenTab)[sig.FstAuto].Von].FstStart >= 0) {
         return;
     }
-    // 3. The route of a train run or timetable step.
+    // 3. The route of a train run or timetable step, on the journal as the run's request.
     if ((z.bRoute != 0 || z.bFpl != 0) && z.LaufFst >= 0) {
         const int r = z.LaufFst;
+        const CommandSource source = z.bFpl != 0 ? CommandSource::Fahrplan : CommandSource::Zuglauf;
         if (!CheckRoute(r)) {
             ShowRouteRequestRefused(t, r);
+            RecordRouteRequest(t, r, source, false);
             return;
         }
         RouteRequestAdmitted();
@@ -222,6 +225,7 @@ void AskForRoute(int t, int b, int d, int stage) {
             return;
         }
         Request(d, r);
+        RecordRouteRequest(t, r, source, true);
         BlockTab[route.Von].FstStart = ToInt16(r);
         z.Pos = ToInt16(z.Pos + 1);
         z.LaufFst = -1;
@@ -261,7 +265,7 @@ void AskForRoute(int t, int b, int d, int stage) {
     if (stage == 2 && !TriggerReached(s)) {
         return;
     }
-    Request(d, r);
+    QueueAutomaticRoute(t, d, r);
 }
 
 } // namespace

@@ -278,11 +278,7 @@ bool RouteSetForTrain(int Zug, int Strasse) {
     return route.Aktiv != 0 && std::as_const(BlockTab)[route.Von].Zug == Zug;
 }
 
-namespace {
-
-// The request for the operator's journal: the route's name, and the reply as the panel shows it
-// (the info line's "ZL Zug = 3 Strasse 12" for a refusal).
-void RecordRunRoute(int Zug, int Strasse, CommandSource source, bool granted) {
+void RecordRouteRequest(int Zug, int Strasse, CommandSource source, bool granted) {
     EngineRecord r;
     r.kind = EngineRecord::Kind::RouteRequest;
     r.source = source;
@@ -294,18 +290,25 @@ void RecordRunRoute(int Zug, int Strasse, CommandSource source, bool granted) {
     GetPanelSink().Record(r);
 }
 
-} // namespace
+void QueueAutomaticRoute(int Zug, int d, int Strasse) {
+    const std::string text = CommandText(CmdSetRoute, d, Strasse);
+    const bool waiting = CommandList.Contains(text) || DeferredList.Contains(text);
+    PushCommand(CmdSetRoute, d, Strasse);
+    if (!waiting && CommandList.Contains(text)) {
+        RecordRouteRequest(Zug, Strasse, CommandSource::Automatik, true);
+    }
+}
 
 bool GrantRunRoute(int Zug, int Strasse, CommandSource source) {
     if (CheckRoute(Strasse)) {
         QueueRoute(CmdSetRoute, Strasse);
     } else if (!RouteSetForTrain(Zug, Strasse)) {
         ShowRouteRequestRefused(Zug, Strasse);
-        RecordRunRoute(Zug, Strasse, source, false);
+        RecordRouteRequest(Zug, Strasse, source, false);
         return false;
     }
     RouteRequestAdmitted();
-    RecordRunRoute(Zug, Strasse, source, true);
+    RecordRouteRequest(Zug, Strasse, source, true);
     return true;
 }
 

@@ -123,6 +123,16 @@ bool RouteSetForTrain(int Zug, int Strasse);
 // source that asked: a train run (Zuglauf) or the timetable (Fahrplan).
 bool GrantRunRoute(int Zug, int Strasse, CommandSource source = CommandSource::Zuglauf);
 
+// A route request the control thread makes on its own, for the operator's journal (through the
+// panel sink, EngineRecord): the route's name, and the reply as the panel shows it ("Zug 3:
+// <route>", the info line's "ZL Zug = 3 Strasse 12" for a refusal).
+void RecordRouteRequest(int Zug, int Strasse, CommandSource source, bool granted);
+
+// A route the layout's automatics ask for train Zug (a signal's automatic route, a block's
+// automatic exit route): queued with sub-code d, and on the journal when it is new (asked again
+// while it waits in a command list, it is the same request).
+void QueueAutomaticRoute(int Zug, int d, int Strasse);
+
 // The route request of the current step of train Zug in run Lauf for route Strasse: with the
 // step's `Fpl` "n" and the route's start signal in automatic operation, the route is left to
 // the route choice (`LaufFst`); otherwise, after the countdown and while the step's block is

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -30,15 +31,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace varex {
 
 namespace {
 
 // The widest text each column shows as a rule (measured with the font the list gets; the
-// answer takes what is left, a longer text shows whole in its tooltip), and the columns' parts
-// of the width on paper.
+// answer takes what is left, a longer text shows whole in its tooltip and below the list), and
+// the columns' parts of the width on paper.
 const std::array<const char*, TProtokollModell::kSpalten> kMuster{
     "00000", "00.00.00 00:00:00", "Zugläufe geladen", "ohne Zählung", "Tastenpaar", "FHAE,10W3",
     "",      "0000>0000",         "Achszähler"};
@@ -53,7 +57,8 @@ QString Zahl(std::size_t n) {
 } // namespace
 
 TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
-    : QWidget(parent, Qt::Window), journal_(journal), leser_(std::make_unique<ProtokollLeser>()) {
+    : QWidget(parent, Qt::Window), journal_(journal), leser_(std::make_unique<ProtokollLeser>()),
+      geschichte_(std::make_unique<ProtokollGeschichte>()) {
     setObjectName("fProtokoll");
     setWindowTitle("Protokoll");
     // Beside the main window's command strip and train list on a screen of 1024 x 768, and
@@ -67,6 +72,7 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     QFont fett = lbTitel->font();
     fett.setBold(true);
     lbTitel->setFont(fett);
+    lbTitel->setWordWrap(true);
 
     cbAuswahl = new QComboBox(this);
     cbAuswahl->setObjectName("cbAuswahl");
@@ -117,6 +123,18 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     Liste->horizontalHeader()->setSectionResizeMode(TProtokollModell::Antwort,
                                                     QHeaderView::Stretch);
 
+    lbEintrag = new QLabel(this);
+    lbEintrag->setObjectName("lbEintrag");
+    lbEintrag->setTextFormat(Qt::PlainText);
+    lbEintrag->setWordWrap(true);
+    lbEintrag->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbEintrag->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbEintrag->setFrameShape(QFrame::StyledPanel);
+    lbEintrag->setMargin(4);
+    // Four lines: the head, the command, the answer and the reason; a longer text takes more.
+    lbEintrag->setMinimumHeight(4 * lbEintrag->fontMetrics().lineSpacing() + 12);
+    lbEintrag->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+
     auto* unten = new QHBoxLayout;
     lbStand = new QLabel(this);
     lbStand->setObjectName("lbStand");
@@ -139,6 +157,7 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     alles->addWidget(lbTitel);
     alles->addLayout(oben);
     alles->addWidget(Liste, 1);
+    alles->addWidget(lbEintrag);
     alles->addLayout(unten);
 
     connect(cbAuswahl, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -161,6 +180,9 @@ TfProtokoll::TfProtokoll(TBetriebsprotokoll* journal, QWidget* parent)
     connect(btnCsv, &QPushButton::clicked, this,
             [this] { CatchAndShow([this] { btnCsvClick(); }); });
     connect(btnSchliessen, &QPushButton::clicked, this, [this] { close(); });
+    connect(Liste->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { EintragZeigen(); });
+    connect(modell_, &QAbstractItemModel::modelReset, this, [this] { EintragZeigen(); });
 
     // The journal grows while the window is open: looked at once a second.
     timer_ = new QTimer(this);
@@ -195,11 +217,22 @@ void TfProtokoll::Neu() {
     if (!pfad_.empty() && ReadFileFrom(pfad_, 0, bytes, error)) {
         leser_->Weiter(bytes);
     }
-    modell_->Setzen(&leser_->Eintraege());
+    // The layout's story: the older journals this one continues in front of it.
+    auto geschichte = std::make_unique<ProtokollGeschichte>();
+    if (!pfad_.empty()) {
+        *geschichte = Geschichte(pfad_, std::move(leser_->Eintraege()),
+                                 [](const std::string& pfad, std::string& out) {
+                                     int fehler = 0;
+                                     return ReadFileFrom(pfad, 0, out, fehler);
+                                 });
+        leser_->Eintraege().clear();
+    }
+    modell_->Setzen(geschichte.get());
+    geschichte_ = std::move(geschichte);
     // The day of the newest entry is the one the filter proposes.
-    if (!leser_->Eintraege().empty()) {
+    if (!geschichte_->eintraege.empty()) {
         const QDate tag = QDate::fromString(
-            QString::fromStdString(leser_->Eintraege().back().Tag()), "dd.MM.yyyy");
+            QString::fromStdString(geschichte_->eintraege.back().Tag()), "dd.MM.yyyy");
         if (tag.isValid() && !cbTag->isChecked()) {
             const QSignalBlocker block(edTag);
             edTag->setDate(tag);
@@ -217,9 +250,14 @@ void TfProtokoll::Aktualisieren() {
     } else if (journal_->Written() != geschrieben_ && !pfad_.empty()) {
         std::string tail;
         int error = 0;
-        const std::size_t vorher = leser_->Eintraege().size();
+        const std::size_t vorher = geschichte_->eintraege.size();
         if (ReadFileFrom(pfad_, leser_->Gelesen(), tail, error)) {
             leser_->Weiter(tail);
+            for (ProtokollEintrag& e : leser_->Eintraege()) {
+                geschichte_->eintraege.push_back(std::move(e));
+                geschichte_->datei.push_back(0);
+            }
+            leser_->Eintraege().clear();
             modell_->Angehaengt(vorher);
         }
     }
@@ -237,9 +275,16 @@ void TfProtokoll::StandZeigen() {
     if (pfad_.empty()) {
         lbTitel->setText("Kein Betriebsprotokoll: keine Anlage geladen");
     } else {
-        lbTitel->setText(QString::fromStdString("Betriebsprotokoll „" + ExtractFileName(pfad_) +
-                                                "“ der Anlage „" + journal_->LayoutName() + "“ (" +
-                                                ExtractFilePath(pfad_) + ")"));
+        std::string titel = "Betriebsprotokoll „" + ExtractFileName(pfad_) + "“ der Anlage „" +
+                            journal_->LayoutName() + "“ (" + ExtractFilePath(pfad_) + ")";
+        for (std::size_t d = 1; d < geschichte_->dateien.size(); ++d) {
+            titel += (d == 1 ? ", fortgesetzt aus „" : ", „") +
+                     ExtractFileName(geschichte_->dateien[d]) + "“";
+        }
+        for (const std::string& h : geschichte_->hinweise) {
+            titel += "\n" + h;
+        }
+        lbTitel->setText(QString::fromStdString(titel));
     }
     QString stand = Zahl(modell_->Gesamt()) + " Einträge, " +
                     Zahl(static_cast<std::size_t>(modell_->Angezeigt())) + " angezeigt";
@@ -251,6 +296,39 @@ void TfProtokoll::StandZeigen() {
     btnCsv->setEnabled(modell_->Angezeigt() > 0);
 }
 
+void TfProtokoll::EintragZeigen() {
+    const QModelIndex current = Liste->selectionModel()->currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    const ProtokollEintrag* e = modell_->EintragIn(row);
+    if (e == nullptr) {
+        lbEintrag->clear();
+        return;
+    }
+    std::string kopf = "Nr. " + IntToStrZero(e->nr, 6) + " · " + e->zeit + " · " + e->art;
+    for (const std::string* f : {&e->freigabe, &e->quelle}) {
+        if (!f->empty()) {
+            kopf += " · " + *f;
+        }
+    }
+    if (!e->zw.empty()) {
+        kopf += " · ZW " + e->zw;
+    }
+    if (const std::string vorgaenger = modell_->VorgaengerIn(row); !vorgaenger.empty()) {
+        kopf += " · aus „" + vorgaenger + "“";
+    }
+    std::string text = kopf;
+    if (!e->befehl.empty()) {
+        text += "\nBefehl: " + e->befehl;
+    }
+    if (!e->antwort.empty()) {
+        text += "\nAntwort: " + e->antwort;
+    }
+    if (const std::string grund = modell_->GruendeIn(row); !grund.empty()) {
+        text += "\nGrund: " + grund;
+    }
+    lbEintrag->setText(QString::fromStdString(text));
+}
+
 void TfProtokoll::btnGrundClick() {
     const QModelIndexList rows = Liste->selectionModel()->selectedRows();
     const ProtokollEintrag* e = rows.isEmpty() ? nullptr : modell_->EintragIn(rows.front().row());
@@ -258,6 +336,15 @@ void TfProtokoll::btnGrundClick() {
         GetPrompter().ShowMessage(
             "Ein Grund lässt sich zu einem Eintrag einer Freigabe mit Zählung nachtragen: "
             "bitte einen solchen Eintrag wählen.");
+        return;
+    }
+    if (const std::string vorgaenger = modell_->VorgaengerIn(rows.front().row());
+        !vorgaenger.empty()) {
+        GetPrompter().ShowMessage("Ein Grund lässt sich nur zu einem Eintrag des Protokolls „" +
+                                  ExtractFileName(pfad_) +
+                                  "“ nachtragen; dieser steht im "
+                                  "älteren Protokoll „" +
+                                  vorgaenger + "“.");
         return;
     }
     const long nr = e->nr;
@@ -280,6 +367,35 @@ void TfProtokoll::btnGrundClick() {
     if (row >= 0) {
         Liste->selectRow(row);
     }
+}
+
+QStringList TfProtokoll::Umbrechen(const QString& text, const QFontMetrics& fm, int breite) {
+    QStringList zeilen;
+    for (const QString& absatz : text.split('\n')) {
+        QString zeile;
+        for (QString wort : absatz.split(' ')) {
+            const QString mit = zeile.isEmpty() ? wort : zeile + ' ' + wort;
+            if (fm.horizontalAdvance(mit) <= breite) {
+                zeile = mit;
+                continue;
+            }
+            if (!zeile.isEmpty()) {
+                zeilen << zeile;
+            }
+            // A word wider than the column: broken where the column ends.
+            while (wort.size() > 1 && fm.horizontalAdvance(wort) > breite) {
+                qsizetype n = 1;
+                while (n < wort.size() && fm.horizontalAdvance(wort.left(n + 1)) <= breite) {
+                    ++n;
+                }
+                zeilen << wort.left(n);
+                wort = wort.mid(n);
+            }
+            zeile = wort;
+        }
+        zeilen << zeile;
+    }
+    return zeilen;
 }
 
 std::string TfProtokoll::PdfBytes() const {
@@ -309,10 +425,50 @@ std::string TfProtokoll::PdfBytes() const {
         x[static_cast<std::size_t>(c) + 1] =
             x[static_cast<std::size_t>(c)] + breite * kPapier[static_cast<std::size_t>(c)] / teile;
     }
+    const auto spalte = [&x](int c) {
+        return x[static_cast<std::size_t>(c) + 1] - x[static_cast<std::size_t>(c)] - 6;
+    };
+
+    // Every cell as its lines; then the lines of the rows onto the pages, a row going on on the
+    // next page where it does not fit.
+    using Reihe = std::array<QStringList, TProtokollModell::kSpalten>;
     const std::vector<const ProtokollEintrag*> eintraege = modell_->AngezeigteEintraege();
+    const std::vector<std::string> gruende = modell_->AngezeigteGruende();
+    std::vector<Reihe> reihen;
+    reihen.reserve(eintraege.size());
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        const ProtokollEintrag& e = *eintraege[i];
+        const std::array<std::string, TProtokollModell::kSpalten> text{IntToStrZero(e.nr, 6),
+                                                                       e.zeit,
+                                                                       e.art,
+                                                                       e.freigabe,
+                                                                       e.quelle,
+                                                                       e.befehl,
+                                                                       e.antwort,
+                                                                       e.zw,
+                                                                       gruende[i]};
+        Reihe r;
+        for (int c = 0; c < TProtokollModell::kSpalten; ++c) {
+            r[static_cast<std::size_t>(c)] =
+                Umbrechen(QString::fromStdString(text[static_cast<std::size_t>(c)]), fm, spalte(c));
+        }
+        reihen.push_back(std::move(r));
+    }
     const int proSeite = std::max(1, (seite.height() - 3 * zeile) / zeile);
-    const int seiten =
-        std::max<int>(1, (static_cast<int>(eintraege.size()) + proSeite - 1) / proSeite);
+    std::vector<std::vector<std::pair<std::size_t, int>>> seiten(1);
+    for (std::size_t r = 0; r < reihen.size(); ++r) {
+        qsizetype n = 1;
+        for (const QStringList& z : reihen[r]) {
+            n = std::max(n, z.size());
+        }
+        for (int k = 0; k < n; ++k) {
+            if (static_cast<int>(seiten.back().size()) == proSeite) {
+                seiten.emplace_back();
+            }
+            seiten.back().emplace_back(r, k);
+        }
+    }
+
     const QString titel =
         QString::fromStdString("Betriebsprotokoll „" + ExtractFileName(pfad_) + "“ – ") +
         cbAuswahl->currentText() +
@@ -320,11 +476,11 @@ std::string TfProtokoll::PdfBytes() const {
         (edSuche->text().trimmed().isEmpty() ? QString()
                                              : ", Suche „" + edSuche->text().trimmed() + "“");
     auto zelle = [&](int c, int y, const QString& text) {
-        const int w = x[static_cast<std::size_t>(c) + 1] - x[static_cast<std::size_t>(c)] - 6;
-        p.drawText(QRect(x[static_cast<std::size_t>(c)] + 2, y, w, zeile), Qt::AlignVCenter,
-                   fm.elidedText(text, Qt::ElideRight, w));
+        p.drawText(QRect(x[static_cast<std::size_t>(c)] + 2, y, spalte(c), zeile), Qt::AlignVCenter,
+                   text);
     };
-    for (int s = 0; s < seiten; ++s) {
+    const int oben = 2 * zeile + zeile / 2;
+    for (std::size_t s = 0; s < seiten.size(); ++s) {
         if (s > 0) {
             pdf.newPage();
         }
@@ -333,30 +489,27 @@ std::string TfProtokoll::PdfBytes() const {
         p.setFont(fettFont);
         p.drawText(QRect(0, 0, breite, zeile), Qt::AlignVCenter, titel);
         p.drawText(QRect(0, 0, breite, zeile), Qt::AlignVCenter | Qt::AlignRight,
-                   QString("Seite %1 von %2").arg(s + 1).arg(seiten));
+                   QString("Seite %1 von %2").arg(s + 1).arg(seiten.size()));
         for (int c = 0; c < TProtokollModell::kSpalten; ++c) {
             zelle(c, zeile + zeile / 2, QString::fromUtf8(TProtokollModell::Titel(c)));
         }
-        p.drawLine(0, 2 * zeile + zeile / 2, breite, 2 * zeile + zeile / 2);
+        p.drawLine(0, oben, breite, oben);
         p.setFont(font);
-        const int von = s * proSeite;
-        const int bis = std::min<int>(static_cast<int>(eintraege.size()), von + proSeite);
-        for (int i = von; i < bis; ++i) {
-            const int y = 2 * zeile + zeile / 2 + (i - von) * zeile;
-            const ProtokollEintrag& e = *eintraege[static_cast<std::size_t>(i)];
-            const std::array<std::string, TProtokollModell::kSpalten> text{
-                IntToStrZero(e.nr, 6),
-                e.zeit,
-                e.art,
-                e.freigabe,
-                e.quelle,
-                e.befehl,
-                e.antwort,
-                e.zw,
-                modell_->GruendeZu(e.nr)};
+        for (std::size_t j = 0; j < seiten[s].size(); ++j) {
+            const auto [r, k] = seiten[s][j];
+            const int y = oben + static_cast<int>(j) * zeile;
+            if (k == 0 && j > 0) {
+                // A thin line between two entries.
+                p.save();
+                p.setPen(QColor(200, 200, 200));
+                p.drawLine(0, y, breite, y);
+                p.restore();
+            }
             for (int c = 0; c < TProtokollModell::kSpalten; ++c) {
-                zelle(c, y,
-                      QString::fromStdString(text[static_cast<std::size_t>(c)]).replace('\n', ' '));
+                const QStringList& z = reihen[r][static_cast<std::size_t>(c)];
+                if (k < z.size()) {
+                    zelle(c, y, z[k]);
+                }
             }
         }
     }
@@ -381,13 +534,7 @@ void TfProtokoll::btnCsvClick() {
             path)) {
         return;
     }
-    const std::vector<const ProtokollEintrag*> eintraege = modell_->AngezeigteEintraege();
-    std::vector<std::string> gruende;
-    gruende.reserve(eintraege.size());
-    for (const ProtokollEintrag* e : eintraege) {
-        gruende.push_back(modell_->GruendeZu(e->nr));
-    }
-    ReplaceFile(path, ProtokollCsv(eintraege, gruende));
+    ReplaceFile(path, ProtokollCsv(modell_->AngezeigteEintraege(), modell_->AngezeigteGruende()));
 }
 
 } // namespace varex

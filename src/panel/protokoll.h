@@ -1,10 +1,14 @@
 #pragma once
 // The window "Protokoll": the operator's journal of the loaded layout
-// (commands/betriebsprotokoll.h), newest entry at the top. Filters: all entries, the releases with
-// counting, the faults; a day; a search for an element's name or a word. "Grund nachtragen ..."
-// adds a reason to an entry of a release with counting (a new entry; the line itself is never
-// changed). "PDF ..." prints the entries shown, "CSV ..." exports them for a spreadsheet. Opened,
-// not modally, by the main window's menu item "&Protokoll"; it follows the journal as it grows.
+// (commands/betriebsprotokoll.h), newest entry at the top, with the older journals it continues
+// (the layout saved under a new name: data/protokoll_datei.h, Geschichte), so that the layout's
+// whole story is in one list. Filters: all entries, the releases with counting, the faults; a
+// day; a search for an element's name or a word. The entry chosen is shown whole below the list.
+// "Grund nachtragen ..." adds a reason to an entry of a release with counting of the journal
+// kept now (a new entry; the line itself is never changed). "PDF ..." prints the entries shown,
+// every text whole, "CSV ..." exports them for a spreadsheet. Opened, not modally, by the main
+// window's menu item "&Protokoll"; it follows the journal as it grows.
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -13,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFontMetrics;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -22,6 +27,7 @@ class QTimer;
 
 namespace varex {
 
+struct ProtokollGeschichte;
 class ProtokollLeser;
 class TBetriebsprotokoll;
 class TProtokollModell;
@@ -41,8 +47,12 @@ public:
     void btnGrundClick();
     void btnPdfClick();
     void btnCsvClick();
-    // The PDF of the entries shown (A4 landscape, a title line and the columns on every page).
+    // The PDF of the entries shown (A4 landscape, a title line and the columns on every page;
+    // a text wider than its column wrapped onto more lines).
     std::string PdfBytes() const;
+    // A text as the lines it takes in a column `breite` wide: wrapped at blanks, a word wider
+    // than the column broken where it must be.
+    static QStringList Umbrechen(const QString& text, const QFontMetrics& fm, int breite);
 
     TProtokollModell& Modell() const { return *modell_; }
 
@@ -52,6 +62,8 @@ public:
     QDateEdit* edTag = nullptr;
     QLineEdit* edSuche = nullptr;
     QTableView* Liste = nullptr;
+    // The entry chosen, whole: every field, the answer and the reasons wrapped.
+    QLabel* lbEintrag = nullptr;
     QLabel* lbStand = nullptr;
     QPushButton* btnGrund = nullptr;
     QPushButton* btnPdf = nullptr;
@@ -65,9 +77,12 @@ private:
     void Neu();
     void StandZeigen();
     void TagSetzen();
+    void EintragZeigen();
 
     TBetriebsprotokoll* journal_;
+    // The journal kept now, read to its end (its entries go to the story).
     std::unique_ptr<ProtokollLeser> leser_;
+    std::unique_ptr<ProtokollGeschichte> geschichte_;
     TProtokollModell* modell_ = nullptr;
     QTimer* timer_ = nullptr;
     std::string pfad_;

@@ -1,9 +1,11 @@
 #include "panel/protokoll_modell.h"
 
 #include "platform/convert.h"
+#include "platform/filereplace.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
 namespace varex {
 
@@ -46,9 +48,9 @@ bool TProtokollModell::Stoerung(const ProtokollEintrag& e) {
     return e.art == kArtStoerung || e.art == kArtBruch || e.art == kArtUebernommen || !e.geprueft;
 }
 
-void TProtokollModell::Setzen(const std::vector<ProtokollEintrag>* eintraege) {
+void TProtokollModell::Setzen(const ProtokollGeschichte* geschichte) {
     beginResetModel();
-    eintraege_ = eintraege;
+    geschichte_ = geschichte;
     heuhaufen_.clear();
     gruende_.clear();
     Merken(0);
@@ -56,23 +58,38 @@ void TProtokollModell::Setzen(const std::vector<ProtokollEintrag>* eintraege) {
     endResetModel();
 }
 
+std::uint64_t TProtokollModell::Schluessel(int d, long nr) {
+    return (static_cast<std::uint64_t>(d) << 48) ^ static_cast<std::uint64_t>(nr);
+}
+
+int TProtokollModell::DateiVon(std::size_t i) const {
+    return i < geschichte_->datei.size() ? geschichte_->datei[i] : 0;
+}
+
+const std::string& TProtokollModell::GruendeVon(std::size_t i) const {
+    static const std::string keine;
+    const auto g = gruende_.find(Schluessel(DateiVon(i), geschichte_->eintraege[i].nr));
+    return g == gruende_.end() ? keine : g->second;
+}
+
 void TProtokollModell::Merken(std::size_t ab) {
-    if (eintraege_ == nullptr) {
+    if (geschichte_ == nullptr) {
         return;
     }
-    for (std::size_t i = ab; i < eintraege_->size(); ++i) {
-        const ProtokollEintrag& e = (*eintraege_)[i];
+    const std::vector<ProtokollEintrag>& eintraege = geschichte_->eintraege;
+    for (std::size_t i = ab; i < eintraege.size(); ++i) {
+        const ProtokollEintrag& e = eintraege[i];
         heuhaufen_.push_back(Klein(e.art + "\n" + e.quelle + "\n" + e.befehl + "\n" + e.antwort));
         if (e.art == kArtNachtrag) {
-            std::string& g = gruende_[BezugNr(e.befehl)];
-            g += (g.empty() ? "" : "; ") + e.antwort;
             // The reason is searched with the entry it names.
+            std::string& g = gruende_[Schluessel(DateiVon(i), BezugNr(e.befehl))];
+            g += (g.empty() ? "" : "; ") + e.antwort;
         }
     }
 }
 
 void TProtokollModell::Angehaengt(std::size_t ab) {
-    if (eintraege_ == nullptr || ab >= eintraege_->size()) {
+    if (geschichte_ == nullptr || ab >= geschichte_->eintraege.size()) {
         return;
     }
     Merken(ab);
@@ -83,7 +100,7 @@ void TProtokollModell::Angehaengt(std::size_t ab) {
 }
 
 bool TProtokollModell::Passt(std::size_t i) const {
-    const ProtokollEintrag& e = (*eintraege_)[i];
+    const ProtokollEintrag& e = geschichte_->eintraege[i];
     if (auswahl_ == Auswahl::Gezaehlt && !Gezaehlt(e)) {
         return false;
     }
@@ -94,18 +111,17 @@ bool TProtokollModell::Passt(std::size_t i) const {
         return false;
     }
     if (!suche_.empty() && heuhaufen_[i].find(suche_) == std::string::npos) {
-        const auto g = gruende_.find(e.nr);
-        return g != gruende_.end() && Klein(g->second).find(suche_) != std::string::npos;
+        return Klein(GruendeVon(i)).find(suche_) != std::string::npos;
     }
     return true;
 }
 
 void TProtokollModell::Filtern() {
     zeilen_.clear();
-    if (eintraege_ == nullptr) {
+    if (geschichte_ == nullptr) {
         return;
     }
-    for (std::size_t i = eintraege_->size(); i-- > 0;) {
+    for (std::size_t i = geschichte_->eintraege.size(); i-- > 0;) {
         if (Passt(i)) {
             zeilen_.push_back(i);
         }
@@ -137,12 +153,12 @@ const ProtokollEintrag* TProtokollModell::EintragIn(int row) const {
     if (row < 0 || row >= Angezeigt()) {
         return nullptr;
     }
-    return &(*eintraege_)[zeilen_[static_cast<std::size_t>(row)]];
+    return &geschichte_->eintraege[zeilen_[static_cast<std::size_t>(row)]];
 }
 
 int TProtokollModell::ZeileVon(long nr) const {
     for (int r = 0; r < Angezeigt(); ++r) {
-        if (EintragIn(r)->nr == nr) {
+        if (DateiVon(zeilen_[static_cast<std::size_t>(r)]) == 0 && EintragIn(r)->nr == nr) {
             return r;
         }
     }
@@ -150,12 +166,26 @@ int TProtokollModell::ZeileVon(long nr) const {
 }
 
 std::string TProtokollModell::GruendeZu(long nr) const {
-    const auto g = gruende_.find(nr);
+    const auto g = gruende_.find(Schluessel(0, nr));
     return g == gruende_.end() ? std::string() : g->second;
 }
 
+std::string TProtokollModell::GruendeIn(int row) const {
+    return EintragIn(row) == nullptr ? std::string()
+                                     : GruendeVon(zeilen_[static_cast<std::size_t>(row)]);
+}
+
+std::string TProtokollModell::VorgaengerIn(int row) const {
+    if (EintragIn(row) == nullptr) {
+        return {};
+    }
+    const int d = DateiVon(zeilen_[static_cast<std::size_t>(row)]);
+    return d == 0 ? std::string()
+                  : ExtractFileName(geschichte_->dateien[static_cast<std::size_t>(d)]);
+}
+
 std::size_t TProtokollModell::Gesamt() const {
-    return eintraege_ == nullptr ? 0 : eintraege_->size();
+    return geschichte_ == nullptr ? 0 : geschichte_->eintraege.size();
 }
 
 std::vector<const ProtokollEintrag*> TProtokollModell::AngezeigteEintraege() const {
@@ -163,6 +193,15 @@ std::vector<const ProtokollEintrag*> TProtokollModell::AngezeigteEintraege() con
     out.reserve(zeilen_.size());
     for (int r = 0; r < Angezeigt(); ++r) {
         out.push_back(EintragIn(r));
+    }
+    return out;
+}
+
+std::vector<std::string> TProtokollModell::AngezeigteGruende() const {
+    std::vector<std::string> out;
+    out.reserve(zeilen_.size());
+    for (const std::size_t i : zeilen_) {
+        out.push_back(GruendeVon(i));
     }
     return out;
 }
@@ -189,10 +228,25 @@ QVariant TProtokollModell::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
-    if (role == Qt::ToolTipRole && index.column() != Nr) {
-        // The whole text, also of a column too narrow for it (the time with its century).
+    if (role == Qt::ToolTipRole) {
+        // The whole text, also of a column too narrow for it (the time with its century); the
+        // number names the older journal an entry stands in.
+        if (index.column() == Nr) {
+            const std::string vorgaenger = VorgaengerIn(index.row());
+            return vorgaenger.empty()
+                       ? QVariant()
+                       : QVariant(QString::fromStdString("aus „" + vorgaenger + "“"));
+        }
         return index.column() == Zeit ? QString::fromStdString(e->zeit)
                                       : data(index, Qt::DisplayRole);
+    }
+    if (role == Qt::FontRole) {
+        if (VorgaengerIn(index.row()).empty()) {
+            return {};
+        }
+        QFont f;
+        f.setItalic(true);
+        return f;
     }
     if (role == Qt::TextAlignmentRole && index.column() == Nr) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -220,7 +274,7 @@ QVariant TProtokollModell::data(const QModelIndex& index, int role) const {
     case Zw:
         return QString::fromStdString(e->zw);
     case Grund:
-        return QString::fromStdString(GruendeZu(e->nr));
+        return QString::fromStdString(GruendeIn(index.row())).replace('\n', ' ');
     default:
         return {};
     }

@@ -243,11 +243,11 @@ void TfTolvane::BetriebGeladen(const BLoadResult& r) {
             ArToBlock(b);
         }
     }
-    ShowZw(IntToStrZero(r.zaehler, 4));
-    // The counter as the operator's journal accounts for it.
-    if (TBetriebsprotokoll* journal = InstalledJournal()) {
-        journal->CounterLoaded(r.zaehler);
-    }
+    // The counter as the operator's journal accounts for it: never behind the journal's last
+    // count. What the file holds stays what "saved" compares with, so that a counter gone on
+    // from the journal's asks to be saved.
+    TBetriebsprotokoll* journal = InstalledJournal();
+    ShowZw(IntToStrZero(journal != nullptr ? journal->CounterLoaded(r.zaehler) : r.zaehler, 4));
     for (QAction* a : {mnuBLoad, mnuLoadAll, mnuDLoad}) {
         a->setEnabled(false);
     }

@@ -6,9 +6,16 @@
 #include "support/app/operator_fuzzer.h"
 #include "support/forwarding_command_line.h"
 
+#include "commands/befehle.h"
+#include "commands/betriebsprotokoll.h"
+#include "commands/command_record.h"
 #include "data/program_events.h"
+#include "data/protokoll_datei.h"
 #include "data/varexallg.h"
+#include "engine/panel_sink.h"
+#include "panel/panel_sink_qt.h"
 #include "panel/tolvane.h"
+#include "platform/filereplace.h"
 #include "platform/layout_lock.h"
 #include "support/sample_layout.h"
 #include "symbols/framework.h"
@@ -20,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +90,19 @@ THauptgleis& BlockOfTrain1() {
     return SymHGleise.At(std::as_const(BlockTab)[test::sample::kBlockA1].Index - 1);
 }
 
+// A text typed and "Verarbeiten" pressed.
+std::vector<OperatorAction> TypedAndProcessed(const std::string& text) {
+    std::vector<OperatorAction> a = Typed(text);
+    a.push_back(Button("Verarbeiten"));
+    return a;
+}
+
+// "Verarbeiten" connected to `run` alone (a mistake planted, or the program's own handler back).
+void ConnectVerarb(TfTolvane& w, std::function<void()> run) {
+    QObject::disconnect(w.btnVerarb, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(w.btnVerarb, &QPushButton::clicked, &w, std::move(run));
+}
+
 // ---- the old hole, planted back into the program
 
 // A release waits; the train-number box of a block's "ZN" > "EIN" is cancelled: as before, the
@@ -118,8 +140,7 @@ private:
         real_ = &GetCommandLine();
         line_ = std::make_unique<Line>(*real_, w);
         SetCommandLine(line_.get());
-        QObject::disconnect(w.btnVerarb, &QPushButton::clicked, nullptr, nullptr);
-        QObject::connect(w.btnVerarb, &QPushButton::clicked, &w, [&w] {
+        ConnectVerarb(w, [&w] {
             switch (w.AwaitedKf()) {
             case 1:
                 w.btnKF1Click();
@@ -197,6 +218,193 @@ TEST(OperatorFuzz, ThePlantedHoleIsReported) {
     EXPECT_EQ(f->action, 12) << f->Report();
     EXPECT_NE(f->what.find("Ausführung \"WHU,10W1\" bei \"Verarbeiten\""), std::string::npos)
         << f->Report();
+}
+
+// ---- a mistake of its own for each rule
+
+// A mistake planted into the program for a fuzzer's life: put in at each start of the program,
+// taken out before each end.
+class Planted {
+public:
+    Planted(OperatorFuzzer& fuzzer, std::function<void(TfTolvane&)> plant,
+            std::function<void(TfTolvane&)> remove)
+        : fuzzer_(fuzzer), plant_(std::move(plant)), remove_(std::move(remove)) {
+        fuzzer_.onStart = [this] { plant_(fuzzer_.Main()); };
+        fuzzer_.onStop = [this] { remove_(fuzzer_.Main()); };
+        plant_(fuzzer_.Main());
+    }
+    ~Planted() {
+        remove_(fuzzer_.Main());
+        fuzzer_.onStart = nullptr;
+        fuzzer_.onStop = nullptr;
+    }
+    Planted(const Planted&) = delete;
+    Planted& operator=(const Planted&) = delete;
+
+private:
+    OperatorFuzzer& fuzzer_;
+    std::function<void(TfTolvane&)> plant_, remove_;
+};
+
+// "ZW" counted at a check without counting too.
+class CountingEveryCheck : public CommandRecorder {
+public:
+    explicit CountingEveryCheck(TfTolvane& w) : w_(w) { AddCommandRecorder(this); }
+    ~CountingEveryCheck() override { RemoveCommandRecorder(this); }
+    std::string Record(const CommandEvent& e) override {
+        if (e.kind == CommandEvent::Kind::Checked && !e.counted) {
+            w_.ShowZw(ZaehlerWeiter(w_.lbZW->text().toStdString()));
+        }
+        return {};
+    }
+
+private:
+    TfTolvane& w_;
+};
+
+// A symbol's write of the command line that leaves a waiting release as it is.
+class LineKeepingTheRelease : public test::ForwardingCommandLine {
+public:
+    LineKeepingTheRelease(CommandLine& real, TfTolvane& w) : ForwardingCommandLine(real), w_(w) {}
+    void Change(const Edit& edit) override {
+        w_.lbEin->setText(QString::fromStdString(edit(w_.lbEin->text().toStdString())));
+    }
+
+private:
+    TfTolvane& w_;
+};
+
+// The journal's next line as the program would write it, appended behind its writer's back.
+void AppendToJournal(const ProtokollEintrag& entry) {
+    TBetriebsprotokoll* journal = InstalledJournal();
+    journal->Flush();
+    const ProtokollLeser l = LiesProtokoll(ReadWholeFile(journal->Path()));
+    ProtokollEintrag e = entry;
+    e.nr = l.HoechsteNr() + 1;
+    std::ofstream(journal->Path(), std::ios::app | std::ios::binary)
+        << ProtokollZeile(e, l.LetzterPruefwert());
+}
+
+struct RulesOwnMistake {
+    const char* name;
+    OperatorRule rule;
+    const char* says; // in what the finding says
+    std::function<std::optional<OperatorFinding>(OperatorFuzzer&)> run;
+};
+
+// Each rule of the command line and the journal, shown to fire on a mistake of its own (the
+// rules on the awaited button, the release and the state: ThePlantedHoleIsReported and
+// AReleaseEndsWithTheStateItWasCheckedIn).
+std::vector<RulesOwnMistake> RulesOwnMistakes() {
+    return {
+        {"ZW counted at a check without counting", test::kCounter, "ZW von 0000 auf 0001",
+         [](OperatorFuzzer& f) {
+             std::unique_ptr<CountingEveryCheck> plant;
+             Planted p(
+                 f, [&plant](TfTolvane& w) { plant = std::make_unique<CountingEveryCheck>(w); },
+                 [&plant](TfTolvane&) { plant.reset(); });
+             return DoAll(f, TypedAndProcessed("SBE,10N1"));
+         }},
+        {"\"Verarbeiten\" runs a line of its own", test::kPressRunsItsLine,
+         "\"WU,10W1\" bei der Zeile \"SBE,10N1\"",
+         [](OperatorFuzzer& f) {
+             Planted p(
+                 f,
+                 [](TfTolvane& w) {
+                     ConnectVerarb(w, [&w] {
+                         w.lbEin->setText("WU,10W1");
+                         w.btnVerarbClick();
+                     });
+                 },
+                 [](TfTolvane& w) { ConnectVerarb(w, [&w] { w.btnVerarbClick(); }); });
+             return DoAll(f, TypedAndProcessed("SBE,10N1"));
+         }},
+        {"a push button's run carries out whatever the line holds", test::kDeskRunsPlaced,
+         "die es nicht (mehr) geschrieben hat",
+         [](OperatorFuzzer& f) {
+             Planted p(
+                 f,
+                 [](TfTolvane& w) {
+                     w.Sink().RegisterHandler(PanelHandler::btnVerarbClick,
+                                              [&w] { w.btnVerarbClick(); });
+                 },
+                 [](TfTolvane& w) {
+                     w.Sink().RegisterHandler(PanelHandler::btnVerarbClick,
+                                              [&w] { w.DeskCommandRun(); });
+                 });
+             OperatorAction place;
+             place.kind = Kind::DeskPlace;
+             place.text = "10N4.20N1";
+             OperatorAction run;
+             run.kind = Kind::DeskRun;
+             std::vector<OperatorAction> a = {place, Button("Abbrechen")};
+             for (const OperatorAction& k : Typed("WU,10W1")) {
+                 a.push_back(k);
+             }
+             a.push_back(run);
+             return DoAll(f, a);
+         }},
+        {"a symbol's write leaves the release waiting", test::kChangeEndsRelease,
+         "nach der Änderung der Zeile",
+         [](OperatorFuzzer& f) {
+             CommandLine* real = nullptr;
+             std::unique_ptr<LineKeepingTheRelease> line;
+             Planted p(
+                 f,
+                 [&](TfTolvane& w) {
+                     real = &GetCommandLine();
+                     line = std::make_unique<LineKeepingTheRelease>(*real, w);
+                     SetCommandLine(line.get());
+                 },
+                 [&](TfTolvane&) {
+                     if (real != nullptr) {
+                         SetCommandLine(real);
+                         real = nullptr;
+                     }
+                     line.reset();
+                 });
+             std::vector<OperatorAction> a = TypedAndProcessed("SBE,10N1");
+             a.push_back(Menu(BlockOfTrain1(), "AZG", std::nullopt));
+             return DoAll(f, a);
+         }},
+        {"a count the journal does not hold", test::kJournal, "0 gezählte Einträge bei 1",
+         [](OperatorFuzzer& f) {
+             Planted p(
+                 f, [](TfTolvane&) { RemoveCommandRecorder(InstalledJournal()); },
+                 [](TfTolvane&) { AddCommandRecorder(InstalledJournal()); });
+             return DoAll(f, TypedAndProcessed("AZG,10B1"));
+         }},
+        // As a load did that took the operating state's older counter as it was: shown, and
+        // noted in the journal; the next count counts a number again.
+        {"a number counted twice", test::kJournal, "ZW 0001 zweimal gezählt",
+         [](OperatorFuzzer& f) {
+             std::vector<OperatorAction> a = TypedAndProcessed("AZG,10B1");
+             a.push_back(Button("Abbrechen"));
+             if (std::optional<OperatorFinding> found = DoAll(f, a)) {
+                 return found;
+             }
+             ProtokollEintrag zaehlwerk;
+             zaehlwerk.zeit = "01.01.2026 00:00:00";
+             zaehlwerk.art = kArtZaehlwerk;
+             zaehlwerk.quelle = "Programm";
+             zaehlwerk.zw = "0000";
+             AppendToJournal(zaehlwerk);
+             f.Main().ShowZw("0000");
+             return DoAll(f, a);
+         }},
+    };
+}
+
+TEST(OperatorFuzz, EachRuleFindsAMistakeOfItsOwn) {
+    OperatorFuzzer fuzzer("bedienung_fehler");
+    for (const RulesOwnMistake& row : RulesOwnMistakes()) {
+        SCOPED_TRACE(row.name);
+        fuzzer.Restart();
+        const std::optional<OperatorFinding> f = row.run(fuzzer);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->rule, row.rule) << f->Report();
+        EXPECT_NE(f->what.find(row.says), std::string::npos) << f->Report();
+    }
 }
 
 // ---- the program's life

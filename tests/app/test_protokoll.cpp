@@ -3,28 +3,39 @@
 // control thread tells, each an entry; a journal that cannot be written refuses counted releases
 // (reply with cause and folder, "ZW" unchanged, told once) while the rest goes on; a writer held
 // at its write keeps neither the control thread nor the window waiting; the counter checked at a
-// load of the operating state. The window "Protokoll": newest on top, its filters and search, a
-// reason added, the CSV and PDF exports.
+// load of the operating state, and after the program was killed (a child process) or ended
+// without saving: "ZW" goes on from the journal's count; an element stored named. The window
+// "Protokoll": newest on top, its filters and search, a reason added, the entry chosen shown
+// whole, the CSV and PDF exports, the story across a save under a new name.
 #include "commands/betriebsprotokoll.h"
 #include "data/protokoll_datei.h"
+#include "editor/page_block.h"
+#include "editor/page_route.h"
+#include "editor/vedit.h"
 #include "engine/panel_sink.h"
 #include "engine/run_step.h"
 #include "panel/protokoll.h"
 #include "panel/protokoll_modell.h"
 #include "panel/tolvane.h"
+#include "platform/convert.h"
 #include "platform/filereplace.h"
 #include "platform/layout_lock.h"
+#include "support/app/operation_off.h"
 #include "support/app/sample_program.h"
 #include "support/faulty_append.h"
 #include "support/sample_layout.h"
+#include "support/temp_folder.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -32,15 +43,50 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace varex {
 namespace {
 
 using test::SampleProgram;
+
+// The counter values counted twice in a journal (a count voided by "ungültig" counts none), as
+// "0002 (Nr. 000012, 000031)"; empty when none is.
+std::string CountedTwice(const ProtokollLeser& l) {
+    std::map<int, std::vector<long>> counted;
+    std::set<long> voided;
+    for (const ProtokollEintrag& e : l.Eintraege()) {
+        if (e.art == kArtUngueltig) {
+            voided.insert(BezugNr(e.befehl));
+        }
+    }
+    for (const ProtokollEintrag& e : l.Eintraege()) {
+        if (e.art == kArtGeprueft && e.freigabe == kMitZaehlung && voided.count(e.nr) == 0) {
+            counted[e.ZwNach().value_or(-1)].push_back(e.nr);
+        }
+    }
+    std::string twice;
+    for (const auto& [zw, nrs] : counted) {
+        if (nrs.size() > 1) {
+            twice += ZwText(zw) + " (Nr.";
+            for (const long nr : nrs) {
+                twice += " " + IntToStrZero(nr, 6);
+            }
+            twice += ") ";
+        }
+    }
+    return twice;
+}
 
 class ProgramJournal : public ::testing::Test {
 protected:
@@ -78,6 +124,19 @@ protected:
         W().btnVerarb->click();
     }
     // The window "Protokoll" opened from the menu, on what the journal holds now.
+    // The window's picture into the file an environment variable names (to look at).
+    static void SavePicture(TfProtokoll& f, const char* variable) {
+        const QImage bild = f.grab().toImage();
+        if (const char* ziel = std::getenv(variable); ziel != nullptr && *ziel != 0) {
+            EXPECT_TRUE(bild.save(QString::fromLocal8Bit(ziel))) << ziel;
+        }
+    }
+    std::string ReadPdf(TfProtokoll& f) {
+        const std::string pdf = ChangeFileExt(p_.LayoutFile(), ".pdf");
+        p_.prompter.files.push_back(pdf);
+        f.btnPdf->click();
+        return ReadWholeFile(pdf);
+    }
     TfProtokoll& OpenWindow() {
         J().Flush();
         W().mnuProtokoll->trigger();
@@ -181,19 +240,42 @@ TEST_F(ProgramJournal, AHeldWriterKeepsTheControlThreadRunning) {
 }
 
 TEST_F(ProgramJournal, TheCounterIsCheckedWhenTheOperatingStateIsLoaded) {
+    const std::string stored = ZW();
     CountedRelease();
     const std::string counted = ZW();
-    // The operating state saved before the count brings the counter back.
+    // The operating state saved before the count brings an older counter: "ZW" stays at the
+    // journal's, the difference is told with both numbers, once, and noted.
     p_.prompter.files.push_back(ChangeFileExt(p_.LayoutFile(), ".bda"));
     W().mnuBLoadClick();
+    EXPECT_EQ(ZW(), counted);
     ASSERT_EQ(p_.prompter.messages.size(), 1u);
     EXPECT_EQ(p_.prompter.messages[0].rfind(kZaehlwerkMeldung, 0), 0u);
-    EXPECT_NE(p_.prompter.messages[0].find("ZW " + ZW()), std::string::npos);
+    EXPECT_NE(p_.prompter.messages[0].find("ZW " + stored), std::string::npos);
     EXPECT_NE(p_.prompter.messages[0].find("ZW " + counted), std::string::npos);
     p_.prompter.files.push_back(ChangeFileExt(p_.LayoutFile(), ".bda"));
     W().mnuBLoadClick();
     EXPECT_EQ(p_.prompter.messages.size(), 1u) << "told once";
     EXPECT_EQ(Read().Eintraege().back().art, kArtZaehlwerk);
+    EXPECT_EQ(Read().Zw(), std::stoi(counted));
+    // The counter gone on from is not what the file holds: closing asks to save it.
+    EXPECT_TRUE(W().DatenGeaendert());
+    CountedRelease();
+    EXPECT_EQ(CountedTwice(Read()), "");
+}
+
+// The editor's "Übernehmen" names the element stored: its table and number, and its name.
+TEST_F(ProgramJournal, AnElementStoredIsNamed) {
+    vedit::TBlockPage& block = fVedit->BlockPage();
+    block.Fields().SetText("bNum", std::to_string(test::sample::kBlockB2));
+    block.bNumExit();
+    ASSERT_TRUE(block.StorePage());
+    EXPECT_EQ(Read().Eintraege().back().antwort, "Block " + std::to_string(test::sample::kBlockB2));
+    vedit::TRoutePage& route = fVedit->RoutePage();
+    ASSERT_TRUE(route.StorePage());
+    const ProtokollEintrag e = Read().Eintraege().back();
+    EXPECT_EQ(e.art, "Element übernommen");
+    EXPECT_EQ(e.antwort.rfind("Strasse ", 0), 0u) << e.antwort;
+    EXPECT_NE(e.antwort.find(" ("), std::string::npos) << e.antwort;
 }
 
 TEST_F(ProgramJournal, TheWindowShowsFiltersSearchesAndExports) {
@@ -259,6 +341,202 @@ TEST_F(ProgramJournal, TheWindowShowsFiltersSearchesAndExports) {
     J().Flush();
     f.Aktualisieren();
     EXPECT_EQ(m.EintragIn(0)->befehl, "WU,10W3");
+}
+
+// After "Alles sichern" under a new name the window shows the layout's whole story: the old
+// journal's entries before the new one's, each marked with its journal; a reason is added only
+// in the journal kept now.
+TEST_F(ProgramJournal, TheWindowShowsTheStoryAcrossASaveUnderANewName) {
+    CountedRelease();
+    const std::string neu = (p_.Folder() / "daten" / "Neu.dat").string();
+    p_.prompter.files.push_back(neu);
+    W().mnuSaveAll->trigger();
+    ASSERT_EQ(J().Path(), ChangeFileExt(neu, ".protokoll"));
+    Run("WU,10W1");
+    TfProtokoll& f = OpenWindow();
+    TProtokollModell& m = f.Modell();
+    const ProtokollLeser alt = LiesProtokoll(ReadWholeFile(JournalFile()));
+    const ProtokollLeser jetzt = LiesProtokoll(ReadWholeFile(J().Path()));
+    EXPECT_EQ(m.Gesamt(), alt.Eintraege().size() + jetzt.Eintraege().size());
+    EXPECT_EQ(m.EintragIn(0)->befehl, "WU,10W1");
+    EXPECT_TRUE(m.VorgaengerIn(0).empty());
+    EXPECT_NE(f.lbTitel->text().indexOf("fortgesetzt aus „Beispiel.protokoll“"), -1)
+        << f.lbTitel->text().toStdString();
+    // The counted release stands in the old journal, found by the filter.
+    f.cbAuswahl->setCurrentIndex(1);
+    int row = -1;
+    for (int r = 0; r < m.Angezeigt(); ++r) {
+        if (m.EintragIn(r)->art == kArtGeprueft) {
+            row = r;
+        }
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m.VorgaengerIn(row), "Beispiel.protokoll");
+    f.Liste->selectRow(row);
+    EXPECT_NE(f.lbEintrag->text().indexOf("aus „Beispiel.protokoll“"), -1);
+    const std::size_t shown = p_.prompter.messages.size();
+    f.btnGrund->click();
+    ASSERT_EQ(p_.prompter.messages.size(), shown + 1);
+    EXPECT_NE(p_.prompter.messages.back().find("älteren Protokoll „Beispiel.protokoll“"),
+              std::string::npos);
+    SavePicture(f, "VAREX_PROTOKOLL_GESCHICHTE");
+}
+
+// A reason longer than its column: whole below the list for the entry chosen, and in the PDF on
+// as many lines as it takes.
+TEST_F(ProgramJournal, AWholeReasonBelowTheListAndInThePdf) {
+    CountedRelease();
+    TfProtokoll& f = OpenWindow();
+    TProtokollModell& m = f.Modell();
+    const std::string grund = "Weiche 10W1 Endlage links nicht gemeldet, Stellwerkstechniker "
+                              "verständigt, Fahrdienstleiter Meier, Zug 3 über Ersatzsignal";
+    for (int r = 0; r < m.Angezeigt(); ++r) {
+        if (m.EintragIn(r)->art == kArtGeprueft) {
+            f.Liste->selectRow(r);
+        }
+    }
+    p_.prompter.inputs.push_back(grund);
+    f.btnGrund->click();
+    const QString detail = f.lbEintrag->text();
+    EXPECT_NE(detail.indexOf(QString::fromStdString("Grund: " + grund)), -1)
+        << detail.toStdString();
+    EXPECT_NE(detail.indexOf("Befehl: AZG,10B1"), -1) << detail.toStdString();
+    EXPECT_EQ(ReadPdf(f).rfind("%PDF", 0), 0u);
+    SavePicture(f, "VAREX_PROTOKOLL_EINTRAG");
+}
+
+// The lines of a text in a column: wrapped at blanks, a word wider than the column broken; no
+// line wider than the column, nothing lost.
+TEST(ProtokollPdf, TextsWrapInTheirColumn) {
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(7);
+    const QFontMetrics fm(font);
+    const QString lang = "Weiche 10W1 Endlage links nicht gemeldet, Stellwerkstechniker "
+                         "verständigt; /home/bahn/daten/eine/sehr/lange/Ablage/Beispiel.protokoll";
+    for (const int breite : {40, 120, 400, 4000}) {
+        const QStringList zeilen = TfProtokoll::Umbrechen(lang, fm, breite);
+        QString ohne;
+        for (const QString& z : zeilen) {
+            EXPECT_LE(fm.horizontalAdvance(z), breite) << z.toStdString();
+            ohne += z;
+        }
+        EXPECT_EQ(ohne.remove(' '), QString(lang).remove(' ')) << breite;
+        EXPECT_EQ(zeilen.size() == 1, breite == 4000) << breite;
+    }
+    EXPECT_EQ(TfProtokoll::Umbrechen("zwei\nZeilen", fm, 400), (QStringList{"zwei", "Zeilen"}));
+    EXPECT_EQ(TfProtokoll::Umbrechen("", fm, 400), QStringList{""});
+}
+
+// ---- "ZW" after the program ended without saving its operating state
+
+// A counted release on the sample: "AZG,10B1" checked, its reply "KF1" awaited; what ZW shows.
+std::string CountOnce(SampleProgram& p) {
+    TfTolvane& w = p.Main();
+    w.btnCancelClick();
+    QTest::keyClicks(&w, "AZG,10B1");
+    w.btnVerarb->click();
+    EXPECT_EQ(w.AwaitedKf(), 1) << w.lbVQ->text().toStdString();
+    return w.lbZW->text().toStdString();
+}
+
+// The new start after the end: the sample loaded with its operating state as saved before the
+// count; "ZW" goes on from the journal's count, told once with both numbers and noted, and the
+// next count gives the next number.
+void ExpectTheCountGoesOn(SampleProgram& p, const std::string& counted) {
+    p.Start("[Karten]\nBlock=5\nWeichen=2\n");
+    p.prompter.messages.clear();
+    p.prompter.files.push_back(p.LayoutFile());
+    p.Main().mnuLoadAll->trigger();
+    EXPECT_EQ(p.Main().lbZW->text().toStdString(), counted);
+    ASSERT_EQ(p.prompter.messages.size(), 1u);
+    EXPECT_EQ(p.prompter.messages[0].rfind(kZaehlwerkMeldung, 0), 0u);
+    EXPECT_NE(p.prompter.messages[0].find("Betriebsdaten bringen ZW 0000"), std::string::npos)
+        << p.prompter.messages[0];
+    EXPECT_NE(p.prompter.messages[0].find("zeigt ZW " + counted), std::string::npos)
+        << p.prompter.messages[0];
+    ASSERT_TRUE(p.OperationOnAndRunning());
+    const std::string next = CountOnce(p);
+    EXPECT_EQ(next, ZwText(std::stoi(counted) + 1));
+    InstalledJournal()->Flush();
+    const ProtokollLeser l =
+        LiesProtokoll(ReadWholeFile(ChangeFileExt(p.LayoutFile(), ".protokoll")));
+    EXPECT_TRUE(l.NeueSchaeden().empty());
+    EXPECT_EQ(CountedTwice(l), "");
+    bool noted = false;
+    for (const ProtokollEintrag& e : l.Eintraege()) {
+        noted = noted || (e.art == kArtZaehlwerk && e.zw == counted &&
+                          e.antwort.find("stimmt nicht") != std::string::npos);
+    }
+    EXPECT_TRUE(noted);
+}
+
+constexpr const char* kKillFolder = "VAREX_PROTOKOLL_KILL";
+
+// The child: the sample, a counted release, its files copied where the parent looks (once what
+// the journal holds is written), then killed.
+void CountAndBeKilled(const std::string& folder) {
+    SampleProgram p("protokoll_kind");
+    p.Start("[Karten]\nBlock=5\nWeichen=2\n");
+    p.LoadAll();
+    ASSERT_TRUE(p.OperationOnAndRunning());
+    const std::string counted = CountOnce(p);
+    InstalledJournal()->Flush();
+    std::filesystem::copy(p.Folder() / "daten", folder,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder + "/zw") << counted;
+    const std::filesystem::path left = p.Folder();
+    // Its folder goes with the parent: the kill leaves it.
+    std::ofstream(folder + "/ordner") << left.string();
+    ::kill(::getpid(), SIGKILL);
+}
+
+TEST(CounterAfterAnEnd, KilledAfterACountedReply) {
+    if (const char* folder = std::getenv(kKillFolder); folder != nullptr) {
+        CountAndBeKilled(folder);
+        return;
+    }
+    const test::TempFolder daten("protokoll_kill");
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kKillFolder, QString::fromStdString(daten.Dir().string()));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=CounterAfterAnEnd.KilledAfterACountedReply"});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitStatus(), QProcess::CrashExit) << run.readAll().toStdString();
+    const std::string left = ReadWholeFile(daten.Path("ordner"));
+    ASSERT_FALSE(left.empty()) << run.readAll().toStdString();
+    std::filesystem::remove_all(left);
+    const std::string counted = ReadWholeFile(daten.Path("zw"));
+    ASSERT_EQ(counted, "0001");
+
+    SampleProgram p("protokoll_neustart");
+    for (const char* name : {"Beispiel.protokoll", "Beispiel.dat", "Beispiel.bda"}) {
+        std::filesystem::copy_file(daten.Path(name), p.Folder() / "daten" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ExpectTheCountGoesOn(p, counted);
+}
+
+TEST(CounterAfterAnEnd, EndedWithoutSaving) {
+    SampleProgram p("protokoll_nein");
+    p.Start("[Karten]\nBlock=5\nWeichen=2\n");
+    p.LoadAll();
+    ASSERT_TRUE(p.OperationOnAndRunning());
+    const std::string counted = CountOnce(p);
+    p.Main().btnCancelClick();
+    test::SwitchOperationOff(p.Main(), p.clock);
+    // "Beenden" > "Nein": the operating state stays as it was saved.
+    p.prompter.messages.clear();
+    p.prompter.answers = {MsgResult::No};
+    p.Main().ProgramEnd = [] {};
+    p.Main().mnuClose->trigger();
+    ASSERT_EQ(p.prompter.messages.size(), 1u);
+    EXPECT_EQ(p.prompter.messages[0], "Sollen die Daten gesichert werden?");
+    p.Stop();
+    ExpectTheCountGoesOn(p, counted);
 }
 
 // The picture of the window in the guide: an operating session of the sample (a route, a counted

@@ -1,9 +1,10 @@
 // The program's journal as the processor's recorder and the program's listener, on the manual
 // clock: what each event becomes, the counted check on the disk before the processor counts, a
 // journal that cannot be written (counted releases refused with cause and folder, told once,
-// everything else kept and written later), the counter checked at a load (told once, with both
-// numbers), damage told once with its place, entries before any layout, and a layout saved under
-// a new name.
+// everything else kept and written later), the counter at a load (it goes on from the later of
+// the state's and the journal's; told once, with both numbers), a fault noted at the time it
+// happened, damage told once with its place, entries before any layout, and a layout saved under
+// a new name (the new journal names the old one's last entry and check value).
 #include "commands/betriebsprotokoll.h"
 
 #include "data/config.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 namespace varex {
@@ -159,26 +161,82 @@ TEST_F(Journal, NotWritableRefusesCountedReleasesAndTellsItOnce) {
     EXPECT_EQ(prompter_.messages.size(), 2u);
 }
 
-TEST_F(Journal, TheCounterIsCheckedAtALoadAndADifferenceToldOnce) {
+// The operating state's counter against the journal's: "ZW" goes on from the later one, so that
+// it never steps back and no number is counted twice; a difference is told once, with both
+// numbers, and noted with the counter gone on from.
+TEST_F(Journal, TheCounterGoesOnFromTheLaterOfStateAndJournal) {
+    const struct {
+        const char* what;
+        int journal; // the last count's "after"
+        int stored;
+        int weiter;
+    } cases[] = {
+        {"the same", 42, 42, 42},
+        {"a state saved before the last count (killed, ended without saving)", 42, 40, 42},
+        {"a state that went on (the journal edited or replaced)", 42, 45, 45},
+        {"the journal's count went on past 9999", 1, 9998, 1},
+        {"a state beyond what ZW counts", 42, 12000, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal_.Flush();
+        std::filesystem::remove(ProtokollPfad(layout_));
+        prompter_.messages.clear();
+        Load(layout_);
+        ASSERT_EQ(Counted((c.journal + 9999) % 10000), "");
+        EXPECT_EQ(journal_.CounterLoaded(c.stored), c.weiter);
+        if (c.journal == c.stored) {
+            EXPECT_TRUE(prompter_.messages.empty());
+        } else {
+            ASSERT_EQ(prompter_.messages.size(), 1u);
+            EXPECT_EQ(prompter_.messages[0].rfind(kZaehlwerkMeldung, 0), 0u);
+            EXPECT_NE(prompter_.messages[0].find("Betriebsdaten bringen ZW " + ZwText(c.stored)),
+                      std::string::npos)
+                << prompter_.messages[0];
+            EXPECT_NE(prompter_.messages[0].find("zeigt ZW " + ZwText(c.journal)),
+                      std::string::npos)
+                << prompter_.messages[0];
+            EXPECT_NE(prompter_.messages[0].find("von " + ZwText(c.weiter) + " an weiter"),
+                      std::string::npos)
+                << prompter_.messages[0];
+            // Loaded again: noted, not told again.
+            EXPECT_EQ(journal_.CounterLoaded(c.stored), c.weiter);
+            EXPECT_EQ(prompter_.messages.size(), 1u);
+        }
+        const ProtokollLeser l = Read();
+        EXPECT_EQ(l.Eintraege().back().art, kArtZaehlwerk);
+        EXPECT_EQ(l.Zw(), c.weiter);
+        // The next count goes on from there.
+        ASSERT_EQ(Counted(c.weiter), "");
+        NoteProgramEvent(ProgramEvent::LayoutClosed);
+    }
+    // The journal opened again goes on from its counter: a state that brings it tells nothing.
     Load(layout_);
-    ASSERT_EQ(Counted(41), "");
-    journal_.CounterLoaded(42);
+    prompter_.messages.clear();
+    EXPECT_EQ(journal_.CounterLoaded(43), 43);
     EXPECT_TRUE(prompter_.messages.empty());
-    journal_.CounterLoaded(40);
-    ASSERT_EQ(prompter_.messages.size(), 1u);
-    EXPECT_EQ(prompter_.messages[0].rfind(kZaehlwerkMeldung, 0), 0u);
-    EXPECT_NE(prompter_.messages[0].find("ZW 0040"), std::string::npos);
-    EXPECT_NE(prompter_.messages[0].find("ZW 0042"), std::string::npos);
-    journal_.CounterLoaded(40);
-    EXPECT_EQ(prompter_.messages.size(), 1u) << "noted: told once";
-    const ProtokollLeser l = Read();
-    EXPECT_EQ(l.Eintraege().back().art, kArtZaehlwerk);
-    EXPECT_EQ(l.Zw(), 40);
-    // The journal opened again goes on from its last counter.
-    NoteProgramEvent(ProgramEvent::LayoutClosed);
+}
+
+// A fault told in a message is noted when it happens, before the operator answers the message.
+TEST_F(Journal, AFaultIsNotedWhenItHappened) {
     Load(layout_);
-    journal_.CounterLoaded(40);
-    EXPECT_EQ(prompter_.messages.size(), 1u);
+    {
+        // The operator reads the message for 50 s.
+        struct Reading : test::ScriptedPrompter {
+            explicit Reading(test::ManualClock& c) : clock(c) {}
+            void ShowMessage(const std::string& text) override {
+                clock.Advance(50000);
+                ScriptedPrompter::ShowMessage(text);
+            }
+            test::ManualClock& clock;
+        } reading(clock_);
+        TellFault("Datei kann nicht geschrieben werden: x");
+        ASSERT_EQ(reading.messages.size(), 1u);
+    }
+    SetPrompter(&prompter_);
+    const ProtokollEintrag e = Read().Eintraege().back();
+    EXPECT_EQ(e.art, kArtStoerung);
+    EXPECT_EQ(e.zeit, "16.12.2026 07:58:35");
 }
 
 TEST_F(Journal, DamageAndAnotherLayoutAreToldOnceWithTheirPlaces) {
@@ -220,12 +278,35 @@ TEST_F(Journal, SavedUnderANewNameTheJournalFollowsTheLayout) {
     DatenDatei = neu;
     NoteProgramEvent(ProgramEvent::Saved, ChangeFileExt(neu, ".bda"));
     EXPECT_EQ(journal_.Path(), ProtokollPfad(neu));
+    RecordCommand({.kind = Kind::Executed, .line = "WU,10W1"});
     journal_.Flush();
+    // The old journal ends naming the new one; the new one names the old one, its last entry
+    // and that entry's check value.
     const ProtokollLeser alt = LiesProtokoll(ReadWholeFile(ProtokollPfad(layout_)));
     EXPECT_EQ(alt.Eintraege().back().art, kArtFortsetzung);
+    EXPECT_EQ(alt.Eintraege().back().antwort,
+              std::string(kFortgesetztIn) + ProtokollPfad(neu) + "“");
     const ProtokollLeser l = LiesProtokoll(ReadWholeFile(ProtokollPfad(neu)));
+    EXPECT_TRUE(l.Schaeden().empty());
     EXPECT_EQ(l.Anlage(), "Neu.dat");
     EXPECT_EQ(l.Zw(), 7) << "the counter carried over";
+    ASSERT_FALSE(l.Eintraege().empty());
+    const std::optional<ProtokollVorgaenger> v = VorgaengerVon(l.Eintraege().front());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->pfad, ProtokollPfad(layout_));
+    EXPECT_EQ(v->nr, alt.LetzteNr());
+    EXPECT_EQ(v->pruefwert, alt.LetzterPruefwert());
+    // Its story reads on across both.
+    const ProtokollGeschichte g =
+        Geschichte(ProtokollPfad(neu), LiesProtokoll(ReadWholeFile(ProtokollPfad(neu))).Eintraege(),
+                   [](const std::string& path, std::string& out) {
+                       out = ReadWholeFile(path);
+                       return true;
+                   });
+    EXPECT_TRUE(g.hinweise.empty());
+    EXPECT_EQ(g.eintraege.size(), alt.Eintraege().size() + l.Eintraege().size());
+    EXPECT_EQ(g.eintraege.front().art, "Anlage geladen");
+    EXPECT_EQ(g.eintraege.back().befehl, "WU,10W1");
     journal_.CounterLoaded(7);
     EXPECT_TRUE(prompter_.messages.empty());
 }

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -46,6 +47,23 @@ ProtokollEintrag E(const std::string& befehl, const std::string& zw = "") {
 
 ProtokollLeser Read(const std::string& path) {
     return LiesProtokoll(ReadWholeFile(path));
+}
+
+// The numbers the file's lines begin with, each line that has one.
+std::vector<long> Numbers(const std::string& path) {
+    std::vector<long> out;
+    const std::string text = ReadWholeFile(path);
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        const std::size_t bar = text.find(" | ", at);
+        if (bar != std::string::npos && bar > at && bar - at <= 6 &&
+            std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
+            out.push_back(std::stol(text.substr(at, bar - at)));
+        }
+        if (text.find('\n', at) == std::string::npos) {
+            break;
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> Befehle(const ProtokollLeser& l) {
@@ -142,6 +160,67 @@ TEST_F(Schreiber, AFullDiskInTheMiddleOfALine) {
         }
     }
     EXPECT_EQ(befehle, (std::vector<std::string>{"WU,10W1", "WU,10W2", "WU,10W3"}));
+    // No number twice: the entry cut at the full disk bore number 2, its whole line has 3.
+    EXPECT_EQ(Numbers(path_), (std::vector<long>{1, 2, 3, 4, 5}));
+}
+
+// The editor: the journal's last line without its line end. It reads whole; the next
+// entry follows it with the next number and the chain; nothing is told, now or later.
+TEST_F(Schreiber, ALastLineWithoutItsLineEndGoesOnWhole) {
+    {
+        auto w = Open();
+        for (int i = 1; i <= 3; ++i) {
+            w->Einreihen(E("WU,10W" + std::to_string(i)));
+        }
+    }
+    std::string text = ReadWholeFile(path_);
+    text.pop_back();
+    std::filesystem::remove(path_);
+    std::ofstream(path_, std::ios::binary) << text;
+    {
+        auto w = Open();
+        EXPECT_TRUE(w->Eroeffnet().schaeden.empty()) << w->Eroeffnet().schaeden.front().text;
+        w->Einreihen(E("WU,10W4"));
+    }
+    EXPECT_EQ(ReadWholeFile(path_).substr(0, text.size() + 1), text + "\n");
+    auto w = Open();
+    EXPECT_TRUE(w->Eroeffnet().schaeden.empty()) << w->Eroeffnet().schaeden.front().text;
+    const ProtokollLeser l = Read(path_);
+    EXPECT_TRUE(l.Schaeden().empty());
+    EXPECT_EQ(Befehle(l), (std::vector<std::string>{"WU,10W1", "WU,10W2", "WU,10W3", "WU,10W4"}));
+    EXPECT_EQ(Numbers(path_), (std::vector<long>{1, 2, 3, 4}));
+}
+
+// A journal damaged throughout: the entry "Protokollbruch" names every line, and what is wrong
+// with the first few of them; opened again, nothing new.
+TEST_F(Schreiber, DamageThroughoutIsNotedInOneEntryOfItsOwnSize) {
+    {
+        auto w = Open();
+        for (int i = 1; i <= 200; ++i) {
+            w->Einreihen(E("WU,10W" + std::to_string(i)));
+        }
+    }
+    std::string text = ReadWholeFile(path_);
+    // Every other line's text changed.
+    for (std::size_t at = text.find('\n') + 1, line = 2; at < text.size();
+         at = text.find('\n', at) + 1, ++line) {
+        if (line % 2 == 0) {
+            text[at + 10] ^= 1; // a digit of the date
+        }
+    }
+    std::filesystem::remove(path_);
+    std::ofstream(path_, std::ios::binary) << text;
+    const std::size_t before = text.size();
+    {
+        auto w = Open();
+        EXPECT_EQ(w->Eroeffnet().schaeden.size(), 100u);
+    }
+    const ProtokollLeser l = Read(path_);
+    ASSERT_EQ(l.Eintraege().back().art, kArtBruch);
+    EXPECT_EQ(BruchZeilen(l.Eintraege().back().befehl).size(), 100u);
+    EXPECT_NE(l.Eintraege().back().antwort.find("; und 90 weitere Zeilen"), std::string::npos);
+    EXPECT_LT(ReadWholeFile(path_).size() - before, 2000u);
+    EXPECT_TRUE(Open()->Eroeffnet().schaeden.empty());
 }
 
 TEST_F(Schreiber, ACountedLineThatReachedTheFileButNotTheDiskIsDeclaredVoid) {

@@ -1,5 +1,7 @@
 #include "engine/occupancy.h"
 
+#include "engine/command_source.h"
+#include "engine/panel_sink.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
 #include "symbols/hauptgleis.h"
@@ -175,7 +177,8 @@ TEST_F(OccupancyTest, StorageBlocks) {
 }
 
 // The automatic exit route: block 5 occupied by train 1 with a route reservation, exit route
-// forward r (5 to 9, start signal sigV), enabled by switch 7.
+// forward r (5 to 9, start signal sigV), enabled by switch 7; queued, it is on the journal's
+// record.
 class ExitRouteTest : public OccupancyTest {
 protected:
     ExitRouteTest() {
@@ -253,9 +256,18 @@ TEST_F(ExitRouteTest, Conditions) {
         c.change(r);
         CloseCommandLists();
         OpenCommandLists();
+        sink.Clear();
         BlockOccupied(5);
         EXPECT_EQ(Queued(),
                   c.queued ? std::vector<std::string>{Text(r)} : std::vector<std::string>{});
+        // A route queued is on the journal's record, as the automatics' request for the train.
+        const std::vector<EngineRecord> records = sink.Records();
+        ASSERT_EQ(records.size(), c.queued ? 1u : 0u);
+        if (c.queued) {
+            EXPECT_EQ(records[0].source, CommandSource::Automatik);
+            EXPECT_EQ(records[0].train, 1);
+            EXPECT_TRUE(records[0].granted);
+        }
     }
 }
 

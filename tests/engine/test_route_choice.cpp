@@ -1,5 +1,7 @@
 #include "engine/route_choice.h"
 
+#include "engine/command_list.h"
+#include "engine/command_source.h"
 #include "engine/route_labels.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
@@ -395,6 +397,59 @@ TEST_F(RouteChoiceTest, RouteOfATrainRun) {
     FindStrasse(5);
     EXPECT_EQ(sink.Calls(), Texts{"lbZL visible=0"});
     EXPECT_EQ(Queued(), (Texts{"2011", "2012"}));
+}
+
+// Every route the route choice asks for goes to the operator's journal with who asked: a train
+// run's (or the timetable's) route, refused and granted, and the signal's automatic route once
+// while it waits in the command lists.
+TEST_F(RouteChoiceTest, EveryRouteAskedForIsOnRecordWithItsSource) {
+    const auto records = [this] {
+        std::vector<std::string> out;
+        for (const EngineRecord& r : sink.Records()) {
+            out.push_back(std::string(CommandSourceName(r.source)) + " " + r.line + " " +
+                          (r.granted ? "ja" : "nein") + " " + std::to_string(r.train));
+        }
+        return out;
+    };
+    StrassenTab[1].Kennung = "1-5";
+    StrassenTab[2].Kennung = "1-6";
+    StrassenTab[0].Kennung = "1-4";
+    TvarexZug& z = Train();
+    z.bRoute = 1;
+    z.LaufFst = 1;
+    BlockTab[5].Stat = 1;
+    FindStrasse(5);
+    BlockTab[5].Stat = 0;
+    FindStrasse(5);
+    BlockTab[1].FstStart = -1;
+    z.bRoute = 0;
+    z.bFpl = 1;
+    z.LaufFst = 2;
+    FindStrasse(5);
+    EXPECT_EQ(records(), (Texts{"Zuglauf 1-5 nein 5", "Zuglauf 1-5 ja 5", "Fahrplan 1-6 ja 5"}));
+
+    // The automatics: recorded when queued, not again while the request waits.
+    sink.Clear();
+    CloseCommandLists();
+    OpenCommandLists();
+    z.bFpl = 0;
+    BlockTab[1].FstStart = -1;
+    FindStrasse(5);
+    FindStrasse(5);
+    EXPECT_EQ(Queued(), Texts{"2010"});
+    int art = 0;
+    int zustand = 0;
+    int nummer = 0;
+    PopCommand(art, zustand, nummer);
+    PushDeferred(art, zustand, nummer);
+    FindStrasse(5);
+    EXPECT_EQ(records(), Texts{"Automatik 1-4 ja 5"});
+    // Set and released, asked for again: a new request.
+    ClearDeferredList();
+    CloseCommandLists();
+    OpenCommandLists();
+    FindStrasse(5);
+    EXPECT_EQ(records(), (Texts{"Automatik 1-4 ja 5", "Automatik 1-4 ja 5"}));
 }
 
 TEST_F(RouteChoiceTest, StageTwoWaitsForTheSignalsTrigger) {

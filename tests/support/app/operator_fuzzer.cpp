@@ -19,6 +19,7 @@
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/append_file.h"
+#include "platform/convert.h"
 #include "platform/error_text.h"
 #include "platform/filereplace.h"
 #include "platform/graphic_control.h"
@@ -574,6 +575,7 @@ void OperatorFuzzer::Start() {
     journalPath_.clear();
     journalReader_.reset();
     journalZw_.reset();
+    journalCounted_.clear();
     if (onStart) {
         onStart();
     }
@@ -1312,12 +1314,26 @@ std::optional<OperatorFinding> OperatorFuzzer::Check(const OperatorAction& a,
             if (e.art.rfind("KF2", 0) == 0 && !e.freigabe.empty()) {
                 kf2 = true;
             }
+            if (e.art == kArtUngueltig) {
+                // A count declared void counted no number.
+                std::erase_if(journalCounted_,
+                              [&](const auto& c) { return c.second == BezugNr(e.befehl); });
+            }
             const std::optional<int> nach = e.ZwNach();
             if (!nach) {
                 continue;
             }
             if (e.art == kArtGeprueft) {
                 ++countedEntries;
+                // No number is counted twice, across loads and saves.
+                if (const auto [at, fresh] = journalCounted_.emplace(*nach, e.nr); !fresh) {
+                    if (auto f =
+                            finding(kJournal, "ZW " + ZwText(*nach) + " zweimal gezählt: Nr. " +
+                                                  IntToStrZero(at->second, 6) + " und Nr. " +
+                                                  IntToStrZero(e.nr, 6))) {
+                        return f;
+                    }
+                }
                 const std::optional<int> vor = e.ZwVor();
                 if (!vor || (journalZw_ && *vor != *journalZw_) || *nach != (*vor + 1) % 10000) {
                     if (auto f = finding(kJournal, "Eintrag Nr. " + std::to_string(e.nr) +

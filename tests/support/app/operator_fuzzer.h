@@ -19,7 +19,8 @@
 //   schliessen", a load, the basic position, an element stored or deleted in the editor) ends
 //   a release that waits, as "Abbrechen" does; "ZW" stays as counted.
 // - kJournal: the operator's journal holds exactly one counted entry per step of "ZW", in order
-//   (each counts on from the counter the journal left, by one), each with the line checked; the
+//   (each counts on from the counter the journal left, by one), each with the line checked; no
+//   counter value is ever counted twice in it (across loads of the operating state); the
 //   counter it leaves is the one "ZW" shows; no release ran ("KF2") that it does not hold; and
 //   every line of it reads with its check value.
 //
@@ -53,6 +54,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -247,6 +249,8 @@ private:
     std::string journalPath_;
     std::unique_ptr<ProtokollLeser> journalReader_;
     std::optional<int> journalZw_;
+    // The counter values the journal counted, with their entries' numbers.
+    std::map<int, long> journalCounted_;
 };
 
 } // namespace test
