@@ -39,8 +39,8 @@ void TfTolvane::mnuAufzeichnungClick() {
         return;
     }
     try {
-        const std::string summary = SaveRecordingFile(folder, session, path, VAREX_FILE_VERSION,
-                                                      ExtractFileName(DatenDatei));
+        const std::string summary = SaveRecordingFile(folder, path, VAREX_FILE_VERSION,
+                                                      Recording() != nullptr ? session : "");
         GetPrompter().ShowMessage("Aufzeichnung gesichert: " + path + "\n" + summary);
     } catch (const std::exception& e) {
         GetPrompter().ShowMessage(e.what());
