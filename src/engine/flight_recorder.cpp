@@ -1661,6 +1661,12 @@ void TFlightRecorder::CycleBegins() {
             return;
         }
         ApplyWindowChanges();
+        if (at_ >= recorded_.size()) {
+            // The recording ended before this cycle began (a minute's picture was the last the
+            // disk took of a program that was killed): the replay ends where it did.
+            running_ = false;
+            return;
+        }
     }
     ++cycles_;
     ++minuteCycles_;
