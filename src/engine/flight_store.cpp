@@ -102,21 +102,18 @@ bool ReadFileHead(std::string_view bytes, Head& head) {
         return false;
     }
     std::size_t at = kMagicSize + 8;
-    const std::size_t session = GetU16(bytes, at);
-    at += 2;
-    if (bytes.size() < at + session + 2) {
-        return false;
-    }
-    head.session = std::string(bytes.substr(at, session));
-    at += session;
-    const std::size_t layout = GetU16(bytes, at);
-    at += 2;
-    if (bytes.size() < at + layout + 4) {
-        return false;
-    }
-    head.layout = std::string(bytes.substr(at, layout));
-    at += layout;
-    if (GetU32(bytes, at) != Crc32(bytes.substr(0, at)) ||
+    // A name with its length in front, and `then` bytes after it.
+    auto name = [&](std::string& out, std::size_t then) {
+        const std::size_t n = GetU16(bytes, at);
+        if (bytes.size() < at + 2 + n + then) {
+            return false;
+        }
+        out = std::string(bytes.substr(at + 2, n));
+        at += 2 + n;
+        return true;
+    };
+    if (!name(head.session, 2) || !name(head.layout, 4) ||
+        GetU32(bytes, at) != Crc32(bytes.substr(0, at)) ||
         GetU32(bytes, kMagicSize) != flight::kFormat) {
         return false;
     }
