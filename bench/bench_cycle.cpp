@@ -682,7 +682,6 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     fs::remove_all(folder);
     std::vector<double> off, on, start, ratios;
     std::uintmax_t bytes = 0;
-    std::string session;
     int others = 0;
     const auto roundOff = [&] {
         const HeldToOneProcessor held;
@@ -705,7 +704,6 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
             start.push_back(runIn());
             const RoundFigures b = fixture.Round(cycles);
             on.push_back(b.cpu / static_cast<double>(b.cycles));
-            session = recording.Recorder().Store()->Session();
         }
         bytes = 0;
         for (const auto& e : fs::directory_iterator(folder)) {
@@ -748,7 +746,7 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
                     "cycles on the control thread's processor)\n");
     }
     const std::string file = (folder / "bench.vaz").string();
-    SaveRecordingFile(folder.string() + "/", session, file, "bench", "Groesste.dat");
+    SaveRecordingFile(folder.string() + "/", file, "bench");
     return file;
 }
 

@@ -195,6 +195,8 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
                 GetPrompter().ShowMessage(e.what());
                 rc = 2;
             }
+        } else {
+            static_cast<TfTolvane&>(*tolvane).OfferRecordingLeftBehind();
         }
         if (rc == 0) {
             rc = app.exec();

@@ -237,8 +237,23 @@ void TFlightReplay::Install(TvarexHard& hard, LayoutWindows& windows) {
         sink_ = std::make_unique<ReplaySink>(InstalledPanelSink());
         SetPanelSink(sink_.get());
     }
-    thread_ = std::make_unique<trdAction>(hard);
-    recorder_ = std::make_unique<TFlightRecorder>(hard, *thread_, file_.minutes);
+    hard_ = &hard;
+    windows_ = &windows;
+    run_ = 0;
+    cyclesBefore_ = 0;
+    BeginRun();
+}
+
+void TFlightReplay::BeginRun() {
+    if (thread_) {
+        thread_->Recorder = nullptr;
+        recorder_->Stop();
+        CloseCommandLists();
+        recorder_.reset();
+        thread_.reset();
+    }
+    thread_ = std::make_unique<trdAction>(*hard_);
+    recorder_ = std::make_unique<TFlightRecorder>(*hard_, *thread_, file_.runs[run_]);
     recorder_->OnEvent = [this](std::string_view bytes) {
         if (OnEvent) {
             if (const std::optional<TFlightEvent> e = DecodeFlightEvent(bytes)) {
@@ -246,24 +261,35 @@ void TFlightReplay::Install(TvarexHard& hard, LayoutWindows& windows) {
             }
         }
     };
-    recorder_->Install(windows);
+    recorder_->Install(*windows_);
     thread_->Recorder = recorder_.get();
 }
 
 bool TFlightReplay::Step() {
-    if (!recorder_ || !recorder_->Running()) {
+    if (!Running()) {
         return false;
     }
     thread_->Cycle();
-    return recorder_->Running();
+    if (!recorder_->Running() && !recorder_->Difference().found && recorder_->TapeFault().empty() &&
+        run_ + 1 < file_.runs.size()) {
+        // The run replayed equal to its end: the next one from its picture.
+        cyclesBefore_ += recorder_->Cycles();
+        ++run_;
+        try {
+            BeginRun();
+        } catch (const std::exception& e) {
+            fault_ = e.what();
+        }
+    }
+    return Running();
 }
 
 bool TFlightReplay::Running() const {
-    return recorder_ && recorder_->Running();
+    return recorder_ && fault_.empty() && recorder_->Running();
 }
 
 std::uint64_t TFlightReplay::Cycles() const {
-    return recorder_ ? recorder_->Cycles() : 0;
+    return cyclesBefore_ + (recorder_ ? recorder_->Cycles() : 0);
 }
 
 std::int64_t TFlightReplay::Now() const {
@@ -271,11 +297,17 @@ std::int64_t TFlightReplay::Now() const {
 }
 
 const TReplayDifference& TFlightReplay::Difference() const {
-    static const TReplayDifference none;
-    return recorder_ ? recorder_->Difference() : none;
+    difference_ = recorder_ ? recorder_->Difference() : TReplayDifference();
+    if (difference_.found) {
+        difference_.cycle += cyclesBefore_; // counted from the file's first cycle
+    }
+    return difference_;
 }
 
 std::string TFlightReplay::Fault() const {
+    if (!fault_.empty()) {
+        return fault_;
+    }
     return recorder_ ? recorder_->TapeFault() : std::string();
 }
 

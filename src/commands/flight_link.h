@@ -64,7 +64,8 @@ private:
     TFlightCommandLink link_;
 };
 
-// A saved recording replayed.
+// A saved recording replayed: run after run of the control thread, each from its first
+// minute's picture on a control thread of its own; the cycles counted from the file's first.
 class TFlightReplay {
 public:
     // bytes: the saved file's (kept by the replay). TapeError (German) for a file that is no
@@ -95,9 +96,17 @@ public:
 
 private:
     class ReplaySink;
+    // The run's first picture in place, on a control thread of its own (the run before ended).
+    void BeginRun();
 
     std::string bytes_;
     TRecordingFile file_;
+    TvarexHard* hard_ = nullptr;
+    LayoutWindows* windows_ = nullptr;
+    std::size_t run_ = 0;
+    std::uint64_t cyclesBefore_ = 0; // of the runs replayed before
+    std::string fault_;              // a run's picture that cannot be put in place
+    mutable TReplayDifference difference_;
     // In front of the sink installed at Install while the replay lives.
     std::unique_ptr<ReplaySink> sink_;
     std::unique_ptr<trdAction> thread_;

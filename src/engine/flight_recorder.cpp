@@ -9,7 +9,6 @@
 #include "engine/flight_tape.h"
 #include "engine/self_check.h"
 #include "platform/byte_codec.h"
-#include "platform/compress.h"
 #include "platform/flag_guard.h"
 #include "platform/layout_lock.h"
 #include "platform/window_value.h"
@@ -27,9 +26,8 @@ using namespace flight;
 
 namespace {
 
-// The bytes of one minute, at most (a minute of the largest layout on the board is some ten MB).
-constexpr std::size_t kMinuteBound = std::size_t{1} << 30;
-// The tape is handed to the store once it holds kTapeHandOver bytes (or a second has passed);
+// The tape is handed to the store once it holds kTapeHandOver bytes (or the store's
+// kHandOverMs have passed);
 // the store's room (TFlightStore::kRoom) is reserved for it anew, when the string the store gave
 // back has less.
 constexpr std::size_t kTapeHandOver = std::size_t{64} << 10;
@@ -548,7 +546,7 @@ private:
 TFlightRecorder::TFlightRecorder(TvarexHard& hard, TCycleStateIo& cycle, Options options)
     : hard_(hard), cycle_(cycle), options_(std::move(options)), noted_(std::make_unique<Noted>()) {
     store_ = std::make_unique<TFlightStore>(options_.folder, options_.minutes,
-                                            FlightSessionName(GetClock().Now()));
+                                            FlightSessionName(GetClock().Now()), options_.layout);
 }
 
 TFlightRecorder::TFlightRecorder(TvarexHard& hard, TCycleStateIo& cycle,
@@ -1612,7 +1610,8 @@ void TFlightRecorder::HandOver(bool force) {
     if (!store_ || tape_.empty() || minute_ == 0) {
         return;
     }
-    if (!force && tape_.size() < kTapeHandOver && ElapsedMs(handedAt_, lastClock_) < 1000) {
+    if (!force && tape_.size() < kTapeHandOver &&
+        ElapsedMs(handedAt_, lastClock_) < TFlightStore::kHandOverMs) {
         return;
     }
     // The cycle's bytes so far go into its check value before they leave.
@@ -1662,6 +1661,12 @@ void TFlightRecorder::CycleBegins() {
             return;
         }
         ApplyWindowChanges();
+        if (at_ >= recorded_.size()) {
+            // The recording ended before this cycle began (a minute's picture was the last the
+            // disk took of a program that was killed): the replay ends where it did.
+            running_ = false;
+            return;
+        }
     }
     ++cycles_;
     ++minuteCycles_;
@@ -1833,18 +1838,10 @@ MinuteHead ReadHead(std::string_view minute) {
     return h;
 }
 
-std::string Unpack(std::string_view frames) {
-    try {
-        return Decompress(frames, kMinuteBound);
-    } catch (const CompressError& e) {
-        throw TapeError(std::string("Aufzeichnung: Eine Minute ist beschädigt: ") + e.what() + ".");
-    }
-}
-
 } // namespace
 
 std::string TFlightRecorder::PictureLayout(std::string_view minute) {
-    const std::string bytes = Unpack(minute);
+    const std::string bytes = UnpackMinute(minute);
     const MinuteHead h = ReadHead(bytes);
     try {
         TByteReader r(h.picture);
@@ -1858,7 +1855,7 @@ void TFlightRecorder::Install(LayoutWindows& windows) {
     if (minutes_.empty()) {
         throw TapeError("Aufzeichnung: Die Datei enthält keine Minute.");
     }
-    recorded_ = Unpack(minutes_[0]);
+    recorded_ = UnpackMinute(minutes_[0]);
     nextMinute_ = 1;
     const MinuteHead h = ReadHead(recorded_);
     std::string layout, hard, state;
@@ -1917,7 +1914,7 @@ bool TFlightRecorder::NextMinute() {
         return false;
     }
     try {
-        recorded_ = Unpack(minutes_[nextMinute_++]);
+        recorded_ = UnpackMinute(minutes_[nextMinute_++]);
         const MinuteHead h = ReadHead(recorded_);
         if (h.firstCycle != cycles_ + firstCycle_) {
             tapeFault_ = "Aufzeichnung: Lücke nach Zyklus " + std::to_string(cycles_) +

@@ -53,7 +53,7 @@ class TCycleStateIo;
 namespace flight {
 
 // The format of the tape; a tape of another format is refused.
-inline constexpr std::uint32_t kFormat = 5;
+inline constexpr std::uint32_t kFormat = 6;
 
 enum Tag : std::uint8_t {
     kHeader = 'H',

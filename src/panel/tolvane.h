@@ -256,12 +256,16 @@ public:
     QtPanelSink& Sink();
 
     // ---- The flight recorder (tolvane_aufzeichnung.cpp)
-    // "Aufzeichnung sichern ...": the minutes kept of the last run of the control thread, written
-    // as one file the operator names (the running recording handed to the disk first).
+    // "Aufzeichnung sichern ...": the minutes the recorder's folder keeps (of this run of the
+    // control thread and the runs before it), written as one file the operator names (the
+    // running recording handed to the disk first).
     void mnuAufzeichnungClick();
     // After an error of the control thread, once per run: asks whether the recording is to be
     // saved.
     void OfferRecordingAfterError();
+    // At the program's start: when a run of the recorder was left behind by a program that ended
+    // without tidying up, asks once whether its recording is to be saved.
+    void OfferRecordingLeftBehind();
     // The recording of the running control thread (null: none).
     TFlightRecording* Recording() const;
 
@@ -540,8 +544,7 @@ private:
     void ConnectBetrieb();
     // Begins the recording of the control thread just made (when the setting has it on).
     void StartRecording();
-    // The session of the last recording ("" none) and whether this run's error offer was made.
-    std::string recordingSession_;
+    // Whether this run's error offer was made.
     bool recordingOffered_ = false;
 
     std::shared_ptr<TBetrieb> betrieb_;

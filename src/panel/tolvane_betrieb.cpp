@@ -128,7 +128,17 @@ void TfTolvane::StartRecording() {
             *b.action, *varex,
             TFlightRecorder::Options{AufzeichnungOrdner(), AufzeichnungMinuten.load(),
                                      VAREX_FILE_VERSION, ExtractFileName(DatenDatei)});
-        recordingSession_ = b.recording->Recorder().Store()->Session();
+        // Trouble of its writing (a full disk) is told once; operation goes on.
+        // (The writer ends with the recording, before the window.)
+        b.recording->Recorder().Store()->SetReport([this](const std::string& text) {
+            QMetaObject::invokeMethod(
+                this,
+                [text] {
+                    GetPrompter().ShowMessage(text);
+                    NoteProgramEvent(ProgramEvent::Fault, text);
+                },
+                Qt::QueuedConnection);
+        });
     } catch (const std::exception& e) {
         // Operation goes on without a recording.
         b.recording.reset();

@@ -57,8 +57,10 @@ void SetAppendCalls(AppendCalls* calls) {
     installed = calls;
 }
 
-AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, bool create,
-                            std::int64_t expectedSize) {
+namespace {
+
+AppendOutcome Append(const std::string& path, std::string_view bytes, bool create,
+                     std::int64_t expectedSize, bool durably) {
     static AppendCalls system;
     std::shared_lock lock(installedMutex);
     AppendCalls& calls = installed != nullptr ? *installed : system;
@@ -115,16 +117,28 @@ AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, boo
         }
         out.written += static_cast<std::size_t>(n);
     }
-    if (out.error == 0 && calls.Fsync(fd) != 0) {
+    if (durably && out.error == 0 && calls.Fsync(fd) != 0) {
         out.error = errno;
     }
     if (calls.Close(fd) != 0 && out.error == 0) {
         out.error = errno;
     }
-    if (out.error == 0 && create) {
+    if (durably && out.error == 0 && create) {
         out.error = FlushFolder(calls, path);
     }
     return out;
+}
+
+} // namespace
+
+AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, bool create,
+                            std::int64_t expectedSize) {
+    return Append(path, bytes, create, expectedSize, true);
+}
+
+AppendOutcome AppendQuickly(const std::string& path, std::string_view bytes, bool create,
+                            std::int64_t expectedSize) {
+    return Append(path, bytes, create, expectedSize, false);
 }
 
 bool ReadFileFrom(const std::string& path, std::int64_t from, std::string& out, int& error) {

@@ -60,6 +60,13 @@ struct AppendOutcome {
 AppendOutcome AppendDurably(const std::string& path, std::string_view bytes, bool create,
                             std::int64_t expectedSize = -1);
 
+// The same without the flushes to the disk (of the file and of its folder): what is written is
+// the system's when it returns, so that a program that ends abruptly loses none of it, while a
+// machine that loses its power may lose its last seconds. (The flight recorder's minutes, written
+// twice a second: on a busy disk the flushes would hold the writing up by up to a second.)
+AppendOutcome AppendQuickly(const std::string& path, std::string_view bytes, bool create,
+                            std::int64_t expectedSize = -1);
+
 // The file's bytes from offset `from` to its end; false (errno in `error`) when it cannot be
 // read. A path that is a folder cannot be read (EISDIR), nor one that is a symbolic link
 // (ELOOP): its name is not followed.

@@ -7,6 +7,13 @@
 
 namespace varex {
 
+namespace {
+
+// Frames of a foreign tool may ask for a huge window: what this program never writes is refused.
+constexpr int kWindowLogMax = 27;
+
+} // namespace
+
 std::string Compress(std::string_view bytes, int level) {
     struct Free {
         void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
@@ -22,7 +29,7 @@ std::string Compress(std::string_view bytes, int level) {
     const std::size_t n =
         ZSTD_compress2(context.get(), out.data(), out.size(), bytes.data(), bytes.size());
     if (ZSTD_isError(n) != 0) {
-        throw CompressError(std::string("Komprimieren fehlgeschlagen: ") + ZSTD_getErrorName(n));
+        throw CompressError("Komprimieren fehlgeschlagen");
     }
     out.resize(n);
     return out;
@@ -36,8 +43,7 @@ std::string Decompress(std::string_view frames, std::size_t most) {
     if (!context) {
         throw CompressError("Entpacken nicht möglich: kein Speicher");
     }
-    // Frames of a foreign tool may ask for a huge window: refuse what this program never writes.
-    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, 27);
+    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, kWindowLogMax);
     // Two passes: the first unpacks piece by piece into one small buffer, checks the frames and
     // counts the bytes; the second unpacks straight into the result, made once to its length (a
     // recording packs some fifty to a hundred to one: growing the result as it fills cost more
@@ -52,10 +58,10 @@ std::string Decompress(std::string_view frames, std::size_t most) {
         const std::size_t before = in.pos;
         hint = ZSTD_decompressStream(context.get(), &o, &in);
         if (ZSTD_isError(hint) != 0) {
-            throw CompressError(std::string("beschädigte Daten (") + ZSTD_getErrorName(hint) + ")");
+            throw CompressError("beschädigte Daten");
         }
         if (total + o.pos > most) {
-            throw CompressError("Daten zu gross");
+            throw CompressError("Daten zu groß");
         }
         total += o.pos;
         full = o.pos == o.size;
@@ -108,27 +114,108 @@ void TCompressStream::Add(std::string_view bytes, std::string& out) {
         ZSTD_outBuffer o{context_->chunk.data(), context_->chunk.size(), 0};
         const std::size_t r = ZSTD_compressStream2(context_->c, &o, &in, ZSTD_e_continue);
         if (ZSTD_isError(r) != 0) {
-            throw CompressError(std::string("Komprimieren fehlgeschlagen: ") +
-                                ZSTD_getErrorName(r));
+            throw CompressError("Komprimieren fehlgeschlagen");
         }
         out.append(context_->chunk.data(), o.pos);
     }
 }
 
+void TCompressStream::Flush(std::string& out) {
+    End(ZSTD_e_flush, out);
+}
+
 void TCompressStream::Finish(std::string& out) {
+    End(ZSTD_e_end, out);
+}
+
+void TCompressStream::End(int how, std::string& out) {
     ZSTD_inBuffer in{nullptr, 0, 0};
     for (;;) {
         ZSTD_outBuffer o{context_->chunk.data(), context_->chunk.size(), 0};
-        const std::size_t r = ZSTD_compressStream2(context_->c, &o, &in, ZSTD_e_end);
+        const std::size_t r =
+            ZSTD_compressStream2(context_->c, &o, &in, static_cast<ZSTD_EndDirective>(how));
         if (ZSTD_isError(r) != 0) {
-            throw CompressError(std::string("Komprimieren fehlgeschlagen: ") +
-                                ZSTD_getErrorName(r));
+            throw CompressError("Komprimieren fehlgeschlagen");
         }
         out.append(context_->chunk.data(), o.pos);
         if (r == 0) {
             break;
         }
     }
+}
+
+struct TDecompressStream::Context {
+    ZSTD_DCtx* d = nullptr;
+};
+
+TDecompressStream::TDecompressStream() : context_(std::make_unique<Context>()) {
+    context_->d = ZSTD_createDCtx();
+    if (context_->d == nullptr) {
+        throw CompressError("Entpacken nicht möglich: kein Speicher");
+    }
+    ZSTD_DCtx_setParameter(context_->d, ZSTD_d_windowLogMax, kWindowLogMax);
+}
+
+TDecompressStream::~TDecompressStream() {
+    ZSTD_freeDCtx(context_->d);
+}
+
+void TDecompressStream::Add(std::string_view packed, std::size_t size, std::string& out) {
+    const std::size_t from = out.size();
+    // One byte more than the piece may give: a piece that gives more is told, not cut.
+    out.resize(from + size + 1);
+    ZSTD_inBuffer in{packed.data(), packed.size(), 0};
+    ZSTD_outBuffer o{out.data() + from, size + 1, 0};
+    while (in.pos < in.size && o.pos <= size) {
+        const std::size_t before = in.pos;
+        const std::size_t made = o.pos;
+        const std::size_t r = ZSTD_decompressStream(context_->d, &o, &in);
+        if (ZSTD_isError(r) != 0 || (in.pos == before && o.pos == made)) {
+            out.resize(from);
+            throw CompressError("beschädigte Daten");
+        }
+    }
+    // What the decoder still holds of the piece (its last block unpacked, not yet handed out).
+    if (o.pos <= size) {
+        ZSTD_inBuffer none{nullptr, 0, 0};
+        const std::size_t r = ZSTD_decompressStream(context_->d, &o, &none);
+        if (ZSTD_isError(r) != 0) {
+            out.resize(from);
+            throw CompressError("beschädigte Daten");
+        }
+    }
+    if (o.pos != size) {
+        out.resize(from);
+        throw CompressError(o.pos < size ? "Daten abgeschnitten" : "beschädigte Daten");
+    }
+    out.resize(from + size);
+}
+
+namespace {
+
+struct CrcTable {
+    std::uint32_t entry[256];
+    constexpr CrcTable() : entry() {
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            }
+            entry[n] = c;
+        }
+    }
+};
+
+constexpr CrcTable kCrc;
+
+} // namespace
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
+    crc = ~crc;
+    for (const char b : bytes) {
+        crc = kCrc.entry[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
+    }
+    return ~crc;
 }
 
 } // namespace varex

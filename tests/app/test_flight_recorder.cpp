@@ -212,11 +212,13 @@ TEST_F(FlightRecorder, AStretchOfADayReplaysCycleForCycleAndShowsThePanelAsItWas
     main_->btnHardwareOff->click();
     ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
 
-    // Headless: every cycle's outputs as recorded.
+    // Headless: every cycle's outputs as recorded, to the last cycle the summary counts.
     {
         std::ostringstream out, err;
         EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
-        EXPECT_NE(out.str().find("gleich: "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("gleich: " + saved.substr(saved.rfind(", ") + 2)),
+                  std::string::npos)
+            << out.str();
     }
 
     // The three moments differ from each other: a replay that stood still would not pass.

@@ -60,20 +60,20 @@ protected:
     // Records `ms` of operation and saves it; returns the file's bytes. arm: puts what a case
     // plants into the recorded thread (its probe or part marks), given the recorder.
     std::string Record(int ms, const std::function<void(const TFlightRecorder&)>& arm = {}) {
+        // A folder of its own: the recording's run alone is saved.
+        const std::string folder =
+            dir_.Dir().string() + "/minuten" + std::to_string(++records_) + "/";
         {
-            TFlightRecording recording(
-                *thread_, hard, {dir_.Dir().string() + "/minuten/", 30, "Test", "Beispiel.dat"});
+            TFlightRecording recording(*thread_, hard, {folder, 30, "Test", "Beispiel.dat"});
             if (arm) {
                 arm(recording.Recorder());
             }
             Cycles(ms);
             thread_->Probe = nullptr;
             thread_->PartMark = nullptr;
-            session_ = recording.Recorder().Store()->Session();
         }
         const std::string file = dir_.Dir().string() + "/tag.vaz";
-        SaveRecordingFile(dir_.Dir().string() + "/minuten/", session_, file, "Test",
-                          "Beispiel.dat");
+        SaveRecordingFile(folder, file, "Test");
         return ReadWholeFile(file);
     }
 
@@ -154,7 +154,7 @@ protected:
     }
 
     test::TempFolder dir_{"flight_link"};
-    std::string session_;
+    int records_ = 0;
     int scans_ = 0;
 };
 
@@ -472,17 +472,16 @@ TEST_F(FlightLink, TheDiskHoldsNoMoreThanTheSetLengthAndAMinute) {
                     most = std::max(most, minuteFiles());
                 }
             }
-            session_ = recording.Recorder().Store()->Session();
         }
         most = std::max(most, minuteFiles());
         EXPECT_GE(most, 2u) << "the recording did not reach a second minute";
         EXPECT_LE(most, 2u);
         const std::string file = dir_.Dir().string() + "/kurz.vaz";
-        SaveRecordingFile(folder, session_, file, "Test", "Beispiel.dat");
+        SaveRecordingFile(folder, file, "Test");
         TFlightReplay replay(ReadWholeFile(file));
         const TRecordingFile& saved = replay.File();
-        ASSERT_FALSE(saved.minutes.empty());
-        EXPECT_LE(saved.minutes.size(), 2u) << saved.summary;
+        ASSERT_EQ(saved.runs.size(), 1u) << saved.summary;
+        EXPECT_LE(saved.runs[0].size(), 2u) << saved.summary;
         // The later minutes' pictures are built in the rooms of the earlier ones (kept by the
         // store): what is left of a room must never reach a picture.
         std::ostringstream out, err;
@@ -565,12 +564,12 @@ TEST_F(FlightLink, DamagedFilesAreRefusedWithAGermanMessage) {
         std::string bytes;
         const char* message; // part of the message ("" any)
     };
-    std::string otherRecords = good;
+    std::string otherRecords;
     {
-        // The signature follows the magic, the format and the version.
-        const std::size_t at = good.find(flight::RecordSignature());
-        ASSERT_NE(at, std::string::npos);
-        otherRecords[at] = otherRecords[at] == '0' ? '1' : '0';
+        // A file as a program whose records differ saves it.
+        TRecordingFile file = ReadRecordingFile(good);
+        file.signature[0] = file.signature[0] == '0' ? '1' : '0';
+        otherRecords = RecordingFileBytes(file);
     }
     std::string flipped = good;
     flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x5A);

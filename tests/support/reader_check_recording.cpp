@@ -11,6 +11,7 @@
 #include "support/reader_checks.h"
 #include "support/temp_folder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -28,7 +29,7 @@ public:
         ScopedClock scoped(clock);
         SimulatedPortIo noPorts;
         TvarexHard hard(&noPorts);
-        std::string session;
+        std::filesystem::remove_all(folder_.Path("minuten")); // (the seed's run alone)
         {
             trdAction thread(hard);
             TFlightRecording recording(thread, hard,
@@ -37,10 +38,9 @@ public:
                 clock.Advance(21);
                 thread.Cycle();
             }
-            session = recording.Recorder().Store()->Session();
         }
         const std::string file = folder_.Path("seed.vaz");
-        SaveRecordingFile(folder_.Path("minuten") + "/", session, file, "Test", "Leer.dat");
+        SaveRecordingFile(folder_.Path("minuten") + "/", file, "Test");
         return {MutSeed{"zwölf Zyklen", ReadWholeFile(file), {}, true}};
     }
 

@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,10 +68,15 @@ public:
     std::vector<std::string> queries; // "caption|prompt" of every input box
     std::deque<std::string> files;    // answers of the file dialogs; empty: cancelled
     std::vector<FileDialogOptions> dialogs;
+    // Runs while a file dialog is open, before it is answered (what goes on meanwhile).
+    std::function<void()> whileFileDialog;
 
 private:
     bool AnswerFile(const FileDialogOptions& options, std::string& path) {
         dialogs.push_back(options);
+        if (whileFileDialog) {
+            whileFileDialog();
+        }
         if (files.empty()) {
             return false;
         }
