@@ -577,7 +577,8 @@ void TFlightStore::WriteFrame(char kind, std::string_view plain, const TMinuteIn
         std::error_code ec;
         fs::remove(m.path, ec);
     }
-    const std::string why = out.moved ? "die Datei wurde verändert" : ErrorCause(out.error, FileAccess::Write);
+    const std::string why =
+        out.moved ? "die Datei wurde verändert" : ErrorCause(out.error, FileAccess::Write);
     Trouble("Aufzeichnung: Die Minuten können nicht geschrieben werden (" + why + ", Ordner „" +
             folder_ + "“). Der Betrieb geht weiter; was schon aufgezeichnet ist, bleibt lesbar.");
 }
