@@ -1284,10 +1284,20 @@ void TFlightRecorder::CompareGroups(bool window) {
     const bool first = groups_.empty();
     if (first) {
         groups_.resize(kGroups);
+        generations_.assign(kGroups, 0);
     }
     for (int b = 0; b < kGroups; ++b) {
         const Group group = static_cast<Group>(b);
         const auto k = static_cast<std::size_t>(b);
+        // The train runs and the automatic routes (large, and changed only by their tables' own
+        // operations, which count every opening for a write) are built when their count moved.
+        if (GroupByGeneration(group)) {
+            const std::uint64_t g = GroupGeneration(group);
+            if (!first && g == generations_[k]) {
+                continue;
+            }
+            generations_[k] = g;
+        }
         // Built into a string kept for it (no allocation once it has grown): the groups are
         // built at every taking and giving of the lock.
         std::string& now = groupScratch_;

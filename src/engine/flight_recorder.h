@@ -238,6 +238,7 @@ private:
     // the images and groups as the last taking or giving of the lock left them
     std::vector<std::uint8_t> images_;
     std::vector<std::string> groups_;
+    std::vector<std::uint64_t> generations_; // a group built by its count: the count it had then
     std::string groupScratch_;
     // a changed record's event and its runs of changed bytes, built here (their room kept)
     std::string eventScratch_;
