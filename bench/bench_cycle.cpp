@@ -29,7 +29,7 @@
 //   the microseconds it adds to a cycle, held to its bound of 50 us at the program's pace (exit
 //   code 1 over it), the recording's first cycle apart, the disk per hour, and the headless
 //   replay check's speed against real time. The developer document's table of the recorder's
-//   cost is this run's: bench_cycle 2 400 20.
+//   cost is this run's: bench_cycle 1 400 20.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
