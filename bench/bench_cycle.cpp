@@ -26,8 +26,10 @@
 //   flight recorder (its CPU and its disk per hour);
 // - the flight recorder's cost: pairs of rounds with it off and on (three pairs per round, the
 //   control thread held to one processor, the other threads free on the others), the median of
-//   the pairs' ratios, the recording's first cycle apart, the disk per hour, and the headless
-//   replay check's speed against real time.
+//   the microseconds it adds to a cycle, held to its bound of 50 us at the program's pace (exit
+//   code 1 over it), the recording's first cycle apart, the disk per hour, and the headless
+//   replay check's speed against real time. The developer document's table of the recorder's
+//   cost is this run's: bench_cycle 1 400 20.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
@@ -658,13 +660,17 @@ constexpr int kRunIn = 100;
 // The flight recorder's cost, side by side in one run: pairs of rounds, one with the recorder
 // off and one with it on, in turns (off first in every other pair, on first in the others, so
 // that a machine that speeds up or slows down over the run favours neither), three pairs for
-// each of the run's rounds. The figure is the median of the pairs' ratios: on a shared machine
-// the speed of a round swings by far more than the recorder costs, and the two rounds of a pair,
-// run one after the other, meet nearly the same machine. Beside it the median of each side (the
+// each of the run's rounds. The figure is the median of what the recorder adds to a cycle (on
+// less off, per pair), held to its bound: at most kRecorderBound of control-thread time per
+// cycle at the program's own pace (20 ms between cycles); a run at that pace over the bound ends
+// with exit code 1. Beside it the median of each side (the
 // recording's first cycle, which takes its first picture once per operation, measured apart),
 // the disk it takes per hour of this layout's operation, and how fast the headless replay check
 // runs against real time. Returns the saved recording of the last round with the recorder on
 // (replayed after the fixture is gone).
+constexpr double kRecorderBound = 50e-6;
+bool recorderOverBound = false;
+
 std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     // The run-in before a round; the CPU time of its first cycle.
     const auto runIn = [&fixture] {
@@ -680,7 +686,7 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     const fs::path folder =
         fs::temp_directory_path() / ("varex_bench_flight_" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    std::vector<double> off, on, start, ratios;
+    std::vector<double> off, on, start, added;
     std::uintmax_t bytes = 0;
     int others = 0;
     const auto roundOff = [&] {
@@ -719,21 +725,27 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
             roundOn();
             roundOff();
         }
-        ratios.push_back(on.back() / off.back());
+        added.push_back(on.back() - off.back());
     }
     std::sort(off.begin(), off.end());
     std::sort(on.begin(), on.end());
     std::sort(start.begin(), start.end());
-    std::sort(ratios.begin(), ratios.end());
+    std::sort(added.begin(), added.end());
     const double mOff = off[off.size() / 2], mOn = on[on.size() / 2];
     const int recorded = kRunIn + cycles; // the cycles of a recording
     const double hours = recorded * 0.021 / 3600.0;
-    std::printf("flight recorder: %.3f x, the median of %d pairs' ratios (their middle half %.3f "
-                "to %.3f); median %.1f us per cycle off, %.1f us on; disk %.1f MB per hour (%ju "
-                "bytes for %d cycles)\n",
-                ratios[ratios.size() / 2], pairs, ratios[ratios.size() / 4],
-                ratios[ratios.size() * 3 / 4], mOff * 1e6, mOn * 1e6,
+    const double median = added[added.size() / 2];
+    std::printf("flight recorder: %+.1f us per cycle (%.3f %% of 20 ms), the median of %d pairs "
+                "(their middle half %+.1f to %+.1f us); median %.1f us per cycle off, %.1f us on; "
+                "disk %.1f MB per hour (%ju bytes for %d cycles)\n",
+                median * 1e6, median / 0.02 * 100, pairs, added[added.size() / 4] * 1e6,
+                added[added.size() * 3 / 4] * 1e6, mOff * 1e6, mOn * 1e6,
                 static_cast<double>(bytes) / 1e6 / hours, bytes, recorded);
+    if (fixture.pace == 20) {
+        recorderOverBound = median > kRecorderBound;
+        std::printf("  at the program's pace: %s the bound of %.0f us per cycle\n",
+                    recorderOverBound ? "OVER" : "within", kRecorderBound * 1e6);
+    }
     std::printf("  each round after a run-in of %d cycles; the recording's first cycle (its first "
                 "picture): median %.2f ms\n",
                 kRunIn, start[start.size() / 2] * 1e3);
@@ -753,7 +765,7 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
 void ReplaySpeed(const std::string& file, int cycles) {
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
-    const int rc = CheckRecording(file, out, err);
+    const int rc = ReplayHeadless(file, out, err);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("replay check: %s%s(exit %d) %.2f s for %.1f s recorded: %.0f times real time\n",
@@ -781,5 +793,5 @@ int main(int argc, char* argv[]) {
     }
     ReplaySpeed(recording, kRunIn + cycles); // the cycles of the recording replayed
     SampleLayoutCycle();
-    return 0;
+    return recorderOverBound ? 1 : 0;
 }

@@ -120,7 +120,7 @@ int RunProgram(int argc, char* argv[], const std::function<void()>& windowsAhead
     }
     if (args.check) {
         // The maintainer's check: no window, no port, nothing of the user's written.
-        return CheckRecording(args.replay, std::cout, std::cerr);
+        return ReplayHeadless(args.replay, std::cout, std::cerr);
     }
     // A replay in the windows runs in a folder of its own: the user's ini, layout files and
     // recordings are neither read nor written.

@@ -311,7 +311,7 @@ std::string TFlightReplay::Fault() const {
     return recorder_ ? recorder_->TapeFault() : std::string();
 }
 
-int CheckRecording(const std::string& path, std::ostream& out, std::ostream& err) {
+int ReplayHeadless(const std::string& path, std::ostream& out, std::ostream& err) {
     try {
         std::string bytes = ReadWholeFile(path);
         // The replay's own hardware component: no port of this machine is ever touched.

@@ -120,6 +120,6 @@ private:
 // its own, the installed ones given back at its end), leaves the tables as the replay ended and
 // frees every symbol with its views; a caller that goes on with a layout loads it again (or makes
 // its symbols again).
-int CheckRecording(const std::string& path, std::ostream& out, std::ostream& err);
+int ReplayHeadless(const std::string& path, std::ostream& out, std::ostream& err);
 
 } // namespace varex

@@ -96,6 +96,22 @@ public:
     ChainHold& operator=(const ChainHold&) = delete;
     TChainTap* Tap() const { return tap_; }
     PortIo* Io() const { return io_; }
+    // A chain's write (told to the tap before): its accesses on the backend, a refusal told to
+    // the recording; in a replay none, and the refusal the recording met raised again.
+    template <typename F> void Run(F write) const {
+        if (io_ == nullptr) {
+            tap_->RefusalAsRecorded();
+            return;
+        }
+        try {
+            write(*io_);
+        } catch (const PortError& e) {
+            if (tap_ != nullptr) {
+                tap_->WriteRefused(e.what());
+            }
+            throw;
+        }
+    }
 
 private:
     TChainTap* tap_ = nullptr;
@@ -646,24 +662,21 @@ void TvarexHard::WriteBlocks() {
     }
     const ChainHold hold(*this);
     if (hold.Tap() != nullptr) {
-        hold.Tap()->Written(TChainTap::Chain::Blocks, portAWert_, values.data() + 1, blocks,
-                            BlockDat.data());
+        hold.Tap()->Written(TChainTap::Chain::Blocks, portAWert_, values.data() + 1, blocks);
     }
-    if (hold.Io() == nullptr) {
-        return;
-    }
-    PortIo& io = *hold.Io();
-    for (int b = blocks; b >= 1; --b) {
-        const int v = values[static_cast<std::size_t>(b)];
-        for (int j = 7; j >= 0; --j) {
-            const std::uint8_t d = (v & (1 << j)) != 0 ? 0x80 : 0x00;
-            PortOutTo(io, kRegPortB1, d);
-            PortOutTo(io, kRegPortB1, static_cast<std::uint8_t>(d + 0x08));
-            PortOutTo(io, kRegPortB1, 0x00);
+    hold.Run([&](PortIo& io) {
+        for (int b = blocks; b >= 1; --b) {
+            const int v = values[static_cast<std::size_t>(b)];
+            for (int j = 7; j >= 0; --j) {
+                const std::uint8_t d = (v & (1 << j)) != 0 ? 0x80 : 0x00;
+                PortOutTo(io, kRegPortB1, d);
+                PortOutTo(io, kRegPortB1, static_cast<std::uint8_t>(d + 0x08));
+                PortOutTo(io, kRegPortB1, 0x00);
+            }
         }
-    }
-    PortOutTo(io, kRegPortB1, 0x10);
-    PortOutTo(io, kRegPortB1, 0x00);
+        PortOutTo(io, kRegPortB1, 0x10);
+        PortOutTo(io, kRegPortB1, 0x00);
+    });
 }
 
 void TvarexHard::ReadInputsLocked() {
@@ -698,12 +711,12 @@ void TvarexHard::ReadInputsLocked() {
         }
     } catch (const PortError& e) {
         if (hold.Tap() != nullptr) {
-            hold.Tap()->Read(pa, read.data(), got, bytes, e.what(), EinDat.data());
+            hold.Tap()->Read(pa, read.data(), got, bytes, e.what());
         }
         throw;
     }
     if (hold.Tap() != nullptr) {
-        hold.Tap()->Read(pa, read.data(), got, bytes, nullptr, EinDat.data());
+        hold.Tap()->Read(pa, read.data(), got, bytes, nullptr);
     }
 }
 
@@ -759,15 +772,13 @@ void TvarexHard::ForgetLedsLocked() {
     }
 }
 
-void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain, const ImageByte* from) {
+void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain) {
     const ChainHold hold(*this);
     if (hold.Tap() != nullptr) {
         hold.Tap()->Written(static_cast<TChainTap::Chain>(chain), portAWert_, bits.data() + 1,
-                            count, from);
+                            count);
     }
-    if (hold.Io() != nullptr) {
-        WriteLedChainTo(*hold.Io(), bits, count, chain);
-    }
+    hold.Run([&](PortIo& io) { WriteLedChainTo(io, bits, count, chain); });
 }
 
 void TvarexHard::WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int chain) {
@@ -823,7 +834,7 @@ void TvarexHard::WriteLeds() {
         for (std::size_t c = 0; c < 3; ++c) {
             LedBits bits;
             ReadLedBits(*images[c], counts[c], bits);
-            WriteLedChain(bits, counts[c], static_cast<int>(c) + 1, images[c]->data());
+            WriteLedChain(bits, counts[c], static_cast<int>(c) + 1);
         }
         return;
     }
@@ -847,7 +858,7 @@ void TvarexHard::WriteLeds() {
         }
         // Until the chain is written whole, nothing is known of it.
         memory.valid = false;
-        WriteLedChain(bits, count, static_cast<int>(c) + 1, images[c]->data());
+        WriteLedChain(bits, count, static_cast<int>(c) + 1);
         memory.valid = true;
         memory.count = count;
         memory.bits = bits;

@@ -62,18 +62,17 @@ public:
     virtual Hold Begin() = 0;
     virtual void End() noexcept = 0;
     // A written chain: LEDs one byte each (0 dark, 1 lit), first to last; the block chain the
-    // blocks' bytes (BlockDat), first to last. port_a: the coil-power part of register 0x300.
-    // from: the n image bytes the chain is made of (byte k of the chain from image byte k
-    // alone), so that a tap that finds no store changed them since the chain's last write knows
-    // the chain is as it was then. A replay compares them with the recording.
-    virtual void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
-                         const ImageByte* from) = 0;
+    // blocks' bytes (BlockDat), first to last. port_a: the coil-power part of register 0x300. A
+    // replay compares them with the recording.
+    virtual void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) = 0;
+    // Recording: the port refused a write of the chain just told (Written), with this message.
+    virtual void WriteRefused(const char* message) = 0;
+    // Replay: raises the PortError the recorded write of the chain just told met, if it met one.
+    virtual void RefusalAsRecorded() = 0;
     // Recording: the input chain read, `got` of its n bytes; message: why the read of the next
-    // one was refused (null: none was). into: the image bytes the bytes read were stored in
-    // (byte k into image byte k), so that a tap that finds no store changed them since the last
-    // read knows they were read as then.
+    // one was refused (null: none was).
     virtual void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-                      const char* message, const ImageByte* into) = 0;
+                      const char* message) = 0;
     // Replay: the input chain's recorded bytes into bytes (n of them); returns how many were
     // read, and when fewer than n, message receives why the next one was refused.
     virtual int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) = 0;
@@ -250,8 +249,7 @@ private:
     // The LEDs of one chain as written: 0 dark, 1 lit (entries 1 .. count).
     using LedBits = std::array<std::uint8_t, 801>;
     static void ReadLedBits(const CheckedArray<ImageByte, 1, 800>& image, int count, LedBits& bits);
-    // from: the image the bits were read from (for the chain tap).
-    void WriteLedChain(const LedBits& bits, int count, int chain, const ImageByte* from);
+    void WriteLedChain(const LedBits& bits, int count, int chain);
     void WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int chain);
     // What the chains hold as last written (LedNurAenderung), and when; forgotten (valid false)
     // whenever the chains may hold something else: cleared, reset, a new start of the interface,

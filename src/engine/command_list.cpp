@@ -21,14 +21,6 @@ CommandTextList DeferredList;
 std::atomic<int> RunCount{0};
 
 namespace {
-std::atomic<std::uint64_t> CommandListWrites{0};
-} // namespace
-
-std::uint64_t CommandListGeneration() {
-    return CommandListWrites.load(std::memory_order_relaxed);
-}
-
-namespace {
 
 std::mutex& ListLock() {
     static std::mutex lock;
@@ -73,12 +65,7 @@ void CheckCommand(int Art, int Nummer) {
 } // namespace
 
 struct CommandListAccess {
-    // Every access that can change a list counts (CommandListGeneration); one that only looks
-    // takes the const list and counts nothing.
-    static std::vector<std::string>& Items(CommandTextList& list) {
-        CommandListWrites.fetch_add(1, std::memory_order_relaxed);
-        return list.items_;
-    }
+    static std::vector<std::string>& Items(CommandTextList& list) { return list.items_; }
     static const std::vector<std::string>& Items(const CommandTextList& list) {
         return list.items_;
     }

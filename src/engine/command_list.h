@@ -82,9 +82,6 @@ bool ClearDeferredList();
 std::string SaveCommandLists();
 // The same appended to out.
 void SaveCommandLists(std::string& out);
-// Counts every access that can change one of the two lists (taken before it changes it): while
-// it stands, SaveCommandLists gives the same bytes (the flight recorder builds them only then).
-std::uint64_t CommandListGeneration();
 void LoadCommandLists(std::string_view bytes);
 
 // A turnout may be thrown unless the operator locked it or two routes hold it.

@@ -32,9 +32,6 @@ namespace varex {
 
 namespace {
 
-int factor100 = 5;
-int factor200 = 10;
-
 // The list cells last written per train (column 1 the block, column 2 the drive mark), and the
 // generation of the train list they belong to.
 CheckedArray<std::string, 1, MaxZuege> shownBlockCell;
@@ -334,8 +331,8 @@ void TrainPass::Stopping() {
         if (zug_.C == 0 || zug_.bRng != 0) {
             Set(&TvarexZug::Vist, zug_.Min);
         } else if (zug_.C > 0) {
-            const std::int64_t step =
-                std::max<std::int64_t>(v_ / (static_cast<std::int64_t>(zug_.C) * factor200), 1);
+            const std::int64_t step = std::max<std::int64_t>(
+                v_ / (static_cast<std::int64_t>(zug_.C) * DriveFactor200), 1);
             Set(&TvarexZug::Vist, To16(std::max<std::int64_t>(zug_.Vist - step, zug_.Min)));
         }
         return;
@@ -459,8 +456,8 @@ void TrainPass::Ramp() {
         if (zug_.A <= 0) {
             vist = v_;
         } else {
-            const std::int64_t step =
-                std::max<std::int64_t>(v_ / (static_cast<std::int64_t>(zug_.A) * factor100), 1);
+            const std::int64_t step = std::max<std::int64_t>(
+                v_ / (static_cast<std::int64_t>(zug_.A) * DriveFactor100), 1);
             vist = std::min<std::int64_t>(vist + step, v_);
         }
     } else {
@@ -468,8 +465,8 @@ void TrainPass::Ramp() {
         if (zug_.B <= 0) {
             vist = floor;
         } else {
-            const std::int64_t step =
-                std::max<std::int64_t>(v_ / (static_cast<std::int64_t>(zug_.B) * factor100), 1);
+            const std::int64_t step = std::max<std::int64_t>(
+                v_ / (static_cast<std::int64_t>(zug_.B) * DriveFactor100), 1);
             vist = std::max<std::int64_t>(vist - step, floor);
         }
     }
@@ -724,6 +721,9 @@ void CheckPassedOver(TThreadState& thread, int z, std::int64_t elapsed, bool rou
 
 } // namespace
 
+int DriveFactor100 = 5;
+int DriveFactor200 = 10;
+
 TSpeedStep SpeedStepOf(std::int64_t sp) {
     const std::int64_t base = sp + 400;
     const std::int64_t y = base * base / 2140;
@@ -734,17 +734,17 @@ TSpeedStep SpeedStepOf(std::int64_t sp) {
 }
 
 int RampFactor100() {
-    return factor100;
+    return DriveFactor100;
 }
 
 int RampFactor200() {
-    return factor200;
+    return DriveFactor200;
 }
 
 void DriveStart(TThreadState&) {
     const int interval = std::max(FahrIntervall.load(), 1);
-    factor100 = std::max(100 / interval, 1);
-    factor200 = std::max(200 / interval, 1);
+    DriveFactor100 = std::max(100 / interval, 1);
+    DriveFactor200 = std::max(200 / interval, 1);
     ForgetCells();
     shownGeneration = TrainListGeneration;
     ResetCabDisplay();

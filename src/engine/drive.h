@@ -38,6 +38,9 @@ TSpeedStep SpeedStepOf(std::int64_t sp);
 // the stage runs, not the factors.
 int RampFactor100();
 int RampFactor200();
+// The factors themselves, as the start of the run computed them.
+extern int DriveFactor100;
+extern int DriveFactor200;
 
 // The start of a run: the ramp factors, and the displays and list cells shown again whole.
 void DriveStart(TThreadState& thread);

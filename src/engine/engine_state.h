@@ -12,8 +12,11 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varex {
@@ -95,5 +98,56 @@ struct TCrossingJob {
 };
 constexpr int kCrossingJobs = 5;
 extern std::array<TCrossingJob, kCrossingJobs> CrossingJobs;
+
+// ---- The declaration of the control thread's state
+//
+// Every variable of the engine that lives beyond one call (namespace scope, static, thread
+// local), and every value outside the layout's tables and the hardware component that the
+// control cycle reads or writes, has one row in StateRows() (engine_state.cpp): its name as the
+// code spells it, its type, what resets it, and its kind. What needs the cycle's values is built
+// from these rows and from nothing else:
+// - the recording's picture and its groups of values (engine/flight_tape.cpp): one group per
+//   recorded kind (Cycle, Window, Setting), each row's value in row order;
+// - the self-check's snapshot (engine/self_check.cpp): every Cycle row, taken before a full
+//   handling, compared after it, put back when it differs;
+// - the names a replay gives a difference in a group ("CurrentRoute").
+// tests/engine/test_engine_state.cpp reads the engine library's object files and refuses a
+// writable variable without a row, so a value cannot leave the recording while it stays in the
+// program: a new value of the cycle takes a row of kind Cycle, and the recording and the
+// self-check have it.
+enum class TStateKind : std::uint8_t {
+    Cycle,   // the cycle's own state: recorded ("Globale Werte"), in the self-check's snapshot
+    Window,  // a copy of a widget's state the window thread writes: recorded ("Fensterzustand")
+    Setting, // an ini value the cycle reads, written by the window thread: recorded
+             // ("Einstellungen")
+    Group,   // recorded in a group of its own (the command lists: "Befehlslisten")
+    Memory,  // a memory of a stage or what the engine last sent to the windows: not recorded, a
+             // replay starts it afresh and the self-check holds it to the full pass
+    Trace,   // where the thread is, for the error report; read by nothing of the cycle
+    Tool,    // the program's machinery around the cycle (the recorder, the self-check, the
+             // panel's sink, tables built once, rooms kept for their storage)
+};
+
+struct TStateRow {
+    const char* name;  // as the code names it: "CurrentRoute", "flight::Tables()::tables"
+    const char* type;  // its C++ type, as declared
+    const char* reset; // what gives it its value again (or why it is no state of the cycle)
+    TStateKind kind;
+    // Its value appended to a group's bytes (the recorded kinds; null for the others).
+    void (*save)(std::string& out) = nullptr;
+    // Its value read from the front of bytes, which it leaves behind it; written only when
+    // `write` (else only passed over). Raises the byte codec's errors for bytes that do not fit.
+    void (*load)(std::string_view& bytes, bool write) = nullptr;
+};
+
+std::span<const TStateRow> StateRows();
+
+// The rows of one recorded kind, their values in row order into out (appended), and back.
+void SaveState(TStateKind kind, std::string& out);
+// Raises the byte codec's errors (ByteCodecError) or RangeError for bytes that are not such a
+// group; every row is read before any value is written.
+void LoadState(TStateKind kind, std::string_view bytes);
+// The name of the row whose value holds byte `offset` of the group's bytes ("" past its end).
+std::string StateNameAt(TStateKind kind, std::string_view bytes, std::size_t offset);
 
 } // namespace varex

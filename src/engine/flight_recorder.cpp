@@ -37,7 +37,7 @@ constexpr char kUnlockTag = static_cast<char>(flight::kUnlock);
 constexpr char kRelockTag = static_cast<char>(flight::kRelock);
 constexpr char kInputSameTag = static_cast<char>(flight::kChainInSame);
 // Groups of values numbered on the tape after the tables.
-constexpr int kBlobTable = 100;
+constexpr int kGroupTable = 100;
 
 std::string Hex(unsigned v, int digits) {
     char text[16];
@@ -91,38 +91,9 @@ void Runs(const unsigned char* before, const unsigned char* now, std::size_t siz
     }
 }
 
-// The count of the writes of a group whose every write is counted (the command lists; the
-// settings and the interface's values, all of them window values; the widget copies, window
-// values too, with the run count, which changes only with the command lists, and the train
-// list, which changes with its generation); false for another group. (Each count only grows:
-// their sum stands only while each of them does.)
-bool WritesCounted(Blob blob, std::uint64_t& writes) {
-    switch (blob) {
-    case Blob::CommandLists:
-        writes = CommandListGeneration();
-        return true;
-    case Blob::Atomics:
-        writes = WindowValueWrites.load(std::memory_order_relaxed) + CommandListGeneration() +
-                 TrainListGeneration;
-        return true;
-    case Blob::Config:
-    case Blob::Hardware:
-        writes = WindowValueWrites.load(std::memory_order_relaxed);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Whether the control cycle writes the group: the desk record and the storage list's placement
-// are the window thread's alone (its editor and dialogs), so the cycle's end need not compare them.
-bool WrittenByCycle(Blob blob) {
-    return blob != Blob::Singles;
-}
-
 std::string RecordName(int table, long long index) {
-    if (table >= kBlobTable) {
-        return BlobName(static_cast<Blob>(table - kBlobTable));
+    if (table >= kGroupTable) {
+        return GroupName(static_cast<Group>(table - kGroupTable));
     }
     const auto tables = TapTables();
     if (table < 0 || table >= static_cast<int>(tables.size())) {
@@ -133,8 +104,8 @@ std::string RecordName(int table, long long index) {
 }
 
 std::string FieldName(int table, std::size_t offset) {
-    if (table >= kBlobTable) {
-        return BlobFieldName(static_cast<Blob>(table - kBlobTable), offset);
+    if (table >= kGroupTable) {
+        return GroupFieldName(static_cast<Group>(table - kGroupTable), offset);
     }
     const auto tables = TapTables();
     if (table < 0 || table >= static_cast<int>(tables.size())) {
@@ -231,6 +202,8 @@ std::string Describe(std::string_view bytes, std::size_t field = SIZE_MAX) {
             return "Port " + Hex(static_cast<unsigned>(r.Unsigned()), 4) + " gelesen";
         case kPortInError:
             return "Port " + Hex(static_cast<unsigned>(r.Unsigned()), 4) + " abgewiesen";
+        case kPortOutError:
+            return "Schreiben abgewiesen";
         case kPortOut: {
             const auto port = static_cast<unsigned>(r.Unsigned());
             return "Port " + Hex(port, 4) + " geschrieben: " + Hex(r.Byte(), 2);
@@ -277,10 +250,10 @@ std::string Describe(std::string_view bytes, std::size_t field = SIZE_MAX) {
             const auto image = static_cast<std::size_t>(r.Unsigned());
             const long long index = r.Signed();
             const unsigned value = r.Byte();
-            static const char* names[] = {"BlockDat",  "BlockKZ",      "WeichenLage", "SignalDat",
-                                          "EinDat",    "BlockEin",     "HBlockEin",   "BlockMel",
-                                          "HBlockMel", "MelderBelegt", "TasterEin",   "Led1Dat",
-                                          "Led2Dat",   "Led3Dat"};
+            static const char* const names[] = {
+                "BlockDat",  "BlockKZ",   "WeichenLage", "SignalDat", "EinDat",
+                "BlockEin",  "HBlockEin", "BlockMel",    "HBlockMel", "MelderBelegt",
+                "TasterEin", "Led1Dat",   "Led2Dat",     "Led3Dat"};
             return std::string("Abbild ") + (image < std::size(names) ? names[image] : "?") + "[" +
                    std::to_string(index) + "] wird " + std::to_string(value);
         }
@@ -326,6 +299,9 @@ std::size_t EventLength(std::string_view bytes) {
                 break;
             case kPortInError:
                 r.Unsigned();
+                r.Bytes();
+                break;
+            case kPortOutError:
                 r.Bytes();
                 break;
             case kChainOut:
@@ -519,16 +495,13 @@ public:
                 // The card's own registers (nearly every access): two bytes into the tape's room.
                 const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
                                     static_cast<char>(value)};
-                r_.TakeParts();
                 r_.Put(ev, 2);
-                Aside aside;
-                backend_.Out(port, value);
+                OutRecorded(port, value);
                 return;
             }
             r_.WritePort(port, value);
             if (r_.Recording()) {
-                Aside aside;
-                backend_.Out(port, value);
+                OutRecorded(port, value);
             }
             return;
         }
@@ -537,6 +510,18 @@ public:
     std::string Kind() const override { return backend_.Kind(); }
 
 private:
+    // The write on the backend; a refusal goes on the tape after the write (a replay raises it
+    // there again).
+    void OutRecorded(std::uint16_t port, std::uint8_t value) {
+        try {
+            Aside aside;
+            backend_.Out(port, value);
+        } catch (const PortError& e) {
+            r_.WriteRefused(e.what());
+            throw;
+        }
+    }
+
     TFlightRecorder& r_;
     PortIo& backend_;
 };
@@ -628,9 +613,6 @@ void TFlightRecorder::Flush() {
 }
 
 void TFlightRecorder::OutReplayed(std::string_view bytes) {
-    if constexpr (kSelfCheck) {
-        CheckNoPartsAhead();
-    }
     if (silent_ || Recording()) {
         return; // (a silent recording keeps nothing)
     }
@@ -697,8 +679,8 @@ std::string TFlightRecorder::DescribeRecordDifference(std::string_view recorded,
         // replay left as it was.
         std::string current;
         const auto tables = TapTables();
-        if (rec.table >= kBlobTable) {
-            current = BuildBlob(static_cast<Blob>(rec.table - kBlobTable), hard_);
+        if (rec.table >= kGroupTable) {
+            current = BuildGroup(static_cast<Group>(rec.table - kGroupTable), hard_);
         } else if (rec.table >= 0 && rec.table < static_cast<int>(tables.size())) {
             const TapTable& t = tables[static_cast<std::size_t>(rec.table)];
             if (rec.index - t.low >= 0 && rec.index - t.low < t.count()) {
@@ -775,7 +757,6 @@ void TFlightRecorder::Diverge(std::string what) {
 }
 
 std::int64_t TFlightRecorder::ReadClock(std::int64_t real) {
-    TakeParts();
     if (Recording()) {
         char ev[12] = {static_cast<char>(kClock)};
         std::size_t size = 1;
@@ -813,7 +794,6 @@ std::int64_t TFlightRecorder::ReadClock(std::int64_t real) {
 }
 
 double TFlightRecorder::ReadNow(double real) {
-    TakeParts();
     if (Recording()) {
         std::string ev(1, static_cast<char>(kNow));
         TByteWriter(ev).Double(real);
@@ -835,7 +815,6 @@ double TFlightRecorder::ReadNow(double real) {
 
 std::uint8_t TFlightRecorder::ReadPort(std::uint16_t port,
                                        const std::function<std::uint8_t()>& real) {
-    TakeParts();
     const bool isShort = port >= 0x300 && port <= 0x307;
     if (Recording()) {
         std::uint8_t v = 0;
@@ -890,7 +869,6 @@ std::uint8_t TFlightRecorder::ReadPort(std::uint16_t port,
 }
 
 void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
-    TakeParts();
     if (port >= 0x300 && port <= 0x307) {
         // The card's own registers (nearly every access): two bytes, built without a string.
         const char ev[2] = {static_cast<char>(kShortOut + (port - 0x300)),
@@ -898,15 +876,40 @@ void TFlightRecorder::WritePort(std::uint16_t port, std::uint8_t value) {
         if (running_ && !silent_ && at_ + 2 <= recorded_.size() && recorded_[at_] == ev[0] &&
             recorded_[at_ + 1] == ev[1]) {
             at_ += 2; // replayed as recorded (nearly every access)
-            return;
+        } else {
+            Out(std::string_view(ev, 2));
         }
-        Out(std::string_view(ev, 2));
+    } else {
+        std::string ev(1, static_cast<char>(kPortOut));
+        TByteWriter(ev).Unsigned(port);
+        ev.push_back(static_cast<char>(value));
+        Out(ev);
+    }
+    if (!Recording()) {
+        RefusalAsRecorded();
+    }
+}
+
+void TFlightRecorder::WriteRefused(const char* message) {
+    std::string ev(1, static_cast<char>(kPortOutError));
+    TByteWriter(ev).Bytes(message != nullptr ? message : "");
+    Put(ev.data(), ev.size());
+}
+
+void TFlightRecorder::RefusalAsRecorded() {
+    if (!running_ || silent_ || at_ >= recorded_.size() ||
+        recorded_[at_] != static_cast<char>(kPortOutError)) {
         return;
     }
-    std::string ev(1, static_cast<char>(kPortOut));
-    TByteWriter(ev).Unsigned(port);
-    ev.push_back(static_cast<char>(value));
-    Out(ev);
+    std::string message;
+    try {
+        TByteReader r(std::string_view(recorded_).substr(at_ + 1));
+        message = std::string(r.Bytes());
+        at_ += 1 + r.Position();
+    } catch (const ByteCodecError&) {
+        return; // (the next comparison names what the tape holds there)
+    }
+    throw PortError(message);
 }
 
 // ---- the chains the hardware component writes and reads whole ---------------------------------
@@ -935,35 +938,17 @@ bool KeptHead(const std::string& kept, const char* head, std::size_t size, std::
     return kept.size() == size + n && std::memcmp(kept.data(), head, size) == 0;
 }
 
-// Recording: whether a chain's event (its head and the n bytes made of the image bytes `from`)
-// is `kept`, the chain's last of this minute, so that it goes in its short form. While no store
-// has changed `from` since the kept one was taken (`seen`), its bytes are not compared; the
-// self-check compares them all the same, and reports failure() when they differ.
-template <typename F>
-bool AsKept(const std::string& kept, TImageBytesSeen& seen, const char* head, std::size_t size,
-            const std::uint8_t* bytes, std::size_t n, const ImageByte* from, F failure) {
-    if (!KeptHead(kept, head, size, n)) {
-        return false;
-    }
-    const auto same = [&] { return n == 0 || std::memcmp(kept.data() + size, bytes, n) == 0; };
-    if (seen.Stands(from, n)) {
-        if (SelfChecking() && !same()) {
-            SelfCheckFailed("Aufzeichnung", failure());
-        }
-        return true;
-    }
-    if (!same()) {
-        return false;
-    }
-    seen.Take(from, n);
-    return true;
+// Recording: whether a chain's event (its head and the n bytes after it) is `kept`, the chain's
+// last of this minute, so that it goes in its short form.
+bool AsKept(const std::string& kept, const char* head, std::size_t size, const std::uint8_t* bytes,
+            std::size_t n) {
+    return KeptHead(kept, head, size, n) &&
+           (n == 0 || std::memcmp(kept.data() + size, bytes, n) == 0);
 }
 
-// Recording: keeps a chain's event written whole as its last of this minute, with the counts of
-// the image bytes it is made of.
-void Keep(std::string& kept, TImageBytesSeen& seen, const char* head, std::size_t size,
-          const std::uint8_t* bytes, std::size_t n, const ImageByte* from) {
-    seen.Forget();
+// Recording: keeps a chain's event written whole as its last of this minute.
+void Keep(std::string& kept, const char* head, std::size_t size, const std::uint8_t* bytes,
+          std::size_t n) {
     try {
         kept.assign(head, size);
         kept.append(reinterpret_cast<const char*>(bytes), n);
@@ -971,20 +956,15 @@ void Keep(std::string& kept, TImageBytesSeen& seen, const char* head, std::size_
         kept.clear(); // the chain's next event goes whole
         throw;
     }
-    seen.Take(from, n);
 }
 
 } // namespace
 
 void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t size,
-                               const std::uint8_t* bytes, std::size_t n, const ImageByte* from) {
+                               const std::uint8_t* bytes, std::size_t n) {
     std::string* last = chain < chainsOut_.size() ? &chainsOut_[chain] : nullptr;
     if (Recording()) {
-        if (last != nullptr &&
-            AsKept(*last, chainImages_[chain], head, size, bytes, n, from, [chain] {
-                return ChainName(static_cast<unsigned>(chain)) +
-                       " changed while the change counts of its image stood";
-            })) {
+        if (last != nullptr && AsKept(*last, head, size, bytes, n)) {
             const char same[2] = {static_cast<char>(kChainSame), static_cast<char>(chain)};
             Put(same, sizeof same);
             return;
@@ -992,7 +972,7 @@ void TFlightRecorder::OutChain(std::size_t chain, const char* head, std::size_t 
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), n);
         if (last != nullptr) {
-            Keep(*last, chainImages_[chain], head, size, bytes, n, from);
+            Keep(*last, head, size, bytes, n);
         }
         return;
     }
@@ -1025,23 +1005,17 @@ void TFlightRecorder::ForgetChains() {
     for (std::string& chain : chainsOut_) {
         chain.clear(); // a minute's short forms stand for its own chains only
     }
-    for (TImageBytesSeen& seen : chainImages_) {
-        seen.Forget();
-    }
     inputIn_.clear();
-    inputImage_.Forget();
 }
 
-void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
-                              const ImageByte* from) {
-    TakeParts();
+void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) {
     const auto count = static_cast<std::size_t>(std::max(n, 0));
     char head[16] = {static_cast<char>(kChainOut), static_cast<char>(chain),
                      static_cast<char>(port_a)};
     std::size_t size = 3;
     PutUnsigned(head, size, count);
     try {
-        OutChain(static_cast<std::size_t>(chain), head, size, bytes, count, from);
+        OutChain(static_cast<std::size_t>(chain), head, size, bytes, count);
     } catch (const std::bad_alloc&) {
         // Out of memory: this chain goes unnoted (a replay names the difference it makes).
     }
@@ -1062,27 +1036,22 @@ std::size_t InputHead(char (&head)[24], std::uint8_t port_a, std::size_t asked, 
 } // namespace
 
 void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-                           const char* message, const ImageByte* into) {
-    TakeParts();
+                           const char* message) {
     const auto count = static_cast<std::size_t>(std::max(got, 0));
     const auto asked = static_cast<std::size_t>(std::max(n, 0));
     char head[24];
     const std::size_t size = InputHead(head, port_a, asked, count);
     try {
         if (count >= asked) {
-            if (AsKept(inputIn_, inputImage_, head, size, bytes, count, into, [] {
-                    return std::string("the input chain read otherwise while the change counts "
-                                       "of its image stood");
-                })) {
+            if (AsKept(inputIn_, head, size, bytes, count)) {
                 Put(&kInputSameTag, 1); // read as last time (most cycles)
                 return;
             }
             Put(head, size);
             Put(reinterpret_cast<const char*>(bytes), count);
-            Keep(inputIn_, inputImage_, head, size, bytes, count, into);
+            Keep(inputIn_, head, size, bytes, count);
             return;
         }
-        inputImage_.Forget();
         Put(head, size);
         Put(reinterpret_cast<const char*>(bytes), count);
         std::string ev;
@@ -1094,7 +1063,6 @@ void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int g
 
 int TFlightRecorder::Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n,
                               std::string& message) {
-    TakeParts();
     const auto want = static_cast<std::size_t>(std::max(n, 0));
     if (running_ && at_ < recorded_.size() && recorded_[at_] == static_cast<char>(kChainInSame)) {
         // The inputs as the minute's last whole read had them, when this read asks as that one
@@ -1153,7 +1121,6 @@ void TFlightRecorder::Element(const void* table, long long index, const void* by
             n.window.emplace_back(id, index);
             return;
         }
-        TakeParts(); // the parts before this write: their records compared as they stand
         for (const auto& whole : n.wholes) {
             if (whole.first == id) {
                 return;
@@ -1184,7 +1151,6 @@ void TFlightRecorder::Whole(const void* table) noexcept {
             n.windowWhole.push_back(id);
             return;
         }
-        TakeParts();
         for (const auto& whole : n.wholes) {
             if (whole.first == id) {
                 return;
@@ -1269,68 +1235,31 @@ void TFlightRecorder::FlushRecords() {
     n.NextPart();
 }
 
-// Images: window true, the window thread's changes ('I', inputs); false, the cycle's ('M').
+// Images: window true, the window thread's changes ('I', inputs); false, the cycle's ('M'). Each
+// image is compared whole with its copy, eight bytes at a time, and each byte that differs is an
+// event. The images are read as plain bytes here, under the layout lock, which every writer of
+// them holds.
 void TFlightRecorder::CompareImages(bool window) {
+    const auto images = hard_.Images();
     const bool first = images_.empty();
     if (first) {
-        const auto images = hard_.Images();
-        // The images cut into pieces of kPiece bytes, in their order, and for each place of the
-        // change counts (platform/image_byte.h) the pieces it covers (the images do not move).
-        constexpr int kPiece = 256;
-        pieces_.clear();
-        placePieces_.fill(0);
         std::size_t total = 0;
-        for (std::size_t k = 0; k < images.size(); ++k) {
-            const auto& image = images[k];
-            for (int from = 0; from < image.count; from += kPiece) {
-                const int to = std::min(image.count, from + kPiece);
-                std::uint64_t places =
-                    ImagePlaces(image.bytes + from, static_cast<std::size_t>(to - from));
-                for (std::size_t place = 0; places != 0; ++place, places >>= 1) {
-                    if ((places & 1) != 0) {
-                        placePieces_[place] |= pieces_.size() < 64
-                                                   ? std::uint64_t{1} << pieces_.size()
-                                                   : ~std::uint64_t{0};
-                    }
-                }
-                pieces_.push_back(
-                    {static_cast<std::uint8_t>(k), image.bytes, image.low, from, to, total});
-            }
+        for (const auto& image : images) {
             total += static_cast<std::size_t>(image.count);
         }
         images_.assign(total, 0);
     }
-    // Only the pieces where a store has changed a byte since the last comparison are compared:
-    // nearly all are as they were. The self-check compares every piece, and names one that
-    // changed unmarked. The images are read as plain bytes here, under the layout lock, which
-    // every writer of them holds.
-    std::uint64_t marked = 0;
-    for (std::uint64_t changed = imageChanges_.Take(); changed != 0; changed &= changed - 1) {
-        marked |= placePieces_[static_cast<std::size_t>(std::countr_zero(changed))];
-    }
-    const bool everyPiece = first || SelfChecking();
-    if (marked == 0 && !everyPiece) {
-        return;
-    }
-    auto comparePiece = [&](std::size_t n, bool isMarked) {
-        const ImagePiece& piece = pieces_[n];
-        const auto* raw = reinterpret_cast<const unsigned char*>(piece.bytes);
-        std::uint8_t* copy = images_.data() + piece.start;
-        const auto from = static_cast<std::size_t>(piece.from);
-        const auto to = static_cast<std::size_t>(piece.to);
-        if (!first && std::memcmp(raw + from, copy + from, to - from) == 0) {
-            return;
-        }
-        if (!first && !isMarked) {
-            SelfCheckFailed("Aufzeichnung", std::string(hard_.Images()[piece.image].name) +
-                                                " changed without its store counting it");
-        }
-        for (std::size_t i = from; i < to; ++i) {
-            i = FirstDifference(raw, copy, i, to);
-            if (i >= to) {
+    std::uint8_t* copy = images_.data();
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const auto& image = images[k];
+        const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
+        const auto count = static_cast<std::size_t>(image.count);
+        for (std::size_t i = 0; i < count; ++i) {
+            i = FirstDifference(raw, copy, i, count);
+            if (i >= count) {
                 break;
             }
-            const std::uint8_t v = piece.bytes[i].load(std::memory_order_relaxed);
+            const std::uint8_t v = image.bytes[i].load(std::memory_order_relaxed);
             if (v == copy[i]) {
                 continue;
             }
@@ -1340,85 +1269,38 @@ void TFlightRecorder::CompareImages(bool window) {
             }
             char ev[24] = {static_cast<char>(window ? kGuiImage : kImageOut)};
             std::size_t size = 1;
-            PutUnsigned(ev, size, piece.image);
-            PutSigned(ev, size, static_cast<std::int64_t>(i) + piece.low);
+            PutUnsigned(ev, size, k);
+            PutSigned(ev, size, static_cast<std::int64_t>(i) + image.low);
             ev[size++] = static_cast<char>(v);
             Out(std::string_view(ev, size));
         }
-    };
-    if (everyPiece) {
-        for (std::size_t n = 0; n < pieces_.size(); ++n) {
-            comparePiece(n, n >= 64 || ((marked >> n) & 1) != 0);
-        }
-        return;
-    }
-    // The marked pieces only, in their order, then those past the 64th (which any change marks).
-    for (std::uint64_t m = marked; m != 0; m &= m - 1) {
-        const auto n = static_cast<std::size_t>(std::countr_zero(m));
-        if (n < pieces_.size()) {
-            comparePiece(n, true);
-        }
-    }
-    for (std::size_t n = 64; n < pieces_.size(); ++n) {
-        comparePiece(n, true);
+        copy += count;
     }
 }
 
-void TFlightRecorder::SelfCheckGroupStands(Blob blob, const char* what) {
-    if (!SelfChecking()) {
-        return;
-    }
-    BuildBlob(blob, hard_, blobScratch_);
-    if (blobScratch_ != blobs_[static_cast<std::size_t>(blob)]) {
-        SelfCheckFailed("Aufzeichnung", std::string(BlobName(blob)) + " " + what);
-    }
-}
-
-void TFlightRecorder::CompareBlobs(bool window) {
-    const bool first = blobs_.empty();
+void TFlightRecorder::CompareGroups(bool window) {
+    const bool first = groups_.empty();
     if (first) {
-        blobs_.resize(kBlobs);
-        generations_.assign(kBlobs, 0);
-        blobWrites_.assign(kBlobs, 0);
+        groups_.resize(kGroups);
+        generations_.assign(kGroups, 0);
     }
-    for (int b = 0; b < kBlobs; ++b) {
-        const Blob blob = static_cast<Blob>(b);
+    for (int b = 0; b < kGroups; ++b) {
+        const Group group = static_cast<Group>(b);
         const auto k = static_cast<std::size_t>(b);
-        if (BlobByGeneration(blob)) {
-            const std::uint64_t g = BlobGeneration(blob);
-            if (g != generations_[k]) {
-                generations_[k] = g;
-                if (window && !first) {
-                    std::string ev(1, static_cast<char>(kGuiBlob));
-                    TByteWriter w(ev);
-                    w.Unsigned(k);
-                    w.Bytes(BuildBlob(blob, hard_));
-                    Out(ev);
-                }
-            }
-            continue;
-        }
-        if (!window && !first && !WrittenByCycle(blob)) {
-            // A group only the window thread writes is compared when it has taken the lock; the
-            // self-check compares it at the cycle's end as well, and names a change there.
-            SelfCheckGroupStands(blob, "changed by the control cycle");
-            continue;
-        }
-        std::uint64_t writes = 0;
-        if (WritesCounted(blob, writes)) {
-            // A group whose every write is counted is built only when the count has moved since
-            // it was last built (the count taken before the build).
-            if (!first && writes == blobWrites_[k]) {
-                SelfCheckGroupStands(blob, "changed while its count of writes stood");
+        // The train runs and the automatic routes (large, and changed only by their tables' own
+        // operations, which count every opening for a write) are built when their count moved.
+        if (GroupByGeneration(group)) {
+            const std::uint64_t g = GroupGeneration(group);
+            if (!first && g == generations_[k]) {
                 continue;
             }
-            blobWrites_[k] = writes;
+            generations_[k] = g;
         }
         // Built into a string kept for it (no allocation once it has grown): the groups are
         // built at every taking and giving of the lock.
-        std::string& now = blobScratch_;
-        BuildBlob(blob, hard_, now);
-        std::string& was = blobs_[k];
+        std::string& now = groupScratch_;
+        BuildGroup(group, hard_, now);
+        std::string& was = groups_[k];
         if (now == was) {
             continue;
         }
@@ -1427,12 +1309,12 @@ void TFlightRecorder::CompareBlobs(bool window) {
             ev.clear();
             TByteWriter w(ev);
             if (window) {
-                w.Byte(kGuiBlob);
+                w.Byte(kGuiGroup);
                 w.Unsigned(k);
                 w.Bytes(now);
             } else if (now.size() != was.size()) {
                 w.Byte(kRecordOut);
-                w.Unsigned(static_cast<std::uint64_t>(kBlobTable + b));
+                w.Unsigned(static_cast<std::uint64_t>(kGroupTable + b));
                 w.Signed(0);
                 w.Unsigned(1);
                 w.Unsigned(0);
@@ -1444,7 +1326,7 @@ void TFlightRecorder::CompareBlobs(bool window) {
                      reinterpret_cast<const unsigned char*>(now.data()), now.size(),
                      [&](std::size_t a, std::size_t l) { runs.emplace_back(a, l); });
                 w.Byte(kRecordOut);
-                w.Unsigned(static_cast<std::uint64_t>(kBlobTable + b));
+                w.Unsigned(static_cast<std::uint64_t>(kGroupTable + b));
                 w.Signed(0);
                 w.Unsigned(runs.size());
                 for (const auto& [a, l] : runs) {
@@ -1489,20 +1371,9 @@ void TFlightRecorder::TakeWindowChanges() {
     }
     n.window.clear();
     n.windowWhole.clear();
-    // Every write of the window thread to the images and the groups takes the layout lock: when
-    // no other thread took it since the cycle let it go, they stand as the cycle left them and
-    // need no comparing (nearly every cycle). Test builds compare them anyway and report a
-    // change that came without the lock.
-    const bool untouched = LayoutLock().Takings() == releasedAt_;
-    if (!untouched || SelfChecking()) {
-        const std::size_t before = tape_.size();
-        CompareImages(true);
-        CompareBlobs(true);
-        if (untouched && tape_.size() != before) {
-            SelfCheckFailed("Aufzeichnung", "an image or a group changed between two cycles "
-                                            "while no other thread took the layout lock");
-        }
-    }
+    // What the window thread changed of the images and the groups since the cycle let the lock go.
+    CompareImages(true);
+    CompareGroups(true);
     if (!eventsPending_.load(std::memory_order_acquire)) {
         return; // (nearly every cycle: the mutex is not taken)
     }
@@ -1525,7 +1396,7 @@ void TFlightRecorder::ApplyWindowChanges() {
     try {
         while (running_ && at_ < recorded_.size()) {
             const auto tag = static_cast<std::uint8_t>(recorded_[at_]);
-            if (tag != kGuiRecord && tag != kGuiWhole && tag != kGuiImage && tag != kGuiBlob &&
+            if (tag != kGuiRecord && tag != kGuiWhole && tag != kGuiImage && tag != kGuiGroup &&
                 tag != kGuiEvent) {
                 break;
             }
@@ -1548,9 +1419,9 @@ void TFlightRecorder::ApplyWindowChanges() {
                     throw TapeError("Abbild ausserhalb des Bereichs");
                 }
                 images[k].bytes[i].store(v);
-            } else if (tag == kGuiBlob) {
-                const auto b = r.Unsigned(kBlobs - 1);
-                ApplyBlob(static_cast<Blob>(b), r.Bytes(), hard_);
+            } else if (tag == kGuiGroup) {
+                const auto b = r.Unsigned(kGroups - 1);
+                ApplyGroup(static_cast<Group>(b), r.Bytes(), hard_);
             } else {
                 const std::string_view e = r.Bytes();
                 if (OnEvent) {
@@ -1569,7 +1440,7 @@ void TFlightRecorder::ApplyWindowChanges() {
     noted_->windowWhole.clear();
     silent_ = true;
     CompareImages(true);
-    CompareBlobs(true);
+    CompareGroups(true);
     silent_ = false;
 }
 
@@ -1632,7 +1503,6 @@ void TFlightRecorder::HandOver(bool force) {
 }
 
 void TFlightRecorder::CycleBegins() {
-    ForgetParts();
     if (Recording()) {
         if (!recording_.load()) {
             // The first cycle: its thread is the one recorded, and the first minute's picture
@@ -1642,7 +1512,7 @@ void TFlightRecorder::CycleBegins() {
             noted_->window.clear();
             noted_->windowWhole.clear();
             CompareImages(true);
-            CompareBlobs(true);
+            CompareGroups(true);
             BeginMinute();
             recording_ = true;
         } else {
@@ -1680,57 +1550,22 @@ void TFlightRecorder::CycleBegins() {
     active_ = true;
 }
 
-void TFlightRecorder::TakeBegunParts() {
+void TFlightRecorder::PartBegins(CyclePart part) {
     if (!active_) {
-        ForgetParts(); // begun while the cycle had the lock given up: none of the cycle's
-        return;
+        return; // (begun while the cycle had the lock given up: none of the cycle's)
     }
-    const FlagGuard taking(takingParts_);
-    if (Recording() && !silent_) {
-        // The records of the part before the first, then the markers in one piece: the parts
-        // between noted nothing (their epochs end with this one's).
-        FlushRecords();
-        char ev[2 * kPartsKept];
-        std::size_t size = 0;
-        while (PartsBegun()) {
-            part_ = TakePart();
-            ev[size++] = static_cast<char>(kPart);
-            ev[size++] = static_cast<char>(part_);
-        }
-        Put(ev, size);
-        ForgetParts();
-        return;
-    }
-    while (PartsBegun()) {
-        const CyclePart part = TakePart();
-        FlushRecords();
-        // A difference at the marker is the part before's: it changed other records, or it
-        // ended where the recording went on.
-        const char ev[2] = {static_cast<char>(kPart), static_cast<char>(part)};
-        Out(std::string_view(ev, 2));
-        part_ = part;
-    }
-    ForgetParts();
-}
-
-void TFlightRecorder::CheckNoPartsAhead() {
-    if (SelfChecking() && active_.load(std::memory_order_relaxed) && PartsBegun() &&
-        !takingParts_) {
-        SelfCheckFailed("Aufzeichnung", "an event of the cycle came before the parts begun "
-                                        "ahead of it were taken");
-    }
-}
-
-void TFlightRecorder::PartsFull() {
-    TakeBegunParts();
+    // The records the part before changed; a difference found there is the part before's (it
+    // changed other records, or it ended where the recording went on).
+    FlushRecords();
+    const char ev[2] = {static_cast<char>(kPart), static_cast<char>(part)};
+    Out(std::string_view(ev, 2));
+    part_ = part;
 }
 
 void TFlightRecorder::NoteCycleWrites() {
-    TakeParts();
     FlushRecords();
     CompareImages(false);
-    CompareBlobs(false);
-    releasedAt_ = LayoutLock().Takings(); // the cycle lets the lock go after this
+    CompareGroups(false);
 }
 
 void TFlightRecorder::Unlocking() {
@@ -1757,7 +1592,6 @@ void TFlightRecorder::Relocked() {
         }
         ApplyWindowChanges();
     }
-    ForgetParts(); // (begun while the lock was given up: told to nobody, as before)
     Out(std::string_view(&kRelockTag, 1));
     active_ = true;
 }
@@ -1859,15 +1693,15 @@ void TFlightRecorder::Install(LayoutWindows& windows) {
     nextMinute_ = 1;
     const MinuteHead h = ReadHead(recorded_);
     std::string layout, hard, state;
-    std::vector<std::string> blobs;
+    std::vector<std::string> groups;
     LayoutFileSections sections;
     try {
         TByteReader r(h.picture);
         layout = std::string(r.Bytes());
         hard = std::string(r.Bytes());
         state = std::string(r.Bytes());
-        for (int b = 0; b < kBlobs; ++b) {
-            blobs.emplace_back(r.Bytes());
+        for (int b = 0; b < kGroups; ++b) {
+            groups.emplace_back(r.Bytes());
         }
         sections = CheckLayoutFile(layout);
     } catch (const ByteCodecError&) {
@@ -1885,8 +1719,8 @@ void TFlightRecorder::Install(LayoutWindows& windows) {
             windows.NameTablesChanged();
             hard_.LoadState(hard);
             cycle_.LoadCycleState(state);
-            for (int b = 0; b < kBlobs; ++b) {
-                ApplyBlob(static_cast<Blob>(b), blobs[static_cast<std::size_t>(b)], hard_);
+            for (int b = 0; b < kGroups; ++b) {
+                ApplyGroup(static_cast<Group>(b), groups[static_cast<std::size_t>(b)], hard_);
             }
         } catch (const TapeError&) {
             throw;
@@ -1900,9 +1734,9 @@ void TFlightRecorder::Install(LayoutWindows& windows) {
         firstCycle_ = h.firstCycle;
         at_ = h.events;
         images_.clear();
-        blobs_.clear();
+        groups_.clear();
         CompareImages(true);
-        CompareBlobs(true);
+        CompareGroups(true);
     }
     cycleThread_ = std::this_thread::get_id();
     running_ = true;

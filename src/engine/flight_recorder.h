@@ -24,7 +24,6 @@
 #include "engine/flight_tape.h"
 #include "engine/self_check.h"
 #include "platform/clock.h"
-#include "platform/image_byte.h"
 #include "platform/portio.h"
 #include "platform/write_tap.h"
 
@@ -111,6 +110,7 @@ public:
 
     // TCycleRecorder
     void CycleBegins() override;
+    void PartBegins(CyclePart part) override;
     void Unlocking() override;
     void Relocked() override;
     void CycleEnds() override;
@@ -123,17 +123,19 @@ private:
     // TChainTap
     Hold Begin() override;
     void End() noexcept override;
-    void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n,
-                 const ImageByte* from) override;
-    void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n, const char* message,
-              const ImageByte* into) override;
+    void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) override;
+    void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
+              const char* message) override;
     int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) override;
+    // A write refused (recording: its message onto the tape, after the write), and in a replay
+    // the refusal the recording met at this point raised again.
+    void WriteRefused(const char* message) override;
+    void RefusalAsRecorded() override;
     // A written chain's event, its head (tag, its bytes before the chain's own) and the chain's
     // bytes, into the tape (recording) or compared with it (replay); a chain written as it was
-    // last written in this minute in its short form. from: the image bytes the chain is made of
-    // (TChainTap::Written; null: none).
+    // last written in this minute in its short form.
     void OutChain(std::size_t chain, const char* head, std::size_t size, const std::uint8_t* bytes,
-                  std::size_t n, const ImageByte* from);
+                  std::size_t n);
     // A new minute (recorded or replayed): no chain written in it yet.
     void ForgetChains();
 
@@ -145,21 +147,6 @@ private:
     // while nothing is recorded or replayed.
     int WatchedTable(const void* table) const noexcept;
 
-    // TCycleRecorder: the parts begun since the recorder last noted anything, each as it would
-    // have been told at its beginning (the records of the part before compared, its marker out).
-    // Every place that notes or compares something of the cycle takes them first.
-    void PartsFull() override;
-    void TakeParts() {
-        if (PartsBegun()) {
-            TakeBegunParts();
-        }
-    }
-    void TakeBegunParts();
-    // The self-check: nothing of the cycle goes on the tape (or is compared with it) while parts
-    // have begun ahead of it that are not taken (a place that forgot to take them).
-    void CheckNoPartsAhead();
-    bool takingParts_ = false;
-
     bool Recording() const { return store_ != nullptr; }
     bool OnCycleThread() const;
     // Taking the lock: the window thread's changes noted (recording) or applied (replay).
@@ -168,10 +155,7 @@ private:
     // Outputs: the records the part changed, the image bytes and groups the cycle changed.
     void FlushRecords();
     void CompareImages(bool window);
-    void CompareBlobs(bool window);
-    // A group compared as the last comparison left it (not built, by its rule): the self-check
-    // builds it all the same and names a change ("<group> <what>").
-    void SelfCheckGroupStands(flight::Blob blob, const char* what);
+    void CompareGroups(bool window);
     // What the cycle wrote since the lock was taken: its records, images and values.
     void NoteCycleWrites();
     void BeginMinute();
@@ -189,9 +173,6 @@ private:
     // filled with zeros); it grows only when a minute's picture or an unusual cycle needs more.
     // (The events of a byte or two, most of a cycle's, are put byte by byte: no call.)
     void Put(const char* bytes, std::size_t size) {
-        if constexpr (kSelfCheck) {
-            CheckNoPartsAhead();
-        }
         if (size <= 2) {
             for (std::size_t i = 0; i < size; ++i) {
                 tape_.push_back(bytes[i]);
@@ -244,16 +225,10 @@ private:
     // recording's, and in a replay the recorded one its short form stands for. Most cycles write
     // their chains as they were. (Indexed by the chain's number, the last being the blocks'.)
     std::array<std::string, static_cast<std::size_t>(Chain::Blocks) + 1> chainsOut_;
-    // Recording: per chain, its image bytes as they stood when it was last written in this
-    // minute. While no store has changed them, the chain, made of them alone, is as it was: its
-    // bytes are not compared (most cycles write their chains as they were).
-    std::array<TImageBytesSeen, static_cast<std::size_t>(Chain::Blocks) + 1> chainImages_;
     // The input chain's last read of this minute that read all it asked for (its 'J' event, head
     // and bytes; empty: none yet): the recording's, and in a replay the recorded one a 'V'
-    // stands for. Recording: the image bytes that read went into, as it left them; while no
-    // store has changed them, a read of as many bytes stored the same bytes again.
+    // stands for.
     std::string inputIn_;
-    TImageBytesSeen inputImage_;
     // what the tap noted
     std::unique_ptr<Noted> noted_;
     // the window thread's events until the next taking of the lock
@@ -262,31 +237,12 @@ private:
     std::atomic<bool> eventsPending_{false}; // events_ holds some (set and cleared under its mutex)
     // the images and groups as the last taking or giving of the lock left them
     std::vector<std::uint8_t> images_;
-    // The images' pieces (image, its first byte and index, its bytes from..to, the image's start
-    // in images_), the pieces each place of the change counts covers (bit n: piece n; every bit
-    // for pieces past the 64th), and the places changed since the images were last compared.
-    // (The images do not move: the pieces hold where they are.)
-    struct ImagePiece {
-        std::uint8_t image;
-        const ImageByte* bytes;
-        int low;
-        int from;
-        int to;
-        std::size_t start;
-    };
-    std::vector<ImagePiece> pieces_;
-    std::array<std::uint64_t, 64> placePieces_{};
-    TImageChanges imageChanges_;
-    std::vector<std::string> blobs_;
-    std::string blobScratch_;
+    std::vector<std::string> groups_;
+    std::vector<std::uint64_t> generations_; // a group built by its count: the count it had then
+    std::string groupScratch_;
     // a changed record's event and its runs of changed bytes, built here (their room kept)
     std::string eventScratch_;
     std::vector<std::pair<std::size_t, std::size_t>> runsScratch_;
-    std::vector<std::uint64_t> blobWrites_; // a counted group's count when it was last built
-    std::vector<std::uint64_t> generations_;
-    // The layout lock's count of takings when the cycle last let it go (after comparing); before
-    // the first cycle, a count the lock never reaches: the first taking compares.
-    std::uint64_t releasedAt_ = ~std::uint64_t{0};
 
     // replay
     std::vector<std::string_view> minutes_;

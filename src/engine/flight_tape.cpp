@@ -140,191 +140,24 @@ const std::array<TapTable, 13>& Tables() {
     return tables;
 }
 
-// ---- groups of plain values: each value's bytes in order
+// ---- groups of values: the recorded kinds of the state's declaration (engine/engine_state.h),
+// and the hardware component's chain lengths and interface port
 
-struct Value {
-    const char* name;
-    void* at;
-    std::size_t size;
-};
-
-template <typename T> Value V(const char* name, T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return {name, &value, sizeof(T)};
-}
-
-const std::vector<Value>& GlobalValues() {
-    static const std::vector<Value> values{
-        V("CycleCount", CycleCount),
-        V("HeartbeatPhase", HeartbeatPhase),
-        V("LastSecond", LastSecond),
-        V("Modellzeit", Modellzeit),
-        V("Zeitfaktor", Zeitfaktor),
-        V("SekundeVorbei", SekundeVorbei),
-        V("ArmedRounds", ArmedRounds),
-        V("InfoZaehler", InfoZaehler),
-        V("STEin", STEin),
-        V("CurrentRoute", CurrentRoute),
-        V("AdvancedRoute", AdvancedRoute),
-        V("TurnoutStep", TurnoutStep),
-        V("RouteStep", RouteStep),
-        V("RouteElement", RouteElement),
-        V("RouteReversed", RouteReversed),
-        V("CrossingJobs", CrossingJobs),
-        V("TrainListGeneration", TrainListGeneration),
-        V("AnzHGleise", AnzHGleise),
-        V("AnzWeichen", AnzWeichen),
-        V("AnzStrecken", AnzStrecken),
-        V("AnzSignale", AnzSignale),
-        V("AnzStrassen", AnzStrassen),
-        V("AnzSonstige", AnzSonstige),
-        V("AnzBahnUG", AnzBahnUG),
-        V("AnzGleise", AnzGleise),
-        V("AnzTrenn", AnzTrenn),
-        V("AnzTastenBefehle", AnzTastenBefehle),
-        V("AnzSondertasten", AnzSondertasten),
-        V("AnzZugLaeufe", AnzZugLaeufe),
-        V("SBZaehler", SBZaehler),
-    };
-    return values;
-}
-
-// f(n) with the value's length n: the common lengths as constants, so that a copy or a
-// comparison of one value is no call.
-template <typename F> decltype(auto) WithLength(std::size_t size, F f) {
-    switch (size) {
-    case 1:
-        return f(std::integral_constant<std::size_t, 1>{});
-    case 2:
-        return f(std::integral_constant<std::size_t, 2>{});
-    case 4:
-        return f(std::integral_constant<std::size_t, 4>{});
-    case 8:
-        return f(std::integral_constant<std::size_t, 8>{});
+// The kind of the state's rows a group holds (Globals, Window, Settings).
+bool DeclaredGroup(Group group, TStateKind& kind) {
+    switch (group) {
+    case Group::Globals:
+        kind = TStateKind::Cycle;
+        return true;
+    case Group::Window:
+        kind = TStateKind::Window;
+        return true;
+    case Group::Settings:
+        kind = TStateKind::Setting;
+        return true;
     default:
-        return f(size);
+        return false;
     }
-}
-
-std::size_t ValuesSize(const std::vector<Value>& values) {
-    std::size_t n = 0;
-    for (const Value& v : values) {
-        n += v.size;
-    }
-    return n;
-}
-
-// Built at the end of every cycle: the string made long enough once (their length counted once),
-// each value copied to its place.
-void BuildGlobals(std::string& out) {
-    const std::vector<Value>& values = GlobalValues();
-    static const std::size_t size = ValuesSize(values);
-    const std::size_t from = out.size();
-    out.resize(from + size);
-    char* at = out.data() + from;
-    for (const Value& v : values) {
-        WithLength(v.size, [&](auto n) { std::memcpy(at, v.at, n); });
-        at += v.size;
-    }
-}
-
-void ApplyValues(const std::vector<Value>& values, std::string_view bytes) {
-    if (bytes.size() != ValuesSize(values)) {
-        throw TapeError("Werte falscher Länge");
-    }
-    std::size_t at = 0;
-    for (const Value& v : values) {
-        std::memcpy(v.at, bytes.data() + at, v.size);
-        at += v.size;
-    }
-}
-
-std::string ValueName(const std::vector<Value>& values, std::size_t offset) {
-    std::size_t at = 0;
-    for (const Value& v : values) {
-        if (offset < at + v.size) {
-            return v.size > 8 ? std::string(v.name) + " (Byte " + std::to_string(offset - at) + ")"
-                              : std::string(v.name);
-        }
-        at += v.size;
-    }
-    return "Byte " + std::to_string(offset);
-}
-
-// Atomic values: (name, load, store) in a fixed order, each kept as a 32-bit number.
-struct AtomicValue {
-    const char* name;
-    std::int32_t (*load)();
-    void (*store)(std::int32_t);
-};
-
-template <auto& A> AtomicValue At(const char* name) {
-    using T = typename std::remove_reference_t<decltype(A)>::value_type;
-    return {name, [] { return static_cast<std::int32_t>(A.load()); },
-            [](std::int32_t v) { A.store(static_cast<T>(v)); }};
-}
-
-const std::vector<AtomicValue>& WidgetCopies() {
-    static const std::vector<AtomicValue> values{
-        At<GeneralStop>("GeneralStop"),
-        At<ClockPaused>("ClockPaused"),
-        At<ShowErr>("ShowErr"),
-        At<EditorVisible>("EditorVisible"),
-        At<CabTrain>("CabTrain"),
-        At<CabSliderValue>("CabSliderValue"),
-        At<HardwareAktiv>("HardwareAktiv"),
-        At<RunCount>("RunCount"),
-        At<ZwStand>("ZwStand"),
-    };
-    return values;
-}
-
-std::vector<AtomicValue> ConfigValuesList() {
-    std::vector<AtomicValue> values{
-        At<MelderIntervall>("MelderIntervall"),
-        At<FahrIntervall>("FahrIntervall"),
-        At<TastenIntervall>("TastenIntervall"),
-        At<DrehreglerIntervall>("DrehreglerIntervall"),
-        At<RWPause>("RWPause"),
-        At<WLage>("WLage"),
-        At<StopRW>("StopRW"),
-        At<GleisBM>("GleisBM"),
-        At<RangDirekt>("RangDirekt"),
-        At<FotosEin>("FotosEin"),
-        At<ImpulsStandard>("ImpulsStandard"),
-        At<ImpulsPause>("ImpulsPause"),
-        At<ImpulsAktuell>("ImpulsAktuell"),
-        At<AnzLupen>("AnzLupen"),
-        At<AnzBerue>("AnzBerue"),
-    };
-    return values;
-}
-const std::vector<AtomicValue>& ConfigValues() {
-    static const std::vector<AtomicValue> values = ConfigValuesList();
-    return values;
-}
-
-void BuildAtomics(const std::vector<AtomicValue>& values, std::string& out) {
-    const std::size_t from = out.size();
-    out.resize(from + values.size() * 4);
-    char* at = out.data() + from;
-    for (const AtomicValue& v : values) {
-        const std::int32_t x = v.load();
-        std::memcpy(at, &x, sizeof x);
-        at += sizeof x;
-    }
-}
-
-std::string_view ApplyAtomics(const std::vector<AtomicValue>& values, std::string_view bytes) {
-    if (bytes.size() < values.size() * 4) {
-        throw TapeError("Werte falscher Länge");
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::int32_t x = 0;
-        std::memcpy(&x, bytes.data() + 4 * i, sizeof x);
-        values[i].store(x);
-    }
-    return bytes.substr(values.size() * 4);
 }
 
 // The hardware component's chain lengths and interface port.
@@ -410,94 +243,64 @@ int TapTableOf(const void* table) {
     return -1;
 }
 
-const char* BlobName(Blob blob) {
-    switch (blob) {
-    case Blob::Globals:
+const char* GroupName(Group group) {
+    switch (group) {
+    case Group::Globals:
         return "Globale Werte";
-    case Blob::Atomics:
+    case Group::Window:
         return "Fensterzustand";
-    case Blob::Config:
+    case Group::Settings:
         return "Einstellungen";
-    case Blob::CommandLists:
+    case Group::CommandLists:
         return "Befehlslisten";
-    case Blob::Hardware:
+    case Group::Hardware:
         return "Schnittstelle";
-    case Blob::Singles:
+    case Group::Singles:
         return "Stellpult";
-    case Blob::AutoRoutes:
+    case Group::AutoRoutes:
         return "Autorouten";
-    case Blob::TrainRuns:
+    case Group::TrainRuns:
         return "Zugläufe";
     }
     return "?";
 }
 
-bool BlobByGeneration(Blob blob) {
-    return blob == Blob::AutoRoutes || blob == Blob::TrainRuns;
+bool GroupByGeneration(Group group) {
+    return group == Group::AutoRoutes || group == Group::TrainRuns;
 }
 
-std::uint64_t BlobGeneration(Blob blob) {
-    switch (blob) {
-    case Blob::AutoRoutes:
+std::uint64_t GroupGeneration(Group group) {
+    switch (group) {
+    case Group::AutoRoutes:
         return AutoRouteGeneration();
-    case Blob::TrainRuns:
+    case Group::TrainRuns:
         return ZugLaeufe.Generation();
     default:
         return 0;
     }
 }
 
-std::string BuildBlob(Blob blob, TvarexHard& hard) {
+std::string BuildGroup(Group group, TvarexHard& hard) {
     std::string out;
-    BuildBlob(blob, hard, out);
+    BuildGroup(group, hard, out);
     return out;
 }
 
-namespace {
-
-// The train list's bytes: its length, then each train. They are kept with the list they were
-// built from and built again only when the list differs: the groups are built at every taking
-// of the lock, the list changes only when the window rebuilds it. (Per thread: the recorder
-// builds on the control thread, a picture on the window thread.)
-void AppendTrainList(std::string& out) {
-    thread_local std::vector<int> builtFrom;
-    thread_local std::string built;
-    if (built.empty() || TrainList != builtFrom) {
-        built.clear();
-        TByteWriter w(built);
-        w.Unsigned(TrainList.size());
-        for (int t : TrainList) {
-            w.Signed(t);
-        }
-        builtFrom = TrainList;
-    }
-    out += built;
-}
-
-} // namespace
-
-void BuildBlob(Blob blob, TvarexHard& hard, std::string& out) {
+void BuildGroup(Group group, TvarexHard& hard, std::string& out) {
     out.clear();
-    switch (blob) {
-    case Blob::Globals:
-        BuildGlobals(out);
-        return;
-    case Blob::Atomics:
-        BuildAtomics(WidgetCopies(), out);
-        AppendTrainList(out);
-        return;
-    case Blob::Config: {
-        BuildAtomics(ConfigValues(), out);
-        for (int k = 1; k <= 32; ++k) {
-            const std::int32_t x = KartenImpulse[k].load();
-            out.append(reinterpret_cast<const char*>(&x), sizeof x);
-        }
+    if (TStateKind kind; DeclaredGroup(group, kind)) {
+        SaveState(kind, out);
         return;
     }
-    case Blob::CommandLists:
+    switch (group) {
+    case Group::Globals:
+    case Group::Window:
+    case Group::Settings:
+        return; // (the state's declaration, above)
+    case Group::CommandLists:
         SaveCommandLists(out);
         return;
-    case Blob::Hardware: {
+    case Group::Hardware: {
         for (WindowValue<std::uint16_t>* n : HardwareCounts(hard)) {
             const std::uint16_t x = n->load();
             out.append(reinterpret_cast<const char*>(&x), sizeof x);
@@ -506,52 +309,33 @@ void BuildBlob(Blob blob, TvarexHard& hard, std::string& out) {
         out.push_back(static_cast<char>(hard.LedNurAenderung.load()));
         return;
     }
-    case Blob::Singles:
+    case Group::Singles:
         out.append(reinterpret_cast<const char*>(&Stellpult), sizeof Stellpult);
         out.append(reinterpret_cast<const char*>(&ZugSpeicherPos), sizeof ZugSpeicherPos);
         return;
-    case Blob::AutoRoutes:
+    case Group::AutoRoutes:
         BuildAutoRoutes(out);
         return;
-    case Blob::TrainRuns:
+    case Group::TrainRuns:
         BuildTrainRuns(out);
         return;
     }
 }
 
-void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard) {
-    switch (blob) {
-    case Blob::Globals:
-        ApplyValues(GlobalValues(), bytes);
-        return;
-    case Blob::Atomics: {
-        TByteReader r(ApplyAtomics(WidgetCopies(), bytes));
-        std::vector<int> trains;
-        const std::uint64_t n = r.Unsigned(100000);
-        for (std::uint64_t i = 0; i < n; ++i) {
-            trains.push_back(Narrow<int>(r.Signed()));
-        }
-        // The list as the window wrote it, without counting a new generation: the globals hold
-        // the generation the cycle saw.
-        TrainList = std::move(trains);
+void ApplyGroup(Group group, std::string_view bytes, TvarexHard& hard) {
+    if (TStateKind kind; DeclaredGroup(group, kind)) {
+        LoadState(kind, bytes);
         return;
     }
-    case Blob::Config: {
-        const std::string_view rest = ApplyAtomics(ConfigValues(), bytes);
-        if (rest.size() != 32 * 4) {
-            throw TapeError("Einstellungen falscher Länge");
-        }
-        for (int k = 1; k <= 32; ++k) {
-            std::int32_t x = 0;
-            std::memcpy(&x, rest.data() + 4 * (k - 1), sizeof x);
-            KartenImpulse[k].store(x);
-        }
-        return;
-    }
-    case Blob::CommandLists:
+    switch (group) {
+    case Group::Globals:
+    case Group::Window:
+    case Group::Settings:
+        return; // (the state's declaration, above)
+    case Group::CommandLists:
         LoadCommandLists(bytes);
         return;
-    case Blob::Hardware: {
+    case Group::Hardware: {
         const auto counts = HardwareCounts(hard);
         if (bytes.size() != counts.size() * 2 + 2) {
             throw TapeError("Schnittstelle falscher Länge");
@@ -565,7 +349,7 @@ void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard) {
         hard.LedNurAenderung = static_cast<std::uint8_t>(bytes.back());
         return;
     }
-    case Blob::Singles:
+    case Group::Singles:
         if (bytes.size() != sizeof Stellpult + sizeof ZugSpeicherPos) {
             throw TapeError("Stellpult falscher Länge");
         }
@@ -573,37 +357,32 @@ void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard) {
         std::memcpy(static_cast<void*>(&ZugSpeicherPos), bytes.data() + sizeof Stellpult,
                     sizeof ZugSpeicherPos);
         return;
-    case Blob::AutoRoutes:
+    case Group::AutoRoutes:
         ApplyAutoRoutes(bytes);
         return;
-    case Blob::TrainRuns:
+    case Group::TrainRuns:
         ApplyTrainRuns(bytes);
         return;
     }
     throw TapeError("unbekannte Wertegruppe");
 }
 
-std::string BlobFieldName(Blob blob, std::size_t offset) {
-    switch (blob) {
-    case Blob::Globals:
-        return ValueName(GlobalValues(), offset);
-    case Blob::Atomics:
-        if (offset / 4 < WidgetCopies().size()) {
-            return WidgetCopies()[offset / 4].name;
-        }
-        return "TrainList";
-    case Blob::Config:
-        if (offset / 4 < ConfigValues().size()) {
-            return ConfigValues()[offset / 4].name;
-        }
-        return "KartenImpulse[" + std::to_string((offset / 4 - ConfigValues().size()) + 1) + "]";
-    case Blob::Hardware: {
+std::string GroupFieldName(Group group, std::size_t offset) {
+    if (TStateKind kind; DeclaredGroup(group, kind)) {
+        // (The group as the replay has it now: a value's place within it is the same.)
+        std::string bytes;
+        SaveState(kind, bytes);
+        const std::string name = StateNameAt(kind, bytes, offset);
+        return name.empty() ? "Byte " + std::to_string(offset) : name;
+    }
+    switch (group) {
+    case Group::Hardware: {
         // The chain lengths and ports two bytes each, then the two option bytes.
         constexpr std::size_t kCounts = std::size(kHardwareNames) - 2;
         const std::size_t k = offset < 2 * kCounts ? offset / 2 : kCounts + offset - 2 * kCounts;
         return kHardwareNames[std::min<std::size_t>(k, std::size(kHardwareNames) - 1)];
     }
-    case Blob::Singles:
+    case Group::Singles:
         if (offset < sizeof Stellpult) {
             return "Stellpult." + FieldNameAt(RecordFields<TvarexPult>(), offset);
         }
@@ -620,36 +399,75 @@ void BuildPicture(TvarexHard& hard, const TCycleStateIo& cycle, std::string& out
     AppendLayoutFile(out);
     w.Bytes(hard.SaveState());
     w.Bytes(cycle.SaveCycleState());
-    std::string blob;
-    for (int b = 0; b < kBlobs; ++b) {
-        BuildBlob(static_cast<Blob>(b), hard, blob);
-        w.Bytes(blob);
+    std::string group;
+    for (int b = 0; b < kGroups; ++b) {
+        BuildGroup(static_cast<Group>(b), hard, group);
+        w.Bytes(group);
+    }
+}
+
+namespace {
+
+void AppendValue(std::string& s, const TFieldValue& v) {
+    s += std::to_string(static_cast<int>(v.kind)) + "," + std::to_string(v.number) + "," + v.text +
+         (v.rule != nullptr ? ",R" : "") + ";";
+}
+
+} // namespace
+
+void AppendFieldsSignature(std::string& s, std::span<const TRecordField> fields) {
+    for (const TRecordField& f : fields) {
+        s += f.name;
+        for (const std::size_t n : {f.offset, f.size, f.elementSize, f.unit}) {
+            s += ":" + std::to_string(n);
+        }
+        for (const int n :
+             {f.low, f.innerLow, static_cast<int>(f.type), f.onDelete ? 1 : 0, f.input.min,
+              f.input.max, static_cast<int>(f.ref.kind), static_cast<int>(f.ref.kindsOf)}) {
+            s += ":" + std::to_string(n);
+        }
+        s += "[";
+        for (const TFieldValue* v : {&f.deflt, &f.load, &f.everyLoad, &f.basic, &f.added}) {
+            AppendValue(s, *v);
+        }
+        for (const TRefLabel* label : {&f.ref.links, &f.ref.users}) {
+            s += label->Listed() ? std::string(label->prefix) + label->suffix : std::string();
+            s += ";";
+        }
+        if (!f.entryFields.empty()) {
+            s += "{";
+            AppendFieldsSignature(s, f.entryFields);
+            s += "}";
+        }
+        s += "]";
     }
 }
 
 std::string RecordSignature() {
+    // Every table's records field by field (names, places and what the rows say they mean), every
+    // recorded value of the state's declaration (name, type, kind), the component's values.
     std::string s;
     for (const TapTable& t : Tables()) {
         s += t.name;
-        s += ":" + std::to_string(t.size) + ":" + std::to_string(t.fields.size()) + ";";
+        s += ":" + std::to_string(t.size) + "(";
+        AppendFieldsSignature(s, t.fields);
+        s += ");";
     }
-    for (const Value& v : GlobalValues()) {
-        s += v.name;
-        s += ":" + std::to_string(v.size) + ";";
+    for (const TStateRow& row : StateRows()) {
+        if (row.save != nullptr) {
+            s += std::string(row.name) + ":" + row.type + ":" +
+                 std::to_string(static_cast<int>(row.kind)) + ";";
+        }
     }
     for (const char* name : kHardwareNames) {
         s += name;
         s += ";";
     }
-    for (const auto* list : {&WidgetCopies(), &ConfigValues()}) {
-        for (const AtomicValue& v : *list) {
-            s += v.name;
-            s += ";";
-        }
-    }
-    s += "Pult:" + std::to_string(sizeof(TvarexPult)) +
-         ";Speicher:" + std::to_string(sizeof(TvarexZugSpeicher)) +
-         ";Lauf:" + std::to_string(sizeof(TvarexZLauf)) + ":" +
+    s += "Pult(";
+    AppendFieldsSignature(s, RecordFields<TvarexPult>());
+    s += ");Speicher(";
+    AppendFieldsSignature(s, RecordFields<TvarexZugSpeicher>());
+    s += ");Lauf:" + std::to_string(sizeof(TvarexZLauf)) + ":" +
          std::to_string(sizeof(TvarexZNummerImage)) +
          ";Datei:" + std::to_string(kEmptyLayoutFileBytes);
     // A short fingerprint of it: FNV-1a, 64 bits, as hex.

@@ -20,7 +20,8 @@
 //     'A' a part of the cycle begins
 //     'T' a clock reading (the difference to the last), 'N' a date-time reading
 //     'R' a port byte read, 'X' a port read refused (its message), 'O' a port byte written (the
-//         registers $300..$307 in a short form of their own)
+//         registers $300..$307 in a short form of their own), 'Y' the write before it refused
+//         (its message), also a chain's write that failed on the way
 //     'K' a chain the hardware component wrote whole (an LED chain, the block chain): which, the
 //         coil-power value of register $300, its bytes; its register accesses follow from them
 //     'Q' a chain written again as its last 'K' of this minute had it (coil power and bytes):
@@ -61,7 +62,7 @@ enum Tag : std::uint8_t {
     kGuiRecord = 'G',
     kGuiWhole = 'W',
     kGuiImage = 'I',
-    kGuiBlob = 'S',
+    kGuiGroup = 'S',
     kGuiEvent = 'E',
     kCycle = 'C',
     kRelock = 'L',
@@ -72,6 +73,7 @@ enum Tag : std::uint8_t {
     kPortIn = 'R',
     kPortInError = 'X',
     kPortOut = 'O',
+    kPortOutError = 'Y',
     kChainOut = 'K',
     kChainSame = 'Q',
     kChainIn = 'J',
@@ -132,29 +134,31 @@ int TapTableOf(const void* table);
 
 // ---- Groups of values outside the tables, each kept as one string of bytes
 
-enum class Blob : std::uint8_t {
-    Globals,      // the engine's globals and the layout's counts
-    Atomics,      // the widget copies (general stop, cab train, ...) and the train list
-    Config,       // the ini values the engine reads (intervals, options, pulse times)
+// (Globals, Window and Settings are the rows of the state's declaration of kind Cycle, Window and
+// Setting, engine/engine_state.h.)
+enum class Group : std::uint8_t {
+    Globals,      // the cycle's own values and the layout's counts
+    Window,       // the widget copies (general stop, cab train, ...) and the train list
+    Settings,     // the ini values the engine reads (intervals, options, pulse times)
     CommandLists, // the command list and the deferred list
     Hardware,     // the hardware component's chain lengths and interface port
     Singles,      // the desk record Stellpult and the storage list's ZugSpeicherPos
     AutoRoutes,   // the automatic route table
     TrainRuns,    // the train runs (the ".zlf" image)
 };
-inline constexpr int kBlobs = 8;
-const char* BlobName(Blob blob);
-std::string BuildBlob(Blob blob, TvarexHard& hard);
+inline constexpr int kGroups = 8;
+const char* GroupName(Group group);
+std::string BuildGroup(Group group, TvarexHard& hard);
 // The same into out (its room kept: the recorder builds the groups at every taking of the lock).
-void BuildBlob(Blob blob, TvarexHard& hard, std::string& out);
+void BuildGroup(Group group, TvarexHard& hard, std::string& out);
 // Raises TapeError (or the platform's errors) for bytes that are not such a group.
-void ApplyBlob(Blob blob, std::string_view bytes, TvarexHard& hard);
+void ApplyGroup(Group group, std::string_view bytes, TvarexHard& hard);
 // The name of the value that holds byte `offset` of a group ("CurrentRoute").
-std::string BlobFieldName(Blob blob, std::size_t offset);
+std::string GroupFieldName(Group group, std::size_t offset);
 // Whether the group changes so rarely that it is compared only when a count says so (the
 // automatic routes and the train runs) rather than at every taking of the lock.
-bool BlobByGeneration(Blob blob);
-std::uint64_t BlobGeneration(Blob blob);
+bool GroupByGeneration(Group group);
+std::uint64_t GroupGeneration(Group group);
 
 // ---- The picture
 
@@ -162,11 +166,14 @@ std::uint64_t BlobGeneration(Blob blob);
 // tape itself): its kPictureParts parts, each with its length (the layout file's image, the
 // hardware component's state, the cycle's own state, each group of values).
 void BuildPicture(TvarexHard& hard, const TCycleStateIo& cycle, std::string& out);
-inline constexpr int kPictureParts = 3 + kBlobs;
+inline constexpr int kPictureParts = 3 + kGroups;
 
-// What the records and groups of this program look like (their names, sizes and fields): a
-// recording made by a program whose records differ cannot be replayed.
+// What the records and groups of this program look like (their names, sizes, their fields' names,
+// places and meanings as the field rows give them, the recorded values of the state's
+// declaration): a recording made by a program whose records differ cannot be replayed.
 std::string RecordSignature();
+// The fields' part of it, appended to s.
+void AppendFieldsSignature(std::string& s, std::span<const TRecordField> fields);
 
 // The German name of a part of the cycle, as the replay's report names the stage ("Gleise").
 const char* StageName(CyclePart part);

@@ -19,19 +19,6 @@ namespace varex {
 
 namespace {
 
-// The remembered state of the encoder: 6 is no input state, so the first change never acts.
-constexpr int kEncoderNone = 6;
-
-struct KeyState {
-    int first = 0;        // first button of the current press
-    int second = 0;       // second button of the current press
-    int lastDesk = 0;     // last first button handed to the desk keys
-    std::string lastPair; // last pair key found in the table
-    int encoderState = kEncoderNone;
-    int encoderChange = kEncoderNone;
-};
-KeyState keys;
-
 // The key stage runs the command processor on a placed command in its tenth run after it.
 constexpr int kArmedRunsUntilCommand = 10;
 
@@ -131,6 +118,8 @@ void SwitchesOff() {
 
 } // namespace
 
+TKeyState KeyMemory;
+
 int ButtonNumber(int index) {
     if (index <= 512) {
         return index;
@@ -165,7 +154,7 @@ int FindButtonPair(const std::string& key) {
 }
 
 void EncoderReset(TThreadState&) {
-    keys = KeyState{};
+    KeyMemory = TKeyState{};
 }
 
 void EncoderPoll(TThreadState&) {
@@ -175,19 +164,19 @@ void EncoderPoll(TThreadState&) {
         TempoVT(0);
     }
     const int state = (ButtonPressed(p.DrehA) ? 2 : 0) + (ButtonPressed(p.DrehB) ? 1 : 0);
-    if (state == keys.encoderState) {
+    if (state == KeyMemory.encoderState) {
         return;
     }
-    const int change = state ^ keys.encoderState;
-    if (change == keys.encoderChange) {
+    const int change = state ^ KeyMemory.encoderState;
+    if (change == KeyMemory.encoderChange) {
         if (change == 2) {
             TempoPlus(kTempoFine);
         } else if (change == 1) {
             TempoMinus(kTempoFine);
         }
     }
-    keys.encoderState = state;
-    keys.encoderChange = change;
+    KeyMemory.encoderState = state;
+    KeyMemory.encoderChange = change;
 }
 
 void KeyStage(TThreadState& thread) {
@@ -233,35 +222,35 @@ void KeyStage(TThreadState& thread) {
         pressed[found++] = number;
     }
     if (found == 0) {
-        keys.first = 0;
-        keys.second = 0;
-        keys.lastDesk = 0;
-        keys.lastPair.clear();
+        KeyMemory.first = 0;
+        KeyMemory.second = 0;
+        KeyMemory.lastDesk = 0;
+        KeyMemory.lastPair.clear();
         return;
     }
 
     const bool editor = EditorVisible.load();
-    if (keys.first == 0) {
-        keys.first = pressed[0];
+    if (KeyMemory.first == 0) {
+        KeyMemory.first = pressed[0];
         if (editor) {
-            sink.SetStatusPanel(3, IntToStr(keys.first));
+            sink.SetStatusPanel(3, IntToStr(KeyMemory.first));
         }
     }
     if (found == 2) {
-        if (pressed[0] == keys.first) {
-            keys.second = pressed[1];
-        } else if (pressed[1] == keys.first) {
-            keys.second = pressed[0];
+        if (pressed[0] == KeyMemory.first) {
+            KeyMemory.second = pressed[1];
+        } else if (pressed[1] == KeyMemory.first) {
+            KeyMemory.second = pressed[0];
         }
         if (editor) {
-            sink.SetStatusPanel(4, IntToStr(keys.second));
+            sink.SetStatusPanel(4, IntToStr(KeyMemory.second));
         }
     } else {
-        keys.second = keys.first;
+        KeyMemory.second = KeyMemory.first;
     }
 
-    const std::string key = ButtonPairKey(keys.first, keys.second);
-    if (key != keys.lastPair) {
+    const std::string key = ButtonPairKey(KeyMemory.first, KeyMemory.second);
+    if (key != KeyMemory.lastPair) {
         const int row = FindButtonPair(key);
         if (row >= 0) {
             // The command of the row found, from the same table entry as its key.
@@ -269,12 +258,12 @@ void KeyStage(TThreadState& thread) {
             sink.PlaceCommand(CommandSource::Tastenpaar, Win1252ToUtf8(command));
             sink.PlaySound(!command.empty() && command[0] == '#' ? "ping.wav" : "ding.wav");
             ArmedRounds = 1;
-            keys.lastPair = key;
+            KeyMemory.lastPair = key;
         }
     }
-    if (keys.first != keys.lastDesk) {
-        DeskKeys(thread, keys.first);
-        keys.lastDesk = keys.first;
+    if (KeyMemory.first != KeyMemory.lastDesk) {
+        DeskKeys(thread, KeyMemory.first);
+        KeyMemory.lastDesk = KeyMemory.first;
     }
 }
 

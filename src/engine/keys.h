@@ -18,6 +18,19 @@ namespace varex {
 
 class TThreadState;
 
+// What the key stage and the encoder poll keep from one run to the next.
+struct TKeyState {
+    int first = 0;        // first button of the current press
+    int second = 0;       // second button of the current press
+    int lastDesk = 0;     // last first button handed to the desk keys
+    std::string lastPair; // last pair key found in the table
+    // The encoder's inputs as last read, and their last change (6: none, so that the first change
+    // never acts).
+    int encoderState = 6;
+    int encoderChange = 6;
+};
+extern TKeyState KeyMemory;
+
 // Button numbers and image indexes: 1 .. 512 (block and auxiliary cards) the same, chain 1
 // buttons 1001 .. 1512 at 513 .. 1024, chain 2 buttons 2001 .. 2512 at 1025 .. 1536.
 // ButtonIndex gives 0 for a number that is no button (0 included).

@@ -13,13 +13,13 @@ namespace varex {
 namespace {
 
 std::map<PanelControl, std::string>& Kept() {
-    static std::map<PanelControl, std::string> texts;
-    return texts;
+    return CabLabelTexts;
 }
 
-bool zlShown = false;
-
 } // namespace
+
+std::map<PanelControl, std::string> CabLabelTexts;
+bool RouteRequestOn = false;
 
 std::string BlockLabelText(int n) {
     return n == 0 ? std::string() : IntToStr(n);
@@ -75,7 +75,7 @@ void ShowRouteRequestRefused(int Zug, int Strasse) {
     PanelSink& sink = GetPanelSink();
     sink.SetFontColor(PanelControl::lbZL, z.Vist > z.Min ? PanelColor::Yellow : PanelColor::Red);
     sink.SetVisible(PanelControl::lbZL, true);
-    zlShown = true;
+    RouteRequestOn = true;
     sink.SetText(PanelControl::lbInfo,
                  "ZL Zug = " + IntToStr(Zug) + " Strasse " + IntToStr(Strasse));
     InfoZaehler = 3;
@@ -84,28 +84,28 @@ void ShowRouteRequestRefused(int Zug, int Strasse) {
 void RouteRequestAdmitted() {
     LayoutGuard layout(LayoutLock());
     PanelSink& sink = GetPanelSink();
-    if (zlShown) {
+    if (RouteRequestOn) {
         sink.SetText(PanelControl::lbInfo, "");
     }
     sink.SetVisible(PanelControl::lbZL, false);
-    zlShown = false;
+    RouteRequestOn = false;
 }
 
 void HideRouteRequest() {
     LayoutGuard layout(LayoutLock());
     GetPanelSink().SetVisible(PanelControl::lbZL, false);
-    zlShown = false;
+    RouteRequestOn = false;
 }
 
 bool RouteRequestShown() {
     LayoutGuard layout(LayoutLock());
-    return zlShown;
+    return RouteRequestOn;
 }
 
 void ResetRouteLabels() {
     LayoutGuard layout(LayoutLock());
     Kept().clear();
-    zlShown = false;
+    RouteRequestOn = false;
 }
 
 } // namespace varex

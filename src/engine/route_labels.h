@@ -8,9 +8,15 @@
 // Under the layout lock (control thread, or the GUI thread for the cab's route deletion).
 #include "engine/panel_sink.h"
 
+#include <map>
 #include <string>
 
 namespace varex {
+
+// The texts last written to the cab labels through SetCabLabel, and whether lbZL is shown (steps
+// of the cycle read both).
+extern std::map<PanelControl, std::string> CabLabelTexts;
+extern bool RouteRequestOn;
 
 // Number texts of the route list's cab labels: a block or detector number as its decimal text,
 // 0 as empty; a route index as its decimal text, -1 as empty.

@@ -6,8 +6,8 @@
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
+#include "engine/flight_tape.h"
 #include "engine/panel_sink.h"
-#include "engine/short_circuits.h"
 #include "engine/table_writes.h"
 #include "platform/graphic_control.h"
 #include "symbols/bahnug.h"
@@ -71,44 +71,17 @@ void Fail(const std::string& text) {
 
 // ---- naming what changed
 
-struct NamedTable {
-    const void* table;
-    const char* name;
-    std::span<const TRecordField> fields;
-};
-
-std::vector<NamedTable> Tables() {
-    return {
-        {&BlockTab, "BlockTab", RecordFields<TvarexBlock>()},
-        {&WeichenTab, "WeichenTab", RecordFields<TvarexWeiche>()},
-        {&ZugTab, "ZugTab", RecordFields<TvarexZug>()},
-        {&GleisTab, "GleisTab", RecordFields<TvarexGleis>()},
-        {&BahnUGTab, "BahnUGTab", RecordFields<TvarexBahnUG>()},
-        {&StrassenTab, "StrassenTab", RecordFields<TvarexStrasse>()},
-        {&SignalTab, "SignalTab", RecordFields<TvarexSignal>()},
-        {&SonstTab, "SonstTab", RecordFields<TvarexSonst>()},
-        {&MelderTab, "MelderTab", RecordFields<TvarexMelder>()},
-        {&StreckenTab, "StreckenTab", RecordFields<TvarexStrecke>()},
-        {&TrennTab, "TrennTab", RecordFields<TvarexTrenn>()},
-        {&SchalterTab, "SchalterTab", RecordFields<TvarexSchalter>()},
-    };
-}
-
+// The tables by the tape's list (engine/flight_tape.h): the tables the recorder watches are the
+// ones the check names.
 std::string TableName(const void* table) {
-    for (const NamedTable& t : Tables()) {
-        if (t.table == table) {
-            return t.name;
-        }
-    }
-    return "a table";
+    const int id = flight::TapTableOf(table);
+    return id < 0 ? "a table" : flight::TapTables()[static_cast<std::size_t>(id)].name;
 }
 
 std::string ElementChange(const TWriteJournal::Change& c) {
     std::span<const TRecordField> fields;
-    for (const NamedTable& t : Tables()) {
-        if (t.table == c.object) {
-            fields = t.fields;
-        }
+    if (const int id = flight::TapTableOf(c.object); id >= 0) {
+        fields = flight::TapTables()[static_cast<std::size_t>(id)].fields;
     }
     return TableName(c.object) + "[" + std::to_string(c.index) + "]." +
            FieldNameAt(fields, c.offset) + " (its byte " + std::to_string(c.offset) + " from " +
@@ -228,74 +201,43 @@ std::string Describe(const TWriteJournal::Change& c) {
 
 // ---- what the journal does not see: compared by a snapshot, taken before the full handling
 
-// The globals the stages may write (the layout's counts, the engine's state beside the tables).
-#define VAREX_CHECKED_GLOBALS(X)                                                                   \
-    X(SekundeVorbei)                                                                               \
-    X(STEin)                                                                                       \
-    X(ArmedRounds)                                                                                 \
-    X(InfoZaehler)                                                                                 \
-    X(CurrentRoute)                                                                                \
-    X(AdvancedRoute)                                                                               \
-    X(TurnoutStep)                                                                                 \
-    X(RouteStep)                                                                                   \
-    X(RouteElement)                                                                                \
-    X(RouteReversed)                                                                               \
-    X(HeartbeatPhase)                                                                              \
-    X(CycleCount)                                                                                  \
-    X(LastSecond)                                                                                  \
-    X(Modellzeit)                                                                                  \
-    X(Zeitfaktor)                                                                                  \
-    X(TrainListGeneration)                                                                         \
-    X(AnzHGleise)                                                                                  \
-    X(AnzWeichen)                                                                                  \
-    X(AnzStrecken)                                                                                 \
-    X(AnzSignale)                                                                                  \
-    X(AnzStrassen)                                                                                 \
-    X(AnzSonstige)                                                                                 \
-    X(AnzBahnUG)                                                                                   \
-    X(AnzGleise)                                                                                   \
-    X(AnzTrenn)                                                                                    \
-    X(AnzTastenBefehle)                                                                            \
-    X(AnzSondertasten)                                                                             \
-    X(AnzZugLaeufe)                                                                                \
-    X(AnzBildfplZeilen)                                                                            \
-    X(SBZaehler)                                                                                   \
-    X(EditGeaendert)
-
-struct Globals {
-#define VAREX_FIELD(g) std::remove_cvref_t<decltype(g)> g##_{};
-    VAREX_CHECKED_GLOBALS(VAREX_FIELD)
-#undef VAREX_FIELD
-    std::size_t trainListLength = 0;
-
+// The values of the state's declaration (engine/engine_state.h) that the cycle keeps and the
+// window thread sets: every row of kind Cycle and Window, as their groups' bytes.
+class Globals {
+public:
     void Take() {
-#define VAREX_TAKE(g) g##_ = g;
-        VAREX_CHECKED_GLOBALS(VAREX_TAKE)
-#undef VAREX_TAKE
-        trainListLength = TrainList.size();
-    }
-    // The first that differs now (null: none).
-    const char* Changed() const {
-#define VAREX_COMPARE(g)                                                                           \
-    if (g != g##_) {                                                                               \
-        return #g;                                                                                 \
-    }
-        VAREX_CHECKED_GLOBALS(VAREX_COMPARE)
-#undef VAREX_COMPARE
-        if (TrainList.size() != trainListLength) {
-            return "TrainList's length";
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            taken_[k].clear();
+            SaveState(kKinds[k], taken_[k]);
         }
-        return nullptr;
     }
-    // (The train list itself is not put back.)
+    // The first that differs now (empty: none).
+    std::string Changed() const {
+        std::string now;
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            now.clear();
+            SaveState(kKinds[k], now);
+            if (now != taken_[k]) {
+                std::size_t first = 0;
+                while (first < now.size() && first < taken_[k].size() &&
+                       now[first] == taken_[k][first]) {
+                    ++first;
+                }
+                return StateNameAt(kKinds[k], now, first);
+            }
+        }
+        return {};
+    }
     void PutBack() const {
-#define VAREX_PUT(g) g = g##_;
-        VAREX_CHECKED_GLOBALS(VAREX_PUT)
-#undef VAREX_PUT
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            LoadState(kKinds[k], taken_[k]);
+        }
     }
-};
 
-#undef VAREX_CHECKED_GLOBALS
+private:
+    static constexpr TStateKind kKinds[] = {TStateKind::Cycle, TStateKind::Window};
+    std::string taken_[std::size(kKinds)];
+};
 
 // What the engine keeps outside the tables the journal follows, that a full handling may
 // change: the output images, the desk's records, the globals, the crossing jobs, the command
@@ -317,8 +259,6 @@ public:
         std::memcpy(&pult_, &Stellpult, sizeof pult_);
         std::memcpy(&position_, &ZugSpeicherPos, sizeof position_);
         globals_.Take();
-        shortCircuits_ = ShortCircuitList;
-        jobs_ = CrossingJobs;
         commands_ = CommandList.Count();
         deferred_ = DeferredList.Count();
         trackNotes_ = TrackWrites().Noted();
@@ -346,17 +286,8 @@ public:
         if (std::memcmp(&position_, &ZugSpeicherPos, sizeof position_) != 0) {
             return "changes ZugSpeicherPos";
         }
-        if (const char* global = globals_.Changed()) {
-            return std::string("changes ") + global;
-        }
-        if (ShortCircuitList != shortCircuits_) {
-            return "changes ShortCircuitList";
-        }
-        for (std::size_t k = 0; k < jobs_.size(); ++k) {
-            if (CrossingJobs[k].BahnUG != jobs_[k].BahnUG ||
-                CrossingJobs[k].State != jobs_[k].State) {
-                return "changes crossing job slot " + std::to_string(k);
-            }
+        if (const std::string global = globals_.Changed(); !global.empty()) {
+            return "changes " + global;
         }
         if (CommandList.Count() != commands_) {
             return "queues a command";
@@ -389,8 +320,6 @@ public:
         std::memcpy(static_cast<void*>(&Stellpult), &pult_, sizeof pult_);
         std::memcpy(static_cast<void*>(&ZugSpeicherPos), &position_, sizeof position_);
         globals_.PutBack();
-        ShortCircuitList = shortCircuits_;
-        CrossingJobs = jobs_;
     }
 
 private:
@@ -399,8 +328,6 @@ private:
     TvarexPult pult_{};
     TvarexZugSpeicher position_{};
     Globals globals_;
-    std::string shortCircuits_;
-    std::array<TCrossingJob, kCrossingJobs> jobs_{};
     int commands_ = 0;
     int deferred_ = 0;
     std::uint64_t trackNotes_ = 0;

@@ -23,9 +23,6 @@ namespace varex {
 // How many window writes found the layout lock held and waited for it (a count for tests that
 // plant a write within a cycle).
 inline std::atomic<std::uint64_t> WindowWritesWaited{0};
-// Every write of any window value, counted (before it lands): while the count stands, no window
-// value has changed (the flight recorder builds its groups of them only when it has moved).
-inline std::atomic<std::uint64_t> WindowValueWrites{0};
 
 template <typename T> class WindowValue {
 public:
@@ -41,12 +38,10 @@ public:
 
     void store(T value) {
         const Locked lock;
-        WindowValueWrites.fetch_add(1, std::memory_order_relaxed);
         value_.store(value);
     }
     T exchange(T value) {
         const Locked lock;
-        WindowValueWrites.fetch_add(1, std::memory_order_relaxed);
         return value_.exchange(value);
     }
     T operator=(T value) {

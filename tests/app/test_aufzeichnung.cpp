@@ -55,7 +55,7 @@ protected:
     // The headless check of a saved file: "gleich: <n> Zyklen" or what it said instead.
     static std::string Check(const std::string& file) {
         std::ostringstream out, err;
-        CheckRecording(file, out, err);
+        ReplayHeadless(file, out, err);
         const std::string text = out.str() + err.str();
         const std::size_t at = text.find("gleich: ");
         return at == std::string::npos ? text : text.substr(at, text.find('\n', at) - at);

@@ -215,7 +215,7 @@ TEST_F(FlightRecorder, AStretchOfADayReplaysCycleForCycleAndShowsThePanelAsItWas
     // Headless: every cycle's outputs as recorded, to the last cycle the summary counts.
     {
         std::ostringstream out, err;
-        EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
+        EXPECT_EQ(ReplayHeadless(file, out, err), 0) << out.str() << err.str();
         EXPECT_NE(out.str().find("gleich: " + saved.substr(saved.rfind(", ") + 2)),
                   std::string::npos)
             << out.str();
@@ -278,7 +278,7 @@ TEST_F(FlightRecorder, AnErrorOfTheControlThreadOffersTheSavingOnce) {
     std::ostringstream out, err;
     main_->btnHardwareOff->click();
     ASSERT_TRUE(PumpUntil([this] { return !main_->BetriebAktiv(); }));
-    EXPECT_NE(CheckRecording(file, out, err), 2) << err.str();
+    EXPECT_NE(ReplayHeadless(file, out, err), 2) << err.str();
 }
 
 } // namespace

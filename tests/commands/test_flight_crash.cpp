@@ -165,7 +165,7 @@ void CheckLeft(const Child& child) {
         return;
     }
     std::ostringstream out, err;
-    EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
+    EXPECT_EQ(ReplayHeadless(file, out, err), 0) << out.str() << err.str();
     const std::string counted = summary.substr(summary.rfind(", ") + 2);
     const std::string replayed = out.str().substr(out.str().find("gleich: ") + 8);
     EXPECT_EQ(replayed.substr(0, replayed.find('\n')), counted) << out.str();

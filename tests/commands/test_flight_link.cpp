@@ -5,6 +5,7 @@
 // first, too) replays equal; saved recordings that are damaged, cut off, foreign or of other
 // records are refused with a German message, never a crash.
 #include "commands/flight_link.h"
+#include "data/record_fields.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "engine/flight_recorder.h"
@@ -77,42 +78,6 @@ protected:
         return ReadWholeFile(file);
     }
 
-    // Records `ms` of operation as Record does, with plant(n) called as the n-th cycle ends, and
-    // the self-check's failures collected rather than fatal; returns them.
-    std::vector<std::string> RecordCatchingSelfCheck(int ms, std::function<void(int)> plant) {
-        std::vector<std::string> failures;
-        SetSelfCheckFailure([&](const std::string& text) { failures.push_back(text); });
-        Record(ms, [&](const TFlightRecorder&) {
-            thread_->PartMark = [plant, cycles = 0](CyclePart part) mutable {
-                if (part == CyclePart::End) {
-                    plant(++cycles);
-                }
-            };
-        });
-        SetSelfCheckFailure(nullptr);
-        return failures;
-    }
-
-    // Records `ms` of operation with write() made under the layout lock as the fifth cycle ends
-    // (a write past a store, planted); returns the self-check's failures, one a line.
-    std::string SelfCheckOfAPlantedWrite(int ms, const std::function<void()>& write) {
-        return Lines(RecordCatchingSelfCheck(ms, [&](int cycle) {
-            if (cycle == 5) {
-                LayoutGuard guard(LayoutLock());
-                write();
-            }
-        }));
-    }
-
-    // The self-check's failures, one a line.
-    static std::string Lines(const std::vector<std::string>& failures) {
-        std::string all;
-        for (const std::string& failure : failures) {
-            all += failure + "\n";
-        }
-        return all;
-    }
-
     // The headless check of a saved recording, as "--wiedergabe DATEI --pruefen" runs it: 0 when
     // it replays equal. The check replays on this process's tables and symbols and frees every
     // symbol at its end (it is the whole of its process); the symbols of the tables it leaves
@@ -121,7 +86,7 @@ protected:
         const std::string file = dir_.Dir().string() + "/pruefen.vaz";
         ReplaceFile(file, bytes);
         std::ostringstream out, err;
-        const int rc = CheckRecording(file, out, err);
+        const int rc = ReplayHeadless(file, out, err);
         text = out.str() + err.str();
         LayoutGuard guard(LayoutLock());
         windows_.CreateSymbols();
@@ -184,7 +149,7 @@ TEST_F(FlightLink, WithoutThePlantTheReplayIsEqual) {
     const std::string file = dir_.Dir().string() + "/gleich.vaz";
     ReplaceFile(file, bytes);
     std::ostringstream out, err;
-    EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
+    EXPECT_EQ(ReplayHeadless(file, out, err), 0) << out.str() << err.str();
     EXPECT_NE(out.str().find("gleich: "), std::string::npos) << out.str();
 }
 
@@ -295,70 +260,74 @@ TEST_F(FlightLink, WindowWritesBetweenCyclesAreTakenWithoutTheSelfCheck) {
     EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
 }
 
-// The shortcut's rule, seen by the self-check: an image byte written between two cycles by a
-// writer that takes no lock, or by the cycle's own thread (which taking the lock again after
-// itself does not count), is reported, since the recorder would otherwise take it for the
-// cycle's own. Planted after the cycle let the lock go: without the lock, and with it.
-TEST_F(FlightLink, AWriteBetweenCyclesWithoutTheLockIsReportedByTheSelfCheck) {
-    if (!kSelfCheck) {
-        GTEST_SKIP() << "a build without the self-check";
-    }
-    const std::vector<std::string> failures = RecordCatchingSelfCheck(600, [&](int cycle) {
-        if (cycle == 5) {
-            hard.BlockMel[test::sample::kBlockL2] = 1;
-        } else if (cycle == 9) {
-            LayoutGuard guard(LayoutLock());
-            hard.BlockMel[test::sample::kBlockL2] = 0;
-        }
-    });
-    hard.BlockMel[test::sample::kBlockL2] = 0;
-    ASSERT_EQ(failures.size(), 2u);
-    for (const std::string& failure : failures) {
-        EXPECT_NE(failure.find("no other thread took the layout lock"), std::string::npos)
-            << failure;
-    }
-}
-
-// The recorder compares only the pieces of the images whose change counts moved: a byte written
-// past its store (here as a plain byte) is the mistake that would pass unrecorded, and the
-// self-check, which compares every piece, names its image.
-TEST_F(FlightLink, AnImageByteWrittenPastItsStoreIsNamedByTheSelfCheck) {
-    if (!kSelfCheck) {
-        GTEST_SKIP() << "a build without the self-check";
-    }
-    const std::vector<std::string> failures = RecordCatchingSelfCheck(300, [&](int cycle) {
-        if (cycle == 5) {
-            LayoutGuard guard(LayoutLock());
-            *reinterpret_cast<unsigned char*>(&hard.BlockMel[test::sample::kBlockL2]) ^= 1;
-        }
-    });
-    hard.BlockMel[test::sample::kBlockL2] = 0;
-    ASSERT_FALSE(failures.empty());
-    EXPECT_NE(failures.front().find("BlockMel changed without its store counting it"),
-              std::string::npos)
-        << failures.front();
-}
-
-// A chain whose image no store has changed since its last write is not compared again: an LED
-// byte written past its store (here as a plain byte) is the mistake that would go on the tape as
-// the chain written before, and the self-check, which compares the chain all the same, names it.
-TEST_F(FlightLink, AnLedByteWrittenPastItsStoreIsNamedByTheChainsSelfCheck) {
-    if (!kSelfCheck) {
-        GTEST_SKIP() << "a build without the self-check";
-    }
+// Writes the recorder must not take on trust: an image byte written between two cycles without
+// the layout lock, image bytes written past their stores (as plain bytes: an input image, an LED
+// of a chain written in every scan, an input's image byte with the input changed on the board).
+// Every build compares what they touch, so each is recorded where it came, and the run replays
+// equal with the self-check off, as in the user's build.
+TEST_F(FlightLink, WritesPastTheStoresAndTheLockAreRecordedInEveryBuild) {
+    const test::SelfCheckOff off;
     hard.InitHardware(); // the emulated board
     HardwareAktiv = 1;
     hard.LedNurAenderung = 0; // every chain in every scan
     ASSERT_EQ(hard.PortSimulation(), 0);
     ASSERT_GT(hard.Led1Anzahl.load(), 0);
-    const std::string all = SelfCheckOfAPlantedWrite(1000, [&] {
-        auto* raw = reinterpret_cast<unsigned char*>(&hard.Led1Dat[1]);
-        *raw = *raw == 0 ? 1 : 0;
-    });
-    hard.Led1Dat[1] = 0;
-    EXPECT_NE(all.find("LED-Kette 1 changed while the change counts of its image stood"),
-              std::string::npos)
-        << all;
+    auto flip = [](ImageByte& byte) {
+        auto* raw = reinterpret_cast<unsigned char*>(&byte);
+        *raw = static_cast<unsigned char>(*raw ^ 1);
+    };
+    const int block = test::sample::kBlockL2;
+    const std::pair<const char*, std::function<void(int)>> plants[] = {
+        {"an input image byte without the lock",
+         [&](int cycle) {
+             if (cycle == 5 || cycle == 9) {
+                 hard.BlockMel[block] = cycle == 5 ? 1 : 0;
+             }
+         }},
+        {"an input image byte past its store",
+         [&](int cycle) {
+             if (cycle == 5) {
+                 LayoutGuard guard(LayoutLock());
+                 flip(hard.BlockMel[block]);
+             }
+         }},
+        {"an LED past its store",
+         [&](int cycle) {
+             if (cycle == 5) {
+                 LayoutGuard guard(LayoutLock());
+                 flip(hard.Led1Dat[1]);
+             }
+         }},
+        {"an input changed on the board, its image byte past its store",
+         [&](int cycle) {
+             if (cycle == 5) {
+                 LayoutGuard guard(LayoutLock());
+                 const auto changed = static_cast<std::uint8_t>(hard.EinDat[1] ^ 0x40);
+                 board.SetRawInput(1, changed);
+                 *reinterpret_cast<std::uint8_t*>(&hard.EinDat[1]) = changed;
+             }
+         }},
+    };
+    for (const auto& [name, plant] : plants) {
+        SCOPED_TRACE(name);
+        const std::string bytes = Record(1000, [&](const TFlightRecorder&) {
+            thread_->PartMark = [&, cycles = 0](CyclePart part) mutable {
+                if (part == CyclePart::End) {
+                    plant(++cycles);
+                }
+            };
+        });
+        hard.BlockMel[block] = 0;
+        hard.Led1Dat[1] = 0;
+        board.SetRawInput(1, 0);
+        TFlightReplay replay(bytes);
+        replay.Install(hard, windows_);
+        while (replay.Step()) {
+        }
+        EXPECT_EQ(replay.Fault(), "");
+        EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+        EXPECT_GT(replay.Cycles(), 40u);
+    }
 }
 
 // The inputs read as the minute's last whole read had them go to the tape in a short form, which
@@ -416,29 +385,6 @@ TEST_F(FlightLink, InputsReadAsBeforeGoShortAndAReadOtherwiseIsNamed) {
     }
 }
 
-// The input chain is not compared with its last read while no store changed the image that read
-// went into: an input that changes on the board while its image byte is written past its store
-// (here as a plain byte, to the new value) is the mistake that would go on the tape as the read
-// before, and the self-check, which compares the read all the same, names it.
-TEST_F(FlightLink, AnInputByteWrittenPastItsStoreIsNamedByTheInputsSelfCheck) {
-    if (!kSelfCheck) {
-        GTEST_SKIP() << "a build without the self-check";
-    }
-    hard.InitHardware(); // the emulated board
-    HardwareAktiv = 1;
-    ASSERT_EQ(hard.PortSimulation(), 0);
-    const std::string all = SelfCheckOfAPlantedWrite(1000, [&] {
-        const auto changed = static_cast<std::uint8_t>(hard.EinDat[1] ^ 0x40);
-        board.SetRawInput(1, changed);
-        *reinterpret_cast<std::uint8_t*>(&hard.EinDat[1]) = changed;
-    });
-    board.SetRawInput(1, 0);
-    hard.EinDat[1] = 0;
-    EXPECT_NE(all.find("the input chain read otherwise while the change counts of its image stood"),
-              std::string::npos)
-        << all;
-}
-
 // The recording on disk never holds more than the set length plus the minute being written:
 // with one minute set, four and a half minutes of operation (the manual clock a quarter second
 // a cycle) leave at most two minute files after every flush, and the saved file reaches back
@@ -485,7 +431,7 @@ TEST_F(FlightLink, TheDiskHoldsNoMoreThanTheSetLengthAndAMinute) {
         // The later minutes' pictures are built in the rooms of the earlier ones (kept by the
         // store): what is left of a room must never reach a picture.
         std::ostringstream out, err;
-        EXPECT_EQ(CheckRecording(file, out, err), 0) << out.str() << err.str();
+        EXPECT_EQ(ReplayHeadless(file, out, err), 0) << out.str() << err.str();
         LayoutGuard guard(LayoutLock());
         windows_.CreateSymbols(); // the check frees the symbols; the thread goes on after it
     }
@@ -588,7 +534,7 @@ TEST_F(FlightLink, DamagedFilesAreRefusedWithAGermanMessage) {
         const std::string file = dir_.Dir().string() + "/schaden.vaz";
         ReplaceFile(file, c.bytes);
         std::ostringstream out, err;
-        const int rc = CheckRecording(file, out, err);
+        const int rc = ReplayHeadless(file, out, err);
         EXPECT_NE(rc, 0);
         if (rc == 2) {
             EXPECT_NE(err.str().find("Aufzeichnung"), std::string::npos) << err.str();
@@ -596,6 +542,102 @@ TEST_F(FlightLink, DamagedFilesAreRefusedWithAGermanMessage) {
         } else {
             EXPECT_NE(out.str().find("Unterschied"), std::string::npos) << out.str();
         }
+    }
+}
+
+// A port access that fails is an input like any other: the recording holds it, and the replay,
+// whose accesses fail where the recorded ones did, is equal. (A recorder that left the failure off
+// the tape would give the replay the next recorded event there, and the replay would name a
+// difference.) On the emulated board: every access of the fifth cycle refused (its first write
+// fails), and the reads alone refused from the eighth to the fortieth (the input chain, read about
+// twice a second here, fails).
+TEST_F(FlightLink, AFailedPortAccessReplaysEqual) {
+    HardwareAktiv = 1;
+    const std::pair<const char*, std::function<void(CyclePart, int&)>> cases[] = {
+        {"every access of a cycle",
+         [this](CyclePart part, int& cycles) {
+             cycles += part == CyclePart::Start ? 1 : 0;
+             emulated.port.SetRefuse(cycles == 5 && part != CyclePart::End);
+         }},
+        {"the reads of a cycle",
+         [this](CyclePart part, int& cycles) {
+             cycles += part == CyclePart::Start ? 1 : 0;
+             emulated.port.SetRefuseReads(cycles >= 8 && cycles < 40 && part != CyclePart::End);
+         }},
+    };
+    for (const auto& [name, plant] : cases) {
+        SCOPED_TRACE(name);
+        hard.InitHardware(); // (a failure before may have left the board for the simulation)
+        ASSERT_EQ(hard.PortSimulation(), 0);
+        const std::size_t refusedBefore = emulated.port.Refused();
+        const std::string bytes = Record(1000, [&](const TFlightRecorder&) {
+            thread_->PartMark = [&, cycles = 0](CyclePart part) mutable { plant(part, cycles); };
+        });
+        emulated.port.SetRefuse(false);
+        emulated.port.SetRefuseReads(false);
+        ASSERT_GT(emulated.port.Refused(), refusedBefore) << "no access failed";
+        TFlightReplay replay(bytes);
+        replay.Install(hard, windows_);
+        while (replay.Step()) {
+        }
+        EXPECT_EQ(replay.Fault(), "");
+        EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+        EXPECT_GT(replay.Cycles(), 5u);
+    }
+}
+
+// A difference planted in the replay within each stage of the cycle (a record the recorded cycle
+// left alone, written as the stage's second run begins) is named with that stage: the replay
+// compares what every stage writes, the drive stage's included. The table holds every stage a
+// cycle of the sample runs in simulation with the lock held (the encoder is polled only on the
+// board); each is seen while recording.
+TEST_F(FlightLink, ADifferencePlantedInEachStageIsNamedWithThatStage) {
+    const std::pair<CyclePart, const char*> stages[] = {
+        {CyclePart::Start, "Start Thread-Schleife"},
+        {CyclePart::Second, "Sekundentakt"},
+        {CyclePart::Inputs, "Eingänge"},
+        {CyclePart::Blocks, "Block"},
+        {CyclePart::Detectors, "Melder"},
+        {CyclePart::Turnouts, "Weiche"},
+        {CyclePart::Tracks, "Gleise"},
+        {CyclePart::Crossings, "BahnUG"},
+        {CyclePart::Leds, "LEDs"},
+        {CyclePart::Routes, "Fahrstrassen"},
+        {CyclePart::CrossingTest, "BahnUG-Test"},
+        {CyclePart::ShortCircuits, "Kurzschluss"},
+        {CyclePart::Pulses, "Schalten auslösen"},
+        {CyclePart::Keys, "Tasten"},
+        {CyclePart::Drive, "Fahren"},
+        {CyclePart::BlockOutputs, "Blockausgänge"},
+        {CyclePart::Release, "Ende des Zyklus"},
+    };
+    std::vector<CyclePart> seen;
+    const std::string bytes = Record(2600, [&](const TFlightRecorder&) {
+        thread_->PartMark = [&](CyclePart part) {
+            if (std::find(seen.begin(), seen.end(), part) == seen.end()) {
+                seen.push_back(part);
+            }
+        };
+    });
+    for (const auto& [part, name] : stages) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(std::find(seen.begin(), seen.end(), part), seen.end()) << "never ran";
+        TFlightReplay replay(bytes);
+        replay.Install(hard, windows_);
+        replay.Thread()->PartMark = [part = part, runs = 0](CyclePart p) mutable {
+            if (p == part && ++runs == 2) {
+                BlockTab[599].BLed =
+                    static_cast<std::int16_t>(std::as_const(BlockTab)[599].BLed ^ 0x10);
+            }
+        };
+        while (replay.Step()) {
+        }
+        const TReplayDifference& d = replay.Difference();
+        ASSERT_TRUE(d.found) << "the planted write went unnoticed";
+        EXPECT_EQ(d.part, part) << d.Text();
+        EXPECT_NE(d.Text().find(std::string("Stufe „") + name + "“"), std::string::npos)
+            << d.Text();
+        EXPECT_NE(d.what.find("BlockTab[599].BLed"), std::string::npos) << d.Text();
     }
 }
 
@@ -640,7 +682,7 @@ TEST(FlightCycleCheck, TheSameForTheSameBytesHoweverCutAndOtherForOtherBytes) {
 TEST(FlightGroups, TheTrainListIsBuiltAgainWhenItsTrainsChange) {
     TvarexHard hard;
     const std::vector<int> kept = TrainList;
-    auto build = [&hard] { return flight::BuildBlob(flight::Blob::Atomics, hard); };
+    auto build = [&hard] { return flight::BuildGroup(flight::Group::Window, hard); };
     auto fresh = [&build] {
         std::string bytes;
         std::thread([&] { bytes = build(); }).join();
@@ -659,6 +701,35 @@ TEST(FlightGroups, TheTrainListIsBuiltAgainWhenItsTrainsChange) {
     EXPECT_EQ(build(), fresh());
     EXPECT_NE(build(), first);
     SetTrainList(kept);
+}
+
+// The record signature covers every field's name and meaning as the field rows give it: a field
+// renamed, given another type, another default, another reference or moved changes it, so that a
+// recording of records that mean something else is refused.
+TEST(FlightSignature, AFieldRenamedOrGivenAnotherMeaningChangesIt) {
+    const std::span<const TRecordField> block = RecordFields<TvarexBlock>();
+    ASSERT_GT(block.size(), 3u);
+    auto signature = [](std::span<const TRecordField> fields) {
+        std::string s;
+        flight::AppendFieldsSignature(s, fields);
+        return s;
+    };
+    const std::string original = signature(block);
+    const std::pair<const char*, std::function<void(TRecordField&)>> changes[] = {
+        {"renamed", [](TRecordField& f) { f.name = "Umbenannt"; }},
+        {"another type", [](TRecordField& f) { f.type = TFieldType::Bytes; }},
+        {"another default", [](TRecordField& f) { f.deflt.number += 1; }},
+        {"another load value", [](TRecordField& f) { f.load.kind = TFieldValue::Kind::Slot; }},
+        {"another reference", [](TRecordField& f) { f.ref.kind = TRefKind::Led; }},
+        {"another range", [](TRecordField& f) { f.input.max += 1; }},
+        {"moved", [](TRecordField& f) { f.offset += 1; }},
+    };
+    for (const auto& [what, change] : changes) {
+        std::vector<TRecordField> fields(block.begin(), block.end());
+        change(fields[2]);
+        EXPECT_NE(signature(fields), original) << what;
+    }
+    EXPECT_EQ(signature(block), original);
 }
 
 TEST(FlightRecordingReader, MutationsNeverCrashAndAreRefusedInGerman) {

@@ -46,7 +46,7 @@ protected:
     // The headless check of the saved file; its count of equal cycles (0 for anything else).
     std::uint64_t Replayed(const std::string& file, std::string& text) {
         std::ostringstream out, err;
-        const int rc = CheckRecording(file, out, err);
+        const int rc = ReplayHeadless(file, out, err);
         text = out.str() + err.str();
         {
             LayoutGuard guard(LayoutLock());

@@ -228,41 +228,6 @@ TEST_F(CommandsTest, DeferralRules) {
     EXPECT_FALSE(ClearDeferredList());
 }
 
-// The lists' count of writes (the flight recorder builds them again only when it moved) moves
-// with every change and stands while the cycle only finds them empty, as in nearly every cycle.
-TEST_F(CommandsTest, TheCountOfWritesMovesWithEveryChangeAndStandsForALookAtAnEmptyList) {
-    int a = 0, z = 0, n = 0;
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        bool changes;
-    } steps[] = {
-        {"pop from the empty list", [&] { PopCommand(a, z, n); }, false},
-        {"move back from the empty waiting list", [] { MoveDeferredBack(); }, false},
-        {"clear the empty waiting list", [] { ClearDeferredList(); }, false},
-        {"push", [] { PushCommand(2, 1, 5); }, true},
-        {"push a text that waits", [] { PushCommand(2, 1, 5); }, false},
-        {"pop", [&] { PopCommand(a, z, n); }, true},
-        {"defer", [] { PushDeferred(2, 1, 3); }, true},
-        {"move back", [] { MoveDeferredBack(); }, true},
-        {"defer again", [] { PushDeferred(2, 2, 4); }, true},
-        {"clear the waiting list", [] { ClearDeferredList(); }, true},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        const std::uint64_t before = CommandListGeneration();
-        const std::vector<std::string> lists[] = {CommandList.Items(), DeferredList.Items()};
-        step.act();
-        const bool changed = CommandList.Items() != lists[0] || DeferredList.Items() != lists[1];
-        EXPECT_EQ(changed, step.changes);
-        if (changed) {
-            EXPECT_NE(CommandListGeneration(), before);
-        } else {
-            EXPECT_EQ(CommandListGeneration(), before);
-        }
-    }
-}
-
 TEST_F(CommandsTest, DeferredTextShownInStatusBarOnlyWithShowErr) {
     PushDeferred(2, 1, 3);
     EXPECT_TRUE(sink.Calls().empty());

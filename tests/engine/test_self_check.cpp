@@ -9,7 +9,9 @@
 #include "data/name_tables.h"
 #include "data/varexallg.h"
 #include "engine/engine_state.h"
+#include "engine/keys.h"
 #include "engine/panel_sink.h"
+#include "engine/route_labels.h"
 #include "engine/self_check.h"
 #include "engine/vaction.h"
 #include "support/engine_test.h"
@@ -126,6 +128,9 @@ TEST_F(SelfCheckTest, ComparesWhateverAFullHandlingCanChangeAndPutsItBack) {
     };
     const int symbol = std::as_const(BlockTab)[3].Index - 1;
     const std::int32_t info = InfoZaehler;
+    const std::int32_t step = TurnoutStep;
+    const int press = KeyMemory.first;
+    const auto labels = CabLabelTexts;
     const std::int16_t tracks = AnzGleise;
     const Case cases[] = {
         {"a record of a counted table", [] { BlockTab[3].Stat = 1; }, "BlockTab[3].Stat",
@@ -157,7 +162,14 @@ TEST_F(SelfCheckTest, ComparesWhateverAFullHandlingCanChangeAndPutsItBack) {
          [] {
              CrossingJobs[1] = {0, 15};
          },
-         "changes crossing job slot 1", [] { return CrossingJobs[1].BahnUG < 0; }},
+         "changes CrossingJobs", [] { return CrossingJobs[1].BahnUG < 0; }},
+        // (Values of the state's declaration the check once missed.)
+        {"the route being set", [] { TurnoutStep = 4; }, "changes TurnoutStep",
+         [step] { return TurnoutStep == step; }},
+        {"the key stage's press", [] { KeyMemory.first = 12; }, "changes KeyMemory",
+         [press] { return KeyMemory.first == press; }},
+        {"a cab label's kept text", [] { CabLabelTexts[PanelControl::ZugF1] += "7"; },
+         "changes CabLabelTexts", [labels] { return CabLabelTexts == labels; }},
         {"a symbol repainted", [symbol] { SymHGleise.At(symbol).Refresh(); }, "repaints SymHGleise",
          nullptr},
         {"a text on the panel", [] { GetPanelSink().SetText(PanelControl::lbInfo, "Neu"); },

@@ -52,9 +52,9 @@ public:
         std::ostringstream out, err;
         int rc = 0;
         try {
-            rc = CheckRecording(path, out, err);
+            rc = ReplayHeadless(path, out, err);
         } catch (const std::exception& e) {
-            v.fault = std::string("CheckRecording: ") + e.what();
+            v.fault = std::string("ReplayHeadless: ") + e.what();
             return v;
         }
         v.accepted = rc != 2;

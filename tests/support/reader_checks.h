@@ -62,7 +62,7 @@ std::unique_ptr<ReaderCheck> MakeIniFileCheck();
 // The text-to-number conversions (StrToInt, StrToIntDef, TryStrToInt, StrToFloat and their
 // kin, FormatFloat, Copy, Pos), the input being the text.
 std::unique_ptr<ReaderCheck> MakeConvertCheck();
-// A saved recording of the flight recorder (the headless replay check, CheckRecording).
+// A saved recording of the flight recorder (the headless replay check, ReplayHeadless).
 std::unique_ptr<ReaderCheck> MakeRecordingCheck();
 
 // Runs count mutations of the seeds (after the seeds themselves) through a check (a tenth of them

@@ -35,7 +35,7 @@ bool RecordingPort::EnablePorts(std::uint16_t first, std::uint16_t last) {
 
 std::uint8_t RecordingPort::In(std::uint16_t port) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (refuse_) {
+    if (refuse_ || refuseReads_) {
         ++refused_;
         throw PortError(port);
     }
@@ -66,6 +66,11 @@ void RecordingPort::Out(std::uint16_t port, std::uint8_t value) {
     if (target_ != nullptr) {
         target_->Out(port, value);
     }
+}
+
+void RecordingPort::SetRefuseReads(bool refuse) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    refuseReads_ = refuse;
 }
 
 void RecordingPort::SetRefuse(bool refuse) {

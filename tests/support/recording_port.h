@@ -42,6 +42,8 @@ public:
     // Grants fail and every access raises PortError (a system without port driver). Failed
     // accesses are not recorded.
     void SetRefuse(bool refuse);
+    // Reads alone raise PortError (a port whose reads fail), writes go on.
+    void SetRefuseReads(bool refuse);
     // Values that the next reads return, oldest first (without a target); then DefaultIn.
     void QueueIn(std::uint8_t value);
     void SetDefaultIn(std::uint8_t value);
@@ -62,6 +64,7 @@ private:
     std::deque<std::uint8_t> queued_;
     std::uint8_t defaultIn_ = 0;
     bool refuse_ = false;
+    bool refuseReads_ = false;
     std::size_t refused_ = 0;
 };
 
