@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -65,11 +68,31 @@ bool Marks(FieldRole role) {
     return role == FieldRole::Input || role == FieldRole::Placement;
 }
 
-// The member's row of a field; a field without one is a fault of its table.
+// The name of the record a field shows ("TvarexBlock").
+std::string RecordName(const FieldSpec& f) {
+    const char* mangled = f.field.record().name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string text = status == 0 && name != nullptr ? name.get() : mangled;
+    if (const std::size_t colons = text.rfind("::"); colons != std::string::npos) {
+        text.erase(0, colons + 2);
+    }
+    return text;
+}
+
+// The member's row of a field; a field without one, and a stored number field whose row does not
+// say its range (Range or NoRange), is a fault of its tables, named.
 const TRecordField& RowOf(const FieldSpec& f) {
     const TRecordField* row = f.field.row != nullptr ? f.field.row() : nullptr;
     if (row == nullptr) {
-        throw std::logic_error(std::string("field table: no row for ") + f.control);
+        throw std::logic_error(std::string("field table: ") + f.control + " shows a member of " +
+                               RecordName(f) + " that has no row");
+    }
+    if (f.field.kind == FieldKind::Number && f.role != FieldRole::Display && !row->input.said) {
+        throw std::logic_error(std::string("field table: ") + f.control + " shows " +
+                               RecordName(f) + "." + row->name +
+                               ", whose row says no range (Range or NoRange)");
     }
     return *row;
 }
