@@ -402,6 +402,12 @@ void LoadRules(const TTableRow& table, TLoadRules rules) {
     }
 }
 
+void ApplyLoadResets(bool keepRunState) {
+    for (const TTableRow& t : AllTables()) {
+        LoadRules(t, keepRunState ? TLoadRules::EveryLoad : TLoadRules::WithoutState);
+    }
+}
+
 const TTableRow& Table(TLayoutTable table) {
     return kTables[static_cast<std::size_t>(table)];
 }

@@ -188,6 +188,17 @@ std::span<const TTableRow> AllTables();
 // table's load does beyond them (loaded): a load does the same as it copies the records in.
 void LoadRules(const TTableRow& table, TLoadRules rules);
 
+// The rules of every load, with or without the operating state, over the whole layout, table
+// by table (LoadRules): turnouts in use are not lying (Liegt
+// 0); signals are unmarked; signals, other elements, level crossings and tracks take their
+// position as Index; a train in shunting mode gets Min as target speed; switch 0 is off and
+// switch 1000 on; the separation points in use are counted. Without the operating state
+// (keepRunState false) the run-time fields of the blocks, turnouts and lines in use, of every
+// train, signal, route, level crossing and track and of the separation points in use are reset,
+// and SBZaehler counts the signals in automatic operation; with it SBZaehler is 0. (A load
+// applies the same rules table by table as it fills the tables.)
+void ApplyLoadResets(bool keepRunState);
+
 // Whether element i of the table is in use; RangeError outside first..last.
 bool InUse(TLayoutTable table, long long i);
 // Whether i names an element in use of the table; false outside first..last.
