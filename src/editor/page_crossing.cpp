@@ -192,10 +192,11 @@ TCrossingPage::TCrossingPage(TfVedit& editor, QWidget* sheet) : TElementPage(edi
     btnBahnUGedit = PlaceButton(editor_.Button(EditorButton::btnBahnUGedit), {226, 458, 120, 26},
                                 [this] { btnBahnUGeditClick(); });
 
-    // The form's texts at start differ from the cleared state in the designation and km.
+    // The form's texts at start differ from the cleared state in the designation and km (a new
+    // crossing's).
     uLeerSet();
     fields_.SetText("uBez", "1A");
-    fields_.SetText("ukm", "1,00");
+    fields_.ShowNew({"ukm"});
     EditGeaendert = 0;
 }
 

@@ -105,10 +105,8 @@ int Shown(const FieldSpec& f, int number) {
     return number / f.field.scale;
 }
 
-// What the page reset writes into the field: the row's cleared value as the field shows it, or
-// nothing when the field keeps its text.
-std::optional<std::string> ClearedText(const FieldSpec& f, const TRecordField& row) {
-    const TFieldValue& v = ClearedValue(row);
+// A value of the row as the field shows it, or nothing when the field keeps its text.
+std::optional<std::string> ValueText(const FieldSpec& f, const TFieldValue& v) {
     switch (v.kind) {
     case TFieldValue::Kind::Keep:
         return std::nullopt;
@@ -182,7 +180,8 @@ void TFieldPage::Build() {
     }
     for (const FieldSpec& f : spec_.fields) {
         const TRecordField& row = RowOf(f);
-        cleared_.push_back(ClearedText(f, row));
+        // what the page reset writes into the field
+        cleared_.push_back(ValueText(f, ClearedValue(row)));
         QWidget* parent = parentOf(f.place.group);
         const int labelX =
             f.place.group < 0 ? 8 : spec_.groups[static_cast<std::size_t>(f.place.group)].labelX;
@@ -356,6 +355,19 @@ void TFieldPage::Reset() {
         }
     }
     TakeSetTexts();
+}
+
+void TFieldPage::ShowNew(std::initializer_list<std::string_view> controls) {
+    for (std::string_view control : controls) {
+        const int row = Row(control);
+        if (row < 0) {
+            throw RangeError();
+        }
+        const FieldSpec& f = spec_.fields[static_cast<std::size_t>(row)];
+        if (const std::optional<std::string> text = ValueText(f, RowOf(f).deflt)) {
+            SetFieldText(row, *text);
+        }
+    }
 }
 
 std::optional<FieldError> TFieldPage::CheckRow(int row, long long& value) const {

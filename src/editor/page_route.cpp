@@ -433,14 +433,10 @@ void TRoutePage::btnStrCreateClick() {
         return;
     }
 
-    // The new route takes the rest of the page from the route shown.
+    // The new route takes the rest of the page from the route shown, its buttons, blocks,
+    // train, signals and mark those of a new route.
     fields_.SetText("fNum", IntToStr(n));
-    for (const char* control : {"fTast1", "fTast2", "fVon", "fNach", "fZug"}) {
-        fields_.SetText(control, "0");
-    }
-    fields_.SetText("fStartS", "-1");
-    fields_.SetText("fZielS", "-1");
-    fields_.SetText("fMelder", "0");
+    fields_.ShowNew({"fTast1", "fTast2", "fVon", "fNach", "fZug", "fStartS", "fZielS", "fMelder"});
     EditGeaendert = 0;
     btnStrEdit->setEnabled(true);
     if (!ArToStrasse(n)) {

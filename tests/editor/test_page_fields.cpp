@@ -299,6 +299,19 @@ TEST_F(FieldPageTest, AFieldTakesItsRangeAndClearedTextFromItsRow) {
     EXPECT_EQ(Refusal(shown), "built") << "a display field is never stored";
 }
 
+// The fields named show a new element's values, their rows' defaults (tA's, not its cleared
+// value); a field whose row gives none keeps its text.
+TEST_F(FieldPageTest, FieldsShowANewElementsValuesFromTheirRows) {
+    page_->SetText("tA", "7");
+    page_->SetText("tF", "1");
+    page_->SetText("tT", "ab");
+    page_->ShowNew({"tA", "tF", "tT"});
+    EXPECT_EQ(page_->Text("tA"), "4");
+    EXPECT_EQ(page_->Text("tF"), "0");
+    EXPECT_EQ(page_->Text("tT"), "ab");
+    EXPECT_THROW(page_->ShowNew({"nope"}), RangeError);
+}
+
 TEST_F(FieldPageTest, EnteringAFieldNamesItsHint) {
     std::vector<Hint> hints;
     page_->OnHint = [&](Hint h) { hints.push_back(h); };
