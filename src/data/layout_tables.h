@@ -189,10 +189,10 @@ std::span<const TTableRow> AllTables();
 void LoadRules(const TTableRow& table, TLoadRules rules);
 
 // The rules of every load, with or without the operating state, over the whole layout, table
-// by table (LoadRules): turnouts in use are not lying (Liegt
-// 0); signals are unmarked; signals, other elements, level crossings and tracks take their
-// position as Index; a train in shunting mode gets Min as target speed; switch 0 is off and
-// switch 1000 on; the separation points in use are counted. Without the operating state
+// by table (LoadRules): turnouts in use are not lying (Liegt 0); signals are unmarked; signals,
+// other elements, level crossings and tracks take their position as Index; a train in shunting
+// mode gets Min as target speed; switch 0 is off and switch 1000 on; the separation points in
+// use are counted. Without the operating state
 // (keepRunState false) the run-time fields of the blocks, turnouts and lines in use, of every
 // train, signal, route, level crossing and track and of the separation points in use are reset,
 // and SBZaehler counts the signals in automatic operation; with it SBZaehler is 0. (A load
