@@ -170,7 +170,7 @@ void Zeige(TLayoutTable table, int n) {
     const TTableRow& t = Table(table);
     // Blocks, turnouts and lines: a number outside the table is a range error, as for their
     // records.
-    const int k = t.symbolPlace != nullptr ? SymbolPlace(table, n) : t.SymbolPlace(n);
+    const int k = t.inUse.symbolPlace != nullptr ? SymbolPlace(table, n) : t.SymbolPlace(n);
     const TSymbolTableRow& row = SymbolTable(table);
     if (k >= 0 && row.built != nullptr && row.built(k)) {
         row.refresh(n);

@@ -58,7 +58,7 @@ template <auto& Record> std::string_view SingleImage() {
 // A gapless table's elements in use counted: up to the first slot not in use.
 void CountGapless(const TTableRow& row) {
     int n = 0;
-    while (row.first + n <= row.last() && row.inUse(row.read(row.first + n))) {
+    while (row.first + n <= row.last() && row.inUse.test(row.read(row.first + n))) {
         ++n;
     }
     *row.count = static_cast<std::int16_t>(n);
@@ -99,11 +99,11 @@ template <TLayoutTable T, auto& Tab> void Replace(std::string_view records, TLoa
     const TTableRow& row = Table(T);
     if (!RulesWrite<R>(rules)) {
         Tab.Replace(records);
-    } else if (row.rulesOnEverySlot || row.inUse == nullptr) {
+    } else if (row.rulesOnEverySlot || row.inUse.test == nullptr) {
         Tab.Replace(records, [rules](R& record, int i) { ApplyLoadRules(record, i, rules); });
-    } else if (!row.gapless) {
+    } else if (!row.inUse.gapless) {
         Tab.Replace(records, [rules, &row](R& record, int i) {
-            if (row.inUse(&record)) {
+            if (row.inUse.test(&record)) {
                 ApplyLoadRules(record, i, rules);
             }
         });
@@ -111,13 +111,13 @@ template <TLayoutTable T, auto& Tab> void Replace(std::string_view records, TLoa
         // The slots in use run up to the first one not in use.
         bool open = true;
         Tab.Replace(records, [rules, &row, &open](R& record, int i) {
-            open = open && row.inUse(&record);
+            open = open && row.inUse.test(&record);
             if (open) {
                 ApplyLoadRules(record, i, rules);
             }
         });
     }
-    if (row.gapless) {
+    if (row.inUse.gapless) {
         CountGapless(row);
     }
 }
@@ -162,12 +162,6 @@ template <auto& Record> void EmptySingle() {
 
 // ---- what "in use" means
 
-template <typename R, bool (*Test)(const R&)> bool Is(const void* record) {
-    return Test(*static_cast<const R*>(record));
-}
-template <typename R> bool HasIndex(const R& r) {
-    return r.Index != 0;
-}
 bool Named(const TvarexZug& z) {
     return !z.Name.empty();
 }
@@ -176,13 +170,6 @@ bool FromBlock(const TvarexTrenn& t) {
 }
 bool Defined(const TvarexSchalter& s) {
     return s.InUse == 1;
-}
-
-// ---- where the symbols stand
-
-template <typename R> int IndexPlace(const void* record) {
-    const int index = static_cast<const R*>(record)->Index;
-    return index > 0 ? index - 1 : -1;
 }
 
 // ---- designations
@@ -261,40 +248,39 @@ void SwitchesLoaded(TLoadRules rules) {
 
 // ---- the rows
 
-#define VAREX_FIXED(T, Tab, R, kind, first, last, inUse, place, gapless, count, name, loaded,      \
-                    empty)                                                                         \
+#define VAREX_FIXED(T, Tab, R, kind, first, last, inUse, count, name, loaded, empty)               \
     TTableRow {                                                                                    \
         TLayoutTable::T, #Tab, S::Fixed, kind, RecordFields<R>, sizeof(R), first, Fixed<last>,     \
-            count, inUse, place, gapless, false, name, loaded, Read<Tab>, Write<Tab>, Image<Tab>,  \
+            count, inUse, false, name, loaded, Read<Tab>, Write<Tab>, Image<Tab>,                  \
             Replace<TLayoutTable::T, Tab>, nullptr, Apply<R>, empty                                \
     }
 #define VAREX_GROWING(T, Tab, R, kind, Count, name, loaded)                                        \
     TTableRow {                                                                                    \
         TLayoutTable::T, #Tab, S::Growable, kind, RecordFields<R>, sizeof(R), 0, Last<Tab>,        \
-            &Count, nullptr, nullptr, false, false, name, loaded, Read<Tab>, Write<Tab>,           \
-            Image<Tab>, ReplaceGrowing<TLayoutTable::T, Tab, Count>, (RemoveGrowing<Tab, Count>),  \
-            Apply<R>, EmptyGrowing<Tab, Count>                                                     \
+            &Count, kEveryElement, false, name, loaded, Read<Tab>, Write<Tab>, Image<Tab>,         \
+            ReplaceGrowing<TLayoutTable::T, Tab, Count>, (RemoveGrowing<Tab, Count>), Apply<R>,    \
+            EmptyGrowing<Tab, Count>                                                               \
     }
 #define VAREX_SINGLE(T, Record, R)                                                                 \
     TTableRow {                                                                                    \
         TLayoutTable::T, #Record, S::Single, K::None, RecordFields<R>, sizeof(R), 0, Fixed<0>,     \
-            nullptr, nullptr, nullptr, false, false, nullptr, nullptr, ReadSingle<Record>,         \
+            nullptr, kEveryElement, false, nullptr, nullptr, ReadSingle<Record>,                   \
             WriteSingle<Record>, SingleImage<Record>, ReplaceSingle<Record>, nullptr, Apply<R>,    \
             EmptySingle<Record>                                                                    \
     }
 
 constexpr TTableRow kTables[] = {
     VAREX_FIXED(Bloecke, BlockTab, TvarexBlock, K::Block, 1, MaxBloecke,
-                (Is<TvarexBlock, HasIndex<TvarexBlock>>), IndexPlace<TvarexBlock>, false, nullptr,
-                (Named<TvarexBlock, BlockName>), nullptr, EmptyFixed<BlockTab>),
-    VAREX_FIXED(Melder, MelderTab, TvarexMelder, K::Melder, 1, MaxMelder, nullptr, nullptr, false,
-                nullptr, nullptr, nullptr, EmptyFixed<MelderTab>),
+                InUseByIndex<TvarexBlock>(), nullptr, (Named<TvarexBlock, BlockName>), nullptr,
+                EmptyFixed<BlockTab>),
+    VAREX_FIXED(Melder, MelderTab, TvarexMelder, K::Melder, 1, MaxMelder, kEveryElement, nullptr,
+                nullptr, nullptr, EmptyFixed<MelderTab>),
     VAREX_FIXED(Weichen, WeichenTab, TvarexWeiche, K::Weiche, 1, MaxWeichen,
-                (Is<TvarexWeiche, HasIndex<TvarexWeiche>>), IndexPlace<TvarexWeiche>, false,
-                nullptr, (Named<TvarexWeiche, WeicheName>), nullptr, EmptyFixed<WeichenTab>),
+                InUseByIndex<TvarexWeiche>(), nullptr, (Named<TvarexWeiche, WeicheName>), nullptr,
+                EmptyFixed<WeichenTab>),
     VAREX_FIXED(Strecken, StreckenTab, TvarexStrecke, K::Strecke, 1, MaxStrecken,
-                (Is<TvarexStrecke, HasIndex<TvarexStrecke>>), IndexPlace<TvarexStrecke>, false,
-                nullptr, (Named<TvarexStrecke, StreckeName>), nullptr, EmptyFixed<StreckenTab>),
+                InUseByIndex<TvarexStrecke>(), nullptr, (Named<TvarexStrecke, StreckeName>),
+                nullptr, EmptyFixed<StreckenTab>),
     // A train is in use once it has a name; a load's rules write every train.
     TTableRow{TLayoutTable::Zuege,
               "ZugTab",
@@ -305,9 +291,7 @@ constexpr TTableRow kTables[] = {
               1,
               Fixed<MaxZuege>,
               nullptr,
-              Is<TvarexZug, Named>,
-              nullptr,
-              false,
+              InUseWhen<TvarexZug, Named>(),
               true,
               nullptr,
               nullptr,
@@ -329,9 +313,9 @@ constexpr TTableRow kTables[] = {
     VAREX_GROWING(Gleise, GleisTab, TvarexGleis, K::Gleis, AnzGleise,
                   (Named<TvarexGleis, GleisName>), nullptr),
     // The separation points in use are 1 .. AnzTrenn, each naming its block (VBlock).
-    VAREX_FIXED(Trenn, TrennTab, TvarexTrenn, K::Trenn, 1, MaxTrenn, (Is<TvarexTrenn, FromBlock>),
-                nullptr, true, &AnzTrenn, nullptr, SeparationPointsLoaded,
-                (EmptyCounted<TrennTab, AnzTrenn>)),
+    VAREX_FIXED(Trenn, TrennTab, TvarexTrenn, K::Trenn, 1, MaxTrenn,
+                (InUseUpToTheFirstFree<TvarexTrenn, FromBlock>()), &AnzTrenn, nullptr,
+                SeparationPointsLoaded, (EmptyCounted<TrennTab, AnzTrenn>)),
     // Row 0 of the push-button commands is the title row (as the editor publishes the table; a
     // converted file holds zeros there until then); a load has the keys looked up afresh.
     VAREX_GROWING(TastenBefehle, TastenBefehlTab, TvarexTastenBefehl, K::None, AnzTastenBefehle,
@@ -351,9 +335,7 @@ constexpr TTableRow kTables[] = {
               0,
               Fixed<MaxSchalter>,
               nullptr,
-              Is<TvarexSchalter, Defined>,
-              nullptr,
-              false,
+              InUseWhen<TvarexSchalter, Defined>(),
               true,
               nullptr,
               SwitchesLoaded,
@@ -384,25 +366,25 @@ int TTableRow::LastInUse() const {
     case TTableShape::Fixed:
         break;
     }
-    return gapless ? std::min(first + *count - 1, last()) : last();
+    return inUse.gapless ? std::min(first + *count - 1, last()) : last();
 }
 
 bool TTableRow::InUse(int i) const {
     if (i < first || i > LastInUse()) {
         return false;
     }
-    return inUse == nullptr || gapless || inUse(read(i));
+    return inUse.test == nullptr || inUse.gapless || inUse.test(read(i));
 }
 
 int TTableRow::SymbolPlace(int i) const {
-    if (symbolPlace != nullptr) {
-        return i >= first && i <= last() ? symbolPlace(read(i)) : -1;
+    if (inUse.symbolPlace != nullptr) {
+        return i >= first && i <= last() ? inUse.symbolPlace(read(i)) : -1;
     }
     return InUse(i) ? i : -1;
 }
 
 void LoadRules(const TTableRow& table, TLoadRules rules) {
-    if (table.gapless) {
+    if (table.inUse.gapless) {
         CountGapless(table);
     }
     const TOccasion occasion =
@@ -417,6 +399,12 @@ void LoadRules(const TTableRow& table, TLoadRules rules) {
     }
     if (table.loaded != nullptr) {
         table.loaded(rules);
+    }
+}
+
+void ApplyLoadResets(bool keepRunState) {
+    for (const TTableRow& t : AllTables()) {
+        LoadRules(t, keepRunState ? TLoadRules::EveryLoad : TLoadRules::WithoutState);
     }
 }
 

@@ -56,6 +56,51 @@ enum class TTableShape : std::uint8_t {
     Single,   // one record, element 0
 };
 
+// What "in use" means for the elements of a table, and where an element's symbols stand: one
+// decision per table, made by one of the makers below in the table's row (layout_tables.cpp).
+struct TInUse {
+    // Whether a record is in use; null: every element (of a growable table: up to its length).
+    bool (*test)(const void* record) = nullptr;
+    // The elements in use are first .. first + count - 1, and a load counts them up to the first
+    // slot not in use.
+    bool gapless = false;
+    // Where an element's symbols stand in its kind's symbol arrays, -1 for none (the symbol
+    // layer's row says whether the table has symbols at all): null, at the element's own number
+    // while it is in use; else the place its record names.
+    int (*symbolPlace)(const void* record) = nullptr;
+};
+
+namespace in_use_detail {
+template <typename R, bool (*Test)(const R&)> bool Is(const void* record) {
+    return Test(*static_cast<const R*>(record));
+}
+template <typename R> bool HasIndex(const R& r) {
+    return r.Index != 0;
+}
+template <typename R> int IndexPlace(const void* record) {
+    const int index = static_cast<const R*>(record)->Index;
+    return index > 0 ? index - 1 : -1;
+}
+} // namespace in_use_detail
+
+// Every element is in use.
+inline constexpr TInUse kEveryElement{};
+// The elements whose record passes Test.
+template <typename R, bool (*Test)(const R&)> constexpr TInUse InUseWhen() {
+    return {in_use_detail::Is<R, Test>};
+}
+// The elements first .. first + count - 1, each passing Test (the first that does not ends them).
+template <typename R, bool (*Test)(const R&)> constexpr TInUse InUseUpToTheFirstFree() {
+    return {in_use_detail::Is<R, Test>, true};
+}
+// Blocks, turnouts and lines: in use while Index is not 0, their symbols at Index - 1 while Index
+// is above 0. A negative Index, which a file may hold, is an element in use without symbols:
+// every place that puts a symbol in or takes one out asks SymbolPlace (HasSymbol), every place
+// that asks for the element InUse (IsElement).
+template <typename R> constexpr TInUse InUseByIndex() {
+    return {in_use_detail::Is<R, in_use_detail::HasIndex<R>>, false, in_use_detail::IndexPlace<R>};
+}
+
 // What a load applies to the records it copies: nothing (the image as it is), the rules of
 // every load, or those and the run-time values of a load without the operating state.
 enum class TLoadRules : std::uint8_t { None, EveryLoad, WithoutState };
@@ -71,17 +116,8 @@ struct TTableRow {
     int (*last)(); // the last slot (a growable table: its length - 1)
     // A growable table: its count; a gapless fixed table: the number of its slots in use.
     std::int16_t* count;
-    // In use: null, every element (of a growable table: up to its length); else the test of a
-    // record. gapless: the elements in use are first .. first + count - 1, and a load counts
-    // them up to the first slot not in use.
-    bool (*inUse)(const void* record);
-    // Where an element's symbols stand in its kind's symbol arrays, -1 for none (the symbol
-    // layer's row says whether the table has symbols at all): null, at the element's own number
-    // while it is in use; else the place its record names. Blocks, turnouts and lines name it in
-    // Index (Index - 1, as the symbol creation numbered them): an element with a negative Index,
-    // which a file may hold, is in use but has none.
-    int (*symbolPlace)(const void* record);
-    bool gapless;
+    // What "in use" means, and where an element's symbols stand.
+    TInUse inUse;
     // The records the rules of a load and of the basic position write: those in use, or every
     // slot (a train keeps run-time values whether it has a name or not).
     bool rulesOnEverySlot;
@@ -125,7 +161,7 @@ struct TTableRow {
     template <typename F> void ForEachInUse(F&& f) const {
         const int to = LastInUse();
         for (int i = first; i <= to; ++i) {
-            if (inUse == nullptr || gapless || inUse(read(i))) {
+            if (inUse.test == nullptr || inUse.gapless || inUse.test(read(i))) {
                 f(i);
             }
         }
@@ -151,6 +187,17 @@ std::span<const TTableRow> AllTables();
 // The rules of a load over the records of the table they write, as it stands, then what the
 // table's load does beyond them (loaded): a load does the same as it copies the records in.
 void LoadRules(const TTableRow& table, TLoadRules rules);
+
+// The rules of every load, with or without the operating state, over the whole layout, table
+// by table (LoadRules): turnouts in use are not lying (Liegt 0); signals are unmarked; signals,
+// other elements, level crossings and tracks take their position as Index; a train in shunting
+// mode gets Min as target speed; switch 0 is off and switch 1000 on; the separation points in
+// use are counted. Without the operating state
+// (keepRunState false) the run-time fields of the blocks, turnouts and lines in use, of every
+// train, signal, route, level crossing and track and of the separation points in use are reset,
+// and SBZaehler counts the signals in automatic operation; with it SBZaehler is 0. (A load
+// applies the same rules table by table as it fills the tables.)
+void ApplyLoadResets(bool keepRunState);
 
 // Whether element i of the table is in use; RangeError outside first..last.
 bool InUse(TLayoutTable table, long long i);

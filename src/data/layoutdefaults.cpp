@@ -57,12 +57,6 @@ void InitGleisNew(TvarexGleis& g, std::int16_t position) {
     ApplyFields(g, TOccasion::Default, position);
 }
 
-void ApplyLoadResets(bool keepRunState) {
-    for (const TTableRow& t : AllTables()) {
-        LoadRules(t, keepRunState ? TLoadRules::EveryLoad : TLoadRules::WithoutState);
-    }
-}
-
 bool BlockInUse(int num) {
     return InUse(TLayoutTable::Bloecke, num);
 }

@@ -6,8 +6,6 @@
 //   layout. It leaves the growable tables and every count alone.
 // - Init*New fill a zero-filled element appended to a growable table with the values that the
 //   editor's "Neu" gives it (the page then stores its own fields over them).
-// - ApplyLoadResets runs the resets of every record, and the rules that apply on every load,
-//   over the whole layout (one record: ApplyFields with TOccasion::Load).
 // Every value comes from the records' field tables (record_fields.cpp).
 #include "data/varexallg.h"
 
@@ -36,17 +34,6 @@ void InitStrasseNew(TvarexStrasse& s, std::int16_t position);
 void InitSonstNew(TvarexSonst& s, std::int16_t position);
 void InitBahnUGNew(TvarexBahnUG& u, std::int16_t position);
 void InitGleisNew(TvarexGleis& g, std::int16_t position);
-
-// The rules of every load, with or without the operating state, over the whole layout, table
-// by table (the rows of data/layout_tables.h, LoadRules): turnouts in use are not lying (Liegt
-// 0); signals are unmarked; signals, other elements, level crossings and tracks take their
-// position as Index; a train in shunting mode gets Min as target speed; switch 0 is off and
-// switch 1000 on; the separation points in use are counted. Without the operating state
-// (keepRunState false) the run-time fields of the blocks, turnouts and lines in use, of every
-// train, signal, route, level crossing and track and of the separation points in use are reset,
-// and SBZaehler counts the signals in automatic operation; with it SBZaehler is 0. (A load
-// applies the same rules table by table as it fills the tables.)
-void ApplyLoadResets(bool keepRunState);
 
 // Fixed-table slots in use, as the tables' rows say (data/layout_tables.h); RangeError outside
 // the table.

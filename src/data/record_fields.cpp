@@ -410,19 +410,19 @@ constexpr TRecordField kBlock[] = {
         .Links("Bremsmelder rückw. ", "", 6)
         .Users("Melder BPr in Block-Nr. ")
         .List(16, "BPr"),
-    F(Zug).Default(0).Load(0).Refers(K::Zug),
+    F(Zug).Default(0).NoRange().Load(0).Refers(K::Zug),
     F(Index).Default(0).ClearKeeps().List(5, "Idx"),
     F(Lupe).Default(1).ClearKeeps().Range(0, 8).List(25, "Lupe"),
     F(Beru).Default(1).ClearKeeps().Range(0, 8).List(26, "Beru"),
-    F(Xpos).Default(10),
-    F(Ypos).Default(10),
-    F(Len).Default(100),
-    F(XposB).Default(10),
-    F(YposB).Default(10),
-    F(LenB).Default(100),
+    F(Xpos).Default(10).NoRange(),
+    F(Ypos).Default(10).NoRange(),
+    F(Len).Default(100).NoRange(),
+    F(XposB).Default(10).NoRange(),
+    F(YposB).Default(10).NoRange(),
+    F(LenB).Default(100).NoRange(),
     F(Typ).Default(0).Range(0, 3).List(4, "Typ"),
-    F(Stat).Default(0).Load(0).Basic(0),
-    F(ZugStat).Default(0).Load(0).Basic(0),
+    F(Stat).Default(0).NoRange().Load(0).Basic(0),
+    F(ZugStat).Default(0).NoRange().Load(0).Basic(0),
     F(SigV)
         .Checked(TCheckRange::SignalGiven, " Signal vorw.", 2)
         .Default(-1)
@@ -437,8 +437,9 @@ constexpr TRecordField kBlock[] = {
         .Refers(K::Signal)
         .Links("Block ", " in Rückwärtsrichtung")
         .List(22, "SigR"),
-    F(RiSig).Default(0).Load(0).Basic(0),
+    F(RiSig).Default(0).NoRange().Load(0).Basic(0),
     F(FstStart)
+        .NoRange()
         .Unchecked()
         .Default(-1)
         .Load(-1)
@@ -446,6 +447,7 @@ constexpr TRecordField kBlock[] = {
         .Refers(K::Strasse)
         .Links("Block ", " Start Fst"),
     F(FstZiel)
+        .NoRange()
         .Unchecked()
         .Default(-1)
         .Load(-1)
@@ -478,9 +480,9 @@ constexpr TRecordField kBlock[] = {
         .Range(0, 2512)
         .Refers(K::Schalter)
         .Users("Ausweichschalter rw in Block-Nr. "),
-    F(HBzug).Default(0).Load(0).Basic(0).Refers(K::Zug),
-    F(ZugRi).Default(0).ClearKeeps().Load(0).Basic<ZugRiOfAnnounced>(),
-    F(ZugVor).Default(0).Load(0).Basic<ZugVorForgotten>().Refers(K::Zug),
+    F(HBzug).Default(0).NoRange().Load(0).Basic(0).Refers(K::Zug),
+    F(ZugRi).Default(0).ClearKeeps().NoRange().Load(0).Basic<ZugRiOfAnnounced>(),
+    F(ZugVor).Default(0).NoRange().Load(0).Basic<ZugVorForgotten>().Refers(K::Zug),
     F(HPvK)
         .Checked(" HPvK", 8)
         .Default(0)
@@ -542,7 +544,7 @@ constexpr TRecordField kBlock[] = {
         "Alt-Block "),
     F(VmaxV).Default(0).Range(0, 100).List(11, "vMaxV"),
     F(VmaxR).Default(0).Range(0, 100).List(12, "vMaxR"),
-    F(ZugParken).Default(0).Load(0).Refers(K::Zug),
+    F(ZugParken).Default(0).NoRange().Load(0).Refers(K::Zug),
     F(Res100).Default(0),
     F(Bereich).Default("10"),
     F(Gleis).Default("1").List<BlockTrackCell>(3, "Bez"),
@@ -563,7 +565,7 @@ constexpr TRecordField kBlock[] = {
     VAREX_RECORD_PAD(TvarexBlock, Pad133),
 };
 #undef F
-static_assert(NamesEveryByte(kBlock, sizeof(TvarexBlock)) && ValuesFit(kBlock));
+VAREX_CHECK_FIELDS(kBlock, TvarexBlock);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexMelder, m)
 // The detector list's first column is the detector's number; the fields follow it.
@@ -589,7 +591,7 @@ constexpr TRecordField kMelder[] = {
     VAREX_RECORD_PAD(TvarexMelder, Pad7),
 };
 #undef F
-static_assert(NamesEveryByte(kMelder, sizeof(TvarexMelder)) && ValuesFit(kMelder));
+VAREX_CHECK_FIELDS(kMelder, TvarexMelder);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexWeiche, m)
 constexpr TRecordField kWeiche[] = {
@@ -746,23 +748,23 @@ constexpr TRecordField kWeiche[] = {
     F(Index).Default(0).ClearKeeps().List(4, "Idx"),
     F(Lupe).Default(1).ClearKeeps().Range(0, 8).List(24, "Lupe"),
     F(Beru).Default(1).ClearKeeps().Range(0, 8).List(25, "Beru"),
-    F(PosX).Default(50),
-    F(PosY).Default(50),
-    F(PosH).Default(1),
-    F(LenM).Default(20),
-    F(LenG).Default(60),
-    F(LenA).Default(60),
-    F(PosXB).Default(50),
-    F(PosYB).Default(50),
-    F(PosHB).Default(1),
-    F(LenMB).Default(20),
-    F(LenGB).Default(60),
-    F(LenAB).Default(60),
+    F(PosX).Default(50).NoRange(),
+    F(PosY).Default(50).NoRange(),
+    F(PosH).Default(1).NoRange(),
+    F(LenM).Default(20).NoRange(),
+    F(LenG).Default(60).NoRange(),
+    F(LenA).Default(60).NoRange(),
+    F(PosXB).Default(50).NoRange(),
+    F(PosYB).Default(50).NoRange(),
+    F(PosHB).Default(1).NoRange(),
+    F(LenMB).Default(20).NoRange(),
+    F(LenGB).Default(60).NoRange(),
+    F(LenAB).Default(60).NoRange(),
     F(Typ).Default(0).Range(0, 14).List(3, "Typ"),
-    F(Stat).Default(0).Load(0).Basic(0),
-    F(VrMa).Default(0).ClearKeeps().Load(0).Basic(0),
-    F(ShMa).Default(0).ClearKeeps().Load(0).Basic(0),
-    F(Fst).Unchecked().Default(-1).Load(-1).Basic(-1).Refers(K::Strasse),
+    F(Stat).Default(0).NoRange().Load(0).Basic(0),
+    F(VrMa).Default(0).ClearKeeps().NoRange().Load(0).Basic(0),
+    F(ShMa).Default(0).ClearKeeps().NoRange().Load(0).Basic(0),
+    F(Fst).NoRange().Unchecked().Default(-1).Load(-1).Basic(-1).Refers(K::Strasse),
     F(Invert).Default(0).ListFlag(26, "Inv"),
     F(Mittel).Default(0).ListFlag(27, "Mit"),
     F(Links).Default(0).Load(0),
@@ -774,7 +776,7 @@ constexpr TRecordField kWeiche[] = {
     VAREX_RECORD_PAD(TvarexWeiche, Pad97),
 };
 #undef F
-static_assert(NamesEveryByte(kWeiche, sizeof(TvarexWeiche)) && ValuesFit(kWeiche));
+VAREX_CHECK_FIELDS(kWeiche, TvarexWeiche);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexStrecke, m)
 #define A(m) VAREX_RECORD_ARRAY(TvarexStrecke, m)
@@ -808,11 +810,11 @@ constexpr TRecordField kStrecke[] = {
     F(Index).Default(0).Cleared(""),
     F(Lupe).Default(1).Range(0, 8),
     F(Beru).Default(1).Range(0, 8),
-    F(PosX).Default(50),
-    F(PosY).Default(50),
-    F(PosXB).Default(50),
-    F(PosYB).Default(50),
-    F(VoRu).Default(0).Load(0).Basic(0),
+    F(PosX).Default(50).NoRange(),
+    F(PosY).Default(50).NoRange(),
+    F(PosXB).Default(50).NoRange(),
+    F(PosYB).Default(50).NoRange(),
+    F(VoRu).Default(0).NoRange().Load(0).Basic(0),
     F(Invert).Default(0),
     VAREX_RECORD_PAD(TvarexStrecke, Pad25),
     A(Block)
@@ -829,7 +831,7 @@ constexpr TRecordField kStrecke[] = {
 };
 #undef F
 #undef A
-static_assert(NamesEveryByte(kStrecke, sizeof(TvarexStrecke)) && ValuesFit(kStrecke));
+VAREX_CHECK_FIELDS(kStrecke, TvarexStrecke);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexZug, m)
 #define A(m) VAREX_RECORD_ARRAY(TvarexZug, m)
@@ -865,22 +867,22 @@ constexpr TRecordField kZug[] = {
     F(Res63),
     F(Res64).Load(0),
     VAREX_RECORD_PAD(TvarexZug, Pad65),
-    F(Ort).Default(0).Load(0).OnDelete().Refers(K::Block).Links("Im Block steht Zug "),
-    F(Vsoll).Default(0).Load<VsollMin>().EveryLoad<VsollMinWhenShunting>().OnDelete(),
-    F(VSollK).Default(0).Load<VSollKMin>().OnDelete(),
-    F(Vist).Default(0).Load<VistMin>().OnDelete(),
-    F(VsollR).Default(0).Load<VsollRMin>(),
-    F(RiSoll).Default(0).Load(0).OnDelete(),
-    F(RiIst).Default(0).Load(0).OnDelete(),
-    F(BremsV).Default(0).Load(0).OnDelete().Refers(K::Melder),
-    F(HaltV).Default(0).Load(0).OnDelete().Refers(K::Melder),
-    F(BremsR).Default(0).Load(0).OnDelete().Refers(K::Melder),
-    F(HaltR).Default(0).Load(0).OnDelete().Refers(K::Melder),
-    F(HaltBV).Default(0).Load(0).OnDelete().Refers(K::Block),
-    F(HaltBR).Default(0).Load(0).OnDelete().Refers(K::Block),
+    F(Ort).Default(0).NoRange().Load(0).OnDelete().Refers(K::Block).Links("Im Block steht Zug "),
+    F(Vsoll).Default(0).NoRange().Load<VsollMin>().EveryLoad<VsollMinWhenShunting>().OnDelete(),
+    F(VSollK).Default(0).NoRange().Load<VSollKMin>().OnDelete(),
+    F(Vist).Default(0).NoRange().Load<VistMin>().OnDelete(),
+    F(VsollR).Default(0).NoRange().Load<VsollRMin>(),
+    F(RiSoll).Default(0).NoRange().Load(0).OnDelete(),
+    F(RiIst).Default(0).NoRange().Load(0).OnDelete(),
+    F(BremsV).Default(0).NoRange().Load(0).OnDelete().Refers(K::Melder),
+    F(HaltV).Default(0).NoRange().Load(0).OnDelete().Refers(K::Melder),
+    F(BremsR).Default(0).NoRange().Load(0).OnDelete().Refers(K::Melder),
+    F(HaltR).Default(0).NoRange().Load(0).OnDelete().Refers(K::Melder),
+    F(HaltBV).Default(0).NoRange().Load(0).OnDelete().Refers(K::Block),
+    F(HaltBR).Default(0).NoRange().Load(0).OnDelete().Refers(K::Block),
     F(TimerR).Default(0).Range(0, 1000),
     F(TimerV).Default(0).Range(0, 1000),
-    F(Pos).Default(0),
+    F(Pos).Default(0).NoRange(),
     F(LaufFst).Default(0).Refers(K::Strasse).DeleteLine("Zug ", " Fahrstrasse des Zuglaufs", 3),
     F(Len).Cleared(0).Range(0, 300),
     F(SB1sig).Cleared(-1).Range(-1, 999).Refers(K::Signal).DeleteLine("Zug ",
@@ -913,7 +915,7 @@ constexpr TRecordField kZug[] = {
 };
 #undef F
 #undef A
-static_assert(NamesEveryByte(kZug, sizeof(TvarexZug)) && ValuesFit(kZug));
+VAREX_CHECK_FIELDS(kZug, TvarexZug);
 // The previous version's train record: no NrFplAlt, the fields after NrFpl 8 bytes earlier.
 static_assert(PreviousSize(kZug) == 204 && PreviousOffset(kZug, "A") == 26 &&
               PreviousOffset(kZug, "Pad65") == 57 && PreviousOffset(kZug, "Betr") == 200);
@@ -1146,22 +1148,23 @@ constexpr TRecordField kSignal[] = {
         .Users("PsSpM in Signal-Nr. "),
     F(Lupe).Cleared(1).Range(0, 8),
     F(Beru).Cleared(1).Range(0, 8),
-    F(PosX).Default(50),
-    F(PosY).Default(50),
-    F(Len).Default(30),
-    F(PosXB).Default(50),
-    F(PosYB).Default(50),
-    F(LenB).Default(30),
+    F(PosX).Default(50).NoRange(),
+    F(PosY).Default(50).NoRange(),
+    F(Len).Default(30).NoRange(),
+    F(PosXB).Default(50).NoRange(),
+    F(PosYB).Default(50).NoRange(),
+    F(LenB).Default(30).NoRange(),
     F(PosGl).Cleared(0).Range(0, 8).List(4, "Ri"),
     F(Typ).Cleared(0).Range(0, 9).List(3, "Typ"),
-    F(Status).Cleared(0).Load(0).Basic(0),
-    F(Wert).Cleared(0).Load(0).Basic(0),
-    F(WertV).Cleared(0).Basic(0),
+    F(Status).Cleared(0).NoRange().Load(0).Basic(0),
+    F(Wert).Cleared(0).NoRange().Load(0).Basic(0),
+    F(WertV).Cleared(0).NoRange().Basic(0),
     F(Farbe).Cleared(0).Range(0, 4).List(25, "VrAH"),
     F(Auto).Cleared(0).Range(0, 2).List(107, "SBAu"),
     F(Zs1M).Cleared(0).Range(0, 2).Load<Zs1MReady>().List(21, "Z1M"),
     F(Zs7M).Cleared(0).Range(0, 2).Load<Zs7MReady>().List(121, "Z7M"),
     F(FstZiel)
+        .NoRange()
         .Unchecked()
         .Default(-1)
         .Load(-1)
@@ -1169,6 +1172,7 @@ constexpr TRecordField kSignal[] = {
         .Refers(K::Strasse)
         .Links("Fahrstrasse ", " ankommend", 3),
     F(FstStart)
+        .NoRange()
         .Unchecked()
         .Default(-1)
         .Load(-1)
@@ -1222,7 +1226,7 @@ constexpr TRecordField kSignal[] = {
     F(Marke).Cleared(0).Load(0).EveryLoad(0).Basic(0),
 };
 #undef F
-static_assert(NamesEveryByte(kSignal, sizeof(TvarexSignal)) && ValuesFit(kSignal));
+VAREX_CHECK_FIELDS(kSignal, TvarexSignal);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexFstElement, m)
 constexpr TRecordField kFstElement[] = {
@@ -1233,7 +1237,7 @@ constexpr TRecordField kFstElement[] = {
     F(Bes).Basic(0),
 };
 #undef F
-static_assert(NamesEveryByte(kFstElement, sizeof(TvarexFstElement)) && ValuesFit(kFstElement));
+VAREX_CHECK_FIELDS(kFstElement, TvarexFstElement);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexStrasse, m)
 #define A(m) VAREX_RECORD_ARRAY(TvarexStrasse, m)
@@ -1383,7 +1387,7 @@ constexpr TRecordField kStrasse[] = {
 };
 #undef F
 #undef A
-static_assert(NamesEveryByte(kStrasse, sizeof(TvarexStrasse)) && ValuesFit(kStrasse));
+VAREX_CHECK_FIELDS(kStrasse, TvarexStrasse);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexSonst, m)
 // Other elements are a growable table: the defaults are the values of a new element.
@@ -1391,14 +1395,17 @@ constexpr TRecordField kSonst[] = {
     F(Index).Default(kSlotNumber).Cleared(1).EveryLoad(kSlotNumber),
     F(Lupe).Cleared(1).Range(0, 8),
     F(Beru).Cleared(1).Range(0, 8),
-    F(PosX).Default(50).Cleared(10),
-    F(PosY).Default(50).Cleared(10),
-    F(Len).Cleared(50),
-    F(Hoe).Cleared(0),
-    F(PosXB).Cleared(10).Refers(K::Taster).When<IsUncoupler>().Users("Taster1 für Entkuppler-Nr. "),
-    F(PosYB).Cleared(10).Refers(K::Taster).When<IsUncoupler>().Users("Taster2 für Entkuppler-Nr. "),
-    F(LenB).Cleared(50).Refers(K::Led).When<IsUncoupler>().Users("Led für Entkuppler-Nr. "),
-    F(HoeB).Cleared(0),
+    F(PosX).Default(50).Cleared(10).NoRange(),
+    F(PosY).Default(50).Cleared(10).NoRange(),
+    F(Len).Cleared(50).NoRange(),
+    F(Hoe).Cleared(0).NoRange(),
+    F(PosXB).Cleared(10).NoRange().Refers(K::Taster).When<IsUncoupler>().Users(
+        "Taster1 für Entkuppler-Nr. "),
+    F(PosYB).Cleared(10).NoRange().Refers(K::Taster).When<IsUncoupler>().Users(
+        "Taster2 für Entkuppler-Nr. "),
+    F(LenB).Cleared(50).NoRange().Refers(K::Led).When<IsUncoupler>().Users(
+        "Led für Entkuppler-Nr. "),
+    F(HoeB).Cleared(0).NoRange(),
     F(Typ).Cleared(0).Range(0, 6),
     F(Bereich).Cleared("10"),
     F(KeyText).Cleared("Test"),
@@ -1407,7 +1414,7 @@ constexpr TRecordField kSonst[] = {
     VAREX_RECORD_PAD(TvarexSonst, Pad79),
 };
 #undef F
-static_assert(NamesEveryByte(kSonst, sizeof(TvarexSonst)) && ValuesFit(kSonst));
+VAREX_CHECK_FIELDS(kSonst, TvarexSonst);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexBahnUG, m)
 // Level crossings are a growable table: the defaults are the values of a new crossing. The
@@ -1603,20 +1610,20 @@ constexpr TRecordField kBahnUG[] = {
         .Refers(K::Melder)
         .Links("Auf-Melder ", "", 5)
         .Users("Melder Auf rw in BÜ-Nr. ", 5),
-    F(Anr).Cleared(0),
+    F(Anr).Cleared(0).NoRange(),
     F(Index).Default(kSlotNumber).Cleared(1).EveryLoad(kSlotNumber),
     F(Lupe).Cleared(1).Range(0, 8),
     F(Beru).Cleared(1).Range(0, 8),
-    F(PosX).Default(50),
-    F(PosY).Default(50),
-    F(Len).Default(60),
-    F(LenM).Default(20),
-    F(PosXB).Default(50),
-    F(PosYB).Default(50),
-    F(LenB).Default(50),
-    F(LenMB).Default(20),
-    F(Status).Default(0).Load(0).Basic(0),
-    F(Sicher).Default(0).Load(0).Basic(0),
+    F(PosX).Default(50).NoRange(),
+    F(PosY).Default(50).NoRange(),
+    F(Len).Default(60).NoRange(),
+    F(LenM).Default(20).NoRange(),
+    F(PosXB).Default(50).NoRange(),
+    F(PosYB).Default(50).NoRange(),
+    F(LenB).Default(50).NoRange(),
+    F(LenMB).Default(20).NoRange(),
+    F(Status).Default(0).NoRange().Load(0).Basic(0),
+    F(Sicher).Default(0).NoRange().Load(0).Basic(0),
     F(Typ).Default(0).Range(0, 255),
     F(Master).Default(-1).Range(-1, 99).Refers(K::BahnUG).DeleteLine("Bahnübergang ",
                                                                      " im Feld Master"),
@@ -1631,7 +1638,7 @@ constexpr TRecordField kBahnUG[] = {
     VAREX_RECORD_PAD(TvarexBahnUG, Pad121),
 };
 #undef F
-static_assert(NamesEveryByte(kBahnUG, sizeof(TvarexBahnUG)) && ValuesFit(kBahnUG));
+VAREX_CHECK_FIELDS(kBahnUG, TvarexBahnUG);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexGleis, m)
 // Plain tracks are a growable table: the defaults are the values of a new track.
@@ -1654,18 +1661,18 @@ constexpr TRecordField kGleis[] = {
     F(Index).Default(kSlotNumber).Cleared(0).EveryLoad(kSlotNumber).List(3, "Idx"),
     F(Lupe).Cleared(1).Range(0, 8).List(6, "Lupe"),
     F(Beru).Cleared(1).Range(0, 8).List(7, "Beru"),
-    F(PosX).Default(10),
-    F(PosY1).Default(50),
-    F(PosY2).Default(10),
-    F(Len).Default(20),
-    F(Len1).Default(80),
-    F(PosXB).Default(10),
-    F(PosY1B).Default(50),
-    F(PosY2B).Default(10),
-    F(LenB).Default(20),
-    F(Len1B).Default(80),
+    F(PosX).Default(10).NoRange(),
+    F(PosY1).Default(50).NoRange(),
+    F(PosY2).Default(10).NoRange(),
+    F(Len).Default(20).NoRange(),
+    F(Len1).Default(80).NoRange(),
+    F(PosXB).Default(10).NoRange(),
+    F(PosY1B).Default(50).NoRange(),
+    F(PosY2B).Default(10).NoRange(),
+    F(LenB).Default(20).NoRange(),
+    F(Len1B).Default(80).NoRange(),
     F(Typ).Default(0).Range(0, 8).List(2, "Typ"),
-    F(Status).Default(0).Load(0).Basic(0),
+    F(Status).Default(0).NoRange().Load(0).Basic(0),
     F(Res34),
     F(Bereich).Cleared("10"),
     F(Bez).Cleared("").List<GleisBezCell>(1, "Bez"),
@@ -1673,7 +1680,7 @@ constexpr TRecordField kGleis[] = {
     VAREX_RECORD_PAD(TvarexGleis, Pad45),
 };
 #undef F
-static_assert(NamesEveryByte(kGleis, sizeof(TvarexGleis)) && ValuesFit(kGleis));
+VAREX_CHECK_FIELDS(kGleis, TvarexGleis);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexTrenn, m)
 // The separation-point list's first column is the point's number; the fields follow it.
@@ -1696,12 +1703,12 @@ constexpr TRecordField kTrenn[] = {
         .List(2, "nachB"),
     F(Typ).Default(0).ClearKeeps().Range(0, 2).List(3, "Typ"),
     F(Lupe).Default(1).ClearKeeps().Range(0, 8).List(4, "Lupe"),
-    F(PosX).Default(10).ClearKeeps(),
-    F(PosY).Default(10).ClearKeeps(),
-    F(Status).Default(0).ClearKeeps().Load<TrennStatusOfTyp>().Basic<TrennStatusOfTyp>(),
+    F(PosX).Default(10).ClearKeeps().NoRange(),
+    F(PosY).Default(10).ClearKeeps().NoRange(),
+    F(Status).Default(0).ClearKeeps().NoRange().Load<TrennStatusOfTyp>().Basic<TrennStatusOfTyp>(),
 };
 #undef F
-static_assert(NamesEveryByte(kTrenn, sizeof(TvarexTrenn)) && ValuesFit(kTrenn));
+VAREX_CHECK_FIELDS(kTrenn, TvarexTrenn);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexTastenBefehl, m)
 // The push-button list holds every row, the title row included, without a header.
@@ -1715,8 +1722,7 @@ constexpr TRecordField kTastenBefehl[] = {
     F(Befehl).List(2, nullptr),
 };
 #undef F
-static_assert(NamesEveryByte(kTastenBefehl, sizeof(TvarexTastenBefehl)) &&
-              ValuesFit(kTastenBefehl));
+VAREX_CHECK_FIELDS(kTastenBefehl, TvarexTastenBefehl);
 
 constexpr TRecordField kSondertaste[] = {
     VAREX_RECORD_FIELD(TvarexSondertaste, Bez),
@@ -1726,7 +1732,7 @@ constexpr TRecordField kSondertaste[] = {
         .Users("")
         .UsersLine<SondertasteLine>(),
 };
-static_assert(NamesEveryByte(kSondertaste, sizeof(TvarexSondertaste)) && ValuesFit(kSondertaste));
+VAREX_CHECK_FIELDS(kSondertaste, TvarexSondertaste);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexPult, m)
 #define A(m) VAREX_RECORD_ARRAY(TvarexPult, m)
@@ -1803,7 +1809,7 @@ constexpr TRecordField kPult[] = {
 };
 #undef F
 #undef A
-static_assert(NamesEveryByte(kPult, sizeof(TvarexPult)) && ValuesFit(kPult));
+VAREX_CHECK_FIELDS(kPult, TvarexPult);
 // The previous version's control-desk record: no lRte, Fpl, lFpl, the fields after Rte 6 bytes
 // earlier.
 static_assert(PreviousSize(kPult) == 222 && PreviousOffset(kPult, "Rte") == 210 &&
@@ -1812,12 +1818,12 @@ static_assert(PreviousSize(kPult) == 222 && PreviousOffset(kPult, "Rte") == 210 
 #define F(m) VAREX_RECORD_FIELD(TvarexZugSpeicher, m)
 constexpr TRecordField kZugSpeicher[] = {
     F(Lupe).Default(0).ClearKeeps().Range(0, 8),
-    F(X).Default(10).ClearKeeps(),
-    F(Y).Default(10).ClearKeeps(),
+    F(X).Default(10).ClearKeeps().NoRange(),
+    F(Y).Default(10).ClearKeeps().NoRange(),
     F(H).Default(300).ClearKeeps().Range(100, 600),
 };
 #undef F
-static_assert(NamesEveryByte(kZugSpeicher, sizeof(TvarexZugSpeicher)) && ValuesFit(kZugSpeicher));
+VAREX_CHECK_FIELDS(kZugSpeicher, TvarexZugSpeicher);
 
 #define F(m) VAREX_RECORD_FIELD(TvarexSchalter, m)
 constexpr TRecordField kSchalter[] = {
@@ -1832,7 +1838,7 @@ constexpr TRecordField kSchalter[] = {
     VAREX_RECORD_PAD(TvarexSchalter, Pad13),
 };
 #undef F
-static_assert(NamesEveryByte(kSchalter, sizeof(TvarexSchalter)) && ValuesFit(kSchalter));
+VAREX_CHECK_FIELDS(kSchalter, TvarexSchalter);
 
 } // namespace
 

@@ -8,9 +8,9 @@
 //   for the growable tables, the page reset of the editor), on a load without the operating
 //   state, on every load, at the basic position ("&Grundstellen"), and whether a deleted train
 //   takes its default again;
-// - the range the editor's page lets the operator type (Range), and what the page shows in it
-//   when it is cleared (Cleared: the page's reset before "Neu" or when no element is shown;
-//   the default unless the row says otherwise);
+// - the range the editor's page lets the operator type (Range, or NoRange: any value), and what
+//   the page shows in it when it is cleared (Cleared: the page's reset before "Neu" or when no
+//   element is shown; the default unless the row says otherwise);
 // - the kind of element or number it refers to, and the line that the cross-reference report,
 //   the report of the users of a number and the delete's own search give it;
 // - the range the consistency check "Fehler suchen" holds it to and the label of its fault;
@@ -181,6 +181,9 @@ struct TFieldRef {
     // the delete's own search, for a reference that the cross-reference report does not search
     // (the delete lowers it with the others)
     TRefLabel deleteLine;
+    // the row says what only a reference has (a line of a report, a test, numbers, a check in
+    // the range of its kind): the table does not compile unless it says what it refers to
+    bool lines = false;
 };
 
 // The range a reference must lie in, as the consistency check "Fehler suchen" holds it to
@@ -232,12 +235,13 @@ struct TListColumn {
         nullptr; // Entries: one entry's text (default: its value)
 };
 
-// The range an editor page lets the operator type into the field, in the record's units
-// (empty: none of its own).
+// The range an editor page lets the operator type into the field, in the record's units. A page
+// shows a number field only when its row says its range: Range(min, max), or NoRange() (any value
+// the member holds: 0 .. 0).
 struct TInputRange {
     int min = 0;
     int max = 0;
-    constexpr bool Given() const { return min != 0 || max != 0; }
+    bool said = false;
 };
 
 struct TRecordField {
@@ -343,9 +347,12 @@ public:
     constexpr TRow OnDelete() const {
         return Changed([&](TRecordField& f) { f.onDelete = true; });
     }
-    // What an editor page lets the operator type.
+    // What an editor page lets the operator type: min .. max, or any value the member holds.
     constexpr TRow Range(int min, int max) const {
-        return Changed([&](TRecordField& f) { f.input = {min, max}; });
+        return Changed([&](TRecordField& f) { f.input = {min, max, true}; });
+    }
+    constexpr TRow NoRange() const {
+        return Changed([&](TRecordField& f) { f.input = {0, 0, true}; });
     }
     // What an editor page shows when it is cleared, where that is not the default: a number, a
     // text (also "" in a number field: left empty), or the field as it stands (ClearKeeps).
@@ -371,33 +378,49 @@ public:
     template <auto Test>
     requires ReadOf<Test, R, bool>
     constexpr TRow When() const {
-        return Changed([&](TRecordField& f) { f.ref.when = field_detail::TestThunk<R, Test>; });
+        return Changed([&](TRecordField& f) {
+            f.ref.when = field_detail::TestThunk<R, Test>;
+            f.ref.lines = true;
+        });
     }
     constexpr TRow Numbers(TTextNumbers numbers) const {
-        return Changed([&](TRecordField& f) { f.ref.numbers = numbers; });
+        return Changed([&](TRecordField& f) {
+            f.ref.numbers = numbers;
+            f.ref.lines = true;
+        });
     }
     template <auto Line>
     requires ReadOf<Line, R, std::string>
     constexpr TRow UsersLine() const {
-        return Changed([&](TRecordField& f) { f.ref.line = field_detail::TestThunk<R, Line>; });
+        return Changed([&](TRecordField& f) {
+            f.ref.line = field_detail::TestThunk<R, Line>;
+            f.ref.lines = true;
+        });
     }
     constexpr TRow Links(const char* prefix, const char* suffix = "", int place = 0) const {
         return Links(TRefLabel{prefix, suffix, TLabelNumber::Element, place});
     }
     constexpr TRow Links(TRefLabel label) const {
-        return Changed([&](TRecordField& f) { f.ref.links = label; });
+        return Changed([&](TRecordField& f) {
+            f.ref.links = label;
+            f.ref.lines = true;
+        });
     }
     constexpr TRow Users(const char* prefix, int place = 0) const {
         return Users(TRefLabel{prefix, "", TLabelNumber::Element, place});
     }
     constexpr TRow Users(TRefLabel label) const {
-        return Changed([&](TRecordField& f) { f.ref.users = label; });
+        return Changed([&](TRecordField& f) {
+            f.ref.users = label;
+            f.ref.lines = true;
+        });
     }
     // The line of the delete's own search (a reference the cross-reference report does not
     // search): the delete refuses while it names the element, and lowers it with the others.
     constexpr TRow DeleteLine(const char* prefix, const char* suffix, int place = 0) const {
         return Changed([&](TRecordField& f) {
             f.ref.deleteLine = TRefLabel{prefix, suffix, TLabelNumber::Element, place};
+            f.ref.lines = true;
         });
     }
 
@@ -415,6 +438,7 @@ public:
         return Changed([&](TRecordField& f) {
             f.check.range = range;
             f.check.label = label;
+            f.ref.lines = f.ref.lines || range == TCheckRange::OfKind;
         });
     }
     // Checked only while Test(record) holds.
@@ -573,40 +597,156 @@ constexpr const TFieldValue& ClearedValue(const TRecordField& f) {
     return f.clearedOwn ? f.cleared : f.deflt;
 }
 
-// Whether the fields name every byte of a record of `size` bytes exactly once: in the order of
-// their offsets, each beginning where the one before it ends, the first at 0 and the last ending
-// with the record; an array field's entries fill it.
-constexpr bool NamesEveryByte(std::span<const TRecordField> fields, std::size_t size) {
-    std::size_t at = 0;
-    for (const TRecordField& f : fields) {
-        if (f.offset != at || f.size == 0) {
-            return false;
+// ---- the check of a field table
+
+// The first fault of a field table, as a text that names the record and the row ("TvarexBlock:
+// bytes 24 to 25 have no row (after BPr, before Index)"); empty when there is none. The compiler
+// checks every table with it (VAREX_CHECK_FIELDS) and shows the text in its message.
+struct TTableFault {
+    char text[240]{};
+    constexpr bool None() const { return text[0] == '\0'; }
+    constexpr std::string_view View() const {
+        std::size_t n = 0;
+        while (n < sizeof text && text[n] != '\0') {
+            ++n;
         }
-        if (f.elementSize != 0 && f.size % f.elementSize != 0) {
-            return false;
+        return {text, n};
+    }
+};
+
+namespace field_detail {
+// A fault's text written piece by piece (cut to its room).
+class TFaultText {
+public:
+    constexpr TFaultText& operator<<(std::string_view s) {
+        for (const char c : s) {
+            if (n_ + 1 < sizeof fault_.text) {
+                fault_.text[n_++] = c;
+            }
+        }
+        return *this;
+    }
+    constexpr TFaultText& operator<<(std::size_t v) {
+        char digits[20]{};
+        std::size_t k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (k > 0) {
+            *this << std::string_view(&digits[--k], 1);
+        }
+        return *this;
+    }
+    constexpr const TTableFault& Fault() const { return fault_; }
+
+private:
+    TTableFault fault_{};
+    std::size_t n_ = 0;
+};
+
+// Whether the row says what it refers to (its kind, or the kinds it can be).
+constexpr bool Refers(const TRecordField& f) {
+    return f.ref.kind != TRefKind::None || f.ref.kindsOf != 0;
+}
+} // namespace field_detail
+
+// Whether the rows name every byte of a record of `size` bytes exactly once: in the order of
+// their offsets, each beginning where the one before it ends, the first at 0 and the last ending
+// with the record; an array field's entries fill it. The first fault, or none.
+constexpr TTableFault BytesFault(std::string_view record, std::span<const TRecordField> fields,
+                                 std::size_t size) {
+    field_detail::TFaultText out;
+    std::size_t at = 0;
+    const char* before = nullptr;
+    for (const TRecordField& f : fields) {
+        if (f.offset > at) {
+            out << record << ": bytes " << at << " to " << f.offset - 1 << " have no row (";
+            if (before != nullptr) {
+                out << "after " << before << ", ";
+            }
+            out << "before " << f.name << ")";
+            return out.Fault();
+        }
+        if (f.offset < at) {
+            out << record << ": the row " << f.name << " begins at byte " << f.offset
+                << ", within the row " << (before != nullptr ? before : "") << " before it";
+            return out.Fault();
+        }
+        if (f.size == 0 || (f.elementSize != 0 && f.size % f.elementSize != 0)) {
+            out << record << "." << f.name << ": its entries do not fill its bytes";
+            return out.Fault();
         }
         at += f.size;
+        before = f.name;
     }
-    return at == size;
+    if (at < size) {
+        out << record << ": bytes " << at << " to " << size - 1 << " have no row";
+        if (before != nullptr) {
+            out << " (after " << before << ")";
+        }
+    } else if (at > size) {
+        out << record << ": the rows run to byte " << at - 1 << ", past the record's " << size
+            << " bytes";
+    }
+    return out.Fault();
 }
 
-// Whether every row that says what its values are fills its bytes with whole values, and an
-// array of records names its entries' fields.
-constexpr bool ValuesFit(std::span<const TRecordField> fields) {
+// The first fault of a field table: its bytes (BytesFault); a row whose values do not fill its
+// bytes; an array of records without the rows of its entries, or with faulty ones; a row with the
+// lines of a reference that does not say what it refers to (.Refers or .RefersBy).
+constexpr TTableFault TableFault(std::string_view record, std::span<const TRecordField> fields,
+                                 std::size_t size) {
+    if (const TTableFault bytes = BytesFault(record, fields, size); !bytes.None()) {
+        return bytes;
+    }
+    field_detail::TFaultText out;
     for (const TRecordField& f : fields) {
+        if (f.ref.lines && !field_detail::Refers(f)) {
+            out << record << "." << f.name
+                << ": lines of a reference (Links, Users, DeleteLine, Checked, When, Numbers, "
+                   "UsersLine) without what it refers to (Refers)";
+            return out.Fault();
+        }
         if (f.type == TFieldType::Bytes) {
             continue;
         }
         if (f.unit == 0 || f.size % f.unit != 0) {
-            return false;
+            out << record << "." << f.name << ": its values do not fill its bytes";
+            return out.Fault();
         }
-        if (f.type == TFieldType::Record &&
-            (f.entryFields.empty() || !NamesEveryByte(f.entryFields, f.unit))) {
-            return false;
+        if (f.type == TFieldType::Record) {
+            if (f.entryFields.empty()) {
+                out << record << "." << f.name
+                    << ": an array of records without the rows of its entries (Entries)";
+                return out.Fault();
+            }
+            field_detail::TFaultText entry;
+            entry << record << "." << f.name << "[]";
+            if (const TTableFault inner = TableFault(entry.Fault().View(), f.entryFields, f.unit);
+                !inner.None()) {
+                return inner;
+            }
         }
     }
-    return true;
+    return out.Fault();
 }
+
+// Whether the rows name every byte of the record once, and whether the table has no fault.
+constexpr bool NamesEveryByte(std::span<const TRecordField> fields, std::size_t size) {
+    return BytesFault("", fields, size).None();
+}
+
+// The compiler's check of a field table: a table with a fault does not compile, and the message
+// names the fault in the check's instantiation ("TFieldTableCheck<TTableFault{"TvarexBlock: bytes
+// 24 to 25 have no row (after BPr, before Index)"}>").
+template <TTableFault Fault> struct TFieldTableCheck {
+    static_assert(Fault.None(), "the field table named above has a fault: see its text");
+    static constexpr bool ok = true;
+};
+#define VAREX_CHECK_FIELDS(table, Record)                                                          \
+    static_assert(                                                                                 \
+        ::varex::TFieldTableCheck<::varex::TableFault(#Record, table, sizeof(Record))>::ok)
 
 // The record of the previous file version: the rows it has (not added), one behind the other.
 constexpr bool InPrevious(const TRecordField& f) {

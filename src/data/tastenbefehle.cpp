@@ -88,8 +88,8 @@ int Find(const TTasterIndex& index, std::string_view key) {
 }
 
 // Whether the table and its count already are what publishing rows would make of them, byte for
-// byte: then it is left as it is (a save hands the editor's rows over, mostly unchanged, and
-// the table's write generation counts only changes).
+// byte: then it is left as it is and counts no write (after a load the editor publishes the rows
+// the table holds).
 bool Holds(const std::vector<TTasterZeile>& rows) {
     const GrowTable<TvarexTastenBefehl>& table = TastenBefehlTab;
     if (table.Length() != static_cast<int>(rows.size()) || AnzTastenBefehle != table.Length()) {

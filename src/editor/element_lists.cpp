@@ -136,7 +136,7 @@ bool MelderWithLed(const TvarexMelder& m) {
 }
 // The slots of a table that hold an element in use (its record's own test).
 TListOf InUseOf(TLayoutTable table, bool numberColumn = false) {
-    return {table, Table(table).inUse, numberColumn};
+    return {table, Table(table).inUse.test, numberColumn};
 }
 bool ZugNamed(const TvarexZug& z) {
     return z.Name.size() >= 2;

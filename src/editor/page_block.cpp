@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -178,16 +179,6 @@ constexpr FieldSpec kFields[] = {
 
 constexpr PageSpec kPage{kGroups, kCaptions, kFields};
 
-// A block in use, with both its symbols.
-bool BlockExists(long long n) {
-    if (!TBlockTab::InRange(n)) {
-        return false;
-    }
-    const long long slot = std::as_const(BlockTab)[n].Index - 1;
-    return BlockInUse(static_cast<int>(n)) && SymHGleise.InRange(slot) &&
-           SymHGleiseB.InRange(slot) && SymHGleise[slot] != nullptr && SymHGleiseB[slot] != nullptr;
-}
-
 } // namespace
 
 TBlockPage::TBlockPage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
@@ -319,7 +310,7 @@ bool TBlockPage::btnBlockEditClick() {
     return StoreFlow(
         [&] {
             n = StrToIntDef(fields_.Text("bNum"), 0);
-            return BlockExists(n);
+            return SymbolsBuilt(TLayoutTable::Bloecke, n);
         },
         [&](TPageValues& values) {
             // A vertical block never shows a train number.
@@ -329,8 +320,9 @@ bool TBlockPage::btnBlockEditClick() {
         },
         [&](const TPageValues& values) {
             TvarexBlock& r = BlockTab[n];
-            SymHGleise.At(r.Index - 1).SetParent(LupeView(values.Number("bLupe")));
-            SymHGleiseB.At(r.Index - 1).SetParent(BeruView(values.Number("bBeru")));
+            const int slot = SymbolPlace(TLayoutTable::Bloecke, n);
+            SymHGleise.At(slot).SetParent(LupeView(values.Number("bLupe")));
+            SymHGleiseB.At(slot).SetParent(BeruView(values.Number("bBeru")));
             fields_.Store(r, values);
             ArToBlock(n);
             if (bTasterTab) {

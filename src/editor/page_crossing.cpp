@@ -12,7 +12,9 @@
 #include "platform/prompter.h"
 #include "platform/win1252.h"
 #include "symbols/bahnug.h"
+#include "symbols/create.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -169,10 +171,6 @@ constexpr FieldSpec kFields[] = {
 constexpr PageSpec kPage{kGroups, kCaptions, kFields};
 
 // A crossing in the table, with both its symbols.
-bool CrossingExists(long long i) {
-    return i >= 0 && i < AnzBahnUG && BahnUGTab.InRange(i) && SymBahnUG.InRange(i) &&
-           SymBahnUGB.InRange(i) && SymBahnUG[i] != nullptr && SymBahnUGB[i] != nullptr;
-}
 
 // The list entry of a crossing: area, "U", designation (UTF-8).
 std::string Entry(std::string_view bereich, std::string_view bez) {
@@ -194,10 +192,11 @@ TCrossingPage::TCrossingPage(TfVedit& editor, QWidget* sheet) : TElementPage(edi
     btnBahnUGedit = PlaceButton(editor_.Button(EditorButton::btnBahnUGedit), {226, 458, 120, 26},
                                 [this] { btnBahnUGeditClick(); });
 
-    // The form's texts at start differ from the cleared state in the designation and km.
+    // The form's texts at start differ from the cleared state in the designation and km (a new
+    // crossing's).
     uLeerSet();
     fields_.SetText("uBez", "1A");
-    fields_.SetText("ukm", "1,00");
+    fields_.ShowNew({"ukm"});
     EditGeaendert = 0;
 }
 
@@ -281,12 +280,7 @@ void TCrossingPage::btnBahnUGCreateClick() {
         r.Lupe = static_cast<std::int16_t>(lupe);
         r.Beru = static_cast<std::int16_t>(beru);
 
-        TBahnUG& d = SymBahnUG.Emplace(n);
-        d.SetParent(LupeView(lupe));
-        d.Index = n;
-        TBahnUGB& o = SymBahnUGB.Emplace(n);
-        o.SetParent(BeruView(beru));
-        ArToBahnUG(n);
+        CreateElementSymbols(TLayoutTable::BahnUG, n, LupeView(lupe), BeruView(beru));
 
         NameList(EditorList::liBahnUG).Add(entry);
     } catch (const VarexError& e) {
@@ -320,7 +314,8 @@ bool TCrossingPage::btnBahnUGeditClick() {
     const bool stored = StoreFlow(
         [&] {
             i = shown;
-            return CrossingExists(i) && NameList(EditorList::liBahnUG).Count() == AnzBahnUG;
+            return SymbolsBuilt(TLayoutTable::BahnUG, i) &&
+                   NameList(EditorList::liBahnUG).Count() == AnzBahnUG;
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {

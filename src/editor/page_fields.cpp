@@ -24,6 +24,9 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -66,11 +69,31 @@ bool Marks(FieldRole role) {
     return role == FieldRole::Input || role == FieldRole::Placement;
 }
 
-// The member's row of a field; a field without one is a fault of its table.
+// The name of the record a field shows ("TvarexBlock").
+std::string RecordName(const FieldSpec& f) {
+    const char* mangled = f.field.record().name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string text = status == 0 && name != nullptr ? name.get() : mangled;
+    if (const std::size_t colons = text.rfind("::"); colons != std::string::npos) {
+        text.erase(0, colons + 2);
+    }
+    return text;
+}
+
+// The member's row of a field; a field without one, and a stored number field whose row does not
+// say its range (Range or NoRange), is a fault of its tables, named.
 const TRecordField& RowOf(const FieldSpec& f) {
     const TRecordField* row = f.field.row != nullptr ? f.field.row() : nullptr;
     if (row == nullptr) {
-        throw std::logic_error(std::string("field table: no row for ") + f.control);
+        throw std::logic_error(std::string("field table: ") + f.control + " shows a member of " +
+                               RecordName(f) + " that has no row");
+    }
+    if (f.field.kind == FieldKind::Number && f.role != FieldRole::Display && !row->input.said) {
+        throw std::logic_error(std::string("field table: ") + f.control + " shows " +
+                               RecordName(f) + "." + row->name +
+                               ", whose row says no range (Range or NoRange)");
     }
     return *row;
 }
@@ -83,10 +106,8 @@ int Shown(const FieldSpec& f, int number) {
     return number / f.field.scale;
 }
 
-// What the page reset writes into the field: the row's cleared value as the field shows it, or
-// nothing when the field keeps its text.
-std::optional<std::string> ClearedText(const FieldSpec& f, const TRecordField& row) {
-    const TFieldValue& v = ClearedValue(row);
+// A value of the row as the field shows it, or nothing when the field keeps its text.
+std::optional<std::string> ValueText(const FieldSpec& f, const TFieldValue& v) {
     switch (v.kind) {
     case TFieldValue::Kind::Keep:
         return std::nullopt;
@@ -160,7 +181,8 @@ void TFieldPage::Build() {
     }
     for (const FieldSpec& f : spec_.fields) {
         const TRecordField& row = RowOf(f);
-        cleared_.push_back(ClearedText(f, row));
+        // what the page reset writes into the field
+        cleared_.push_back(ValueText(f, ClearedValue(row)));
         QWidget* parent = parentOf(f.place.group);
         const int labelX =
             f.place.group < 0 ? 8 : spec_.groups[static_cast<std::size_t>(f.place.group)].labelX;
@@ -334,6 +356,19 @@ void TFieldPage::Reset() {
         }
     }
     TakeSetTexts();
+}
+
+void TFieldPage::ShowNew(std::initializer_list<std::string_view> controls) {
+    for (std::string_view control : controls) {
+        const int row = Row(control);
+        if (row < 0) {
+            throw RangeError();
+        }
+        const FieldSpec& f = spec_.fields[static_cast<std::size_t>(row)];
+        if (const std::optional<std::string> text = ValueText(f, RowOf(f).deflt)) {
+            SetFieldText(row, *text);
+        }
+    }
 }
 
 std::optional<FieldError> TFieldPage::CheckRow(int row, long long& value) const {

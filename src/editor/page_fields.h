@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -305,6 +306,9 @@ public:
     // The page reset: every field whose row has a cleared value shows it, the others keep
     // theirs; then the texts are taken as the ones the program set.
     void Reset();
+    // Each field named shows its member's value in a new element (its row's default), as a text
+    // set by SetText; a field whose row gives none keeps its text.
+    void ShowNew(std::initializer_list<std::string_view> controls);
     // Every stored field read and checked; the first bad one (table order), or nothing.
     std::optional<FieldError> Check(TPageValues& values) const;
     // Shows a check's message and puts the focus on the bad field.

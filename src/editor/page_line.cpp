@@ -13,8 +13,10 @@
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
 #include "platform/win1252.h"
+#include "symbols/create.h"
 #include "symbols/strecke.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -98,16 +100,6 @@ int LineAt(int row) {
     return 0;
 }
 
-// A line in use, with both its symbols.
-bool LineExists(long long n) {
-    if (!IsElement(TLayoutTable::Strecken, n)) {
-        return false;
-    }
-    const long long slot = StreckenTab[n].Index - 1;
-    return SymStrecken.InRange(slot) && SymStreckenB.InRange(slot) &&
-           SymStrecken[slot] != nullptr && SymStreckenB[slot] != nullptr;
-}
-
 } // namespace
 
 TLinePage::TLinePage(TfVedit& editor, QWidget* sheet) : TElementPage(editor, sheet, kPage) {
@@ -178,7 +170,7 @@ void TLinePage::ShowLine(int n) {
         ShowBlocks(&shown);
         {
             LayoutGuard guard(LayoutLock());
-            if (LineExists(n)) {
+            if (SymbolsBuilt(TLayoutTable::Strecken, n)) {
                 ArToStrecke(n);
             }
         }
@@ -225,7 +217,7 @@ void TLinePage::btnStreckeCreateClick() {
     int row = 0;
     try {
         LayoutGuard guard(LayoutLock());
-        const int slot = Append(SymStrecken, AnzStrecken, SymStreckenB);
+        Append(SymStrecken, AnzStrecken, SymStreckenB);
         const std::int16_t count = AnzStrecken;
 
         TvarexStrecke& r = StreckenTab[n];
@@ -241,11 +233,7 @@ void TLinePage::btnStreckeCreateClick() {
             b = 0;
         }
 
-        TStrecke& d = SymStrecken.Emplace(slot);
-        d.SetParent(LupeView(lupe));
-        TStreckeB& o = SymStreckenB.Emplace(slot);
-        o.SetParent(BeruView(beru));
-        ArToStrecke(n);
+        CreateElementSymbols(TLayoutTable::Strecken, n, LupeView(lupe), BeruView(beru));
 
         // The list keeps the order of the line numbers.
         for (int m = 1; m < n; ++m) {
@@ -293,12 +281,12 @@ bool TLinePage::btnStreckeEditClick() {
     const bool stored = StoreFlow(
         [&] {
             n = StrToIntDef(eNum->Text(), 0);
-            return LineExists(n);
+            return SymbolsBuilt(TLayoutTable::Strecken, n);
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {
             TvarexStrecke& r = StreckenTab[n];
-            const int slot = r.Index - 1;
+            const int slot = SymbolPlace(TLayoutTable::Strecken, n);
             if (values.Number("eLupe") != r.Lupe) {
                 SymStrecken.At(slot).SetParent(LupeView(values.Number("eLupe")));
             }

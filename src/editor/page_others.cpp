@@ -15,6 +15,7 @@
 #include "platform/win1252.h"
 #include "symbols/sonst.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -110,10 +111,6 @@ constexpr FieldSpec kZspFields[] = {
 constexpr PageSpec kZspPage{kZspGroups, {}, kZspFields};
 
 // An element in the table, with both its symbols.
-bool OtherExists(long long i) {
-    return i >= 0 && i < AnzSonstige && SonstTab.InRange(i) && SymSonstige.InRange(i) &&
-           SymSonstigeB.InRange(i) && SymSonstige[i] != nullptr && SymSonstigeB[i] != nullptr;
-}
 
 // The key of an element: area, key text and type digit (UTF-8).
 std::string Key(std::string_view bereich, std::string_view keyText, long long typ) {
@@ -316,7 +313,7 @@ bool TOthersPage::btnSonstEditClick() {
     const bool stored = StoreFlow(
         [&] {
             i = shown;
-            return OtherExists(i);
+            return SymbolsBuilt(TLayoutTable::Sonstige, i);
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {

@@ -3,6 +3,7 @@
 // rename).
 #include "editor/page_route.h"
 
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/varexallg.h"
 #include "editor/vedit.h"
@@ -113,11 +114,6 @@ constexpr FieldSpec kFields[] = {
 // clang-format on
 
 constexpr PageSpec kPage{kGroups, kCaptions, kFields};
-
-// A route in the table.
-bool RouteExists(long long n) {
-    return n >= 0 && n < AnzStrassen && StrassenTab.InRange(n);
-}
 
 // The grid row of route n (column 1), or -1.
 std::string Cell(const QTableWidget* grid, int row, int column) {
@@ -364,7 +360,8 @@ bool TRoutePage::ArToStrasse(int n) {
     bool renamed = false;
     GridValues g;
     const bool stored = StoreFlow(
-        [&] { return RouteExists(n); }, [&](TPageValues&) { g = ReadGrids(); },
+        [&] { return IsCounted(TLayoutTable::Strassen, n); },
+        [&](TPageValues&) { g = ReadGrids(); },
         [&](const TPageValues& values) {
             TvarexStrasse& r = StrassenTab[n];
             renamed = r.Kennung.view() != values.Text("fKennung");
@@ -436,14 +433,10 @@ void TRoutePage::btnStrCreateClick() {
         return;
     }
 
-    // The new route takes the rest of the page from the route shown.
+    // The new route takes the rest of the page from the route shown, its buttons, blocks,
+    // train, signals and mark those of a new route.
     fields_.SetText("fNum", IntToStr(n));
-    for (const char* control : {"fTast1", "fTast2", "fVon", "fNach", "fZug"}) {
-        fields_.SetText(control, "0");
-    }
-    fields_.SetText("fStartS", "-1");
-    fields_.SetText("fZielS", "-1");
-    fields_.SetText("fMelder", "0");
+    fields_.ShowNew({"fTast1", "fTast2", "fVon", "fNach", "fZug", "fStartS", "fZielS", "fMelder"});
     EditGeaendert = 0;
     btnStrEdit->setEnabled(true);
     if (!ArToStrasse(n)) {

@@ -10,7 +10,9 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
+#include "symbols/create.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 #include "symbols/trenn.h"
 
 #include <QListWidget>
@@ -56,11 +58,6 @@ constexpr FieldSpec kFields[] = {
 // clang-format on
 
 constexpr PageSpec kPage{kGroups, kCaptions, kFields};
-
-// A point in use, with its symbol.
-bool PointInUse(long long p) {
-    return TTrennTab::InRange(p) && p <= AnzTrenn && SymTrenn[p] != nullptr;
-}
 
 } // namespace
 
@@ -137,14 +134,11 @@ void TSeparationPage::btnTrennNeuClick() {
     try {
         LayoutGuard guard(LayoutLock());
         TvarexTrenn& r = TrennTab[p];
-        TTrenn& symbol = SymTrenn.Emplace(p);
         AnzTrenn = static_cast<std::int16_t>(p);
         NameList(EditorList::liTrenn).AddSorted(row);
         r.Lupe = static_cast<std::int16_t>(lupe);
-        symbol.SetParent(LupeView(lupe));
         r.Status = r.Typ != 0 ? 2 : 1;
-        ArToTrenn(p);
-        symbol.Show();
+        CreateElementSymbols(TLayoutTable::Trenn, p, LupeView(lupe), nullptr);
     } catch (const VarexError& e) {
         ShowFailure(e);
         return;
@@ -165,7 +159,7 @@ bool TSeparationPage::btnTrennEditClick() {
     return StoreFlow(
         [&] {
             p = StrToIntDef(mtNum->Text(), 0);
-            return PointInUse(p);
+            return SymbolsBuilt(TLayoutTable::Trenn, p);
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {

@@ -13,8 +13,10 @@
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
 #include "platform/win1252.h"
+#include "symbols/create.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -220,10 +222,6 @@ std::string SignalName(std::string_view bereich, std::string_view bez) {
 }
 
 // A signal in the table, with both its symbols.
-bool SignalExists(long long i) {
-    return i >= 0 && i < AnzSignale && SignalTab.InRange(i) && SymSignale.InRange(i) &&
-           SymSignaleB.InRange(i) && SymSignale[i] != nullptr && SymSignaleB[i] != nullptr;
-}
 } // namespace
 
 TSignalPage::TSignalPage(TfVedit& editor, QWidget* sheet)
@@ -319,18 +317,7 @@ void TSignalPage::btnSignalCreateClick() {
         r.Bereich = bereich;
         r.Bez = bez;
 
-        TSignal& d = SymSignale.Emplace(i);
-        d.SetParent(LupeView(lupe));
-        d.Index = i;
-        d.Bereich = Win1252ToUtf8(bereich);
-        d.Bezeichnung = Win1252ToUtf8(bez);
-        d.Show();
-        TSignalB& o = SymSignaleB.Emplace(i);
-        o.SetParent(BeruView(beru));
-        o.Bereich = d.Bereich;
-        o.Bezeichnung = d.Bezeichnung;
-        o.Show();
-        ArToSignal(i);
+        CreateElementSymbols(TLayoutTable::Signale, i, LupeView(lupe), BeruView(beru));
 
         AddGridRow(i, name);
     } catch (const VarexError& e) {
@@ -352,7 +339,7 @@ bool TSignalPage::btnSignalEditClick() {
     const bool stored = StoreFlow(
         [&] {
             i = StrToIntDef(fields_.Text("sIndex"), -1);
-            return SignalExists(i);
+            return SymbolsBuilt(TLayoutTable::Signale, i);
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {
@@ -393,7 +380,7 @@ void TSignalPage::Aspect(int code) {
     {
         LayoutGuard guard(LayoutLock());
         // The control thread works from the stored record of a signal that exists.
-        there = SignalExists(i);
+        there = SymbolsBuilt(TLayoutTable::Signale, i);
         if (there) {
             QueueSignal(code, static_cast<int>(i));
         }

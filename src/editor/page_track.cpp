@@ -11,8 +11,10 @@
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"
 #include "platform/win1252.h"
+#include "symbols/create.h"
 #include "symbols/gleis.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -95,10 +97,6 @@ std::string TrackName(std::string_view bereich, std::string_view bez) {
 }
 
 // A track in the table, with both its symbols.
-bool TrackExists(long long i) {
-    return i >= 0 && i < AnzGleise && GleisTab.InRange(i) && SymGleise.InRange(i) &&
-           SymGleiseB.InRange(i) && SymGleise[i] != nullptr && SymGleiseB[i] != nullptr;
-}
 } // namespace
 
 TTrackPage::TTrackPage(TfVedit& editor, QWidget* sheet)
@@ -158,12 +156,7 @@ void TTrackPage::btnGleisCreateClick() {
         r.Lupe = static_cast<std::int16_t>(lupe);
         r.Beru = static_cast<std::int16_t>(beru);
 
-        TGleis& d = SymGleise.Emplace(i);
-        d.SetParent(LupeView(lupe));
-        d.Index = i;
-        TGleisB& o = SymGleiseB.Emplace(i);
-        o.SetParent(BeruView(beru));
-        ArToGleis(i);
+        CreateElementSymbols(TLayoutTable::Gleise, i, LupeView(lupe), BeruView(beru));
 
         AddGridRow(i, name);
     } catch (const VarexError& e) {
@@ -184,7 +177,7 @@ bool TTrackPage::btnGleisEditClick() {
     const bool stored = StoreFlow(
         [&] {
             i = StrToIntDef(fields_.Text("gIndex"), -1);
-            return TrackExists(i);
+            return SymbolsBuilt(TLayoutTable::Gleise, i);
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "platform/win1252.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 #include "symbols/weichen.h"
 
 #include <QFrame>
@@ -162,16 +163,6 @@ constexpr int kPanelX = 336;
 constexpr int kPanelY = 124;
 constexpr int kPanelW = 436;
 constexpr int kPanelH = 262;
-
-// A turnout in use, with both its symbols.
-bool TurnoutExists(long long n) {
-    if (!TWeichenTab::InRange(n)) {
-        return false;
-    }
-    const long long slot = std::as_const(WeichenTab)[n].Index - 1;
-    return WeicheInUse(static_cast<int>(n)) && SymWeichen.InRange(slot) &&
-           SymWeichenB.InRange(slot) && SymWeichen[slot] != nullptr && SymWeichenB[slot] != nullptr;
-}
 
 // A time field read as a whole number. A value typed outside the field's range is refused with
 // the field's message; one the program set is kept within the range, as leaving the field keeps
@@ -387,13 +378,14 @@ bool TTurnoutPage::btnWeicheEditClick() {
     return StoreFlow(
         [&] {
             a = StrToIntDef(fields_.Text("wNum"), 0);
-            return TurnoutExists(a);
+            return SymbolsBuilt(TLayoutTable::Weichen, a);
         },
         [](TPageValues&) {},
         [&](const TPageValues& values) {
             TvarexWeiche& r = WeichenTab[a];
-            SymWeichen.At(r.Index - 1).SetParent(LupeView(values.Number("wLupe")));
-            SymWeichenB.At(r.Index - 1).SetParent(BeruView(values.Number("wBeru")));
+            const int slot = SymbolPlace(TLayoutTable::Weichen, a);
+            SymWeichen.At(slot).SetParent(LupeView(values.Number("wLupe")));
+            SymWeichenB.At(slot).SetParent(BeruView(values.Number("wBeru")));
             fields_.Store(r, values);
             ArToWeiche(a);
             if (wTasterTab) {
@@ -416,7 +408,7 @@ void TTurnoutPage::Throw(int lage) {
     try {
         LayoutGuard guard(LayoutLock());
         // A turnout that does not exist (any longer) is neither thrown nor drawn.
-        there = TurnoutExists(a);
+        there = SymbolsBuilt(TLayoutTable::Weichen, a);
         if (there) {
             // Queued only while operation runs and the turnout may be thrown; the coils of a
             // turnout with swapped connections are exchanged there.

@@ -77,6 +77,12 @@ void CreateSymbols(TLayoutTable table, LayoutWindows& w) {
     }
 }
 
+void CreateElementSymbols(TLayoutTable table, int i, TControlHost* lupe, TControlHost* beru) {
+    if (const auto createOne = SymbolTable(table).createOne) {
+        createOne(i, lupe, beru);
+    }
+}
+
 void RebuildSymbols(TLayoutTable table, LayoutWindows& w) {
     LayoutGuard guard(LayoutLock());
     const TSymbolTableRow& row = SymbolTable(table);

@@ -33,6 +33,12 @@ namespace varex {
 // first free slot, without a name table.
 void CreateSymbols(TLayoutTable table, LayoutWindows& w);
 
+// The symbols of element i, which the editor's "Neu" has just added (its table and its symbol
+// arrays one longer, its record filled), built on the views given as a load builds them (the
+// table's symbol row): the signals', lines', level crossings', plain tracks' and separation
+// points' "Neu". Nothing for a table without symbols.
+void CreateElementSymbols(TLayoutTable table, int i, TControlHost* lupe, TControlHost* beru);
+
 // One table's symbols built again after the editor has deleted one of its elements: its symbols
 // freed, the count of its symbols 0, its name table emptied, then CreateSymbols.
 void RebuildSymbols(TLayoutTable table, LayoutWindows& w);

@@ -83,9 +83,12 @@ struct ToGrid {
 
 // ---- the symbols of a table
 
+// Each kind of symbols builds element i's symbols in slot k: Build on the views its record names
+// (a load), BuildOn on the views given (the editor's "Neu", on the main window's views).
 struct NoSymbols {
     static void Size(int) {}
     template <typename R> static void Build(LayoutWindows&, const R&, int, int) {}
+    template <typename R> static void BuildOn(TControlHost*, TControlHost*, const R&, int, int) {}
 };
 
 // A detail symbol on the element's detail view and an overview symbol on its area overview,
@@ -97,8 +100,10 @@ template <auto& Detail, auto& Overview, auto Setup, void (*Place)(int)> struct P
         Overview.SetLength(n);
     }
     template <typename R> static void Build(LayoutWindows& w, const R& r, int i, int k) {
-        TControlHost* lupe = LupeView(w, r.Lupe);
-        TControlHost* beru = BeruView(w, r.Beru);
+        BuildOn(LupeView(w, r.Lupe), BeruView(w, r.Beru), r, i, k);
+    }
+    template <typename R>
+    static void BuildOn(TControlHost* lupe, TControlHost* beru, const R& r, int i, int k) {
         auto& d = Detail.Emplace(k);
         d.SetParent(lupe);
         auto& o = Overview.Emplace(k);
@@ -119,7 +124,10 @@ template <auto& Detail, auto Setup, void (*Place)(int)> struct DetailOnly {
         }
     }
     template <typename R> static void Build(LayoutWindows& w, const R& r, int i, int k) {
-        TControlHost* lupe = LupeView(w, r.Lupe);
+        BuildOn(LupeView(w, r.Lupe), nullptr, r, i, k);
+    }
+    template <typename R>
+    static void BuildOn(TControlHost* lupe, TControlHost*, const R& r, int i, int k) {
         auto& d = Detail.Emplace(k);
         d.SetParent(lupe);
         Setup(d, r, i);
@@ -131,10 +139,23 @@ template <auto& Detail, auto Setup, void (*Place)(int)> struct DetailOnly {
 template <auto& Overview, void (*Place)(int)> struct OverviewOnly {
     static void Size(int n) { Overview.SetLength(n); }
     template <typename R> static void Build(LayoutWindows& w, const R& r, int i, int k) {
-        TControlHost* beru = BeruView(w, r.Beru);
+        BuildOn(nullptr, BeruView(w, r.Beru), r, i, k);
+    }
+    template <typename R>
+    static void BuildOn(TControlHost*, TControlHost* beru, const R&, int i, int k) {
         auto& o = Overview.Emplace(k);
         o.SetParent(beru);
         Place(i);
+    }
+};
+
+// The detail symbols of one kind and the overview symbols of another, built one after the
+// other (the signals': a load builds them at steps of their own).
+template <typename First, typename Second> struct Both {
+    template <typename R>
+    static void BuildOn(TControlHost* lupe, TControlHost* beru, const R& r, int i, int k) {
+        First::BuildOn(lupe, beru, r, i, k);
+        Second::BuildOn(lupe, beru, r, i, k);
     }
 };
 
@@ -149,8 +170,8 @@ template <typename F> void ForEachCreated(const TTableRow& t, int from, F&& f) {
         return;
     }
     for (int i = from >= 0 ? from : t.first; i <= t.last(); ++i) {
-        if (t.inUse != nullptr && !t.inUse(t.read(i))) {
-            if (t.gapless) {
+        if (t.inUse.test != nullptr && !t.inUse.test(t.read(i))) {
+            if (t.inUse.gapless) {
                 return;
             }
             continue;
@@ -196,10 +217,21 @@ void CreateTable(LayoutWindows& w) {
     int row = 0;
     ForEachCreated(t, From, [&](int i) {
         const R& r = *static_cast<const R*>(t.read(i));
-        Symbols::Build(w, r, i, t.symbolPlace != nullptr ? t.SymbolPlace(i) : i);
+        Symbols::Build(w, r, i, t.inUse.symbolPlace != nullptr ? t.SymbolPlace(i) : i);
         Names::Add(r, i, row++);
     });
     Names::End();
+}
+
+// The symbols (Symbols) of element i of table T, the records of type R, built on the views
+// given, in the slots that the table's symbol arrays already have: the editor's "Neu", after it
+// appended the element and filled its record.
+template <TLayoutTable T, typename R, typename Symbols>
+void CreateOne(int i, TControlHost* lupe, TControlHost* beru) {
+    LayoutGuard guard(LayoutLock());
+    const TTableRow& t = Table(T);
+    const R& r = *static_cast<const R*>(t.read(i));
+    Symbols::BuildOn(lupe, beru, r, i, t.inUse.symbolPlace != nullptr ? t.SymbolPlace(i) : i);
 }
 
 } // namespace varex

@@ -144,10 +144,15 @@ constexpr TSymbolTableRow Placed() {
     using Names = ToList<List, R, Text>;
     using Symbols = Pair<Detail, Overview, Setup, Place>;
     return {
-        Table,        Place,
-        nullptr,      {CreateTable<Table, R, Symbols, Names, SymbolCount<Count>>, Step},
-        kNoCreation,  FreeCounted<Detail, Overview, Count>,
-        Names::table, Built<Detail, Overview>,
+        Table,
+        Place,
+        nullptr,
+        {CreateTable<Table, R, Symbols, Names, SymbolCount<Count>>, Step},
+        kNoCreation,
+        FreeCounted<Detail, Overview, Count>,
+        Names::table,
+        Built<Detail, Overview>,
+        CreateOne<Table, R, Symbols>,
     };
 }
 
@@ -155,11 +160,17 @@ constexpr TSymbolTableRow Placed() {
 template <T Table, typename R, auto& Detail, auto& Overview, auto Setup, void (*Place)(int),
           typename Names, int Step>
 constexpr TSymbolTableRow Indexed() {
+    using Symbols = Pair<Detail, Overview, Setup, Place>;
     return {
-        Table,        Place,
-        nullptr,      {CreateTable<Table, R, Pair<Detail, Overview, Setup, Place>, Names>, Step},
-        kNoCreation,  FreePair<Detail, Overview>,
-        Names::table, Built<Detail, Overview>,
+        Table,
+        Place,
+        nullptr,
+        {CreateTable<Table, R, Symbols, Names>, Step},
+        kNoCreation,
+        FreePair<Detail, Overview>,
+        Names::table,
+        Built<Detail, Overview>,
+        CreateOne<Table, R, Symbols>,
     };
 }
 
@@ -171,17 +182,22 @@ constexpr TSymbolTableRow Listed() {
         nullptr,      {CreateTable<Table, R, NoSymbols, Names, TableCount, From>, Step},
         kNoCreation,  nullptr,
         Names::table, nullptr,
+        nullptr,
     };
 }
 
 // A table with neither symbols nor names.
 template <T Table> constexpr TSymbolTableRow Unshown() {
     return {
-        Table, nullptr, nullptr, kNoCreation, kNoCreation, nullptr, NoNames::table, nullptr,
+        Table,   nullptr,        nullptr, kNoCreation, kNoCreation,
+        nullptr, NoNames::table, nullptr, nullptr,
     };
 }
 
 using SignalNames = ToGrid<G::xSignal, true, TvarexSignal, SignalName, &TvarexSignal::Index>;
+using SignalDetails = DetailOnly<SymSignale, SetupSignal, NoPlace>;
+using SignalOverviews = OverviewOnly<SymSignaleB, ArToSignal>;
+using TrennSymbols = DetailOnly<SymTrenn, SetupTrenn, ArToTrenn>;
 
 // The steps of a load's creation: tracks 0, turnouts 1, detail signals 2, blocks 3, lines 4,
 // overview signals 5, level crossings 6, other elements 7, routes 8, trains 9, separation points
@@ -200,13 +216,12 @@ constexpr TSymbolTableRow kSymbolTables[] = {
     {T::Signale,
      ArToSignal,
      nullptr,
-     {CreateTable<T::Signale, TvarexSignal, DetailOnly<SymSignale, SetupSignal, NoPlace>,
-                  SignalNames>,
-      2},
-     {CreateTable<T::Signale, TvarexSignal, OverviewOnly<SymSignaleB, ArToSignal>, NoNames>, 5},
+     {CreateTable<T::Signale, TvarexSignal, SignalDetails, SignalNames>, 2},
+     {CreateTable<T::Signale, TvarexSignal, SignalOverviews, NoNames>, 5},
      FreePair<SymSignale, SymSignaleB>,
      SignalNames::table,
-     Built<SymSignale, SymSignaleB>},
+     Built<SymSignale, SymSignaleB>,
+     CreateOne<T::Signale, TvarexSignal, Both<SignalDetails, SignalOverviews>>},
     Listed<T::Strassen, TvarexStrasse,
            ToGrid<G::xStrasse, true, TvarexStrasse, StrasseName, &TvarexStrasse::Num>, 8>(),
     Indexed<T::Sonstige, TvarexSonst, SymSonstige, SymSonstigeB, SetupSonst, ArToSonst,
@@ -220,11 +235,12 @@ constexpr TSymbolTableRow kSymbolTables[] = {
     {T::Trenn,
      ArToTrenn,
      TrennState,
-     {CreateTable<T::Trenn, TvarexTrenn, DetailOnly<SymTrenn, SetupTrenn, ArToTrenn>, NoNames>, 10},
+     {CreateTable<T::Trenn, TvarexTrenn, TrennSymbols, NoNames>, 10},
      kNoCreation,
      FreeTrenn,
      NoNames::table,
-     TrennBuilt},
+     TrennBuilt,
+     CreateOne<T::Trenn, TvarexTrenn, TrennSymbols>},
     Unshown<T::TastenBefehle>(),
     Unshown<T::Sondertasten>(),
     Unshown<T::Stellpult>(),
@@ -265,6 +281,15 @@ const TSymbolTableRow& SymbolTable(TLayoutTable table) {
 
 int LoadCreationSteps() {
     return kLoadCreationSteps;
+}
+
+bool SymbolsBuilt(TLayoutTable table, long long n) {
+    const TSymbolTableRow& row = SymbolTable(table);
+    if (row.built == nullptr || !IsCounted(table, n)) {
+        return false;
+    }
+    const int k = SymbolPlace(table, n);
+    return k >= 0 && row.built(k);
 }
 
 } // namespace varex

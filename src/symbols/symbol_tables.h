@@ -41,6 +41,9 @@ struct TSymbolTableRow {
     TNameTable names;
     // Whether slot k of its arrays holds its symbols (both, where it has two); null: no symbols.
     bool (*built)(long long k);
+    // Element i's symbols built on the views given, as its creation builds them, in the slots its
+    // arrays already have (the editor's "Neu"); null: no symbols.
+    void (*createOne)(int i, TControlHost* lupe, TControlHost* beru);
 
     void RefreshState(int i) const {
         if (refreshState != nullptr) {
@@ -52,6 +55,10 @@ struct TSymbolTableRow {
 };
 
 const TSymbolTableRow& SymbolTable(TLayoutTable table);
+
+// Whether element n of the table is counted (data/layout_tables.h: IsCounted) and its symbols
+// stand built at its place (both, where it has two): an element an editor page stores.
+bool SymbolsBuilt(TLayoutTable table, long long n);
 
 // The number of steps of a load's creation: the rows' steps are 0 .. this - 1, each once.
 int LoadCreationSteps();

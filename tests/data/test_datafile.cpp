@@ -1,5 +1,6 @@
 #include "data/config.h"
 #include "data/datafile.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
 #include "data/saved_state.h"

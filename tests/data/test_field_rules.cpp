@@ -96,8 +96,7 @@ template <const TRecordField& BlockRow> struct ProbeTable {
 
 constexpr std::span<const TRecordField> kProbe = ProbeTable<kBlockRow>::rows;
 constexpr std::span<const TRecordField> kProbeWithoutBlockRow = ProbeTable<kPlainBlockRow>::rows;
-static_assert(NamesEveryByte(ProbeTable<kBlockRow>::rows, sizeof(TProbe)) &&
-              ValuesFit(ProbeTable<kBlockRow>::rows));
+VAREX_CHECK_FIELDS(ProbeTable<kBlockRow>::rows, TProbe);
 
 // A rule, a test or a check is a function of the row's own record: one of another record's type
 // does not compile (the rows are typed by their record).

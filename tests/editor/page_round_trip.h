@@ -4,6 +4,7 @@
 // 1, speeds shown divided by 10 on a multiple of 10), and every stored field changed behind
 // the page, so that a store must put each back into its own member.
 #include "editor/page_fields.h"
+#include "platform/pstring.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -75,6 +76,14 @@ void ChangeStoredFields(Rec& r, std::span<const vedit::FieldSpec> fields,
             break;
         }
         }
+    }
+}
+
+// Other characters in place of a text's own (those its length counts, at most its room); the
+// bytes behind them stay.
+template <std::size_t N> void FlipChars(PString<N>& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text.chars[i] = static_cast<char>(text.chars[i] ^ 1);
     }
 }
 

@@ -4,6 +4,7 @@
 // suchen", the symbol creation, and the deletes (their message and the layout file and train runs
 // afterwards).
 #include "data/datafile.h"
+#include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
 #include "data/varexallg.h"
@@ -11,6 +12,7 @@
 #include "editor/element_delete.h"
 #include "editor/element_lists.h"
 #include "editor/link_report.h"
+#include "editor/taster_table.h"
 #include "platform/convert.h"
 #include "support/fixture_layout.h"
 #include "support/golden.h"
@@ -408,6 +410,74 @@ TEST_F(FieldGolden, EveryDeleteOnTheSample) {
         }
     }
     ExpectDigest("sample_deletes.txt", out, "e7f26aa818e557cd");
+}
+
+// Blocks, turnouts and lines are in use while their Index is not 0 and have their symbols (at
+// Index - 1) while it is above 0, as their tables' rows say: a file may hold a negative Index, an
+// element in use without symbols. Every place that asks the one or the other, on the sample with
+// such elements: the tables' answers, the cross references, the lists, "Fehler suchen", the
+// push-button rows, the load's rules, the symbol creation of a load and the deletes.
+void InUseWithoutSymbols() {
+    BlockTab[test::sample::kBlockA2].Index = -2;    // its symbols' slot gone
+    BlockTab[test::sample::kBlocks + 2].Index = -1; // a block taken into use without symbols
+    WeichenTab[test::sample::kTurnoutB].Index = -1;
+    StreckenTab[test::sample::kLine].Index = -3;
+}
+
+TEST_F(FieldGolden, ElementsInUseWithoutSymbols) {
+    Sample();
+    InUseWithoutSymbols();
+    std::string out;
+    for (TLayoutTable t : {TLayoutTable::Bloecke, TLayoutTable::Weichen, TLayoutTable::Strecken}) {
+        const TTableRow& row = Table(t);
+        for (int i = row.first; i <= row.first + 12; ++i) {
+            out += IntToStr(i) + (InUse(t, i) ? " in use" : " free") +
+                   (IsElement(t, i) ? " element" : "") + " place " + IntToStr(SymbolPlace(t, i)) +
+                   "\n";
+        }
+    }
+    out += CrossReferenceReports(12, 97);
+    out += ListFiles();
+    out += ConsistencyReport(test::SampleChannelCounts());
+    for (const TTasterZeile& row : vedit::AlleTasterZeilen()) {
+        out += row.Taste + " " + row.Befehl + "\n";
+    }
+    for (const TTableRow& t : AllTables()) {
+        LoadRules(t, TLoadRules::WithoutState);
+    }
+    out += test::Digest(BuildLayoutFile()) + "\n";
+    ClearNameTables();
+    try {
+        CreateAllSymbols(w_);
+        out += "created\n";
+    } catch (const std::exception& e) {
+        out += std::string("error ") + e.what() + "\n";
+    }
+    out += SymbolsAndNames(w_);
+    const struct {
+        DeleteKind kind;
+        int n;
+    } deletes[] = {
+        {DeleteKind::Block, test::sample::kBlockA2},
+        {DeleteKind::Block, test::sample::kBlocks + 2},
+        {DeleteKind::Block, test::sample::kBlockA1},
+        {DeleteKind::Weiche, test::sample::kTurnoutB},
+        {DeleteKind::Weiche, test::sample::kTurnoutA},
+        {DeleteKind::Strecke, test::sample::kLine},
+    };
+    for (const auto& d : deletes) {
+        Sample();
+        InUseWithoutSymbols();
+        out += DeleteLine(d.kind, d.n, w_);
+        // the same without the cross-reference report: the delete's own search and its change
+        Sample();
+        InUseWithoutSymbols();
+        const TDeleteOutcome o = Loesche(
+            d.kind, d.n, [](int) { return false; }, w_);
+        out += IntToStr(static_cast<int>(o.Result)) + " " + o.Message + " " +
+               test::Digest(Tables()) + "\n";
+    }
+    ExpectDigest("sample_without_symbols.txt", out, "cfb4d8cd37790724");
 }
 
 // Every 16-bit word of the records equal to n made n + 41, so that nothing names element n and

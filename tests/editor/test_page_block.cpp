@@ -1,6 +1,7 @@
 // The block page through its widgets: "Neu", the guarded list, storing, the run-time fields
 // during operation and the refusals.
 #include "editor/page_block.h"
+#include "page_round_trip.h"
 #include "page_test_env.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
@@ -293,15 +294,9 @@ TEST_F(BlockPageTest, EveryFieldGoesRoundThePageUnchanged) {
             *flag = static_cast<std::uint8_t>(*flag ^ 1);
         }
         // Other characters in place; the bytes behind the length stay.
-        for (char* c = changed.Bereich.chars; c < changed.Bereich.chars + r.Bereich.len; ++c) {
-            *c = static_cast<char>(*c ^ 1);
-        }
-        for (char* c = changed.Gleis.chars; c < changed.Gleis.chars + r.Gleis.len; ++c) {
-            *c = static_cast<char>(*c ^ 1);
-        }
-        for (char* c = changed.ZugNr.chars; c < changed.ZugNr.chars + r.ZugNr.len; ++c) {
-            *c = static_cast<char>(*c ^ 1);
-        }
+        test::FlipChars(changed.Bereich);
+        test::FlipChars(changed.Gleis);
+        test::FlipChars(changed.ZugNr);
         ClickStore();
         EXPECT_EQ(std::memcmp(&r, &BlockTab[7], sizeof r), 0) << round;
     }

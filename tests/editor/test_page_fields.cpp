@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <span>
 #include <stdexcept>
+#include <string>
 
 namespace varex {
 namespace {
@@ -40,13 +42,13 @@ struct SlotRecord {
 };
 
 // The rows give the page its cleared texts and ranges: A clears to 1, not to its default; T and
-// D have no default and keep their texts.
+// D have no default and keep their texts; B and N take any value.
 #define F(member) VAREX_RECORD_FIELD(TestRecord, member)
 constexpr TRecordField kTestRows[] = {
     F(A).Default(4).Cleared(1).Range(0, 9),
-    F(B).Default(0),
+    F(B).Default(0).NoRange(),
     F(F).Default(0),
-    F(N).Default(0),
+    F(N).Default(0).NoRange(),
     F(T),
     F(L).Default(1).Range(0, 8),
     F(D),
@@ -55,7 +57,8 @@ constexpr TRecordField kTestRows[] = {
 static_assert(NamesEveryByte(kTestRows, sizeof(TestRecord)));
 constexpr TRecordField kOtherRows[] = {VAREX_RECORD_FIELD(OtherRecord, A)};
 constexpr TRecordField kPairRows[] = {{0, "AB", 4}};
-constexpr TRecordField kSlotRows[] = {VAREX_RECORD_FIELD(SlotRecord, N).Default(kSlotNumber)};
+constexpr TRecordField kSlotRows[] = {
+    VAREX_RECORD_FIELD(SlotRecord, N).Default(kSlotNumber).NoRange()};
 
 } // namespace
 
@@ -268,17 +271,45 @@ TEST_F(FieldPageTest, ATableNamesEachWidgetOnceForOneRecord) {
 }
 
 // A field takes its range and its cleared text from its member's row: a member at which no row
-// begins, or whose row clears to a value no page can show (the element's number), is a fault of
-// the table.
+// begins, a stored number field whose row does not say its range (Range, or NoRange for any
+// value), or a row that clears to a value no page can show (the element's number), is a fault of
+// the tables that names the field and its record.
+std::string Refusal(std::span<const FieldSpec> fields) {
+    QWidget sheet;
+    try {
+        TFieldPage page(&sheet, PageSpec{{}, {}, fields});
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "built";
+}
+
 TEST_F(FieldPageTest, AFieldTakesItsRangeAndClearedTextFromItsRow) {
     EXPECT_EQ(page_->Number("tA")->Min(), 0);
     EXPECT_EQ(page_->Number("tA")->Max(), 9);
     EXPECT_EQ(page_->Number("tB")->Max(), 0) << "no range of its own";
     constexpr FieldSpec noRow[] = {{"x", Field<&PairRecord::B>(), Input, "#", Hint::None, {}}};
     constexpr FieldSpec slot[] = {{"x", Field<&SlotRecord::N>(), Input, "#", Hint::None, {}}};
-    QWidget sheet;
-    EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, noRow}), std::logic_error);
-    EXPECT_THROW(TFieldPage(&sheet, PageSpec{{}, {}, slot}), std::logic_error);
+    constexpr FieldSpec noRange[] = {{"x", Field<&OtherRecord::A>(), RunTime, "#", Hint::None, {}}};
+    constexpr FieldSpec shown[] = {{"x", Field<&OtherRecord::A>(), Display, "#", Hint::None, {}}};
+    EXPECT_EQ(Refusal(noRow), "field table: x shows a member of PairRecord that has no row");
+    EXPECT_EQ(Refusal(slot), "field table: a page cannot clear x");
+    EXPECT_EQ(Refusal(noRange),
+              "field table: x shows OtherRecord.A, whose row says no range (Range or NoRange)");
+    EXPECT_EQ(Refusal(shown), "built") << "a display field is never stored";
+}
+
+// The fields named show a new element's values, their rows' defaults (tA's, not its cleared
+// value); a field whose row gives none keeps its text.
+TEST_F(FieldPageTest, FieldsShowANewElementsValuesFromTheirRows) {
+    page_->SetText("tA", "7");
+    page_->SetText("tF", "1");
+    page_->SetText("tT", "ab");
+    page_->ShowNew({"tA", "tF", "tT"});
+    EXPECT_EQ(page_->Text("tA"), "4");
+    EXPECT_EQ(page_->Text("tF"), "0");
+    EXPECT_EQ(page_->Text("tT"), "ab");
+    EXPECT_THROW(page_->ShowNew({"nope"}), RangeError);
 }
 
 TEST_F(FieldPageTest, EnteringAFieldNamesItsHint) {

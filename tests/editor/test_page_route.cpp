@@ -2,6 +2,7 @@
 // storing the three grids, storing while the control thread works, the round trip of the
 // record, the grid popup items and the signals found from the route's name.
 #include "editor/page_route.h"
+#include "page_round_trip.h"
 #include "page_test_env.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
@@ -273,14 +274,8 @@ TEST_F(RoutePageTest, EveryFieldGoesRoundThePageUnchanged) {
         for (int k = 0; k < 20; ++k) {
             changed.Elemente[k].Num = static_cast<std::int16_t>(changed.Elemente[k].Num ^ 0x155);
             // (the bytes behind a text's length are not the page's)
-            for (char* c = changed.Elemente[k].Typ.chars;
-                 c < changed.Elemente[k].Typ.chars + r.Elemente[k].Typ.len; ++c) {
-                *c = static_cast<char>(*c ^ 1);
-            }
-            for (char* c = changed.Weiche[k].chars; c < changed.Weiche[k].chars + r.Weiche[k].len;
-                 ++c) {
-                *c = static_cast<char>(*c ^ 1);
-            }
+            test::FlipChars(changed.Elemente[k].Typ);
+            test::FlipChars(changed.Weiche[k]);
             changed.Led[k] = static_cast<std::int16_t>(changed.Led[k] ^ 0x155);
         }
         ClickStore();

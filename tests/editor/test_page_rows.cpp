@@ -3,6 +3,8 @@
 // once: a page that writes a text of its own after its clear, or sets a range of its own, fails
 // here until the row says it (or the page's own start text is listed below).
 #include "controls/numedit.h"
+#include "data/layout_tables.h"
+#include "data/varexallg.h"
 #include "editor/page_block.h"
 #include "editor/page_crossing.h"
 #include "editor/page_desk.h"
@@ -129,6 +131,46 @@ TEST_F(PageTest, EveryPageClearsToItsRowsAndTakesTheirRanges) {
             }
             ++i;
         }
+    }
+}
+
+// A block, turnout or line in use whose symbols are gone (a negative Index, which a file may
+// hold) is not stored: its page asks the table's rows whether its symbols stand, as the delete
+// and the symbol creation do.
+TEST_F(PageTest, AnElementInUseWithoutSymbolsIsNotStored) {
+    struct Case {
+        const char* tab;
+        std::function<vedit::TElementPage&(TfVedit&)> page;
+        std::function<int(TfVedit&)> shown; // the number of the element the page shows
+        TLayoutTable table;
+        std::function<std::int16_t&(int)> index;
+    };
+    const Case cases[] = {
+        {"Block", [](TfVedit& e) -> vedit::TElementPage& { return e.BlockPage(); },
+         [](TfVedit& e) { return StrToInt(e.BlockPage().Fields().Text("bNum")); },
+         TLayoutTable::Bloecke, [](int n) -> std::int16_t& { return BlockTab[n].Index; }},
+        {"Weiche", [](TfVedit& e) -> vedit::TElementPage& { return e.TurnoutPage(); },
+         [](TfVedit& e) { return StrToInt(e.TurnoutPage().Fields().Text("wNum")); },
+         TLayoutTable::Weichen, [](int n) -> std::int16_t& { return WeichenTab[n].Index; }},
+        {"Eingl.Str.", [](TfVedit& e) -> vedit::TElementPage& { return e.LinePage(); },
+         [](TfVedit& e) { return StrToInt(e.LinePage().eNum->Text()); }, TLayoutTable::Strecken,
+         [](int n) -> std::int16_t& { return StreckenTab[n].Index; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        LoadFixture();
+        ShowTab(c.tab);
+        const int n = c.shown(Editor());
+        const TTableRow& t = Table(c.table);
+        ASSERT_TRUE(t.HasSymbol(n));
+        c.index(n) = -2;
+        const auto* record = static_cast<const unsigned char*>(t.read(n));
+        const std::vector<unsigned char> before(record, record + t.recordSize);
+        player_.played.clear();
+        EXPECT_FALSE(c.page(Editor()).StorePage());
+        EXPECT_EQ(player_.played, std::vector<std::string>{"abgw.wav"});
+        EXPECT_EQ(std::vector<unsigned char>(record, record + t.recordSize), before);
+        EXPECT_TRUE(InUse(c.table, n));
     }
 }
 

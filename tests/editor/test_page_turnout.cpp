@@ -5,6 +5,7 @@
 #include "data/config.h"
 #include "editor/page_turnout.h"
 #include "engine/command_list.h"
+#include "page_round_trip.h"
 #include "page_test_env.h"
 #include "platform/convert.h"
 #include "platform/filereplace.h"
@@ -237,9 +238,7 @@ TEST_F(TurnoutPageTest, EveryFieldGoesRoundThePageUnchanged) {
         changed.Beru = static_cast<std::int16_t>((changed.Beru + 1) % 6);
         changed.Invert = static_cast<std::uint8_t>(changed.Invert ^ 1);
         changed.Mittel = static_cast<std::uint8_t>(changed.Mittel ^ 1);
-        for (char* c = changed.Weiche.chars; c < changed.Weiche.chars + r.Weiche.len; ++c) {
-            *c = static_cast<char>(*c ^ 1);
-        }
+        test::FlipChars(changed.Weiche);
         ClickStore();
         EXPECT_EQ(std::memcmp(&r, &WeichenTab[12], sizeof r), 0) << round;
     }

@@ -18,6 +18,7 @@
 #include "symbols/sonst.h"
 #include "symbols/strecke.h"
 #include "symbols/symbol_arrays.h"
+#include "symbols/symbol_tables.h"
 #include "symbols/trenn.h"
 #include "symbols/weichen.h"
 
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -377,6 +379,89 @@ TEST_F(CreateTest, LongDesignationsAreCutInTheLists) {
     EXPECT_EQ(NameGrid(EditorGrid::xGleis).Row(0).Name, "123GXYZ");
     EXPECT_EQ(NameGrid(EditorGrid::xSignal).Row(0).Name, "123ABCDEF");
     EXPECT_EQ(NameGrid(EditorGrid::xSonst).Row(0).Name, "123abcdefghijklmnop0");
+}
+
+// Every symbol of one array: its view, bounds, visibility, menu and click handler.
+template <typename Array> void AddSymbols(std::string& out, const Array& a, int from, int to) {
+    for (int i = from; i <= to; ++i) {
+        const TGraphicControl* s = a[i];
+        if (s == nullptr) {
+            out += "-\n";
+            continue;
+        }
+        const auto* view = static_cast<const test::RecordingView*>(s->Parent());
+        out += (view != nullptr ? view->name : std::string("?")) + " " + std::to_string(s->Left()) +
+               "," + std::to_string(s->Top()) + " " + std::to_string(s->Width()) + "x" +
+               std::to_string(s->Height()) + (s->Visible() ? "" : " hidden") +
+               (s->PopupMenu != nullptr ? " menu" : "") + (s->OnClick ? " click" : "") + "\n";
+    }
+    out += "--\n";
+}
+template <typename Array> void AddSymbols(std::string& out, const Array& a) {
+    AddSymbols(out, a, 0, a.Length() - 1);
+}
+std::string Symbols() {
+    std::string out;
+    AddSymbols(out, SymHGleise);
+    AddSymbols(out, SymHGleiseB);
+    AddSymbols(out, SymWeichen);
+    AddSymbols(out, SymWeichenB);
+    AddSymbols(out, SymStrecken);
+    AddSymbols(out, SymStreckenB);
+    AddSymbols(out, SymSignale);
+    AddSymbols(out, SymSignaleB);
+    AddSymbols(out, SymSonstige);
+    AddSymbols(out, SymSonstigeB);
+    AddSymbols(out, SymBahnUG);
+    AddSymbols(out, SymBahnUGB);
+    AddSymbols(out, SymGleise);
+    AddSymbols(out, SymGleiseB);
+    AddSymbols(out, SymTrenn, 1, 30);
+    return out + std::to_string(AnzHGleise) + " " + std::to_string(AnzWeichen) + " " +
+           std::to_string(AnzStrecken);
+}
+
+// A 16-bit member of element i's record by its row's name; -1 where the record has none.
+int Member(const TTableRow& t, int i, std::string_view name) {
+    for (const TRecordField& f : t.Fields()) {
+        if (f.name == name) {
+            std::int16_t v = 0;
+            std::memcpy(&v, static_cast<const char*>(t.read(i)) + f.offset, sizeof v);
+            return v;
+        }
+    }
+    return -1;
+}
+
+// The symbols of one element built for the editor's "Neu" are those a load builds: every
+// element's symbols of every table built again alone, on the views its record names, leave every
+// array as the load left it (views, bounds, the actions a symbol takes), and the counts too.
+TEST_F(CreateTest, AnElementsSymbolsBuiltAloneAreThoseOfALoad) {
+    FixtureLayout();
+    CreateAllSymbols(w);
+    const std::string loaded = Symbols();
+    int tables = 0;
+    for (const TTableRow& t : AllTables()) {
+        if (SymbolTable(t.table).createOne == nullptr) {
+            CreateElementSymbols(t.table, t.first, nullptr, nullptr); // nothing to build
+            continue;
+        }
+        SCOPED_TRACE(t.name);
+        int built = 0;
+        for (int i = t.first; i <= t.LastCounted(); ++i) {
+            if (!SymbolsBuilt(t.table, i)) {
+                continue;
+            }
+            const int beru = Member(t, i, "Beru");
+            CreateElementSymbols(t.table, i, w.LupenFlaeche(Member(t, i, "Lupe")),
+                                 beru >= 0 ? w.BeruFlaeche(beru) : nullptr);
+            ++built;
+        }
+        EXPECT_GT(built, 0);
+        ++tables;
+    }
+    EXPECT_EQ(tables, 8);
+    EXPECT_EQ(Symbols(), loaded);
 }
 
 } // namespace
