@@ -1485,7 +1485,7 @@ void TFlightRecorder::HandOver(bool force) {
         ElapsedMs(handedAt_, lastClock_) < TFlightStore::kHandOverMs) {
         return;
     }
-    // The cycle's bytes so far go into its check value before they leave.
+    // The cycle's bytes so far go into its cycle check before they leave.
     check_.Add(tape_.data() + cycleFrom_, tape_.size() - cycleFrom_);
     cycleFrom_ = 0;
     const TMinuteInfo info{minute_, minuteFirst_ < 0 ? lastClock_ : minuteFirst_, lastClock_,

@@ -10,7 +10,7 @@
 // images, the engine's globals and widget copies, the ini values, the command lists, the
 // automatic routes and train runs, and the command processor's decisions it was told of); within
 // the cycle it notes every input in its order and, part by part, every output (port bytes
-// written, records changed, image bytes changed) with a check value per cycle. At the start and
+// written, records changed, image bytes changed) with a cycle check per cycle. At the start and
 // then every minute of the recorded time it takes a full picture (engine/flight_tape.h). Its bytes
 // go to the store (engine/flight_store.h), which compresses and writes them on its own thread.
 //
@@ -207,7 +207,7 @@ private:
     std::atomic<bool> recording_{false}; // the first cycle has begun
     std::thread::id cycleThread_;
     std::string tape_;          // the current minute's bytes not yet handed over
-    std::size_t cycleFrom_ = 0; // where the cycle's bytes not yet in its check value begin
+    std::size_t cycleFrom_ = 0; // where the cycle's bytes not yet in its cycle check begin
     int minute_ = 0;
     std::int64_t minuteStart_ = 0;
     std::int64_t handedAt_ = 0;

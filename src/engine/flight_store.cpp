@@ -133,7 +133,7 @@ struct FrameAt {
     std::size_t end = 0; // where the next frame begins
 };
 
-// The frame at `at`: false when it is cut off, fails its check or is not where its kind may
+// The frame at `at`: false when it is cut off, fails its CRC or is not where its kind may
 // stand (the picture first, then events, the mark of a whole minute last).
 bool ReadFrame(std::string_view bytes, std::size_t at, bool first, FrameAt& f) {
     if (bytes.size() - at < kFrameHead) {
@@ -689,7 +689,7 @@ std::string RecordingFileBytes(const TRecordingFile& file) {
 
 namespace {
 
-// Checks a minute of a saved recording (its head and every frame's check value) and hands its
+// Checks a minute of a saved recording (its head's and every frame's CRC) and hands its
 // frames to `frame` in order; TapeError naming the minute (`number` in the file, 0: by its
 // time only).
 template <typename OnFrame> void WalkMinute(std::string_view bytes, int number, OnFrame&& frame) {

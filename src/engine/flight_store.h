@@ -16,7 +16,7 @@
 // file that is there but not locked was left by a program that ended without tidying up: its
 // recording is offered for saving at the next start (LeftSessions).
 //
-// A minute's file: its head, then its frames, each with its own check value:
+// A minute's file: its head, then its frames, each with its own frame CRC:
 //
 //   "Varex-Rudova Minute\n"   the file's mark (20 bytes)
 //   u32 format                flight::kFormat
@@ -35,7 +35,7 @@
 //          packed bytes       a piece of the minute's one zstd stream (platform/compress.h),
 //                             flushed at the frame's end: the frames unpack in order, each whole
 //
-// (Numbers little-endian.) A frame that the end of the file cuts off, or that fails its check,
+// (Numbers little-endian.) A frame that the end of the file cuts off, or that fails its CRC,
 // ends the minute in the folder: it is where a crash stopped the writing.
 //
 // "Aufzeichnung sichern" gathers the kept minutes into one file (SaveRecordingFile), which
@@ -183,7 +183,7 @@ inline constexpr const char* kMinuteMagic = "Varex-Rudova Minute\n";
 std::string MinuteFileName(const std::string& session, int seq);
 
 // A minute file as far as it is whole: its head and the frames up to the first that is cut off
-// or fails its check.
+// or fails its CRC.
 struct TMinuteFile {
     std::string session;
     int seq = 0;
@@ -228,7 +228,7 @@ std::string SaveRecordingFile(const std::string& folder, const std::string& path
                               const std::string& version, const std::string& running = {});
 // The bytes of a saved recording (what SaveRecordingFile writes).
 std::string RecordingFileBytes(const TRecordingFile& file);
-// Reads a saved recording's frame and checks every minute's check values (not their content);
+// Reads a saved recording's frame and checks every minute's CRCs (not their content);
 // TapeError with a German message when it is no recording, damaged (the minute named) or cut off.
 TRecordingFile ReadRecordingFile(std::string_view bytes);
 // A minute of a saved recording unpacked: its header, picture and events as the recorder wrote

@@ -32,7 +32,7 @@
 //         (coil power, the bytes asked for and read): most cycles read the inputs as they were
 //     'D' a record (or a group of values) the cycle changed: table, element, the changed bytes
 //     'M' an image byte the cycle changed
-//     'Z' the cycle ends: the check value of its bytes from its 'C' on (CycleCheck): its outputs
+//     'Z' the cycle ends: the cycle check of its bytes from its 'C' on (CycleCheck): its outputs
 //         and the inputs they came from
 //
 // Everything is written with the platform's byte codec (numbers as variable-length integers).
@@ -86,10 +86,10 @@ enum Tag : std::uint8_t {
     kShortIn = 0x90,
 };
 
-// The check value of a cycle's bytes on the tape, taken in pieces as they come (the control thread
-// hands its bytes over in the middle of a cycle when a save asks for them): the same value for
-// the same bytes however they are cut. Four lanes of eight bytes, so that a cycle of some ten
-// thousand port accesses is taken in a microsecond or two rather than byte by byte.
+// The cycle check: a value over a cycle's bytes on the tape, taken in pieces as they come (the
+// control thread hands its bytes over in the middle of a cycle when a save asks for them): the same
+// value for the same bytes however they are cut. Four lanes of eight bytes, so that a cycle of some
+// ten thousand port accesses is taken in a microsecond or two rather than byte by byte.
 class CycleCheck {
 public:
     void Add(const char* bytes, std::size_t size);

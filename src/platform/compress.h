@@ -1,7 +1,7 @@
 #pragma once
 // Compression of the program's own recordings with zstd: whole buffers, and a stream that takes
 // pieces as they come and hands out what it has compressed, with its counterpart that unpacks
-// such a stream piece by piece. And the check value the recordings keep beside their bytes.
+// such a stream piece by piece. And the CRC-32 the recordings keep beside their bytes.
 #include "platform/errors.h"
 
 #include <cstddef>

@@ -643,7 +643,7 @@ TEST_F(FlightLink, ADifferencePlantedInEachStageIsNamedWithThatStage) {
 
 // Mutations of a valid recording through the reader's check (the fuzz target's,
 // fuzz/aufzeichnung.cpp).
-// The cycle's check value is taken in pieces when a save hands the tape over within a cycle:
+// The cycle check is taken in pieces when a save hands the tape over within a cycle:
 // however its bytes are cut, the value is the same; a byte changed anywhere (in a full block of
 // four lanes or in the tail) or a byte more changes it.
 TEST(FlightCycleCheck, TheSameForTheSameBytesHoweverCutAndOtherForOtherBytes) {

@@ -1,6 +1,6 @@
 // The store of the flight recorder's minutes, fed directly (its bytes are not a tape here): a
 // minute's file byte for byte (its head, its picture and events as pieces of one zstd stream,
-// each under its check value, the mark of a whole minute once the next begins) and the saved
+// each under its frame CRC, the mark of a whole minute once the next begins) and the saved
 // file's frame; every damage of a saved file told as damage with the minute and its part named,
 // every cut refused; the folder keeps the last minutes across runs and deletes only the store's
 // own files, never a link, never a file of a run whose program runs; two runs of the same second

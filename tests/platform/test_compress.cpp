@@ -2,7 +2,7 @@
 // order, whatever the packing ratio; a bound crossed by one byte, a frame cut off or a damaged
 // byte is refused, never a partial result. A stream flushed piece by piece unpacks piece by
 // piece, each piece whole (later pieces referring back to earlier ones), and a fault of a piece
-// is told in German alone. The check value is the CRC-32 of zip and PNG.
+// is told in German alone. The CRC-32 is the one of zip and PNG.
 #include "platform/compress.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(CompressStream, FlushedPiecesUnpackOneByOneAndAFaultyPieceIsTold) {
         std::size_t size;
     };
     // (A byte flipped inside a block may unpack to other bytes of the same count: the frames of
-    // a recording have check values of their own for that.)
+    // a recording have frame CRCs of their own for that.)
     std::string flipped = pieces[2];
     flipped[0] = static_cast<char>(flipped[0] ^ 0x08); // its block's head: another size
 
