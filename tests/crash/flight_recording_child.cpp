@@ -1,11 +1,12 @@
 // The program the flight recorder's kill test starts and kills (tests/commands/
 // test_flight_crash.cpp): the control thread on the sample's layout in simulation, recorded into
-// a folder, cycle after cycle until it is killed. Its clock is the manual one, `step` ms of it a
-// cycle, with `pause` microseconds of real time between two cycles (20 ms and 20 ms: the
-// program's own pace, so that the tape is handed over and written as often as in the program);
-// every `every`-th cycle the clock jumps `jump` ms ahead, so that a minute of recorded time, and
-// with it a new picture, comes every second or so. Between cycles it sets its route again and
-// moves a detector, on another thread under the layout lock, as the window thread would.
+// a folder, cycle after cycle until it is killed. Its clock is the manual one, going on as real
+// time does and at least `step` ms a cycle, with `pause` microseconds of real time between two
+// cycles (20 ms and 20 ms: the program's own pace, so that the tape is handed over and written as
+// often as in the program); every `every`-th cycle the clock jumps `jump` ms ahead, so that a
+// minute of recorded time, and with it a new picture, comes every second or so. Between cycles it
+// sets its route again and moves a detector, on another thread under the layout lock, as the window
+// thread would.
 //
 // After each cycle it notes the time (steady clock, ns) at which the cycle ended, at the cycle's
 // place in the progress file (8 bytes a cycle, the file as long as the run may grow), shared
@@ -28,6 +29,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +80,7 @@ int main(int argc, char* argv[]) {
     SetTrainList({test::sample::kTrain1, test::sample::kTrain2});
     TFlightRecording recording(thread, hard, {folder, 30, "Test", "Beispiel.dat"});
     constexpr int kDetector = 21;
+    auto last = std::chrono::steady_clock::now();
     for (std::size_t cycle = 1; cycle < most; ++cycle) {
         if (cycle % 40 == 1 || cycle % 7 == 0) {
             // On a thread of its own, as the window thread writes.
@@ -91,7 +94,13 @@ int main(int argc, char* argv[]) {
                 }
             }).join();
         }
-        clock.Advance(cycle % every == 0 ? jump : step);
+        // The clock goes on as real time does (the program's own clock), at least `step` a
+        // cycle: a child slowed by a busy machine hands its tape over as often in real time.
+        const auto now = std::chrono::steady_clock::now();
+        const int passed = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        last = now;
+        clock.Advance(cycle % every == 0 ? jump : std::max(step, passed));
         thread.Cycle();
         progress[cycle] = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::steady_clock::now().time_since_epoch())
