@@ -61,18 +61,33 @@ protected:
         ASSERT_TRUE(program_.Pass(600));
         reply_ = main.lbVQ->text().toStdString();
         file_ = (program_.Folder() / "kurz.vaz").string();
-        program_.prompter.files.push_back(file_);
+        SaveAndReplay(file_);
+    }
+    // "Aufzeichnung sichern ..." into file, operation off, and the file replayed in a program
+    // started afresh, its window placed as the program places it.
+    void SaveAndReplay(const std::string& file) {
+        TfTolvane& main = program_.Main();
+        program_.prompter.files.push_back(file);
         main.mnuAufzeichnung->trigger();
         main.btnHardwareOff->click();
         ASSERT_TRUE(program_.PumpUntil([&main] { return !main.BetriebAktiv(); }));
-        // The replay in a program started afresh.
         program_.Stop();
         program_.recording = false;
         program_.Start();
         player_ = std::make_unique<TfWiedergabe>(
-            program_.Main(), std::make_unique<TFlightReplay>(ReadWholeFile(file_)));
-        // Placed as the program places it.
+            program_.Main(), std::make_unique<TFlightReplay>(ReadWholeFile(file)));
         program_.Windows().KeepClearOfMain(*player_);
+    }
+    // The train numbers the main window's list shows, in its order.
+    std::vector<std::string> ListedTrains() const {
+        std::vector<std::string> trains;
+        const QTableWidget* list = program_.Main().grdZug;
+        for (int r = 1; r < list->rowCount() && list->item(r, 0) != nullptr &&
+                        !list->item(r, 0)->text().isEmpty();
+             ++r) {
+            trains.push_back(list->item(r, 0)->text().toStdString());
+        }
+        return trains;
     }
     void TearDown() override {
         player_.reset();
@@ -194,6 +209,41 @@ TEST_F(Wiedergabe, AWindowThatShowsOtherThanTheOperatorSawIsNamedByItsPart) {
         EXPECT_NE(player_->lbState->text().toStdString().find(c.part), std::string::npos);
         player_.reset();
     }
+}
+
+// A file of several runs: each run's train list is shown from its own first picture (the second
+// run here lists one train fewer), and the window shows what the operator saw to the end.
+TEST_F(Wiedergabe, EachRunShowsItsOwnTrainListFromItsStart) {
+    player_.reset();
+    program_.Stop();
+    program_.recording = true;
+    program_.CopySample(); // (the journal of the run before goes)
+    program_.Start();
+    program_.LoadAll();
+    TfTolvane& main = program_.Main();
+    ASSERT_TRUE(program_.OperationOnAndRunning());
+    ASSERT_TRUE(program_.Pass(1200));
+    main.btnHardwareOff->click();
+    ASSERT_TRUE(program_.PumpUntil([&main] { return !main.BetriebAktiv(); }));
+    ASSERT_GE(main.grdZug->rowCount(), 3);
+    main.grdZug->removeRow(1);
+    const std::vector<std::string> second = ListedTrains();
+    ASSERT_TRUE(program_.OperationOnAndRunning());
+    ASSERT_TRUE(program_.Pass(1200));
+    SaveAndReplay((program_.Folder() / "zwei.vaz").string());
+    ASSERT_NE(player_, nullptr);
+    ASSERT_GE(player_->Replay().File().runs.size(), 2u);
+    std::vector<std::size_t> runs;
+    auto show = player_->Replay().OnRunBegins;
+    player_->Replay().OnRunBegins = [&](std::size_t run) {
+        show(run);
+        runs.push_back(run);
+    };
+    player_->RunTo(1000000);
+    EXPECT_FALSE(player_->Replay().Difference().found) << player_->Replay().Difference().Text();
+    EXPECT_EQ(player_->Replay().Fault(), "");
+    EXPECT_EQ(runs.size() + 1, player_->Replay().File().runs.size()) << "each later run shown";
+    EXPECT_EQ(ListedTrains(), second);
 }
 
 // The replay touches no port: its backend is the replay's (nothing asked of the system), the
