@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varex {
@@ -77,6 +78,13 @@ public:
     int Error() const;
     // Entries waiting for a layout to be loaded.
     std::size_t Waiting() const { return waiting_.size(); }
+    // While a recording is replayed on the windows ("--wiedergabe"): the layout it was made on
+    // (empty: none replayed). The replay keeps no journal; its window names the layout.
+    void SetReplayedLayout(std::string layout) {
+        replayedLayout_ = std::move(layout);
+        ++generation_;
+    }
+    const std::string& ReplayedLayout() const { return replayedLayout_; }
 
     // Why a counted release cannot be kept now, as the processor's reply shows it after
     // "abgewiesen: " (cause and folder).
@@ -95,6 +103,7 @@ private:
     std::unique_ptr<ProtokollSchreiber> writer_;
     std::vector<std::unique_ptr<ProtokollSchreiber>> retired_;
     std::string layoutPath_;
+    std::string replayedLayout_;
     std::vector<ProtokollEintrag> waiting_;
     std::optional<int> zw_;
     // The last difference of the counter told: the layout, the stored and the counter gone on

@@ -166,7 +166,9 @@ TFlightRecording::~TFlightRecording() {
 // ---- replay ------------------------------------------------------------------------------------
 
 // The replayed cycles' effects on the panel go on to the sink installed before (the replay
-// window shows them), but not their records for the operator's journal: the replay is not
+// window shows them), but not a command placed on the command line (what the operator's window
+// made of it is on the tape: his lines as its copies, his window's decisions as events), nor
+// their records for the operator's journal: the replay is not
 // operation, and the journal's taking of a record (it reads the time) would be an input of the
 // replayed cycle that the recorded one, whose sink passed it to the window thread, never had.
 class TFlightReplay::ReplaySink : public PanelSink {
@@ -174,7 +176,14 @@ public:
     explicit ReplaySink(PanelSink* inner) : inner_(inner) {}
     PanelSink* Inner() const { return inner_; }
 
-    void SetText(PanelControl c, const std::string& t) override { Out().SetText(c, t); }
+    // The command and reply lines show what the recording's copies of them say (the replay
+    // window writes them): what the cycle wrote there reached the operator's copies when his
+    // window looked, and so it reaches the replay's.
+    void SetText(PanelControl c, const std::string& t) override {
+        if (c != PanelControl::lbEin && c != PanelControl::lbVQ) {
+            Out().SetText(c, t);
+        }
+    }
     void SetFontColor(PanelControl c, PanelColor v) override { Out().SetFontColor(c, v); }
     void SetEnabled(PanelControl c, bool v) override { Out().SetEnabled(c, v); }
     void SetVisible(PanelControl c, bool v) override { Out().SetVisible(c, v); }
@@ -192,7 +201,7 @@ public:
     void RunHandler(PanelHandler h) override { Out().RunHandler(h); }
     void ShowError(const std::string& t) override { Out().ShowError(t); }
     void PlaySound(const std::string& f) override { Out().PlaySound(f); }
-    void PlaceCommand(CommandSource s, const std::string& t) override { Out().PlaceCommand(s, t); }
+    void PlaceCommand(CommandSource, const std::string&) override {}
     void Record(const EngineRecord&) override {}
 
 private:
@@ -261,8 +270,28 @@ void TFlightReplay::BeginRun() {
             }
         }
     };
+    recorder_->OnView = [this](const TViewChecks& checks) {
+        if (OnView) {
+            OnView(checks);
+        }
+    };
     recorder_->Install(*windows_);
     thread_->Recorder = recorder_.get();
+    if (OnRunBegins) {
+        OnRunBegins(run_);
+    }
+}
+
+void TFlightReplay::WindowDiffers(std::string what) {
+    if (windowDifference_.found || !recorder_) {
+        return;
+    }
+    windowDifference_ = recorder_->Difference();
+    windowDifference_.found = true;
+    windowDifference_.cycle = Cycles();
+    windowDifference_.time = recorder_->CycleTime();
+    windowDifference_.part = recorder_->Part();
+    windowDifference_.what = std::move(what);
 }
 
 bool TFlightReplay::Step() {
@@ -271,7 +300,7 @@ bool TFlightReplay::Step() {
     }
     thread_->Cycle();
     if (!recorder_->Running() && !recorder_->Difference().found && recorder_->TapeFault().empty() &&
-        run_ + 1 < file_.runs.size()) {
+        !windowDifference_.found && run_ + 1 < file_.runs.size()) {
         // The run replayed equal to its end: the next one from its picture.
         cyclesBefore_ += recorder_->Cycles();
         ++run_;
@@ -285,7 +314,7 @@ bool TFlightReplay::Step() {
 }
 
 bool TFlightReplay::Running() const {
-    return recorder_ && fault_.empty() && recorder_->Running();
+    return recorder_ && fault_.empty() && !windowDifference_.found && recorder_->Running();
 }
 
 std::uint64_t TFlightReplay::Cycles() const {
@@ -297,6 +326,9 @@ std::int64_t TFlightReplay::Now() const {
 }
 
 const TReplayDifference& TFlightReplay::Difference() const {
+    if (windowDifference_.found) {
+        return windowDifference_;
+    }
     difference_ = recorder_ ? recorder_->Difference() : TReplayDifference();
     if (difference_.found) {
         difference_.cycle += cyclesBefore_; // counted from the file's first cycle

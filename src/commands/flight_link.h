@@ -93,6 +93,13 @@ public:
     trdAction* Thread() { return thread_.get(); }
     // The processor's decisions and program events, as they come.
     std::function<void(const TFlightEvent&)> OnEvent;
+    // A view check met and found equal on the engine's side (engine/window_view.h), with the
+    // values recorded, and a run's first picture put in place (the run's number, from 0).
+    std::function<void(const TViewChecks&)> OnView;
+    std::function<void(std::size_t run)> OnRunBegins;
+    // What a window shows differs from the recording at the view check being met: the replay
+    // stops with this difference (German, "Ansicht im Fenster: Zugliste ...").
+    void WindowDiffers(std::string what);
 
 private:
     class ReplaySink;
@@ -107,6 +114,7 @@ private:
     std::uint64_t cyclesBefore_ = 0; // of the runs replayed before
     std::string fault_;              // a run's picture that cannot be put in place
     mutable TReplayDifference difference_;
+    TReplayDifference windowDifference_;
     // In front of the sink installed at Install while the replay lives.
     std::unique_ptr<ReplaySink> sink_;
     std::unique_ptr<trdAction> thread_;

@@ -54,8 +54,7 @@ std::string DefaultPortLockFile() {
     return LockFolder() + "varex-rudova.ports";
 }
 
-TPortStart::TPortStart(const PortStartSystem& system)
-    : backend_(std::make_unique<SimulatedPortIo>()) {
+TPortStart::TPortStart(const PortStartSystem& system) : backend_(std::make_unique<ReplayPortIo>()) {
     GiveUp(system);
 }
 

@@ -57,8 +57,9 @@ struct PortStartSystem {
 
 class TPortStart {
 public:
-    // A start without ports (a replay, the check of a recording): the simulation, and every
-    // right given up.
+    // A start without ports (a replay, the check of a recording): the replay's backend
+    // (ReplayPortIo: no port asked for, the simulation not told as a fault), and every right
+    // given up.
     explicit TPortStart(const PortStartSystem& system = {});
     // The interface of the settings taken as the header says.
     explicit TPortStart(const PortSettings& settings, const PortStartSystem& system = {});

@@ -347,8 +347,8 @@ void TvarexHard::InitHardware() {
         SetCause(cause, refusal);
     }
     // The message box is shown outside the lock, so that the other thread's transfers are
-    // not held up while it is open.
-    if (!ok) {
+    // not held up while it is open. (A replay's simulation is no fault.)
+    if (!ok && !Backend().ForReplay()) {
         TellFault(SimulationMessage(cause, refusal));
     }
 }

@@ -35,6 +35,8 @@ WindowValue<int> CabSliderValue{0};
 WindowValue<int> ZwStand{0};
 std::vector<int> TrainList;
 std::uint64_t TrainListGeneration = 0;
+std::string ShownCommandLine;
+std::string ShownReply;
 
 std::int32_t CycleCount = 0;
 std::int32_t HeartbeatPhase = 0;
@@ -62,6 +64,16 @@ void SetTrainList(std::vector<int> trains) {
     const LayoutGuard guard(LayoutLock());
     TrainList = std::move(trains);
     ++TrainListGeneration;
+}
+
+void SetShownLines(const std::string& commandLine, const std::string& reply) {
+    const LayoutGuard guard(LayoutLock());
+    if (ShownCommandLine != commandLine) {
+        ShownCommandLine = commandLine;
+    }
+    if (ShownReply != reply) {
+        ShownReply = reply;
+    }
 }
 
 // ---- the declaration
@@ -274,6 +286,8 @@ const TStateRow kRows[] = {
     VAREX_STATE(RunCount, std::atomic<int>, Window, "1 at operation's start, 0 at its end"),
     VAREX_STATE(ZwStand, WindowValue<int>, Window, "each release with counting"),
     VAREX_STATE(TrainList, std::vector<int>, Window, "SetTrainList: the train list rebuilt"),
+    VAREX_STATE(ShownCommandLine, std::string, Window, "SetShownLines: lbEin changed"),
+    VAREX_STATE(ShownReply, std::string, Window, "SetShownLines: lbVQ changed"),
     // -- the ini values the cycle reads (Setting): recorded
     VAREX_STATE(MelderIntervall, WindowValue<int>, Setting, "the ini file; the settings"),
     VAREX_STATE(FahrIntervall, WindowValue<int>, Setting, "the ini file; the settings"),

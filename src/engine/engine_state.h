@@ -55,6 +55,14 @@ extern std::uint64_t TrainListGeneration;
 // The GUI's writer of TrainList; takes the layout lock.
 void SetTrainList(std::vector<int> trains);
 
+// The command line `lbEin` and the reply line `lbVQ` as the main window shows them (UTF-8). No
+// stage reads them: the window writes them when it looks at its lines (SetShownLines), so that a
+// recording keeps what the operator saw there and its replay shows it.
+extern std::string ShownCommandLine;
+extern std::string ShownReply;
+// The GUI's writer of both, only where they changed; takes the layout lock.
+void SetShownLines(const std::string& commandLine, const std::string& reply);
+
 // ---- Globals of the control cycle (under the layout lock) ----
 
 // Cycles counted in the current wall-clock second.

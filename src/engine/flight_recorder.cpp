@@ -259,6 +259,8 @@ std::string Describe(std::string_view bytes, std::size_t field = SIZE_MAX) {
         }
         case kEnd:
             return "Ende des Zyklus";
+        case kView:
+            return "Ansicht der Fenster";
         default:
             return "Eintrag '" + std::string(1, static_cast<char>(tag)) + "'";
         }
@@ -337,6 +339,11 @@ std::size_t EventLength(std::string_view bytes) {
                 break;
             case kEnd:
                 r.Unsigned();
+                break;
+            case kView:
+                for (int p = 0; p < kViewParts; ++p) {
+                    r.Unsigned();
+                }
                 break;
             default:
                 return 0;
@@ -1601,6 +1608,7 @@ void TFlightRecorder::CycleEnds() {
         return;
     }
     NoteCycleWrites();
+    NoteView();
     if (Recording()) {
         check_.Add(tape_.data() + cycleFrom_, tape_.size() - cycleFrom_);
         cycleFrom_ = tape_.size();
@@ -1616,6 +1624,38 @@ void TFlightRecorder::CycleEnds() {
         HandOver(false);
     } else if (running_ && at_ >= recorded_.size() && nextMinute_ >= minutes_.size()) {
         running_ = false; // the last cycle recorded has run
+    }
+}
+
+void TFlightRecorder::NoteView() {
+    const std::size_t minute = Recording() ? static_cast<std::size_t>(minute_) : nextMinute_;
+    const std::int64_t second = cycleTime_ / 1000;
+    if (minute == viewMinute_ && second == viewSecond_) {
+        return;
+    }
+    viewMinute_ = minute;
+    viewSecond_ = second;
+    const TViewChecks now = ViewChecks(EngineView());
+    if (Recording() || silent_ || !running_) {
+        Out(ViewEvent(now));
+        return;
+    }
+    const std::string_view rest =
+        std::string_view(recorded_).substr(std::min(at_, recorded_.size()));
+    const std::size_t length = EventLength(rest);
+    TViewChecks recorded{};
+    if (!ReadViewEvent(rest.substr(0, length), recorded)) {
+        Out(ViewEvent(now)); // not where the recording has it: named as any other event
+        return;
+    }
+    at_ += length;
+    if (const int part = FirstViewDifference(recorded, now); part >= 0) {
+        Diverge(std::string("Ansicht: ") + ViewPartName(part) +
+                " zeigt nicht, was der Bediener sah (Prüfwert aufgezeichnet " +
+                std::to_string(recorded[static_cast<std::size_t>(part)]) + ", jetzt " +
+                std::to_string(now[static_cast<std::size_t>(part)]) + ")");
+    } else if (OnView) {
+        OnView(recorded);
     }
 }
 

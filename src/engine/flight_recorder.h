@@ -23,6 +23,7 @@
 #include "engine/flight_store.h"
 #include "engine/flight_tape.h"
 #include "engine/self_check.h"
+#include "engine/window_view.h"
 #include "platform/clock.h"
 #include "platform/portio.h"
 #include "platform/write_tap.h"
@@ -103,8 +104,14 @@ public:
     const TReplayDifference& Difference() const { return difference_; }
     // The time of day of the last replayed clock reading.
     std::int64_t Now() const { return lastClock_; }
+    // The time of the cycle's first clock reading, and the part of the cycle that runs.
+    std::int64_t CycleTime() const { return cycleTime_; }
+    CyclePart Part() const { return part_; }
     // The events of the window thread the replay met (commands/flight_link.h decodes them).
     std::function<void(std::string_view)> OnEvent;
+    // A view check the replay met and found equal (engine/window_view.h), with the check values
+    // recorded: the replay window compares what it shows. Control thread, layout lock held.
+    std::function<void(const TViewChecks&)> OnView;
     // A damaged recording met during the replay (German; empty: none).
     const std::string& TapeFault() const { return tapeFault_; }
 
@@ -160,6 +167,8 @@ private:
     void NoteCycleWrites();
     void BeginMinute();
     void HandOver(bool force);
+    // What the windows show, noted (or compared) once a second at the cycle's end.
+    void NoteView();
     // An event into the tape (recording) or compared with it (replay).
     void Out(std::string_view bytes) {
         if (Recording() && !silent_) {
@@ -220,6 +229,9 @@ private:
     std::int64_t cycleTime_ = 0;
     CyclePart part_ = CyclePart::Start;
     flight::CycleCheck check_;
+    // The minute and second of the last view noted (engine/window_view.h).
+    std::size_t viewMinute_ = SIZE_MAX;
+    std::int64_t viewSecond_ = -1;
 
     // Per chain, its last written event of this minute (head and bytes; empty: none yet): the
     // recording's, and in a replay the recorded one its short form stands for. Most cycles write

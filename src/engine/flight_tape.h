@@ -32,6 +32,9 @@
 //         (coil power, the bytes asked for and read): most cycles read the inputs as they were
 //     'D' a record (or a group of values) the cycle changed: table, element, the changed bytes
 //     'M' an image byte the cycle changed
+//     'F' what the windows show, once a second of the recorded time (the first cycle of a minute
+//         and every cycle whose first clock reading begins another second), before its 'Z': a
+//         view check per part (engine/window_view.h)
 //     'Z' the cycle ends: the cycle check of its bytes from its 'C' on (CycleCheck): its outputs
 //         and the inputs they came from
 //
@@ -54,7 +57,7 @@ class TCycleStateIo;
 namespace flight {
 
 // The format of the tape; a tape of another format is refused.
-inline constexpr std::uint32_t kFormat = 6;
+inline constexpr std::uint32_t kFormat = 7;
 
 enum Tag : std::uint8_t {
     kHeader = 'H',
@@ -80,6 +83,7 @@ enum Tag : std::uint8_t {
     kChainInSame = 'V',
     kRecordOut = 'D',
     kImageOut = 'M',
+    kView = 'F',
     kEnd = 'Z',
     // A port access to register $300 + n (n 0..7) in one byte: written 0x80 + n, read 0x90 + n.
     kShortOut = 0x80,

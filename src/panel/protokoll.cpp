@@ -272,7 +272,11 @@ void TfProtokoll::TagSetzen() {
 }
 
 void TfProtokoll::StandZeigen() {
-    if (pfad_.empty()) {
+    if (pfad_.empty() && journal_ != nullptr && !journal_->ReplayedLayout().empty()) {
+        lbTitel->setText(QString::fromStdString("Kein Betriebsprotokoll: Wiedergabe einer "
+                                                "Aufzeichnung der Anlage „" +
+                                                journal_->ReplayedLayout() + "“"));
+    } else if (pfad_.empty()) {
         lbTitel->setText("Kein Betriebsprotokoll: keine Anlage geladen");
     } else {
         std::string titel = "Betriebsprotokoll „" + ExtractFileName(pfad_) + "“ der Anlage „" +

@@ -336,6 +336,11 @@ public:
     // texts. A command that awaits "KF1" or "KF2" is first ended as "Abbrechen" ends it (a
     // count already made stays made); then `edit` gets the idle line and gives the new text.
     // `source` is who writes it, as the processor's record names it.
+    // The engine's copies of what lbEin and lbVQ show (engine_state.h SetShownLines), written
+    // where they changed; nothing while a replay shows a recording on the main window (then
+    // neither does the train list write the engine's copy of it).
+    void NoteShownLines();
+    static inline bool replaying = false;
     void ChangeCommandLine(const std::function<std::string(const std::string& line)>& edit,
                            CommandSource source);
     // A change of the program's state (operation on or off, a load, "Alles schliessen", the

@@ -184,6 +184,9 @@ void TfTolvane::ConnectBetrieb() {
     // from the list's model, which lives as long as its signals come.
     QAbstractItemModel* rows = grdZug->model();
     auto trainList = [rows] {
+        if (TfTolvane::replaying) {
+            return; // a replay's list is the recording's
+        }
         std::vector<int> trains;
         for (int row = 1; row < rows->rowCount(); ++row) {
             const QString cell = rows->index(row, 0).data().toString();

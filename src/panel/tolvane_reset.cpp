@@ -91,6 +91,9 @@ void TfTolvane::btnQuitClick() {
 }
 
 void TfTolvane::BlinkerTimer() {
+    // What the command and reply lines show, for the recording: what the control thread wrote
+    // there and the lines' other changes are noted within half a second.
+    NoteShownLines();
     // The timer goes on whatever a step meets; nothing is reported every half second.
     try {
         BlinkStep();

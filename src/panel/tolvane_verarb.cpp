@@ -123,6 +123,10 @@ void TfTolvane::VerarbCreate() {
     connect(btnKF1, &QPushButton::clicked, this, [this] { btnKF1Click(); });
     connect(btnKF2, &QPushButton::clicked, this, [this] { btnKF2Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    // What the lines show after each of these buttons, for the recording (after the handlers).
+    for (QPushButton* b : {btnVerarb, btnKF1, btnKF2, btnCancel, btnQuit, btnRueck}) {
+        connect(b, &QPushButton::clicked, this, [this] { NoteShownLines(); });
+    }
 
     commandLine_ = new TolvaneCommandLine(*this);
     SetCommandLine(commandLine_);
@@ -415,6 +419,13 @@ void TfTolvane::ChangeCommandLine(const std::function<std::string(const std::str
     SetTextOf(lbEin, edit(TextOf(lbEin)));
     RecordCommand(
         {.kind = CommandEvent::Kind::LineChanged, .source = source, .line = TextOf(lbEin)});
+    NoteShownLines();
+}
+
+void TfTolvane::NoteShownLines() {
+    if (!replaying) {
+        SetShownLines(TextOf(lbEin), TextOf(lbVQ));
+    }
 }
 
 void TfTolvane::DeskCommandPlaced(const std::string& text, CommandSource source) {

@@ -1,14 +1,17 @@
 #include "panel/wiedergabe.h"
 
+#include "commands/betriebsprotokoll.h"
 #include "data/layoutwindows.h"
 #include "data/varexallg.h"
 #include "engine/engine_state.h"
 #include "engine/flight_tape.h"
+#include "engine/window_view.h"
 #include "panel/tolvane.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
 #include "platform/layout_lock.h"
+#include "platform/win1252.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -77,17 +80,92 @@ TfWiedergabe::TfWiedergabe(TfTolvane& main, std::unique_ptr<TFlightReplay> repla
         playedFrom_ = replay_->Now();
     });
 
-    replay_->OnEvent = [this](const TFlightEvent& e) { Event(e); };
-    // The recording's picture on the main window; the operator's own operation stays locked.
+    // The recording's picture on the main window, each run's as it begins; the operator's own
+    // operation stays locked, and the window writes none of the engine's copies meanwhile.
     main_.btnHardwareOn->setEnabled(false);
-    replay_->Install(*main_.varex, GetLayoutWindows());
-    ShowTrainList();
-    {
-        // The model clock as the recording's picture has it (the cycles write it once a second).
-        LayoutGuard guard(LayoutLock());
-        main_.ShowModelClock(FormatTimeHMS(Modellzeit));
+    main_.replaying = true;
+    if (TBetriebsprotokoll* journal = InstalledJournal()) {
+        journal->SetReplayedLayout(replay_->LayoutName());
     }
+    replay_->OnRunBegins = [this](std::size_t) { ShowRun(); };
+    replay_->OnView = [this](const TViewChecks& recorded) { CompareView(recorded); };
+    replay_->Install(*main_.varex, GetLayoutWindows());
     ShowState();
+}
+
+void TfWiedergabe::ShowRun() {
+    shown_ = Shown();
+    ShowCopies();
+    // The model clock as the run's picture has it (the cycles write it once a second).
+    LayoutGuard guard(LayoutLock());
+    main_.ShowModelClock(FormatTimeHMS(Modellzeit));
+}
+
+void TfWiedergabe::ShowCopies() {
+    // What the replayed cycle's copies say the main window showed, written where it changed
+    // since this window last showed it (so that what the window shows is compared, not
+    // written over, at a view check).
+    LayoutGuard guard(LayoutLock());
+    if (!shown_.trains || *shown_.trains != TrainList) {
+        ShowTrainList();
+        shown_.trains = TrainList;
+    }
+    auto text = [](QLabel* label, std::optional<std::string>& shown, const std::string& now) {
+        if (!shown || *shown != now) {
+            label->setText(Q(now));
+            shown = now;
+        }
+    };
+    text(main_.lbEin, shown_.ein, ShownCommandLine);
+    text(main_.lbVQ, shown_.vq, ShownReply);
+    text(main_.lbZW, shown_.zw, IntToStrZero(ZwStand.load(), 4));
+    const int cab = CabTrain.load();
+    if (!shown_.cab || *shown_.cab != cab) {
+        const bool train = cab > 0 && TZugTab::InRange(cab);
+        main_.ZugNr->setText(train ? Q(IntToStr(cab)) : QString());
+        main_.ZugName->setText(train ? Q(Win1252ToUtf8(std::as_const(ZugTab)[cab].Name.str()))
+                                     : QString());
+        shown_.cab = cab;
+    }
+    if (const bool stop = GeneralStop.load(); !shown_.stop || *shown_.stop != stop) {
+        const QSignalBlocker hold(main_.btnNotHalt);
+        main_.btnNotHalt->setChecked(stop);
+        shown_.stop = stop;
+    }
+}
+
+TViewTexts TfWiedergabe::WindowView() const {
+    TViewTexts t;
+    std::string& list = t[static_cast<int>(ViewPart::Zugliste)];
+    for (int r = 1; r < main_.grdZug->rowCount(); ++r) {
+        auto cell = [&](int c) {
+            const QTableWidgetItem* item = main_.grdZug->item(r, c);
+            return item != nullptr ? item->text().toStdString() : std::string();
+        };
+        if (cell(0).empty()) {
+            break;
+        }
+        AddTrainRow(list, cell(0), cell(1));
+    }
+    t[static_cast<int>(ViewPart::Fahrpult)] =
+        CabText(main_.ZugNr->text().toStdString(), main_.ZugName->text().toStdString());
+    t[static_cast<int>(ViewPart::Ein)] = main_.lbEin->text().toStdString();
+    t[static_cast<int>(ViewPart::VQ)] = main_.lbVQ->text().toStdString();
+    t[static_cast<int>(ViewPart::ZW)] = main_.lbZW->text().toStdString();
+    t[static_cast<int>(ViewPart::Knoepfe)] = ButtonsText(main_.btnNotHalt->isChecked());
+    return t;
+}
+
+void TfWiedergabe::CompareView(const TViewChecks& recorded) {
+    ShowCopies();
+    const TViewTexts texts = WindowView();
+    const int part = FirstViewDifference(recorded, ViewChecks(texts));
+    if (part >= 0) {
+        std::string shows = texts[static_cast<std::size_t>(part)];
+        std::replace(shows.begin(), shows.end(), '\n', ' ');
+        replay_->WindowDiffers(std::string("Ansicht im Fenster: ") + ViewPartName(part) +
+                               " zeigt „" + shows + "“, nicht was der Bediener sah");
+    }
 }
 
 void TfWiedergabe::ShowTrainList() {
@@ -114,17 +192,10 @@ void TfWiedergabe::ShowTrainList() {
     main_.grdZug->viewport()->update();
 }
 
-TfWiedergabe::~TfWiedergabe() = default;
-
-void TfWiedergabe::Event(const TFlightEvent& e) {
-    if (!e.command) {
-        return;
-    }
-    const CommandEvent& c = *e.command;
-    if (c.kind == CommandEvent::Kind::LineChanged) {
-        main_.lbEin->setText(Q(c.line));
-    } else {
-        main_.lbVQ->setText(Q(c.reply));
+TfWiedergabe::~TfWiedergabe() {
+    main_.replaying = false;
+    if (TBetriebsprotokoll* journal = InstalledJournal()) {
+        journal->SetReplayedLayout({});
     }
 }
 
@@ -174,12 +245,9 @@ void TfWiedergabe::Tick() {
 }
 
 void TfWiedergabe::ShowState() {
-    // "ZW" as it stood at the replayed cycle (the recording keeps the window's writes of it).
-    if (const std::string zw = IntToStrZero(ZwStand.load(), 4);
-        main_.lbZW->text().toStdString() != zw) {
-        main_.lbZW->setText(Q(zw));
-        main_.lbZW->adjustSize();
-    }
+    // The lines, "ZW", the cab, "Stop" and the train list as they stood at the replayed cycle.
+    ShowCopies();
+    main_.lbZW->adjustSize();
     lbTime->setText(Q("Zeit " + flight::TimeText(replay_->Now()) + ", Zyklus " +
                       std::to_string(replay_->Cycles())));
     if (!replay_->Fault().empty()) {

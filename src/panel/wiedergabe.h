@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QElapsedTimer;
@@ -44,18 +46,34 @@ public:
     QLabel* lbTime = nullptr;
     QLabel* lbState = nullptr;
 
+    // What the main window shows, part by part, read from its widgets (engine/window_view.h).
+    TViewTexts WindowView() const;
+
 private:
+    // What this window last showed of the engine's copies (none: not yet).
+    struct Shown {
+        std::optional<std::vector<int>> trains;
+        std::optional<std::string> ein, vq, zw;
+        std::optional<int> cab;
+        std::optional<bool> stop;
+    };
     void Tick();
     void ShowState();
-    // The main window's train list as the recording's first picture has it.
+    // A run's first picture on the main window.
+    void ShowRun();
+    // The main window's train list as the engine's copy has it.
     void ShowTrainList();
-    void Event(const TFlightEvent& event);
+    // The lines, "ZW", the cab, "Stop" and the train list where the copies changed.
+    void ShowCopies();
+    // At a view check the replay met: what the main window shows against the recording.
+    void CompareView(const TViewChecks& recorded);
 
     TfTolvane& main_;
     std::unique_ptr<TFlightReplay> replay_;
     QTimer* timer_ = nullptr;
     std::unique_ptr<QElapsedTimer> clock_;
     std::int64_t playedFrom_ = 0; // recorded time when playing began
+    Shown shown_;
 };
 
 } // namespace varex

@@ -242,6 +242,14 @@ void SimulatedPortIo::Out(std::uint16_t port, std::uint8_t) {
     throw PortError(port, PortDenial::NotOffered, ENOSYS);
 }
 
+std::uint8_t ReplayPortIo::In(std::uint16_t port) {
+    throw PortError(port, PortDenial::NotOffered, 0);
+}
+
+void ReplayPortIo::Out(std::uint16_t port, std::uint8_t) {
+    throw PortError(port, PortDenial::NotOffered, 0);
+}
+
 // ---- direct port I/O ----------------------------------------------------------------------
 
 struct DirectPortIo::ThreadGrants {

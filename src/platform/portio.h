@@ -121,6 +121,20 @@ public:
     // The device through which the backend reaches the parallel port ("/dev/parport0"); empty
     // for a backend of the ports themselves.
     virtual std::string Device() const { return {}; }
+    // The backend of a recording's replay (ReplayPortIo): the simulation is what it is for, and
+    // is not told as a fault.
+    virtual bool ForReplay() const { return false; }
+};
+
+// The backend of a replay of a recording ("--wiedergabe"): it asks the system for nothing and
+// reaches no port; every access is refused as the simulation's.
+class ReplayPortIo : public PortIo {
+public:
+    bool EnablePorts(std::uint16_t, std::uint16_t) override { return false; }
+    std::uint8_t In(std::uint16_t port) override;
+    void Out(std::uint16_t port, std::uint8_t value) override;
+    std::string Kind() const override { return "Wiedergabe, kein Portzugriff"; }
+    bool ForReplay() const override { return true; }
 };
 
 // No port driver: every grant fails, and every access raises PortError at once (the system

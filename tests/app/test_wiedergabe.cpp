@@ -2,6 +2,8 @@
 // a command line typed and carried out: cycle by cycle with the recorded time and cycle shown,
 // the operator's command line appearing on the main window's command line as he typed it, and
 // played as fast as it goes to the recording's end, where it says the replay was equal. Where
+// the window compares what it shows with the recording's view checks (a planted difference of
+// each part is named); the replay takes no port and its journal window names the layout. Where
 // VAREX_PICTURES_DIR is set on a desktop (scripts/window_pictures.sh), a picture of the window
 // in front of the main window.
 #include "app/program_windows.h"
@@ -11,9 +13,11 @@
 #include "panel/tolvane.h"
 #include "panel/wiedergabe.h"
 #include "platform/filereplace.h"
+#include "platform/portio.h"
 #include "support/app/sample_program.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,13 +26,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,18 +61,33 @@ protected:
         ASSERT_TRUE(program_.Pass(600));
         reply_ = main.lbVQ->text().toStdString();
         file_ = (program_.Folder() / "kurz.vaz").string();
-        program_.prompter.files.push_back(file_);
+        SaveAndReplay(file_);
+    }
+    // "Aufzeichnung sichern ..." into file, operation off, and the file replayed in a program
+    // started afresh, its window placed as the program places it.
+    void SaveAndReplay(const std::string& file) {
+        TfTolvane& main = program_.Main();
+        program_.prompter.files.push_back(file);
         main.mnuAufzeichnung->trigger();
         main.btnHardwareOff->click();
         ASSERT_TRUE(program_.PumpUntil([&main] { return !main.BetriebAktiv(); }));
-        // The replay in a program started afresh.
         program_.Stop();
         program_.recording = false;
         program_.Start();
         player_ = std::make_unique<TfWiedergabe>(
-            program_.Main(), std::make_unique<TFlightReplay>(ReadWholeFile(file_)));
-        // Placed as the program places it.
+            program_.Main(), std::make_unique<TFlightReplay>(ReadWholeFile(file)));
         program_.Windows().KeepClearOfMain(*player_);
+    }
+    // The train numbers the main window's list shows, in its order.
+    std::vector<std::string> ListedTrains() const {
+        std::vector<std::string> trains;
+        const QTableWidget* list = program_.Main().grdZug;
+        for (int r = 1; r < list->rowCount() && list->item(r, 0) != nullptr &&
+                        !list->item(r, 0)->text().isEmpty();
+             ++r) {
+            trains.push_back(list->item(r, 0)->text().toStdString());
+        }
+        return trains;
     }
     void TearDown() override {
         player_.reset();
@@ -104,6 +127,14 @@ TEST_F(Wiedergabe, CycleByCycleWithTheTimeAndTheOperatorsCommandLine) {
 }
 
 TEST_F(Wiedergabe, PlayedAsFastAsItGoesToTheEndEqual) {
+    // The view checks are met (once a second of the recorded time) and the window shows what
+    // the operator saw at each.
+    int views = 0;
+    auto compare = player_->Replay().OnView;
+    player_->Replay().OnView = [&](const TViewChecks& recorded) {
+        ++views;
+        compare(recorded);
+    };
     const std::uint64_t before = player_->Replay().Cycles();
     player_->cbSpeed->setCurrentIndex(player_->cbSpeed->count() - 1);
     EXPECT_EQ(player_->cbSpeed->currentText().toStdString(), "so schnell wie möglich");
@@ -123,6 +154,133 @@ TEST_F(Wiedergabe, PlayedAsFastAsItGoesToTheEndEqual) {
     EXPECT_NE(Time().find("Zyklus " + std::to_string(player_->Replay().Cycles())),
               std::string::npos)
         << Time();
+    EXPECT_GE(views, 2);
+    // What the operator saw last: the line carried out and its reply.
+    EXPECT_EQ(program_.Main().lbVQ->text().toStdString(), reply_);
+    // The headless check of the same file: equal, view checks included.
+    std::ostringstream out, err;
+    EXPECT_EQ(ReplayHeadless(file_, out, err), 0) << out.str() << err.str();
+}
+
+// What the replay window shows differs from what the operator saw (each row plants one such
+// difference on the main window before the first view check): the replay stops there and names
+// the part.
+TEST_F(Wiedergabe, AWindowThatShowsOtherThanTheOperatorSawIsNamedByItsPart) {
+    struct Case {
+        const char* part;
+        std::function<void(TfTolvane&)> plant;
+    };
+    const Case cases[] = {
+        {"Zugliste",
+         [](TfTolvane& m) {
+             // A listed train's row missing.
+             for (int r = 1; r < m.grdZug->rowCount(); ++r) {
+                 if (m.grdZug->item(r, 0) != nullptr && !m.grdZug->item(r, 0)->text().isEmpty()) {
+                     m.grdZug->removeRow(r);
+                     return;
+                 }
+             }
+             m.grdZug->setItem(1, 0, new QTableWidgetItem("002"));
+         }},
+        {"Fahrpult",
+         [](TfTolvane& m) { m.ZugNr->setText(m.ZugNr->text().isEmpty() ? "2" : QString()); }},
+        {"EIN", [](TfTolvane& m) { m.lbEin->setText(m.lbEin->text() + "WHU,10W1"); }},
+        {"VQ", [](TfTolvane& m) { m.lbVQ->setText(m.lbVQ->text() + "WHU,10W1"); }},
+        {"ZW", [](TfTolvane& m) { m.lbZW->setText("9999"); }},
+        {"Knöpfe",
+         [](TfTolvane& m) {
+             const QSignalBlocker hold(m.btnNotHalt);
+             m.btnNotHalt->setChecked(!m.btnNotHalt->isChecked());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        player_.reset();
+        player_ = std::make_unique<TfWiedergabe>(
+            program_.Main(), std::make_unique<TFlightReplay>(ReadWholeFile(file_)));
+        c.plant(program_.Main());
+        player_->RunTo(100000);
+        ASSERT_TRUE(player_->Replay().Difference().found) << player_->lbState->text().toStdString();
+        const std::string text = player_->Replay().Difference().Text();
+        EXPECT_NE(text.find(std::string("Ansicht im Fenster: ") + c.part + " zeigt"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(player_->Replay().Difference().cycle, 1u) << "at the first view check";
+        EXPECT_NE(player_->lbState->text().toStdString().find(c.part), std::string::npos);
+        player_.reset();
+    }
+}
+
+// A file of several runs: each run's train list is shown from its own first picture (the second
+// run here lists one train fewer), and the window shows what the operator saw to the end.
+TEST_F(Wiedergabe, EachRunShowsItsOwnTrainListFromItsStart) {
+    player_.reset();
+    program_.Stop();
+    program_.recording = true;
+    program_.CopySample(); // (the journal of the run before goes)
+    program_.Start();
+    program_.LoadAll();
+    TfTolvane& main = program_.Main();
+    ASSERT_TRUE(program_.OperationOnAndRunning());
+    ASSERT_TRUE(program_.Pass(1200));
+    main.btnHardwareOff->click();
+    ASSERT_TRUE(program_.PumpUntil([&main] { return !main.BetriebAktiv(); }));
+    ASSERT_GE(main.grdZug->rowCount(), 3);
+    main.grdZug->removeRow(1);
+    const std::vector<std::string> second = ListedTrains();
+    ASSERT_TRUE(program_.OperationOnAndRunning());
+    ASSERT_TRUE(program_.Pass(1200));
+    SaveAndReplay((program_.Folder() / "zwei.vaz").string());
+    ASSERT_NE(player_, nullptr);
+    ASSERT_GE(player_->Replay().File().runs.size(), 2u);
+    std::vector<std::size_t> runs;
+    auto show = player_->Replay().OnRunBegins;
+    player_->Replay().OnRunBegins = [&](std::size_t run) {
+        show(run);
+        runs.push_back(run);
+    };
+    player_->RunTo(1000000);
+    EXPECT_FALSE(player_->Replay().Difference().found) << player_->Replay().Difference().Text();
+    EXPECT_EQ(player_->Replay().Fault(), "");
+    EXPECT_EQ(runs.size() + 1, player_->Replay().File().runs.size()) << "each later run shown";
+    EXPECT_EQ(ListedTrains(), second);
+}
+
+// The replay touches no port: its backend is the replay's (nothing asked of the system), the
+// simulation is not told; the journal window names the recording's layout.
+TEST_F(Wiedergabe, StartsWithoutAPortAndItsJournalWindowNamesTheLayout) {
+    player_.reset();
+    program_.Stop();
+    ReplayPortIo none;
+    SetPortIo(&none);
+    program_.prompter.messages.clear();
+    program_.Start();
+    player_ = std::make_unique<TfWiedergabe>(program_.Main(),
+                                             std::make_unique<TFlightReplay>(ReadWholeFile(file_)));
+    for (const std::string& m : program_.prompter.messages) {
+        EXPECT_EQ(m.find("Simulation"), std::string::npos) << m;
+        EXPECT_EQ(m.find("Portzugriff"), std::string::npos) << m;
+    }
+    EXPECT_TRUE(program_.Hard().Backend().ForReplay());
+    EXPECT_NE(program_.Hard().PortSimulation(), 0);
+    program_.Main().mnuProtokoll->trigger();
+    QCoreApplication::processEvents();
+    auto* title = program_.Main().window()->findChild<QLabel*>("lbTitel");
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (title == nullptr) {
+            title = w->findChild<QLabel*>("lbTitel");
+        }
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().toStdString(),
+              "Kein Betriebsprotokoll: Wiedergabe einer Aufzeichnung der Anlage „" +
+                  player_->Replay().LayoutName() + "“");
+    EXPECT_FALSE(player_->Replay().LayoutName().empty());
+    player_->RunTo(100000);
+    EXPECT_FALSE(player_->Replay().Difference().found) << player_->Replay().Difference().Text();
+    player_.reset();
+    program_.Stop();
+    SetPortIo(nullptr);
 }
 
 // scripts/window_pictures.sh: the replay window in front of the main window.

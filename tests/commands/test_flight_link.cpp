@@ -641,6 +641,36 @@ TEST_F(FlightLink, ADifferencePlantedInEachStageIsNamedWithThatStage) {
     }
 }
 
+// What the windows show is compared once a second by the headless replay too: an engine copy of
+// a widget changed in the replay between two cycles (by nothing the recording saw) is named with
+// its part at the next view check.
+TEST_F(FlightLink, AViewPartPlantedInTheReplayIsNamedAtTheNextViewCheck) {
+    const std::string bytes = Record(2600);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Zugliste", [] { TrainList.push_back(MaxZuege); }},
+        {"EIN", [] { ShownCommandLine = "WHU,10W1"; }},
+        {"VQ", [] { ShownReply = "WHU,10W1"; }},
+        {"ZW", [] { ZwStand = ZwStand.load() + 1; }},
+    };
+    for (const auto& [part, plant] : cases) {
+        SCOPED_TRACE(part);
+        TFlightReplay replay(bytes);
+        replay.Install(hard, windows_);
+        ASSERT_TRUE(replay.Step());
+        {
+            LayoutGuard guard(LayoutLock());
+            plant();
+        }
+        while (replay.Step()) {
+        }
+        const TReplayDifference& d = replay.Difference();
+        ASSERT_TRUE(d.found) << "the planted view went unnoticed";
+        EXPECT_EQ(d.what.rfind(std::string("Ansicht: ") + part + " zeigt", 0), 0u) << d.Text();
+        EXPECT_GT(d.cycle, 1u);
+        EXPECT_LT(d.cycle, 80u) << "within a second of the plant";
+    }
+}
+
 // Mutations of a valid recording through the reader's check (the fuzz target's,
 // fuzz/aufzeichnung.cpp).
 // The cycle check is taken in pieces when a save hands the tape over within a cycle:

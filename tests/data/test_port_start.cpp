@@ -254,6 +254,7 @@ TEST_F(PortStartTest, AStartWithoutPortsGivesUpEveryRight) {
     EXPECT_FALSE(FakeKernel::Get().RightsLeft());
     EXPECT_TRUE(GrantsAsked().empty());
     EXPECT_EQ(RefusalAt(none.Backend(), 0x303).denial, PortDenial::NotOffered);
+    EXPECT_TRUE(none.Backend().ForReplay()) << "its simulation is not told as a fault";
 }
 
 } // namespace
