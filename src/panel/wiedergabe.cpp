@@ -1,7 +1,7 @@
 #include "panel/wiedergabe.h"
 
 #include "data/layoutwindows.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "engine/flight_tape.h"
 #include "panel/tolvane.h"
