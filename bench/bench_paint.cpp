@@ -16,7 +16,7 @@
 //       --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
 // The creation's repaint is BM_RepaintAfterCreation over BM_FullPaintBothViews, from one run.
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
 #include "gui/view_panel.h"
 #include "platform/layout_lock.h"
 #include "support/dense_layout.h"

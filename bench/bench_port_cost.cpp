@@ -36,7 +36,7 @@
 #include "data/config.h"
 #include "data/datafile.h"
 #include "data/layoutwindows.h"
-#include "data/varexallg.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"

@@ -1,7 +1,7 @@
 #include "commands/flight_link.h"
 
+#include "data/layout_record.h"
 #include "data/layoutwindows.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/flight_tape.h"

@@ -3,7 +3,7 @@
 
 #include "data/field_rules.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
 #include "engine/command_list.h"
 #include "engine/panel_leds.h"
 #include "engine/panel_sink.h"

@@ -1,7 +1,7 @@
 #include "commands/timer_ek.h"
 
 #include "commands/words_route_data.h"
-#include "data/varexallg.h"
+#include "data/sonst_tab.h"
 #include "data/varexhard.h"
 #include "platform/clock.h"
 #include "platform/layout_lock.h"

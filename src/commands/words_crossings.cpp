@@ -1,8 +1,9 @@
 #include "commands/words_crossings.h"
 
+#include "data/bahnug_tab.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/command_list.h"
 #include "symbols/bahnug.h"
 #include "symbols/symbol_arrays.h"

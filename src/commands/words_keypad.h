@@ -14,7 +14,7 @@
 //
 // GUI thread, layout lock held by the command processor.
 #include "commands/befehle.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/panel_sink.h"
 
 #include <cstdint>

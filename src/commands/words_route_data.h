@@ -6,7 +6,7 @@
 //
 // Qt-free; called by the command procedures with the layout lock held.
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/strassen_tab.h"
 #include "engine/turnout_entry.h"
 
 #include <optional>

@@ -2,7 +2,8 @@
 
 #include "data/layoutwindows.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "symbols/framework.h"

@@ -1,8 +1,8 @@
 #include "commands/words_turnouts.h"
 
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/command_list.h"
 #include "platform/convert.h"
 #include "platform/win1252.h"

@@ -2,6 +2,7 @@
 
 #include "data/datafile.h"
 #include "data/field_rules.h"
+#include "data/varexallg.h"
 #include "platform/error_text.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"

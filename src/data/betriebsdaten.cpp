@@ -1,9 +1,11 @@
 #include "data/betriebsdaten.h"
 #include "data/program_events.h"
 
+#include "data/block_tab.h"
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
 #include "data/saved_state.h"
+#include "data/zug_tab.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"

@@ -16,7 +16,7 @@
 // the current folder). The reader checks the whole file (length, places, one train per block,
 // text lengths) before
 // it changes any train or block; a refused file leaves the tables as they were.
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "platform/pstring.h"
 
 #include <array>

@@ -1,8 +1,10 @@
 #include "data/field_checks.h"
 
+#include "data/block_tab.h"
 #include "data/field_rules.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "platform/convert.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // stages of the cycle and the route words pass over it (a release still clears its passage
 // state with the others; the step-by-step release stops before it), the cross-reference report
 // and deletion leave it as it is, and the consistency check reports it.
-#include "data/varexallg.h"
+#include "data/strassen_tab.h"
 
 #include <string_view>
 

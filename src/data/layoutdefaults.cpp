@@ -1,8 +1,16 @@
 #include "data/layoutdefaults.h"
 
+#include "data/bahnug_tab.h"
+#include "data/bildfpl_tab.h"
+#include "data/block_tab.h"
 #include "data/field_rules.h"
+#include "data/gleis_tab.h"
 #include "data/layout_tables.h"
 #include "data/name_tables.h"
+#include "data/signal_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strassen_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/convert.h"
 
 #include <utility>

@@ -7,13 +7,17 @@
 // - Init*New fill a zero-filled element appended to a growable table with the values that the
 //   editor's "Neu" gives it (the page then stores its own fields over them).
 // Every value comes from the records' field tables (record_fields.cpp).
-#include "data/varexallg.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace varex {
+struct TvarexBahnUG;
+struct TvarexGleis;
+struct TvarexSignal;
+struct TvarexSonst;
+struct TvarexStrasse;
 
 // Every fixed table and both single records to their defaults, in this order: blocks,
 // detectors, turnouts, trains, lines, the desk, the storage-list placement, separation

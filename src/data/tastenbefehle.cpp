@@ -1,7 +1,7 @@
 // The push-button command table: publishing it whole and the lookup over its sorted copy.
 #include "data/tastenbefehle.h"
 
-#include "data/varexallg.h"
+#include "data/tastenbefehl_tab.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 

@@ -1,6 +1,6 @@
 #include "data/train_hold.h"
 
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "platform/checked.h"
 
 #include <algorithm>

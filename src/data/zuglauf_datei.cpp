@@ -2,6 +2,7 @@
 #include "data/program_events.h"
 
 #include "data/datafile.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/filereplace.h"

@@ -21,7 +21,7 @@
 // the same run and step index before. The writer replaces the file through a checked
 // temporary file and moves the previous file to its backup (its name with ".zlb", in the
 // current folder).
-#include "data/varexallg.h"
+#include "data/zuglaeufe_tab.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,8 +1,8 @@
 // The consistency checks: the nine sections, each the rows' checks over one table.
 #include "editor/consistency.h"
 
+#include "data/layout_record.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "platform/layout_lock.h"
 

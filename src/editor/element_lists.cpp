@@ -2,7 +2,8 @@
 
 #include "data/field_rules.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/melder_tab.h"
+#include "data/zug_tab.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"

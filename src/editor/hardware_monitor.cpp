@@ -4,6 +4,7 @@
 #include "data/config.h"
 #include "data/simulation_cause.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "engine/command_list.h"

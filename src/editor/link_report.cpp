@@ -1,9 +1,11 @@
 // The lines of the cross-reference window: cross references, users of a number, free lists.
 #include "editor/link_report.h"
 
+#include "data/block_tab.h"
 #include "data/field_rules.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/melder_tab.h"
+#include "data/stellpult.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 #include "platform/win1252.h"

@@ -2,8 +2,8 @@
 // the storage-yard question, the main block of a block above 200, NoZNr forced for shape 3).
 #include "editor/page_block.h"
 
+#include "data/block_tab.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

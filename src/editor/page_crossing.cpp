@@ -2,8 +2,8 @@
 // and designation with fixed defaults, the list entry following a stored rename).
 #include "editor/page_crossing.h"
 
+#include "data/bahnug_tab.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

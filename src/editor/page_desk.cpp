@@ -2,7 +2,7 @@
 // and store.
 #include "editor/page_desk.h"
 
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "editor/vedit.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"

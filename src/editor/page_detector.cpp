@@ -4,7 +4,7 @@
 #include "data/program_events.h"
 
 #include "controls/numedit.h"
-#include "data/varexallg.h"
+#include "data/melder_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

@@ -2,7 +2,7 @@
 // showing, sorting and rebuilding of the grid, and the steps of "Neu".
 #include "editor/page_grid.h"
 
-#include "data/varexallg.h"
+#include "data/layout_record.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 

@@ -5,7 +5,7 @@
 #include "controls/numedit.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/strecken_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

@@ -4,7 +4,8 @@
 #include "editor/page_others.h"
 
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/sonst_tab.h"
+#include "data/zugspeicher_pos.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "gui/window_links.h"

@@ -5,7 +5,7 @@
 // the command processor finds an uncoupler by its key) with its two sort buttons, "Neu" with
 // the presets of the type and "Übernehmen"; and the group "Zugspeicher", the placement of the
 // train storage list (ZugSpeicherPos) with its own "Übernehmen".
-#include "data/varexallg.h"
+#include "data/zugspeicher_pos.h"
 #include "editor/page_grid.h"
 
 #include <functional>

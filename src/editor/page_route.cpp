@@ -3,9 +3,11 @@
 // rename).
 #include "editor/page_route.h"
 
+#include "data/block_tab.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

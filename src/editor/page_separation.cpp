@@ -3,7 +3,7 @@
 #include "editor/page_separation.h"
 
 #include "controls/numedit.h"
-#include "data/varexallg.h"
+#include "data/trenn_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

@@ -4,7 +4,7 @@
 #include "editor/page_signal.h"
 
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "engine/command_list.h"

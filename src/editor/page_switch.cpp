@@ -3,7 +3,7 @@
 #include "editor/page_switch.h"
 
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

@@ -3,7 +3,7 @@
 #include "data/program_events.h"
 
 #include "controls/numedit.h"
-#include "data/varexallg.h"
+#include "data/sondertasten_tab.h"
 #include "editor/taster_table.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"

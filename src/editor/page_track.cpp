@@ -2,8 +2,8 @@
 // geometry, the symbols of a track); the grid's routines are the grid pages' (page_grid.h).
 #include "editor/page_track.h"
 
+#include "data/gleis_tab.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "platform/convert.h"

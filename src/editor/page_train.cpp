@@ -4,9 +4,10 @@
 #include "editor/page_train.h"
 
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "engine/cab_show.h"

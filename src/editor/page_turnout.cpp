@@ -5,7 +5,7 @@
 #include "controls/numedit.h"
 #include "data/config.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/weichen_tab.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"
 #include "engine/command_list.h"

@@ -1,7 +1,7 @@
 // The editor's hardware test, its switch between hardware and simulation on the monitor page
 // "Varex 2", and the port choice taking effect.
+#include "data/layout_record.h"
 #include "data/simulation_cause.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "editor/vedit_widgets.h"

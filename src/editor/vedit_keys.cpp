@@ -2,7 +2,11 @@
 // keys nudge the symbol of the element page shown by one pixel and store the page at once;
 // entering a field shows its hint in status panel 0, entering a control that needs none
 // empties it.
-#include "data/varexallg.h"
+#include "data/bahnug_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
 #include "data/varexhard.h"
 #include "editor/consistency.h"
 #include "editor/hints.h"

@@ -1,6 +1,7 @@
 #include "engine/blink.h"
 
-#include "data/varexallg.h"
+#include "data/bahnug_tab.h"
+#include "data/signal_tab.h"
 #include "engine/panel_leds.h"
 #include "platform/layout_lock.h"
 #include "symbols/bahnug.h"

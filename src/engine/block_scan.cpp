@@ -1,5 +1,6 @@
 #include "engine/block_scan.h"
 
+#include "data/block_tab.h"
 #include "engine/engine_state.h"
 #include "engine/occupancy.h"
 #include "engine/self_check.h"

@@ -7,7 +7,7 @@
 // block being handled.
 //
 // Control thread, layout lock held.
-#include "data/varexallg.h"
+#include "data/layout_record.h"
 #include "data/varexhard.h"
 #include "engine/memory.h"
 #include "engine/thread_state.h"

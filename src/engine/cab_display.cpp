@@ -1,7 +1,10 @@
 #include "engine/cab_display.h"
 
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/cab_speed.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"

@@ -1,8 +1,10 @@
 #include "engine/cab_show.h"
 
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/cab_display.h"
 #include "engine/cab_speed.h"
 #include "engine/engine_state.h"

@@ -1,7 +1,8 @@
 #include "engine/cab_speed.h"
 
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "platform/checked.h"

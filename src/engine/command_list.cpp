@@ -1,6 +1,10 @@
 #include "engine/command_list.h"
 
-#include "data/varexallg.h"
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/weichen_tab.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "platform/byte_codec.h"

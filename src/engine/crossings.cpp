@@ -1,7 +1,10 @@
 #include "engine/crossings.h"
 
-#include "data/varexallg.h"
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/melder_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/engine_state.h"
 #include "engine/turnouts.h"
 #include "platform/errors.h"

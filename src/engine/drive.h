@@ -13,7 +13,8 @@
 // the train, the train's blocks are switched off, and the stage goes on with the next train.
 //
 // Control thread with the layout lock held.
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/zug_tab.h"
 #include "engine/memory.h"
 #include "platform/checked.h"
 

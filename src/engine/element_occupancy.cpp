@@ -1,9 +1,12 @@
 #include "engine/element_occupancy.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/gleis_tab.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/engine_state.h"
 #include "engine/self_check.h"
 #include "engine/table_writes.h"

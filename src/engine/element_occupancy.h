@@ -6,7 +6,7 @@
 //
 // Control thread, layout lock held. A detector, block or symbol number outside its table
 // raises RangeError, which the cycle reports with the element.
-#include "data/varexallg.h"
+#include "data/block_tab.h"
 #include "data/varexhard.h"
 #include "engine/memory.h"
 #include "engine/reader_index.h"

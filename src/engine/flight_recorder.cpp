@@ -2,7 +2,7 @@
 
 #include "data/datafile.h"
 #include "data/layoutwindows.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"

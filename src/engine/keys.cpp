@@ -1,8 +1,10 @@
 #include "engine/keys.h"
 
 #include "data/config.h"
+#include "data/schalter_tab.h"
+#include "data/stellpult.h"
+#include "data/tastenbefehl_tab.h"
 #include "data/tastenbefehle.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/cab_speed.h"
 #include "engine/engine_state.h"

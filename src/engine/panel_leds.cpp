@@ -1,7 +1,10 @@
 #include "engine/panel_leds.h"
 
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/strecken_tab.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "platform/layout_lock.h"

@@ -1,7 +1,14 @@
 #include "engine/route_check.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
 #include "data/fst_element_kind.h"
-#include "data/varexallg.h"
+#include "data/gleis_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
 #include "engine/panel_sink.h"
 #include "engine/turnout_entry.h"
 

@@ -1,8 +1,12 @@
 #include "engine/route_choice.h"
 
+#include "data/block_tab.h"
 #include "data/fst_element_kind.h"
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"

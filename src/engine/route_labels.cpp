@@ -1,6 +1,6 @@
 #include "engine/route_labels.h"
 
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"

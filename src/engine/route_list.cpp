@@ -1,7 +1,9 @@
 #include "engine/route_list.h"
 
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"

@@ -10,7 +10,7 @@
 // first error is raised at the end, with TraceNummer naming its route.
 //
 // Control thread, layout lock held.
-#include "data/varexallg.h"
+#include "data/block_tab.h"
 #include "engine/memory.h"
 #include "engine/reader_index.h"
 #include "platform/checked.h"

@@ -1,9 +1,12 @@
 #include "engine/route_release.h"
 
+#include "data/block_tab.h"
 #include "data/fst_element_kind.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "data/train_hold.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/route_labels.h"
 #include "engine/route_list.h"

@@ -17,7 +17,7 @@
 // the marks made so far stay. An error is raised again after that, for the cycle to report.
 //
 // Control thread, inside a dispatcher pass, layout lock held.
-#include "data/varexallg.h"
+#include "data/strassen_tab.h"
 
 namespace varex {
 

@@ -1,7 +1,13 @@
 #include "engine/run_step.h"
 
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/cab_speed.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"

@@ -18,7 +18,8 @@
 // read afresh at every call and no reference into it is kept: the window swaps it whole under
 // the same lock. A number read from a step or a record that lies outside its table raises
 // RangeError before anything is written there; the drive stage reports it for the train.
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/panel_sink.h"
 #include "engine/trace_text.h"
 

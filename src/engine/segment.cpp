@@ -1,6 +1,6 @@
 #include "engine/segment.h"
 
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
 
 #include <array>

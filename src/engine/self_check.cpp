@@ -2,8 +2,9 @@
 
 #include "data/name_tables.h"
 #include "data/record_fields.h"
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zugspeicher_pos.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/flight_tape.h"

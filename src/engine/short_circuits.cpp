@@ -1,7 +1,7 @@
 #include "engine/short_circuits.h"
 
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"

@@ -1,4 +1,6 @@
 #include "engine/table_writes.h"
+#include "data/gleis_tab.h"
+#include "data/strassen_tab.h"
 
 #include <algorithm>
 

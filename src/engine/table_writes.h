@@ -7,12 +7,13 @@
 // they do without notes.
 //
 // Layout lock held.
-#include "data/varexallg.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace varex {
+struct TvarexGleis;
+struct TvarexStrasse;
 
 class TWriteNotes {
 public:

@@ -1,5 +1,8 @@
 #include "engine/timetable_step.h"
 
+#include "data/stellpult.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/engine_state.h"
 #include "engine/run_step.h"
 #include "platform/checked.h"

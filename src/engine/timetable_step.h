@@ -9,7 +9,7 @@
 // The drive stage calls TimetableStep once a wall-clock second (while the general stop is
 // released) for every listed train whose `bFpl` is set, after RunStep for the same train.
 // Control thread, layout lock held; the table of runs is read afresh at every call.
-#include "data/varexallg.h"
+#include "data/zuglaeufe_tab.h"
 
 #include <cstdint>
 

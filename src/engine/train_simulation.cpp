@@ -1,7 +1,11 @@
 #include "engine/train_simulation.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
 #include "data/fst_element_kind.h"
-#include "data/varexallg.h"
+#include "data/gleis_tab.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 

@@ -24,13 +24,13 @@
 // and writes only single image bytes, which the control thread reads without a lock.
 // Nothing it reads is taken outside its table: bad numbers in the tables either stop the
 // simulation with a message (Message()) or are passed over.
-#include "data/varexallg.h"
 #include "data/varexhard.h"
 
 #include <cstdint>
 #include <string>
 
 namespace varex {
+struct TvarexStrasse;
 
 // One input the simulation has occupied.
 struct TSimMeldung {

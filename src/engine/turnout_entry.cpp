@@ -1,5 +1,6 @@
 #include "engine/turnout_entry.h"
 
+#include "data/strassen_tab.h"
 #include "platform/convert.h"
 
 namespace varex {

@@ -12,11 +12,11 @@
 //
 // The route check, route setting and the route releases all read entries through this parser,
 // so that a route is read the same way everywhere.
-#include "data/varexallg.h"
 
 #include <string_view>
 
 namespace varex {
+struct TvarexStrasse;
 
 struct TTurnoutEntry {
     int Nummer = 0;      // the turnout; 0 or less: the entry is passed over

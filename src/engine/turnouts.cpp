@@ -2,8 +2,8 @@
 
 #include "data/config.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/thread_state.h"

@@ -1,7 +1,7 @@
 #include "engine/vaction.h"
 
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "engine/block_scan.h"
 #include "engine/command_list.h"
 #include "engine/crossings.h"

@@ -1,8 +1,8 @@
 #include "gui/companion_loaders.h"
 
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/datafile.h"
-#include "data/varexallg.h"
 #include "platform/filereplace.h"
 #include "platform/layout_lock.h"
 

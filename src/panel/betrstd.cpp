@@ -3,7 +3,7 @@
 #include "controls/finalgrid.h"
 #include "data/config.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/cab_show.h"
 #include "engine/panel_sink.h"
 #include "platform/convert.h"

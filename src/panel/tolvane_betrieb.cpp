@@ -7,11 +7,13 @@
 // operation as off: "Varex ein" is refused until then, so the tidy-up of one run can never
 // overlap the next run.
 #include "commands/flight_link.h"
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/layout_hold.h"
 #include "data/program_events.h"
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"

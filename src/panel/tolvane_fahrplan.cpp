@@ -1,9 +1,12 @@
 // The main window's menu "&Fahrplan" (model clock and its rate, signal automatics off, train
 // numbers back), the clock label's pause, the menu "&Hilfe" and the repaint of the views in
 // new panel colours.
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"

@@ -9,7 +9,7 @@
 // registered on the window's sink, and what the window's lists must follow is done on the GUI
 // thread afterwards.
 #include "controls/slider.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/cab_display.h"
 #include "engine/cab_speed.h"
 #include "engine/cab_switches.h"

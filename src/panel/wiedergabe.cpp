@@ -2,7 +2,7 @@
 
 #include "commands/betriebsprotokoll.h"
 #include "data/layoutwindows.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "engine/flight_tape.h"
 #include "engine/window_view.h"

@@ -1,8 +1,9 @@
 #include "panel/zug.h"
 
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/cab_switches.h"
 #include "engine/panel_sink.h"
 #include "panel/tolvane.h"

@@ -6,10 +6,12 @@
 // Its place is part of the layout (ZugSpeicherPos: the detail view, 0 = not shown, X, Y and
 // height); the editor's group "Zugspeicher" edits it through the main window's link. The list
 // exists from a load to "Alles schliessen".
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/layout_tables.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
+#include "data/zugspeicher_pos.h"
 #include "engine/cab_show.h"
 #include "engine/cab_switches.h"
 #include "engine/engine_state.h"

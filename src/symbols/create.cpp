@@ -1,9 +1,11 @@
 #include "symbols/create.h"
 
+#include "data/block_tab.h"
 #include "data/layout_hold.h"
 #include "data/layoutdefaults.h"
 #include "data/program_events.h"
-#include "data/varexallg.h"
+#include "data/strecken_tab.h"
+#include "data/weichen_tab.h"
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 #include "symbols/create_steps.h"

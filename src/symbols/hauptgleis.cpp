@@ -1,6 +1,7 @@
 #include "symbols/hauptgleis.h"
 
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/zug_tab.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 #include "platform/prompter.h"

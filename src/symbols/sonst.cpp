@@ -1,6 +1,6 @@
 #include "symbols/sonst.h"
 
-#include "data/varexallg.h"
+#include "data/sonst_tab.h"
 #include "platform/layout_lock.h"
 #include "platform/win1252.h"
 #include "symbols/framework.h"

@@ -1,6 +1,6 @@
 #include "symbols/strecke.h"
 
-#include "data/varexallg.h"
+#include "data/strecken_tab.h"
 #include "platform/layout_lock.h"
 #include "platform/win1252.h"
 #include "symbols/framework.h"

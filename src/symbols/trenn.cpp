@@ -1,6 +1,6 @@
 #include "symbols/trenn.h"
 
-#include "data/varexallg.h"
+#include "data/trenn_tab.h"
 #include "platform/layout_lock.h"
 #include "symbols/framework.h"
 #include "symbols/symbol_arrays.h"

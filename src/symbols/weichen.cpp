@@ -1,6 +1,6 @@
 #include "symbols/weichen.h"
 
-#include "data/varexallg.h"
+#include "data/weichen_tab.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 #include "platform/win1252.h"

@@ -1,9 +1,10 @@
 #include "timetable/bildfpl.h"
 #include "data/program_events.h"
 
+#include "data/bildfpl_tab.h"
 #include "data/datafile.h"
-#include "data/varexallg.h"
 #include "data/zeilendatei.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/engine_state.h"
 #include "gui/companion_loaders.h"
 #include "gui/qt_canvas.h"

@@ -1,5 +1,7 @@
 #include "timetable/bildfpl_plan.h"
 
+#include "data/bildfpl_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/errors.h"

@@ -6,8 +6,9 @@
 //
 // Layout rows are the layout grid's data rows with the cells "Gruppe", "Code", "Typ", "Text"
 // and "Position" in this order (UTF-8).
-#include "data/varexallg.h"
+#include "data/bildfpl_tab.h"
 #include "data/zeilendatei.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/canvas.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "timetable/fplzuege.h"
 
 #include "controls/finalgrid.h"
-#include "data/varexallg.h"
+#include "data/zuglaeufe_tab.h"
 #include "gui/in_front.h"
 #include "gui/window_fonts.h"
 #include "platform/layout_lock.h"

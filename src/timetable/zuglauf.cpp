@@ -1,8 +1,10 @@
 #include "timetable/zuglauf.h"
 
 #include "controls/finalgrid.h"
+#include "data/bildfpl_tab.h"
+#include "data/block_tab.h"
 #include "data/program_events.h"
-#include "data/varexallg.h"
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"

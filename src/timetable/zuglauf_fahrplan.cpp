@@ -1,5 +1,9 @@
 #include "timetable/zuglauf_fahrplan.h"
 
+#include "data/bildfpl_tab.h"
+#include "data/block_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 #include "platform/win1252.h"

@@ -5,7 +5,8 @@
 // first hour.
 //
 // Cell texts are UTF-8.
-#include "data/varexallg.h"
+#include "data/bildfpl_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/datetime.h"
 
 #include <array>

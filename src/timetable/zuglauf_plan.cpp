@@ -1,5 +1,7 @@
 #include "timetable/zuglauf_plan.h"
 
+#include "data/strassen_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/convert.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"

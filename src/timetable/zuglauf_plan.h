@@ -6,7 +6,7 @@
 // that the caller then swaps in whole (ChangeZugLaeufe).
 //
 // Cell texts are UTF-8; the records hold Windows-1252.
-#include "data/varexallg.h"
+#include "data/zuglaeufe_tab.h"
 
 #include <array>
 #include <cstdint>

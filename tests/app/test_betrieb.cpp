@@ -2,9 +2,11 @@
 // trains, the editor's locks, the control thread, the tidy-up with its three-second wait, "AUS",
 // refused starts, "Warteliste leeren".
 #include "app/program_windows.h"
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"

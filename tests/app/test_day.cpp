@@ -15,9 +15,15 @@
 // support/app/sample_program.h): the same cycles run between two looks at the layout however fast
 // the machine is.
 #include "controls/slider.h"
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/engine_state.h"
 #include "engine/train_simulation.h"
 #include "panel/tolvane.h"

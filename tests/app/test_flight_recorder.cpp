@@ -8,9 +8,12 @@
 // offers the saving once.
 #include "commands/flight_link.h"
 #include "controls/finalgrid.h"
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "editor/page_block.h"
 #include "editor/vedit.h"
 #include "engine/engine_state.h"

@@ -2,7 +2,7 @@
 // the others), the question of "Alles schliessen" comes up in front of it and takes the input
 // until it is answered; every window chosen from a menu comes back when it was minimised, in
 // front.
-#include "data/varexallg.h"
+#include "data/block_tab.h"
 #include "gui/in_front.h"
 #include "gui/qt_prompter.h"
 #include "panel/tolvane.h"

@@ -7,7 +7,7 @@
 // readable. Under Wayland the program runs natively: its windows and questions show, the
 // second monitor's view goes full screen on the second output, and what Wayland does not allow
 // (placing a window, raising or activating it) falls back without a word.
-#include "data/varexallg.h"
+#include "data/block_tab.h"
 #include "gui/in_front.h"
 #include "gui/qt_prompter.h"
 #include "gui/screen_place.h"

@@ -1,9 +1,10 @@
 // The whole program: "Daten &laden" on the main window fills the editor's lists and grids and
 // shows every symbol on the main window's views.
 #include "app/program_windows.h"
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/datafile.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
 #include "data/varexhard.h"
 #include "editor/vedit.h"
 #include "gui/view_panel.h"

@@ -2,7 +2,7 @@
 // only when what "&Alles sichern" writes has changed since the last load or save; with nothing
 // loaded it never comes, and nothing is written.
 #include "commands/betriebsprotokoll.h"
-#include "data/varexallg.h"
+#include "data/block_tab.h"
 #include "panel/panelstate.h"
 #include "panel/tolvane.h"
 #include "platform/filereplace.h"

@@ -5,6 +5,7 @@
 // first, too) replays equal; saved recordings that are damaged, cut off, foreign or of other
 // records are refused with a German message, never a crash.
 #include "commands/flight_link.h"
+#include "data/block_tab.h"
 #include "data/record_fields.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"

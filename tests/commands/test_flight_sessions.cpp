@@ -5,7 +5,7 @@
 // "Varex aus" and "ein" are kept side by side, saved in one file and replayed one after the
 // other, a difference in the second named with its cycle counted from the file's first.
 #include "commands/flight_link.h"
-#include "data/varexallg.h"
+#include "data/block_tab.h"
 #include "engine/flight_recorder.h"
 #include "engine/flight_store.h"
 #include "engine/flight_tape.h"

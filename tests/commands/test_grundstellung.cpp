@@ -1,9 +1,17 @@
 // "&Formsignale Halt" and "&Grundstellen" on the tables, symbols, LEDs and the command list.
 #include "commands/grundstellung.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/route_labels.h"
 #include "platform/errors.h"

@@ -6,7 +6,7 @@
 #include "commands/grundstellung.h"
 
 #include "data/datafile.h"
-#include "data/varexallg.h"
+#include "data/trenn_tab.h"
 #include "data/varexhard.h"
 #include "platform/convert.h"
 #include "support/engine_test.h"

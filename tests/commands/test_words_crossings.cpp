@@ -2,6 +2,8 @@
 // the automatic lock, and permanent closing with the barrier drive and the group's members.
 #include "commands/words_crossings.h"
 
+#include "data/bahnug_tab.h"
+#include "data/weichen_tab.h"
 #include "symbols/bahnug.h"
 #include "symbols/symbol_arrays.h"
 #include "word_test.h"

@@ -4,7 +4,13 @@
 #include "commands/words_keypad.h"
 
 #include "commands/command_panel.h"
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/schalter_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "support/recording_layout_windows.h"
 #include "symbols/create.h"

@@ -3,9 +3,14 @@
 // and tracks in route order, and the final release, made whole or not at all.
 #include "commands/befehle.h"
 #include "commands/words_release.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/command_list.h"
 #include "support/engine_test.h"
 

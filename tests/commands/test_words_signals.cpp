@@ -3,6 +3,8 @@
 // type 8.
 #include "commands/words_signals.h"
 
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "symbols/framework.h"
 #include "symbols/signal.h"
 #include "symbols/symbol_arrays.h"

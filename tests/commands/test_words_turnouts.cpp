@@ -2,6 +2,7 @@
 // conditions, the record, symbol and LED changes and the queued coil commands.
 #include "commands/words_turnouts.h"
 
+#include "data/weichen_tab.h"
 #include "symbols/symbol_arrays.h"
 #include "symbols/weichen.h"
 #include "word_test.h"

@@ -4,8 +4,10 @@
 // command lists open as while operation runs), the layout windows as a recording stand-in, and
 // signals and crossings entered in the name tables as the symbol creation enters them.
 #include "commands/befehle.h"
+#include "data/bahnug_tab.h"
 #include "data/layoutwindows.h"
 #include "data/name_tables.h"
+#include "data/signal_tab.h"
 #include "platform/convert.h"
 #include "support/engine_test.h"
 #include "support/recording_layout_windows.h"

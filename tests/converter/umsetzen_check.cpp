@@ -4,6 +4,8 @@
 #include "converter/umsetzen.h"
 #include "converter/varexallg0.h"
 #include "data/datafile.h"
+#include "data/stellpult.h"
+#include "data/zugspeicher_pos.h"
 #include "platform/filereplace.h"
 
 #include <cstdio>

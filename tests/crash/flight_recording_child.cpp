@@ -15,7 +15,7 @@
 //   flight_recording_child FOLDER PROGRESS STEP PAUSE JUMP EVERY
 #include "commands/flight_link.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/layout_record.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"

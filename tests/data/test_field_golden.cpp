@@ -3,11 +3,20 @@
 // with and without the operating state, the loads of layout files, and the operating-state file
 // written and applied. The tables are filled with noise first (support/golden.h), so that every
 // field shows whether a rule writes it and with what.
+#include "data/bahnug_tab.h"
 #include "data/betriebsdaten.h"
+#include "data/block_tab.h"
 #include "data/datafile.h"
+#include "data/gleis_tab.h"
 #include "data/layoutdefaults.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/sondertasten_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strassen_tab.h"
+#include "data/tastenbefehl_tab.h"
+#include "data/trenn_tab.h"
+#include "data/zug_tab.h"
 #include "platform/convert.h"
 #include "support/fixture_layout.h"
 #include "support/golden.h"

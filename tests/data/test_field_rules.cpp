@@ -4,8 +4,8 @@
 // is: one row, which every consumer then follows.
 #include "data/field_checks.h"
 #include "data/field_rules.h"
+#include "data/layout_record.h"
 #include "data/record_fields.h"
-#include "data/varexallg.h"
 #include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>

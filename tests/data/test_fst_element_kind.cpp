@@ -1,4 +1,5 @@
 #include "data/fst_element_kind.h"
+#include "data/strassen_tab.h"
 
 #include <gtest/gtest.h>
 

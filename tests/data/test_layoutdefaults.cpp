@@ -1,5 +1,6 @@
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
+#include "data/varexallg.h"
 #include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>

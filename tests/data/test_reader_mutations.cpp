@@ -4,7 +4,7 @@
 // German, an accepted one leaves consistent tables and saves to a file that reads again. A
 // failure names the input by its number and mutation, so that it can be made again.
 #include "data/datafile.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "support/mutator.h"
 #include "support/reader_checks.h"
 

@@ -2,8 +2,19 @@
 // from the records (offsetof, sizeof) and the compiler refuses a list that misses or repeats a
 // field (record_fields.cpp); here the rule itself is held to lists with a field left out, one
 // twice, one too short at the end, and the names the self-check's reports give, byte by byte.
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/melder_tab.h"
 #include "data/record_fields.h"
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // byte, so that the sample never drifts from what the writers produce. After a deliberate
 // change of the sample, run this test once with VAREX_UPDATE_SAMPLES=1 set: it then copies the
 // new files over the shipped ones (and still fails, so that the change is looked at).
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/zug_tab.h"
 #include "support/fixture_layout.h"
 #include "support/sample_layout.h"
 

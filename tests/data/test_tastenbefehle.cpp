@@ -4,7 +4,8 @@
 
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
+#include "data/tastenbefehl_tab.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "support/fixture_layout.h"

@@ -1,5 +1,5 @@
 #include "data/train_hold.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "platform/errors.h"
 
 #include <gtest/gtest.h>

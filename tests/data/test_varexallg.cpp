@@ -1,4 +1,13 @@
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/melder_tab.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 
 #include <gtest/gtest.h>
 

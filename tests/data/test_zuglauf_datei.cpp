@@ -1,5 +1,5 @@
 #include "data/datafile.h"
-#include "data/varexallg.h"
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"

@@ -3,7 +3,7 @@
 // views (detail views 0..8, overviews 0..5) that the symbol creation, "Neu" and "Übernehmen"
 // put symbols on; the layout file's windows show the name tables in the editor; a scripted
 // prompter and a recording sound player.
-#include "data/varexallg.h"
+#include "data/zugspeicher_pos.h"
 #include "editor/page_fields.h"
 #include "editor/vedit.h"
 #include "gui/window_links.h"

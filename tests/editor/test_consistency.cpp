@@ -1,6 +1,15 @@
 // The consistency checks without their window: the check routines at their bounds and the
 // sections with their exact report lines.
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
 #include "data/layoutdefaults.h"
+#include "data/melder_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
 #include "editor/consistency.h"
 #include "support/fixture_layout.h"
 

@@ -3,8 +3,8 @@
 // trains held only by their stop detectors, under the self-check: after each delete the trains'
 // blocks show occupied in their records and on their symbols from the first scan on, and the
 // check finds nothing.
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
 #include "editor/element_delete.h"
 #include "engine/self_check.h"
 #include "engine/vaction.h"

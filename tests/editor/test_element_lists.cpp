@@ -1,8 +1,16 @@
 // The element text lists and the train data export: the bytes of each file.
 #include "editor/element_lists.h"
 
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/melder_tab.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/tastenbefehl_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "platform/errors.h"
 #include "platform/filereplace.h"
 #include "support/fixture_layout.h"

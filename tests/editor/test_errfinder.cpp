@@ -1,4 +1,6 @@
 // The window "Fehler suchen": the buttons, the clearing of the list and the coloured lines.
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
 #include "data/layoutdefaults.h"
 #include "data/varexhard.h"
 #include "editor/errfinder.h"

@@ -3,11 +3,22 @@
 // users of a number and the free lists, the element list files, the consistency check "Fehler
 // suchen", the symbol creation, and the deletes (their message and the layout file and train runs
 // afterwards).
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
 #include "data/datafile.h"
+#include "data/gleis_tab.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
+#include "data/melder_tab.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "editor/consistency.h"
 #include "editor/element_delete.h"
 #include "editor/element_lists.h"

@@ -3,11 +3,12 @@
 #include "editor/hardware_monitor.h"
 
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/layoutdefaults.h"
 #include "data/simulation_cause.h"
-#include "data/varexallg.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "editor/vedit.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"

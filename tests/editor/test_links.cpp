@@ -1,7 +1,11 @@
 // The window "Aktuelle Verbindungen" and the editor's items that start it: the modal report
 // (shown through a hook, so that nothing waits), the message when nothing refers to an
 // element, the browse report with its arrow buttons, and the number each item takes.
+#include "data/block_tab.h"
+#include "data/melder_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "editor/links.h"
 #include "editor/page_track.h"
 #include "page_test_env.h"

@@ -1,5 +1,6 @@
 // The block page through its widgets: "Neu", the guarded list, storing, the run-time fields
 // during operation and the refusals.
+#include "data/block_tab.h"
 #include "editor/page_block.h"
 #include "page_round_trip.h"
 #include "page_test_env.h"

@@ -1,5 +1,6 @@
 // The level-crossing page through its widgets: "Neu" with its refusals and defaults, the names
 // cut as the record holds them, the list entry following a rename, storing during operation.
+#include "data/bahnug_tab.h"
 #include "editor/page_crossing.h"
 #include "page_round_trip.h"
 #include "page_test_env.h"

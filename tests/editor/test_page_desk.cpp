@@ -1,4 +1,5 @@
 // The control desk page through its widgets: show and store of the one desk record.
+#include "data/stellpult.h"
 #include "editor/page_desk.h"
 #include "page_test_env.h"
 #include "platform/layout_lock.h"

@@ -1,6 +1,8 @@
 // The detector half of the tab "Melder" through its widgets: the list of the configured
 // detectors, the fill, the guarded list and the store.
 #include "controls/numedit.h"
+#include "data/melder_tab.h"
+#include "data/trenn_tab.h"
 #include "editor/page_detector.h"
 #include "editor/page_separation.h"
 #include "page_test_env.h"

@@ -1,6 +1,7 @@
 // The single-track line page through its widgets: "Neu" up to 16 lines, the views checked
 // first, the block grid, the symbols moved, area and designation kept from "Neu".
 #include "controls/numedit.h"
+#include "data/strecken_tab.h"
 #include "editor/page_line.h"
 #include "page_round_trip.h"
 #include "page_test_env.h"

@@ -2,6 +2,8 @@
 // uncoupler's rows and on state, the grid row following a stored key, the train storage list's
 // placement.
 #include "controls/numedit.h"
+#include "data/sonst_tab.h"
+#include "data/zugspeicher_pos.h"
 #include "editor/page_others.h"
 #include "page_round_trip.h"
 #include "page_test_env.h"

@@ -1,6 +1,9 @@
 // The route page through its widgets: the name rule of "Neu" and the copy of the route shown,
 // storing the three grids, storing while the control thread works, the round trip of the
 // record, the grid popup items and the signals found from the route's name.
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "editor/page_route.h"
 #include "page_round_trip.h"
 #include "page_test_env.h"

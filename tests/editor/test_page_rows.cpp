@@ -3,8 +3,10 @@
 // once: a page that writes a text of its own after its clear, or sets a range of its own, fails
 // here until the row says it (or the page's own start text is listed below).
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/layout_tables.h"
-#include "data/varexallg.h"
+#include "data/strecken_tab.h"
+#include "data/weichen_tab.h"
 #include "editor/page_block.h"
 #include "editor/page_crossing.h"
 #include "editor/page_desk.h"

@@ -1,6 +1,7 @@
 // The separation-point half of the tab "Melder" through its widgets: "Neu" up to 30 points,
 // the guarded list and the store with its symbol.
 #include "controls/numedit.h"
+#include "data/trenn_tab.h"
 #include "editor/page_separation.h"
 #include "page_test_env.h"
 #include "symbols/symbol_arrays.h"

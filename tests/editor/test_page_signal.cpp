@@ -2,6 +2,8 @@
 // storing with and without a new name, storing while the control thread works, the round trip
 // of the record and the aspect labels.
 #include "data/layoutdefaults.h"
+#include "data/signal_tab.h"
+#include "data/sondertasten_tab.h"
 #include "editor/page_signal.h"
 #include "engine/command_list.h"
 #include "page_test_env.h"

@@ -1,5 +1,6 @@
 // The switch page through its widgets: "Neu" with the number compared as a number, storing
 // with the switch's push-button rows, the run-time state during operation, the empty list.
+#include "data/schalter_tab.h"
 #include "data/tastenbefehle.h"
 #include "editor/page_switch.h"
 #include "page_test_env.h"

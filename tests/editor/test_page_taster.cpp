@@ -2,8 +2,16 @@
 // element adds, "Tastertabelle erstellen" and "löschen", "Zeile hinzufügen" and "löschen",
 // the special buttons, and the table through a layout file.
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/datafile.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/sondertasten_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/tastenbefehl_tab.h"
 #include "data/tastenbefehle.h"
+#include "data/weichen_tab.h"
 #include "editor/page_block.h"
 #include "editor/page_taster.h"
 #include "editor/taster_table.h"

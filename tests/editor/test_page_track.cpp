@@ -1,5 +1,6 @@
 // The track page through its widgets: "Neu" and its refusals, the guarded grid, storing and
 // the grid rebuilt after a rename.
+#include "data/gleis_tab.h"
 #include "editor/page_track.h"
 #include "page_test_env.h"
 #include "symbols/gleis.h"

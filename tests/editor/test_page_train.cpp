@@ -2,7 +2,9 @@
 // in number order, the speeds shown divided by 10, the properties stored during operation,
 // the renumbering, the operating-hours counter and the photograph.
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/zug_tab.h"
 #include "editor/page_train.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"

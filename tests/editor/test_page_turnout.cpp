@@ -3,6 +3,7 @@
 // section.
 #include "controls/numedit.h"
 #include "data/config.h"
+#include "data/weichen_tab.h"
 #include "editor/page_turnout.h"
 #include "engine/command_list.h"
 #include "page_round_trip.h"

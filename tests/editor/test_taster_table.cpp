@@ -2,8 +2,17 @@
 // generated and the check of a key typed by hand, without a window.
 #include "editor/taster_table.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/sondertasten_tab.h"
+#include "data/sonst_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/tastenbefehl_tab.h"
+#include "data/weichen_tab.h"
 #include "support/fixture_layout.h"
 
 #include <gtest/gtest.h>

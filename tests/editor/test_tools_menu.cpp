@@ -4,6 +4,10 @@
 
 #include "controls/numedit.h"
 #include "data/layoutwindows.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/zug_tab.h"
 #include "editor/links.h"
 #include "editor/page_fields.h"
 #include "editor/page_line.h"

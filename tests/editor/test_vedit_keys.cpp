@@ -1,7 +1,9 @@
 // The editor window's key preview ("Edit-Modus" nudging the symbol of the page shown) and the
 // input hints in status panel 0, through the widgets.
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "editor/page_block.h"
 #include "editor/page_train.h"
 #include "editor/page_turnout.h"

@@ -2,7 +2,8 @@
 // phases, permanent-closing LEDs.
 #include "engine/blink.h"
 
-#include "data/varexallg.h"
+#include "data/bahnug_tab.h"
+#include "data/signal_tab.h"
 #include "data/varexhard.h"
 #include "support/engine_test.h"
 #include "symbols/bahnug.h"

@@ -1,8 +1,10 @@
 // The cycle's block scan passes over a free block that nothing it reads has changed: scan
 // after scan, whatever happens between the scans, it has the effects of handling every block
 // (the same tables, LED images, observer events and reports).
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/vaction.h"
 #include "platform/layout_lock.h"
 #include "support/engine_test.h"

@@ -1,5 +1,9 @@
 #include "engine/cab_display.h"
 
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/zug_tab.h"
 #include "engine/cab_show.h"
 #include "engine/cab_switches.h"
 #include "engine/route_labels.h"

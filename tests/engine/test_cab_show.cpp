@@ -1,6 +1,9 @@
 #include "engine/cab_show.h"
 
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/stellpult.h"
+#include "data/zug_tab.h"
 #include "engine/route_labels.h"
 #include "support/engine_test.h"
 #include "support/scoped_env.h"

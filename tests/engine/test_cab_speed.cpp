@@ -1,5 +1,7 @@
 #include "engine/cab_speed.h"
 
+#include "data/stellpult.h"
+#include "data/zug_tab.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,12 @@
 #include "engine/cab_switches.h"
 
 #include "data/autoroute_tab.h"
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/route_labels.h"
 #include "engine/segment.h"
 #include "platform/errors.h"

@@ -4,6 +4,9 @@
 #include "engine/crossings.h"
 #include "engine/element_occupancy.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/melder_tab.h"
 #include "support/differential.h"
 #include "support/engine_test.h"
 #include "symbols/bahnug.h"

@@ -1,5 +1,9 @@
 #include "engine/crossings.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/melder_tab.h"
+#include "data/weichen_tab.h"
 #include "engine/vaction.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"

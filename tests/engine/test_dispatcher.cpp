@@ -1,5 +1,10 @@
 #include "engine/dispatcher.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/weichen_tab.h"
 #include "engine/crossings.h"
 #include "engine/vaction.h"
 #include "platform/errors.h"

@@ -1,6 +1,11 @@
 #include "engine/drive.h"
 
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
 #include "data/train_hold.h"
+#include "data/zug_tab.h"
 #include "engine/vaction.h"
 #include "support/engine_test.h"
 #include "symbols/hauptgleis.h"

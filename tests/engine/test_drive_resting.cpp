@@ -1,7 +1,9 @@
 // The drive stage that passes over trains with nothing to do, and looks up a block's symbols
 // only when they may not show the record's train-number colour, has, stage after stage and
 // whatever happens between the stages, the effects of giving every listed train its whole pass.
+#include "data/block_tab.h"
 #include "data/train_hold.h"
+#include "data/zug_tab.h"
 #include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"

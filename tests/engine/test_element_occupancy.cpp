@@ -1,5 +1,9 @@
 #include "engine/element_occupancy.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/weichen_tab.h"
 #include "engine/table_writes.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"

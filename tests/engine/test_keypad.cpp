@@ -1,5 +1,6 @@
 #include "engine/keypad.h"
 
+#include "data/stellpult.h"
 #include "engine/segment.h"
 #include "engine/vaction.h"
 #include "support/engine_test.h"

@@ -1,6 +1,10 @@
 #include "engine/keys.h"
 
+#include "data/schalter_tab.h"
+#include "data/stellpult.h"
+#include "data/tastenbefehl_tab.h"
 #include "data/tastenbefehle.h"
+#include "data/zug_tab.h"
 #include "engine/vaction.h"
 #include "support/engine_test.h"
 

@@ -12,12 +12,14 @@
 // without the check (the user's program) the blocks show occupied again within a second, when
 // the block scan's memory is made to forget.
 #include "data/betriebsdaten.h"
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/datafile.h"
+#include "data/gleis_tab.h"
 #include "data/layout_tables.h"
 #include "data/layoutdefaults.h"
 #include "data/saved_state.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "engine/memory.h"
 #include "engine/self_check.h"
 #include "engine/vaction.h"

@@ -8,10 +8,15 @@
 // routes watched with unchanged states) and goes on while an editor writes between the cycles:
 // records one by one, a table as a whole, the settings the stages read, and the operating state
 // loaded.
+#include "data/bahnug_tab.h"
 #include "data/betriebsdaten.h"
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/gleis_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/element_occupancy.h"
 #include "engine/engine_state.h"

@@ -1,5 +1,12 @@
 #include "engine/occupancy.h"
 
+#include "data/block_tab.h"
+#include "data/melder_tab.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/command_source.h"
 #include "engine/panel_sink.h"
 #include "platform/errors.h"

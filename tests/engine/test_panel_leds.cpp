@@ -2,7 +2,10 @@
 // as the emulated board latches them.
 #include "engine/panel_leds.h"
 
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/strecken_tab.h"
 #include "data/varexhard.h"
 #include "support/engine_test.h"
 

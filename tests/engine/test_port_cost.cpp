@@ -6,6 +6,7 @@
 // watchdog rises once in every cycle, and the cycle counter of the main window shows the cycles
 // that began in the last second.
 #include "data/config.h"
+#include "data/weichen_tab.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"
 #include "engine/vaction.h"

@@ -6,10 +6,21 @@
 // train-run files leave every count of every counted table as it was: each element's and the
 // whole table's of the blocks, turnouts and trains, the write generation of every growable
 // table (and of every run's steps).
+#include "data/bahnug_tab.h"
 #include "data/betriebsdaten.h"
+#include "data/bildfpl_tab.h"
+#include "data/block_tab.h"
 #include "data/config.h"
 #include "data/datafile.h"
-#include "data/varexallg.h"
+#include "data/gleis_tab.h"
+#include "data/signal_tab.h"
+#include "data/sondertasten_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strassen_tab.h"
+#include "data/tastenbefehl_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "engine/command_list.h"
 #include "engine/vaction.h"

@@ -1,5 +1,13 @@
 #include "engine/route_check.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
 

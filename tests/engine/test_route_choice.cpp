@@ -1,5 +1,10 @@
 #include "engine/route_choice.h"
 
+#include "data/block_tab.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/command_source.h"
 #include "engine/route_labels.h"

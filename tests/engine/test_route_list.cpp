@@ -1,5 +1,8 @@
 #include "engine/route_list.h"
 
+#include "data/block_tab.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/route_labels.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"

@@ -1,5 +1,13 @@
 #include "engine/route_passage.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/melder_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/dispatcher.h"
 #include "engine/element_occupancy.h"
 #include "engine/occupancy.h"

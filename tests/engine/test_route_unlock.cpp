@@ -1,5 +1,10 @@
 #include "engine/route_unlock.h"
 
+#include "data/block_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
 #include "symbols/symbol_arrays.h"

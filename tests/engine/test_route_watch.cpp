@@ -2,6 +2,13 @@
 #include "engine/route_passage.h"
 #include "engine/table_writes.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/melder_tab.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"
 #include "support/redraw_watch.h"

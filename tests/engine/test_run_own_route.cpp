@@ -5,8 +5,10 @@
 //
 // The control cycle runs as in simulation (the train-movement simulation moves the train's
 // occupancy through the input images) on the manual clock; every scan sleeps its interval.
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/cab_switches.h"
 #include "engine/command_list.h"
 #include "engine/engine_state.h"

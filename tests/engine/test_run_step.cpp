@@ -1,5 +1,11 @@
 #include "engine/run_step.h"
 
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "engine/drive.h"
 #include "engine/route_check.h"

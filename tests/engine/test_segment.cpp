@@ -1,5 +1,6 @@
 #include "engine/segment.h"
 
+#include "data/stellpult.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,15 @@
 // tables, the output images, the desk's records, the globals, the panel), each planted here as a
 // full handling's only effect; what it changed is put back, so that the check never mends what
 // the stage left. A test program notices the check switched off.
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/melder_tab.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/schalter_tab.h"
+#include "data/stellpult.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
 #include "engine/engine_state.h"
 #include "engine/keys.h"
 #include "engine/panel_sink.h"

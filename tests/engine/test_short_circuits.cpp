@@ -1,5 +1,6 @@
 #include "engine/short_circuits.h"
 
+#include "data/block_tab.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>

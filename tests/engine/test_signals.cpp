@@ -1,5 +1,6 @@
 #include "engine/signals.h"
 
+#include "data/signal_tab.h"
 #include "engine/vaction.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"

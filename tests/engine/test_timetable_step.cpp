@@ -1,5 +1,11 @@
 #include "engine/timetable_step.h"
 
+#include "data/block_tab.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/run_step.h"
 #include "platform/datetime.h"
 #include "support/train_run_test.h"

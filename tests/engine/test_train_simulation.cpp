@@ -1,7 +1,11 @@
 // The train-movement simulation's step on the hardware component's occupancy images.
 #include "engine/train_simulation.h"
 
-#include "data/varexallg.h"
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
 #include "support/emulated_board.h"
 #include "support/engine_layout.h"
 

@@ -1,5 +1,6 @@
 #include "engine/turnout_entry.h"
 
+#include "data/strassen_tab.h"
 #include "support/engine_layout.h"
 
 #include <gtest/gtest.h>

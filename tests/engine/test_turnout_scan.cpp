@@ -1,5 +1,6 @@
 #include "engine/element_occupancy.h"
 
+#include "data/weichen_tab.h"
 #include "support/differential.h"
 #include "support/engine_test.h"
 #include "symbols/symbol_arrays.h"

@@ -1,5 +1,6 @@
 #include "engine/turnouts.h"
 
+#include "data/weichen_tab.h"
 #include "engine/vaction.h"
 #include "platform/errors.h"
 #include "support/engine_test.h"

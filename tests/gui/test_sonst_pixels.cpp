@@ -1,6 +1,6 @@
 // Other-element symbols drawn through the Qt canvas, placed by ArToSonst with the Qt text
 // metrics: station texts with their red part, arrows with numbers, uncouplers, buffer stops.
-#include "data/varexallg.h"
+#include "data/sonst_tab.h"
 #include "gui/qt_canvas.h"
 #include "gui/view_panel.h"
 #include "support/qt/arial_stand_in.h"

@@ -1,8 +1,15 @@
 // A fixture layout with elements of every kind, loaded from its layout file onto view panels:
 // every symbol is drawn on its view. With VAREX_SCREENSHOT_DIR set, the detail view and the
 // overview are also written there as PNG files (for a look under Xvfb).
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
 #include "data/datafile.h"
-#include "data/varexallg.h"
+#include "data/gleis_tab.h"
+#include "data/signal_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
 #include "gui/view_panel.h"
 #include "support/fixture_layout.h"
 #include "support/qt/qt_app.h"

@@ -2,8 +2,10 @@
 // The common ground of the cab's window tests: the main window on the manual clock, a
 // simulated port, the desk's cab LEDs at 11 .. 19, recorded sounds and messages, and the
 // engine tests' layout builder (blocks with symbols on no view, named trains).
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/cab_display.h"
 #include "engine/engine_state.h"
 #include "engine/route_labels.h"

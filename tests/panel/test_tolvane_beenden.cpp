@@ -2,7 +2,9 @@
 // after operation, section "Aktuell" of the ini file.
 #include "cab_window_test.h"
 
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/zug_tab.h"
 #include "engine/command_list.h"
 #include "engine/panel_sink.h"
 #include "gui/screen_place.h"

@@ -2,7 +2,10 @@
 // clock label's pause and the menu "&Hilfe".
 #include "cab_window_test.h"
 
+#include "data/block_tab.h"
 #include "data/config.h"
+#include "data/signal_tab.h"
+#include "data/zug_tab.h"
 #include "engine/cab_switches.h"
 #include "engine/command_list.h"
 #include "panel/vinfo.h"

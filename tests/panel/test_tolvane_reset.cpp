@@ -1,8 +1,10 @@
 // The main window's menu "&Reset", "Quittieren" and the blink timer, through the window's
 // menu items and widgets.
 #include "commands/grundstellung.h"
+#include "data/bahnug_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "gui/qt_canvas.h"

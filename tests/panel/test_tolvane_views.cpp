@@ -2,7 +2,7 @@
 // grid overlays, and the command line that the symbols' menu items write into.
 #include "data/config.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/strecken_tab.h"
 #include "data/varexhard.h"
 #include "engine/engine_state.h"
 #include "gui/qt_canvas.h"

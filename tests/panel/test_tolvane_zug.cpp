@@ -5,6 +5,7 @@
 // the popup menu and the menu items.
 #include "cab_window_test.h"
 #include "controls/slider.h"
+#include "data/zug_tab.h"
 #include "engine/cab_switches.h"
 #include "engine/panel_sink.h"
 #include "panel/panel_sink_qt.h"

@@ -4,7 +4,9 @@
 // off on the clock.
 #include "cab_window_test.h"
 #include "commands/timer_ek.h"
+#include "data/block_tab.h"
 #include "data/name_tables.h"
+#include "data/sonst_tab.h"
 #include "engine/command_list.h"
 #include "symbols/framework.h"
 

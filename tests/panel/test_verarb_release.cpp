@@ -10,6 +10,7 @@
 #include "data/config.h"
 #include "data/layoutdefaults.h"
 #include "data/program_events.h"
+#include "data/stellpult.h"
 #include "data/varexhard.h"
 #include "engine/command_list.h"
 #include "engine/panel_sink.h"

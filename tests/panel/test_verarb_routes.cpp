@@ -2,9 +2,12 @@
 // signals or typed, "F," with its release, "FA," and "FHA,", and the element-wise release with
 // "KF1"/"KF2", with the replies, the sound and the commands queued.
 #include "commands/words_release.h"
+#include "data/block_tab.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/command_list.h"
 #include "panel/tolvane.h"
 #include "platform/convert.h"

@@ -1,9 +1,12 @@
 // The turnout, signal and level-crossing words end to end: typed into the main window's command
 // line and run by "Verarbeiten" (with "KF1"/"KF2" where the word needs the release), on a small
 // layout; the reply line, the counter, the records and the queued commands.
+#include "data/bahnug_tab.h"
 #include "data/name_tables.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/strassen_tab.h"
 #include "data/varexhard.h"
+#include "data/weichen_tab.h"
 #include "engine/command_list.h"
 #include "panel/tolvane.h"
 #include "platform/convert.h"

@@ -3,6 +3,8 @@
 // blocks outside the block table that can take no train.
 #include "cab_window_test.h"
 #include "controls/numedit.h"
+#include "data/block_tab.h"
+#include "data/zug_tab.h"
 #include "panel/zug.h"
 #include "platform/win1252.h"
 

@@ -3,7 +3,10 @@
 // moves a waiting train into block 600 or is refused.
 #include "cab_window_test.h"
 #include "controls/numedit.h"
+#include "data/block_tab.h"
 #include "data/name_tables.h"
+#include "data/zug_tab.h"
+#include "data/zugspeicher_pos.h"
 #include "gui/view_panel.h"
 #include "panel/zug.h"
 #include "platform/errors.h"

@@ -1,7 +1,14 @@
 #include "support/dense_layout.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
 
 #include <cstdint>
 #include <string>

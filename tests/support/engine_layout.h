@@ -3,10 +3,18 @@
 // defaults, no symbols, empty growable tables) and puts elements in use one at a time, each
 // with its detail and overview symbol (on no view), so that the engine's record-to-symbol
 // refreshes and repaint requests find them. The destructor empties the layout again.
-#include "data/varexallg.h"
 #include "platform/graphic_control.h"
 
 #include <string>
+
+namespace varex {
+struct TvarexBlock;
+struct TvarexStrasse;
+struct TvarexStrecke;
+struct TvarexTrenn;
+struct TvarexWeiche;
+struct TvarexZug;
+} // namespace varex
 
 namespace varex::test {
 

@@ -1,6 +1,17 @@
 #include "support/fixture_layout.h"
 
+#include "data/bahnug_tab.h"
+#include "data/block_tab.h"
+#include "data/gleis_tab.h"
 #include "data/layoutdefaults.h"
+#include "data/schalter_tab.h"
+#include "data/signal_tab.h"
+#include "data/sonst_tab.h"
+#include "data/strassen_tab.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
+#include "data/weichen_tab.h"
+#include "data/zug_tab.h"
 #include "platform/checked.h"
 #include "symbols/create.h"
 

@@ -4,7 +4,7 @@
 // other elements (kinds 0, 6, 3), two level crossings, two tracks, train 5 in shunting mode,
 // separation points 1, 2 and 4 (3 free), switch 5; with run-time fields set as an operating
 // state leaves them. Elements lie on several views.
-#include "data/varexallg.h"
+#include "data/layout_record.h"
 
 namespace varex::test {
 

@@ -5,8 +5,8 @@
 // reports collected in `reports`. A test lays out its tables in Layout() (the stop detectors
 // given to the trains' blocks there), before the thread starts; the thread runs its cycles only
 // when the test calls Cycles.
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
 #include "engine/self_check.h"
 #include "engine/vaction.h"
 #include "platform/layout_lock.h"

@@ -1,9 +1,10 @@
 // The operating-state file's reader under any input: BLoad onto a loaded layout, alone and
 // together with the layout, the trains and blocks checked, the state saved and read again.
 #include "data/betriebsdaten.h"
+#include "data/block_tab.h"
 #include "data/datafile.h"
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
 #include "platform/filereplace.h"
 #include "support/fixture_layout.h"
 #include "support/reader_checks.h"

@@ -1,5 +1,6 @@
 // The train-run file's reader under any input: LoadZlf over a table that holds runs, the
 // table checked and written back.
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "platform/filereplace.h"
 #include "platform/layout_lock.h"

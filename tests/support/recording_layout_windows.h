@@ -3,7 +3,7 @@
 // that keep their controls in insertion order and log every insertion, the editor's
 // push-button and special-button grids as plain values, and a log of the other calls. Its
 // symbol creation is the program's.
-#include "data/varexallg.h"
+#include "data/tastenbefehl_tab.h"
 #include "platform/win1252.h"
 #include "symbols/create.h"
 

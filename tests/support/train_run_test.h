@@ -3,7 +3,10 @@
 // the model clock's rate 1, direction changes of 5 drive stages (RWPause 10, FahrIntervall 20),
 // trains with the scale 200 .. 1200 standing in their blocks, and routes that the route check
 // admits until a test blocks them.
-#include "data/varexallg.h"
+#include "data/block_tab.h"
+#include "data/stellpult.h"
+#include "data/strassen_tab.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "support/engine_test.h"
 #include "support/train_runs.h"

@@ -1,5 +1,6 @@
 #include "support/train_runs.h"
 
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "platform/checked.h"
 

@@ -2,7 +2,7 @@
 // Train runs for engine tests: a run is written as its number and a list of steps, each step
 // naming only the fields it needs; AddRun puts it into ZugLaeufe the way the train-run window
 // does (ChangeZugLaeufe).
-#include "data/varexallg.h"
+#include "data/zuglaeufe_tab.h"
 
 #include <vector>
 

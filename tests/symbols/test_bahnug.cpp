@@ -2,7 +2,7 @@
 // the drawing sequence through the recording canvas.
 #include "symbols/bahnug.h"
 
-#include "data/varexallg.h"
+#include "data/bahnug_tab.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
 #include "symbols/framework.h"

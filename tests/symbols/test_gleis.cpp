@@ -2,7 +2,7 @@
 // sequence of every kind.
 #include "symbols/gleis.h"
 
-#include "data/varexallg.h"
+#include "data/gleis_tab.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
 #include "support/symbol_menu.h"

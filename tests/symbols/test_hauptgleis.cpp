@@ -2,7 +2,7 @@
 // from the block records and the drawing sequence.
 #include "symbols/hauptgleis.h"
 
-#include "data/varexallg.h"
+#include "data/block_tab.h"
 #include "platform/errors.h"
 #include "platform/prompter.h"
 #include "support/recording_canvas.h"

@@ -2,7 +2,7 @@
 // clicking, placement from the records.
 #include "symbols/signal.h"
 
-#include "data/varexallg.h"
+#include "data/signal_tab.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
 #include "support/recording_canvas.h"

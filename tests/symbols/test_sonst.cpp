@@ -2,7 +2,7 @@
 // fitted to their texts, and the drawing sequence of every kind.
 #include "symbols/sonst.h"
 
-#include "data/varexallg.h"
+#include "data/sonst_tab.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
 #include "support/symbol_menu.h"

@@ -1,6 +1,7 @@
 // Single-track line, separation-point and grid symbols: placement, menus and drawing order.
 #include "data/layoutdefaults.h"
-#include "data/varexallg.h"
+#include "data/strecken_tab.h"
+#include "data/trenn_tab.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
 #include "symbols/framework.h"

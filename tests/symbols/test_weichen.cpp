@@ -1,7 +1,7 @@
 // Turnout symbols: creation, menu, placement from the records, drawing sequence.
 #include "symbols/weichen.h"
 
-#include "data/varexallg.h"
+#include "data/weichen_tab.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
 #include "support/symbol_menu.h"

@@ -1,7 +1,9 @@
 #include "bildfpl_check.h"
 
+#include "data/bildfpl_tab.h"
 #include "data/datafile.h"
 #include "data/zeilendatei.h"
+#include "data/zuglaeufe_tab.h"
 #include "platform/errors.h"
 #include "support/null_canvas.h"
 #include "timetable/bildfpl_plan.h"

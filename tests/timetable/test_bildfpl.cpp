@@ -2,7 +2,8 @@
 // file with its backup, refused files, "+", "-" and the modified flag, the closing question.
 #include "controls/finalgrid.h"
 #include "controls/inplaceedit.h"
-#include "data/varexallg.h"
+#include "data/bildfpl_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "engine/engine_state.h"
 #include "gui/companion_loaders.h"
 #include "platform/datetime.h"

@@ -1,6 +1,8 @@
 // The graphical timetable's computations without a window: hours, heights, times, keys,
 // points, colours, the rows of "+", and what the two boxes draw; the sample's diagram drawn.
+#include "data/bildfpl_tab.h"
 #include "data/zeilendatei.h"
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "gui/qt_canvas.h"
 #include "platform/convert.h"

@@ -4,8 +4,11 @@
 // code, saving and closing, the station view and the timetable start.
 #include "controls/finalgrid.h"
 #include "controls/inplaceedit.h"
+#include "data/bildfpl_tab.h"
+#include "data/block_tab.h"
 #include "data/config.h"
-#include "data/varexallg.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "data/zuglauf_datei.h"
 #include "engine/engine_state.h"
 #include "gui/window_links.h"

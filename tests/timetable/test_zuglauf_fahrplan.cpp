@@ -1,5 +1,9 @@
 // The train-run table as a timetable, without a window: the station view's rows, the start
 // list, the start over a small layout and the model clock from the first hour.
+#include "data/bildfpl_tab.h"
+#include "data/block_tab.h"
+#include "data/zug_tab.h"
+#include "data/zuglaeufe_tab.h"
 #include "support/fixture_layout.h"
 #include "timetable/zuglauf_fahrplan.h"
 

@@ -1,5 +1,6 @@
 // The train-run editor's computations without a window: the cells, the checked take-over, the
 // route code, the time offset and the edits of the run table.
+#include "data/zuglaeufe_tab.h"
 #include "platform/errors.h"
 #include "support/fixture_layout.h"
 #include "timetable/zuglauf_plan.h"
