@@ -8,6 +8,7 @@
 #include "data/block_tab.h"
 #include "data/record_fields.h"
 #include "data/varexhard.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "engine/flight_recorder.h"
 #include "engine/flight_store.h"
