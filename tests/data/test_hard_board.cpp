@@ -657,7 +657,7 @@ TEST_P(HardBoard, ChainsAreHandedUpWholeAndPassedOn) {
     hard.Led1Anzahl = 24;
     hard.Led3Anzahl = 16;
     hard.SetLed(3, 1);
-    hard.SetLed(1600 + 5, 1);
+    hard.SetLed(2005, 1);
     board.SetBlockOccupied(7);
     hard.WriteBlocks();
     hard.WriteLeds();
