@@ -27,9 +27,10 @@
 // - the flight recorder's cost: pairs of rounds with it off and on (three pairs per round, the
 //   control thread held to one processor, the other threads free on the others), the median of
 //   the microseconds it adds to a cycle, held to its bound of 50 us at the program's pace (exit
-//   code 1 over it), the recording's first cycle apart, the disk per hour, and the headless
+//   code 1 over it), the recording's first cycle apart, the disk per hour (from ten minutes of
+//   operation recorded, the minutes' pictures at their rate), and the headless
 //   replay check's speed against real time. The developer document's table of the recorder's
-//   cost is this run's: bench_cycle 1 400 20.
+//   cost is this run's: bench_cycle 3 400 20.
 //
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_cycle [rounds] [cycles per round] [pace] [sim]
@@ -671,6 +672,8 @@ constexpr int kRunIn = 100;
 // (replayed after the fixture is gone).
 constexpr double kRecorderBound = 50e-6;
 bool recorderOverBound = false;
+// The cycles of the recording the disk figure is taken from: ten minutes of operation.
+constexpr int kDiskCycles = 600000 / 21;
 
 std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     // The run-in before a round; the CPU time of its first cycle.
@@ -688,7 +691,6 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
         fs::temp_directory_path() / ("varex_bench_flight_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     std::vector<double> off, on, start, added;
-    std::uintmax_t bytes = 0;
     int others = 0;
     const auto roundOff = [&] {
         const HeldToOneProcessor held;
@@ -712,11 +714,25 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
             const RoundFigures b = fixture.Round(cycles);
             on.push_back(b.cpu / static_cast<double>(b.cycles));
         }
-        bytes = 0;
-        for (const auto& e : fs::directory_iterator(folder)) {
-            bytes += e.file_size();
-        }
     };
+    // The disk: ten minutes of this layout's operation recorded (the cycles back to back on the
+    // manual clock, 21 ms apart), so that the minutes' pictures come at their rate of operation.
+    std::uintmax_t diskBytes = 0;
+    {
+        fs::remove_all(folder);
+        const int pace = fixture.pace;
+        fixture.pace = 0;
+        {
+            TFlightRecording recording(*fixture.thread, fixture.hard,
+                                       {folder.string() + "/", 30, "bench", "Groesste.dat"});
+            fixture.Round(kDiskCycles);
+        }
+        fixture.pace = pace;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            diskBytes += e.file_size();
+        }
+        fs::remove_all(folder);
+    }
     const int pairs = 3 * rounds;
     for (int p = 0; p < pairs; ++p) {
         if (p % 2 == 0) {
@@ -733,15 +749,14 @@ std::string RecorderCost(OperationFixture& fixture, int rounds, int cycles) {
     std::sort(start.begin(), start.end());
     std::sort(added.begin(), added.end());
     const double mOff = off[off.size() / 2], mOn = on[on.size() / 2];
-    const int recorded = kRunIn + cycles; // the cycles of a recording
-    const double hours = recorded * 0.021 / 3600.0;
+    const double hours = kDiskCycles * 0.021 / 3600.0;
     const double median = added[added.size() / 2];
     std::printf("flight recorder: %+.1f us per cycle (%.3f %% of 20 ms), the median of %d pairs "
                 "(their middle half %+.1f to %+.1f us); median %.1f us per cycle off, %.1f us on; "
-                "disk %.1f MB per hour (%ju bytes for %d cycles)\n",
+                "disk %.1f MB per hour (%ju bytes for %d cycles, %.1f minutes)\n",
                 median * 1e6, median / 0.02 * 100, pairs, added[added.size() / 4] * 1e6,
                 added[added.size() * 3 / 4] * 1e6, mOff * 1e6, mOn * 1e6,
-                static_cast<double>(bytes) / 1e6 / hours, bytes, recorded);
+                static_cast<double>(diskBytes) / 1e6 / hours, diskBytes, kDiskCycles, hours * 60.0);
     if (fixture.pace == 20) {
         recorderOverBound = median > kRecorderBound;
         std::printf("  at the program's pace: %s the bound of %.0f us per cycle\n",

@@ -24,6 +24,11 @@
 // not at all (a full pass of every stage in every cycle); each way gets its median, side by side
 // in one run on one machine, and the limit's cost and the memories' saving are given as ratios.
 //
+// With "ohne-aufzeichnung" operation runs without the flight recorder (ini "Aufzeichnung" off);
+// by default it records, as the program does, and the disk its minutes take per hour of
+// operation is reported. The recorder's cost in the program is the difference of the two medians,
+// from runs taken in turns on one machine.
+//
 // Run: build with -DVAREX_BENCH=ON (a release build: -DCMAKE_BUILD_TYPE=Release), then
 //   build/release/bench/bench_operation [rounds] [seconds per round] [pausen] [vergleich]
 // (defaults 5, 10; with "vergleich" take a multiple of 3 rounds, say 9)
@@ -67,6 +72,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -273,9 +279,11 @@ int main(int argc, char* argv[]) {
     const int seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
     bool meterPauses = false;
     bool compare = false;
+    bool record = true;
     for (int a = 3; a < argc; ++a) {
         meterPauses = meterPauses || std::string(argv[a]) == "pausen";
         compare = compare || std::string(argv[a]) == "vergleich";
+        record = record && std::string(argv[a]) != "ohne-aufzeichnung";
     }
     // The ways of trusting the memories the rounds take in turn (only the program's own without
     // "vergleich").
@@ -317,6 +325,9 @@ int main(int argc, char* argv[]) {
                 main->grdZug->rowCount() - 1, HardwareAktiv.load() == 0 ? "on" : "off");
 
     const auto threads = Threads();
+    AufzeichnungEin = record;
+    QElapsedTimer operation;
+    operation.start();
     main->btnHardwareOn->click();
     Pump(500);
     const pid_t control = ControlThread(threads, Threads());
@@ -459,6 +470,15 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 100 && main->BetriebAktiv(); ++i) {
         Pump(100);
     }
+    const double hours = static_cast<double>(operation.elapsed()) / 3.6e6;
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(AufzeichnungOrdner(), error)) {
+        bytes += e.is_regular_file() ? e.file_size() : 0;
+    }
+    std::printf("flight recorder %s: disk %.1f MB per hour (%ju bytes in %.0f s of operation)\n",
+                record ? "on" : "off", static_cast<double>(bytes) / 1e6 / hours, bytes,
+                hours * 3600.0);
     windows.reset();
     SetVarex(nullptr);
     SetClock(nullptr);

@@ -74,49 +74,25 @@ PortIo& TvarexHard::Io() const {
     return Backend();
 }
 
-// A chain sequence the flight recorder may take whole: where its accesses go (null: nowhere, a
-// replay), and the recorder's hold, ended with the sequence.
-class TvarexHard::ChainHold {
-public:
-    explicit ChainHold(const TvarexHard& hard) : io_(&hard.Io()) {
-        if (TChainTap* tap = hard.chainTap_.load(std::memory_order_relaxed)) {
-            const TChainTap::Hold hold = tap->Begin();
-            if (hold != TChainTap::Hold::None) {
-                tap_ = tap;
-                io_ = hold == TChainTap::Hold::Recorded ? &hard.Backend() : nullptr;
-            }
-        }
+void TvarexHard::OwnChainIo::Write(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes,
+                                   int n) {
+    if (chain == Chain::Blocks) {
+        hard_.WriteBlocksTo(Io(), bytes, n);
+        return;
     }
-    ~ChainHold() {
-        if (tap_ != nullptr) {
-            tap_->End();
-        }
-    }
-    ChainHold(const ChainHold&) = delete;
-    ChainHold& operator=(const ChainHold&) = delete;
-    TChainTap* Tap() const { return tap_; }
-    PortIo* Io() const { return io_; }
-    // A chain's write (told to the tap before): its accesses on the backend, a refusal told to
-    // the recording; in a replay none, and the refusal the recording met raised again.
-    template <typename F> void Run(F write) const {
-        if (io_ == nullptr) {
-            tap_->RefusalAsRecorded();
-            return;
-        }
-        try {
-            write(*io_);
-        } catch (const PortError& e) {
-            if (tap_ != nullptr) {
-                tap_->WriteRefused(e.what());
-            }
-            throw;
-        }
-    }
+    hard_.WriteLedChainTo(Io(), port_a, bytes, n, static_cast<int>(chain));
+}
 
-private:
-    TChainTap* tap_ = nullptr;
-    PortIo* io_;
-};
+void TvarexHard::OwnChainIo::Read(std::uint8_t port_a, std::uint8_t* bytes, int n, int& got) {
+    PortIo& io = Io();
+    hard_.PortOutTo(io, kRegPortA1, static_cast<std::uint8_t>(port_a | 0x08));
+    hard_.PortOutTo(io, kRegPortA1, port_a);
+    for (int i = 0; i < n; ++i) {
+        bytes[got++] = hard_.PortInTo(io, kRegPortC1);
+        hard_.PortOutTo(io, kRegPortB1, 0x02);
+        hard_.PortOutTo(io, kRegPortB1, 0x00);
+    }
+}
 
 std::array<TvarexHard::ImageSpan, TvarexHard::kImages> TvarexHard::Images() {
     auto span = [](const char* name, auto& image) {
@@ -660,63 +636,39 @@ void TvarexHard::WriteBlocks() {
     for (int b = 1; b <= blocks; ++b) {
         values[static_cast<std::size_t>(b)] = BlockDat[b];
     }
-    const ChainHold hold(*this);
-    if (hold.Tap() != nullptr) {
-        hold.Tap()->Written(TChainTap::Chain::Blocks, portAWert_, values.data() + 1, blocks);
-    }
-    hold.Run([&](PortIo& io) {
-        for (int b = blocks; b >= 1; --b) {
-            const int v = values[static_cast<std::size_t>(b)];
-            for (int j = 7; j >= 0; --j) {
-                const std::uint8_t d = (v & (1 << j)) != 0 ? 0x80 : 0x00;
-                PortOutTo(io, kRegPortB1, d);
-                PortOutTo(io, kRegPortB1, static_cast<std::uint8_t>(d + 0x08));
-                PortOutTo(io, kRegPortB1, 0x00);
-            }
+    Chains().Write(TChainIo::Chain::Blocks, portAWert_, values.data() + 1, blocks);
+}
+
+void TvarexHard::WriteBlocksTo(PortIo& io, const std::uint8_t* values, int blocks) {
+    for (int b = blocks; b >= 1; --b) {
+        const int v = values[b - 1];
+        for (int j = 7; j >= 0; --j) {
+            const std::uint8_t d = (v & (1 << j)) != 0 ? 0x80 : 0x00;
+            PortOutTo(io, kRegPortB1, d);
+            PortOutTo(io, kRegPortB1, static_cast<std::uint8_t>(d + 0x08));
+            PortOutTo(io, kRegPortB1, 0x00);
         }
-        PortOutTo(io, kRegPortB1, 0x10);
-        PortOutTo(io, kRegPortB1, 0x00);
-    });
+    }
+    PortOutTo(io, kRegPortB1, 0x10);
+    PortOutTo(io, kRegPortB1, 0x00);
 }
 
 void TvarexHard::ReadInputsLocked() {
     const int bytes = EinDatenBytes;
     RequireLength(bytes, EinDat.high);
-    const std::uint8_t pa = portAWert_;
-    const ChainHold hold(*this);
     std::array<std::uint8_t, decltype(EinDat)::high> read{};
-    if (hold.Io() == nullptr) {
-        // A replay: the bytes the recording read.
-        std::string message;
-        const int got = hold.Tap()->Replayed(pa, read.data(), bytes, message);
-        for (int i = 1; i <= got; ++i) {
-            EinDat[i] = read[static_cast<std::size_t>(i - 1)];
-        }
-        if (got < bytes) {
-            throw PortError(message);
-        }
-        return;
-    }
-    PortIo& io = *hold.Io();
     int got = 0;
     try {
-        PortOutTo(io, kRegPortA1, static_cast<std::uint8_t>(pa | 0x08));
-        PortOutTo(io, kRegPortA1, pa);
-        for (int i = 1; i <= bytes; ++i) {
-            const std::uint8_t v = PortInTo(io, kRegPortC1);
-            EinDat[i] = v;
-            read[static_cast<std::size_t>(got++)] = v;
-            PortOutTo(io, kRegPortB1, 0x02);
-            PortOutTo(io, kRegPortB1, 0x00);
-        }
-    } catch (const PortError& e) {
-        if (hold.Tap() != nullptr) {
-            hold.Tap()->Read(pa, read.data(), got, bytes, e.what());
+        Chains().Read(portAWert_, read.data(), bytes, got);
+    } catch (...) {
+        // The bytes read before the refusal stand in the image.
+        for (int i = 1; i <= std::min(got, bytes); ++i) {
+            EinDat[i] = read[static_cast<std::size_t>(i - 1)];
         }
         throw;
     }
-    if (hold.Tap() != nullptr) {
-        hold.Tap()->Read(pa, read.data(), got, bytes, nullptr);
+    for (int i = 1; i <= bytes; ++i) {
+        EinDat[i] = read[static_cast<std::size_t>(i - 1)];
     }
 }
 
@@ -773,16 +725,12 @@ void TvarexHard::ForgetLedsLocked() {
 }
 
 void TvarexHard::WriteLedChain(const LedBits& bits, int count, int chain) {
-    const ChainHold hold(*this);
-    if (hold.Tap() != nullptr) {
-        hold.Tap()->Written(static_cast<TChainTap::Chain>(chain), portAWert_, bits.data() + 1,
-                            count);
-    }
-    hold.Run([&](PortIo& io) { WriteLedChainTo(io, bits, count, chain); });
+    Chains().Write(static_cast<TChainIo::Chain>(chain), portAWert_, bits.data() + 1, count);
 }
 
-void TvarexHard::WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int chain) {
-    const auto lit = [&bits](int k) { return bits[static_cast<std::size_t>(k)] != 0; };
+void TvarexHard::WriteLedChainTo(PortIo& io, std::uint8_t port_a, const std::uint8_t* bits,
+                                 int count, int chain) {
+    const auto lit = [bits](int k) { return bits[k - 1] != 0; };
     if (chain == 3) {
         for (int k = count; k >= 1; --k) {
             if (lit(k)) {
@@ -802,7 +750,7 @@ void TvarexHard::WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int
     const std::uint8_t clock = chain == 1 ? 0x80 : 0x20;
     const std::uint8_t latch = chain == 1 ? 0x20 : 0x40;
     // Coil power stays as it is (PortAWert) in every write.
-    const std::uint8_t pa = portAWert_;
+    const std::uint8_t pa = port_a;
     for (int k = count; k >= 1; --k) {
         if (lit(k)) {
             PortOutTo(io, kRegPortA1, static_cast<std::uint8_t>(pa | data));

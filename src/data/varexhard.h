@@ -47,38 +47,26 @@ inline constexpr const char* kNoPortDriverText =
 // chip 1 or bit 2 chip 2, bits 1..0 the chip's register; only bits 0..2 of reg count.
 std::uint8_t AdapterAddress(std::uint16_t reg);
 
-// The flight recorder's hold on the component's long chain sequences (the three LED chains, the
-// block chain, the input chain: nearly all of its register accesses). A sequence it takes is told
-// to it as one event, the bytes the chain is given or the input bytes read, and its accesses go
-// straight to the component's backend (a replay reaches none: its input bytes come from the
-// recording) rather than one by one through the port tap. What the accesses are follows from the
-// event, the coil-power value of register 0x300 and the interface's port (LptModus).
-class TChainTap {
+// The long chain sequences of the interface (the three LED chains, the block chain, the input
+// chain: nearly all of the component's register accesses), each handed over whole: the bytes a
+// chain is given, the input bytes read. The component's own (TvarexHard::OwnChains) makes the
+// register accesses on its port backend (through the port tap, when one is set); another, set in
+// front of it (TvarexHard::SetChainIo), is given each sequence whole and passes it on to the
+// component's own or answers it itself. What the accesses are follows from the bytes, the
+// coil-power value of register 0x300 and the interface's port (LptModus).
+class TChainIo {
 public:
     enum class Chain : std::uint8_t { Led1 = 1, Led2 = 2, Led3 = 3, Blocks = 4 };
-    enum class Hold : std::uint8_t { None, Recorded, Replayed };
-    // Whether it takes the sequence about to run on the calling thread; when it does, End()
-    // follows once the sequence is over (also when it failed).
-    virtual Hold Begin() = 0;
-    virtual void End() noexcept = 0;
-    // A written chain: LEDs one byte each (0 dark, 1 lit), first to last; the block chain the
-    // blocks' bytes (BlockDat), first to last. port_a: the coil-power part of register 0x300. A
-    // replay compares them with the recording.
-    virtual void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) = 0;
-    // Recording: the port refused a write of the chain just told (Written), with this message.
-    virtual void WriteRefused(const char* message) = 0;
-    // Replay: raises the PortError the recorded write of the chain just told met, if it met one.
-    virtual void RefusalAsRecorded() = 0;
-    // Recording: the input chain read, `got` of its n bytes; message: why the read of the next
-    // one was refused (null: none was).
-    virtual void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-                      const char* message) = 0;
-    // Replay: the input chain's recorded bytes into bytes (n of them); returns how many were
-    // read, and when fewer than n, message receives why the next one was refused.
-    virtual int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) = 0;
+    // Writes a chain: LEDs one byte each (0 dark, 1 lit), first to last; the block chain the
+    // blocks' bytes (BlockDat), first to last. port_a: the coil-power part of register 0x300.
+    // PortError when the port refuses a write.
+    virtual void Write(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) = 0;
+    // Reads the input chain: n bytes into bytes, got counting those read. PortError when the
+    // port refuses an access (the bytes read before it in bytes, counted by got).
+    virtual void Read(std::uint8_t port_a, std::uint8_t* bytes, int n, int& got) = 0;
 
 protected:
-    ~TChainTap() = default;
+    ~TChainIo() = default;
 };
 
 class TvarexHard {
@@ -202,12 +190,16 @@ public:
     void WatchdogHigh();
     void WatchdogLow();
 
-    // ---- the flight recorder
+    // ---- in front of the port backend
     // A port backend put in front of the component's own (null: none): every register access
     // goes through it, and it passes them on to Backend().
     void SetPortTap(PortIo* tap) { tap_.store(tap); }
-    // The flight recorder's hold on the long chain sequences (null: none).
-    void SetChainTap(TChainTap* tap) { chainTap_.store(tap); }
+    // Chain sequences put in front of the component's own (null: none).
+    void SetChainIo(TChainIo* chains) { chainIo_.store(chains); }
+    // The component's own chain sequences, for the chains set in front to pass a sequence on to:
+    // the register accesses straight on the component's own port backend (Backend(), past the
+    // port tap: the sequence was seen whole).
+    TChainIo& OwnChains() { return ownChains_; }
     // The component's own port backend (the one given at its creation, else the program's).
     PortIo& Backend() const { return io_ != nullptr ? *io_ : GetPortIo(); }
     // One image: its name, its first byte, the index of that byte and how many there are.
@@ -235,7 +227,24 @@ public:
 private:
     enum class Pulse : std::uint8_t { None, Turnout, Signal };
     PortIo& Io() const;
-    class ChainHold;
+    class OwnChainIo final : public TChainIo {
+    public:
+        // pastTap: the accesses on Backend(), else through the port tap (Io()).
+        OwnChainIo(TvarexHard& hard, bool pastTap) : hard_(hard), pastTap_(pastTap) {}
+        void Write(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) override;
+        void Read(std::uint8_t port_a, std::uint8_t* bytes, int n, int& got) override;
+
+    private:
+        PortIo& Io() const { return pastTap_ ? hard_.Backend() : hard_.Io(); }
+        TvarexHard& hard_;
+        bool pastTap_;
+    };
+    // Where the chain sequences go: the chains set in front, else the component's own through
+    // the port tap.
+    TChainIo& Chains() {
+        TChainIo* chains = chainIo_.load(std::memory_order_relaxed);
+        return chains != nullptr ? *chains : tappedChains_;
+    }
     void SetCause(SimulationCause cause, const PortRefusal& refusal);
     std::uint8_t PortInLocked(std::uint16_t reg);
     void PortOutLocked(std::uint16_t reg, std::uint8_t value);
@@ -250,7 +259,10 @@ private:
     using LedBits = std::array<std::uint8_t, 801>;
     static void ReadLedBits(const CheckedArray<ImageByte, 1, 800>& image, int count, LedBits& bits);
     void WriteLedChain(const LedBits& bits, int count, int chain);
-    void WriteLedChainTo(PortIo& io, const LedBits& bits, int count, int chain);
+    // The register accesses of one LED chain (bits: first to last).
+    void WriteLedChainTo(PortIo& io, std::uint8_t port_a, const std::uint8_t* bits, int count,
+                         int chain);
+    void WriteBlocksTo(PortIo& io, const std::uint8_t* values, int blocks);
     // What the chains hold as last written (LedNurAenderung), and when; forgotten (valid false)
     // whenever the chains may hold something else: cleared, reset, a new start of the interface,
     // a write that failed.
@@ -264,7 +276,9 @@ private:
 
     PortIo* io_;
     std::atomic<PortIo*> tap_{nullptr};
-    std::atomic<TChainTap*> chainTap_{nullptr};
+    std::atomic<TChainIo*> chainIo_{nullptr};
+    OwnChainIo ownChains_{*this, true};
+    OwnChainIo tappedChains_{*this, false};
     std::mutex mutex_; // one register transfer or chain sequence at a time
     std::atomic<std::uint8_t> portSimulation_{1};
     std::atomic<SimulationCause> cause_{SimulationCause::None};

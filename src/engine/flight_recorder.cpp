@@ -119,12 +119,12 @@ std::string ChainName(unsigned chain) {
     if (chain >= 1 && chain <= 3) {
         return "LED-Kette " + std::to_string(chain);
     }
-    return chain == static_cast<unsigned>(TChainTap::Chain::Blocks)
+    return chain == static_cast<unsigned>(TChainIo::Chain::Blocks)
                ? "Blockkette"
                : "Kette " + std::to_string(chain);
 }
 std::string ChainElements(unsigned chain, std::size_t n) {
-    return std::to_string(n) + (chain == static_cast<unsigned>(TChainTap::Chain::Blocks)
+    return std::to_string(n) + (chain == static_cast<unsigned>(TChainIo::Chain::Blocks)
                                     ? (n == 1 ? " Block" : " Blöcke")
                                     : (n == 1 ? " LED" : " LEDs"));
 }
@@ -158,7 +158,7 @@ std::string DescribeChainDifference(std::string_view recorded, std::string_view 
         }
         for (std::size_t k = 0; k < was.size(); ++k) {
             if (was[k] != is[k]) {
-                const bool blocks = chain == static_cast<unsigned>(TChainTap::Chain::Blocks);
+                const bool blocks = chain == static_cast<unsigned>(TChainIo::Chain::Blocks);
                 auto value = [blocks](char v) {
                     const auto u = static_cast<unsigned char>(v);
                     return blocks ? Hex(u, 2) : std::to_string(u);
@@ -471,15 +471,16 @@ private:
     Clock& inner_;
 };
 
-class TFlightRecorder::TapPort : public PortIo {
-    struct Aside {
-        Aside() : was_(inPortBackend) { inPortBackend = true; }
-        ~Aside() { inPortBackend = was_; }
-        Aside(const Aside&) = delete;
-        Aside& operator=(const Aside&) = delete;
-        bool was_;
-    };
+// Marks the port backend's work on this thread while it lives.
+struct Aside {
+    Aside() : was_(inPortBackend) { inPortBackend = true; }
+    ~Aside() { inPortBackend = was_; }
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+    bool was_;
+};
 
+class TFlightRecorder::TapPort : public PortIo {
 public:
     TapPort(TFlightRecorder& r, PortIo& backend) : r_(r), backend_(backend) {}
     bool EnablePorts(std::uint16_t first, std::uint16_t last) override {
@@ -580,7 +581,7 @@ void TFlightRecorder::Start() {
     }
     SetClock(clock_.get());
     hard_.SetPortTap(port_.get());
-    hard_.SetChainTap(this);
+    hard_.SetChainIo(this);
     InstallWriteTap(this);
 }
 
@@ -590,7 +591,7 @@ void TFlightRecorder::Stop() {
     }
     started_ = false;
     RemoveWriteTap(this);
-    hard_.SetChainTap(nullptr);
+    hard_.SetChainIo(nullptr);
     hard_.SetPortTap(nullptr);
     if (&GetClock() == clock_.get()) {
         SetClock(innerClock_);
@@ -921,21 +922,69 @@ void TFlightRecorder::RefusalAsRecorded() {
 
 // ---- the chains the hardware component writes and reads whole ---------------------------------
 
-TChainTap::Hold TFlightRecorder::Begin() {
-    if (!active_.load(std::memory_order_relaxed) || inPortBackend || !OnCycleThread()) {
-        return Hold::None;
-    }
-    if (!Recording() && !running_) {
-        return Hold::None;
-    }
-    // What the backend does within the sequence (an emulated board that reads the clock) is
-    // none of the cycle's inputs.
-    inPortBackend = true;
-    return Recording() ? Hold::Recorded : Hold::Replayed;
+bool TFlightRecorder::CycleChain() const {
+    return active_.load(std::memory_order_relaxed) && !inPortBackend && OnCycleThread();
 }
 
-void TFlightRecorder::End() noexcept {
-    inPortBackend = false;
+void TFlightRecorder::Write(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) {
+    if (!CycleChain()) {
+        hard_.OwnChains().Write(chain, port_a, bytes, n);
+        return;
+    }
+    if (!Recording() && !running_) {
+        return; // a replay that has ended reaches no port
+    }
+    const auto count = static_cast<std::size_t>(std::max(n, 0));
+    char head[16] = {static_cast<char>(kChainOut), static_cast<char>(chain),
+                     static_cast<char>(port_a)};
+    std::size_t size = 3;
+    PutUnsigned(head, size, count);
+    try {
+        OutChain(static_cast<std::size_t>(chain), head, size, bytes, count);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: this chain goes unnoted (a replay names the difference it makes).
+    }
+    if (!Recording()) {
+        RefusalAsRecorded(); // a replay reaches no port
+        return;
+    }
+    try {
+        // What the backend does within the sequence (an emulated board that reads the clock) is
+        // none of the cycle's inputs.
+        const Aside aside;
+        hard_.OwnChains().Write(chain, port_a, bytes, n);
+    } catch (const PortError& e) {
+        WriteRefused(e.what());
+        throw;
+    }
+}
+
+void TFlightRecorder::Read(std::uint8_t port_a, std::uint8_t* bytes, int n, int& got) {
+    if (!CycleChain()) {
+        hard_.OwnChains().Read(port_a, bytes, n, got);
+        return;
+    }
+    if (!Recording() && !running_) {
+        std::memset(bytes, 0, static_cast<std::size_t>(std::max(n, 0)));
+        got = n; // a replay that has ended reaches no port
+        return;
+    }
+    if (!Recording()) {
+        std::string message;
+        got = Replayed(port_a, bytes, n, message);
+        if (got < n) {
+            throw PortError(message);
+        }
+        return;
+    }
+    try {
+        const Aside aside;
+        hard_.OwnChains().Read(port_a, bytes, n, got);
+    } catch (const PortError& e) {
+        NoteRead(port_a, bytes, got, n, e.what());
+        throw;
+    }
+    NoteRead(port_a, bytes, got, n, nullptr);
 }
 
 namespace {
@@ -1015,19 +1064,6 @@ void TFlightRecorder::ForgetChains() {
     inputIn_.clear();
 }
 
-void TFlightRecorder::Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) {
-    const auto count = static_cast<std::size_t>(std::max(n, 0));
-    char head[16] = {static_cast<char>(kChainOut), static_cast<char>(chain),
-                     static_cast<char>(port_a)};
-    std::size_t size = 3;
-    PutUnsigned(head, size, count);
-    try {
-        OutChain(static_cast<std::size_t>(chain), head, size, bytes, count);
-    } catch (const std::bad_alloc&) {
-        // Out of memory: this chain goes unnoted (a replay names the difference it makes).
-    }
-}
-
 namespace {
 
 // The head of an input chain's 'J' event: tag, coil power, the bytes asked for and those read.
@@ -1042,8 +1078,8 @@ std::size_t InputHead(char (&head)[24], std::uint8_t port_a, std::size_t asked, 
 
 } // namespace
 
-void TFlightRecorder::Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-                           const char* message) {
+void TFlightRecorder::NoteRead(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
+                               const char* message) {
     const auto count = static_cast<std::size_t>(std::max(got, 0));
     const auto asked = static_cast<std::size_t>(std::max(n, 0));
     char head[24];

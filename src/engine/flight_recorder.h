@@ -56,7 +56,7 @@ struct TReplayDifference {
     std::string Text() const;
 };
 
-class TFlightRecorder : public TCycleRecorder, private TWriteTap, private TChainTap {
+class TFlightRecorder : public TCycleRecorder, private TWriteTap, private TChainIo {
 public:
     struct Options {
         std::string folder; // where the minutes go, with its trailing separator
@@ -127,17 +127,25 @@ private:
     class TapPort;
     struct Noted;
 
-    // TChainTap
-    Hold Begin() override;
-    void End() noexcept override;
-    void Written(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) override;
-    void Read(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
-              const char* message) override;
-    int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message) override;
+    // TChainIo: a chain sequence of the cycle is taken whole (recording: its bytes onto the
+    // tape, its accesses on the component's own chains, past the port tap; replay: compared with
+    // the tape, the input bytes and refusals from it, no port reached); any other goes on to the
+    // component's own.
+    void Write(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) override;
+    void Read(std::uint8_t port_a, std::uint8_t* bytes, int n, int& got) override;
+    // Whether a chain sequence on the calling thread is one of the cycle's.
+    bool CycleChain() const;
+    // Recording: the input chain read, `got` of its n bytes; message: why the read of the next
+    // one was refused (null: none was).
+    void NoteRead(std::uint8_t port_a, const std::uint8_t* bytes, int got, int n,
+                  const char* message);
+    // Replay: the input chain's recorded bytes into bytes (n of them); returns how many were
+    // read, and when fewer than n, message receives why the next one was refused.
+    int Replayed(std::uint8_t port_a, std::uint8_t* bytes, int n, std::string& message);
     // A write refused (recording: its message onto the tape, after the write), and in a replay
     // the refusal the recording met at this point raised again.
-    void WriteRefused(const char* message) override;
-    void RefusalAsRecorded() override;
+    void WriteRefused(const char* message);
+    void RefusalAsRecorded();
     // A written chain's event, its head (tag, its bytes before the chain's own) and the chain's
     // bytes, into the tape (recording) or compared with it (replay); a chain written as it was
     // last written in this minute in its short form.

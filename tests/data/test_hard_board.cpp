@@ -611,5 +611,99 @@ TEST(HardBoardPaths, PortAccessesAtTheLargestConfiguration) {
     }
 }
 
+// Chain sequences set in front of the component's own are handed each chain whole (its bytes,
+// the coil power) and may pass it on: the board then holds what it holds without them. One that
+// answers the input chain itself reaches no port; one refused part way leaves the bytes read
+// before the refusal in the input image.
+class ChainsInFront : public TChainIo {
+public:
+    explicit ChainsInFront(TvarexHard& hard) : hard_(hard) {}
+    void Write(Chain chain, std::uint8_t port_a, const std::uint8_t* bytes, int n) override {
+        written.emplace_back(static_cast<int>(chain), std::vector<std::uint8_t>(bytes, bytes + n));
+        portA = port_a;
+        hard_.OwnChains().Write(chain, port_a, bytes, n);
+    }
+    void Read(std::uint8_t port_a, std::uint8_t* bytes, int n, int& got) override {
+        portA = port_a;
+        if (answer.empty()) {
+            hard_.OwnChains().Read(port_a, bytes, n, got);
+            read.assign(bytes, bytes + got);
+            return;
+        }
+        for (; got < n; ++got) {
+            if (got == refuseAt) {
+                throw PortError("abgewiesen");
+            }
+            bytes[got] = answer[static_cast<std::size_t>(got) % answer.size()];
+        }
+    }
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> written;
+    std::vector<std::uint8_t> read;
+    std::vector<std::uint8_t> answer; // empty: passed on to the component's own
+    int refuseAt = -1;
+    std::uint8_t portA = 0xFF;
+
+private:
+    TvarexHard& hard_;
+};
+
+TEST_P(HardBoard, ChainsAreHandedUpWholeAndPassedOn) {
+    ChainsInFront chains(hard);
+    hard.SetChainIo(&chains);
+    hard.BlockAnzahl = 40;
+    for (int b = 1; b <= 40; ++b) {
+        hard.SetBlockDrive(b, b % 3 != 0, b % 2, b % 16);
+    }
+    hard.Led1Anzahl = 24;
+    hard.Led3Anzahl = 16;
+    hard.SetLed(3, 1);
+    hard.SetLed(2005, 1);
+    board.SetBlockOccupied(7);
+    hard.WriteBlocks();
+    hard.WriteLeds();
+    hard.ReadInputs();
+    hard.SetChainIo(nullptr);
+
+    ASSERT_EQ(chains.written.size(), 4u); // the blocks, then the three LED chains
+    EXPECT_EQ(chains.written[0].first, static_cast<int>(TChainIo::Chain::Blocks));
+    ASSERT_EQ(chains.written[0].second.size(), 40u);
+    for (int b = 1; b <= 40; ++b) {
+        EXPECT_EQ(chains.written[0].second[static_cast<std::size_t>(b - 1)], hard.BlockDat[b]);
+        EXPECT_EQ(board.BlockOutput(b), hard.BlockDat[b]) << b;
+    }
+    EXPECT_EQ(chains.written[1].first, 1);
+    EXPECT_EQ(chains.written[1].second.size(), 24u);
+    EXPECT_EQ(chains.written[1].second[2], 1);
+    EXPECT_EQ(chains.written[3].first, 3);
+    EXPECT_EQ(chains.written[3].second[4], 1);
+    EXPECT_TRUE(board.Led(1, 3));
+    EXPECT_TRUE(board.Led(3, 5));
+    ASSERT_EQ(chains.read.size(), static_cast<std::size_t>(hard.EinDatenBytes));
+    for (int i = 1; i <= hard.EinDatenBytes; ++i) {
+        EXPECT_EQ(chains.read[static_cast<std::size_t>(i - 1)], hard.EinDat[i]) << i;
+    }
+}
+
+TEST(HardBoardChains, AnInputChainAnsweredInFrontReachesNoPortAndARefusalKeepsWhatWasRead) {
+    BoardFixture f;
+    f.hard.EinDatenBytes = 8;
+    f.hard.InitHardware();
+    ChainsInFront chains(f.hard);
+    chains.answer = {0x11, 0x22, 0x33};
+    f.hard.SetChainIo(&chains);
+    f.port.Clear();
+    f.hard.ReadInputs();
+    EXPECT_EQ(f.port.Count(), 0u);
+    EXPECT_EQ(f.hard.EinDat[1], 0x11);
+    EXPECT_EQ(f.hard.EinDat[5], 0x22);
+
+    chains.answer = {0x44};
+    chains.refuseAt = 3;
+    EXPECT_THROW(f.hard.ReadInputs(), PortError);
+    EXPECT_EQ(f.hard.EinDat[3], 0x44); // read before the refusal
+    EXPECT_EQ(f.hard.EinDat[4], 0x11); // not read: as it was
+    f.hard.SetChainIo(nullptr);
+}
+
 } // namespace
 } // namespace varex::test
