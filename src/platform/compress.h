@@ -1,6 +1,6 @@
 #pragma once
-// Compression of the program's own recordings with zstd: whole buffers, and a stream that takes
-// pieces as they come and hands out what it has compressed, with its counterpart that unpacks
+// Compression of the program's own recordings with zstd: a stream that takes pieces as they
+// come and hands out what it has compressed, with its counterpart that unpacks
 // such a stream piece by piece. And the CRC-32 the recordings keep beside their bytes.
 #include "platform/errors.h"
 
@@ -18,12 +18,6 @@ class CompressError : public VarexError {
 public:
     using VarexError::VarexError;
 };
-
-// The bytes compressed as one zstd frame (level 1..19).
-std::string Compress(std::string_view bytes, int level = 3);
-// One or more zstd frames decompressed; CompressError when they are damaged, cut off or would
-// give more than `most` bytes.
-std::string Decompress(std::string_view frames, std::size_t most);
 
 // A zstd frame built piece by piece: Add compresses what it is given (and hands out what is
 // ready so far through `out`), Flush hands out the rest of what it was given, so that the bytes

@@ -24,28 +24,6 @@ std::string Bytes(std::size_t n, unsigned seed) {
     return out;
 }
 
-TEST(Compress, FramesUnpackInOrderAndEveryFaultIsRefused) {
-    const std::string a = Bytes(3'000'000, 3);
-    const std::string b = Bytes(1000, 11);
-    std::string frames = Compress(a);
-    TCompressStream stream;
-    stream.Add(b.substr(0, 400), frames);
-    stream.Add(b.substr(400), frames);
-    stream.Finish(frames);
-    const std::string both = a + b;
-
-    EXPECT_EQ(Decompress(frames, both.size()), both);
-    EXPECT_EQ(Decompress(Compress(""), 10), "");
-    EXPECT_THROW(Decompress(frames, both.size() - 1), CompressError);
-    EXPECT_THROW(Decompress(std::string_view(frames).substr(0, frames.size() - 3), both.size()),
-                 CompressError);
-    std::string damaged = frames; // the second frame's magic number
-    const std::size_t second = Compress(a).size() + 1;
-    damaged[second] = static_cast<char>(damaged[second] ^ 0x01);
-    EXPECT_THROW(Decompress(damaged, both.size()), CompressError);
-    EXPECT_THROW(Decompress("no zstd at all", 100), CompressError);
-}
-
 // What a refused piece of data is told: German, never the library's own (English) words.
 void ExpectGermanFault(const std::function<void()>& unpack) {
     const std::set<std::string> german{"beschädigte Daten", "Daten abgeschnitten", "Daten zu groß"};
@@ -55,17 +33,6 @@ void ExpectGermanFault(const std::function<void()>& unpack) {
     } catch (const CompressError& e) {
         EXPECT_TRUE(german.contains(e.what())) << e.what();
     }
-}
-
-TEST(Compress, WholeFramesAreRefusedInGerman) {
-    const std::string frames = Compress(Bytes(5000, 5));
-    std::string damaged = frames;
-    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x10);
-    for (const std::string& bad : {damaged, frames.substr(0, frames.size() - 2),
-                                   std::string("no zstd at all"), frames + "x"}) {
-        ExpectGermanFault([&] { Decompress(bad, 5000); });
-    }
-    ExpectGermanFault([&] { Decompress(frames, 4999); });
 }
 
 TEST(CompressStream, FlushedPiecesUnpackOneByOneAndAFaultyPieceIsTold) {
