@@ -49,6 +49,7 @@ std::vector<int> TrainList;
 std::uint64_t TrainListGeneration = 0;
 std::string ShownCommandLine;
 std::string ShownReply;
+std::string ShownButtons;
 
 std::int32_t CycleCount = 0;
 std::int32_t HeartbeatPhase = 0;
@@ -85,6 +86,13 @@ void SetShownLines(const std::string& commandLine, const std::string& reply) {
     }
     if (ShownReply != reply) {
         ShownReply = reply;
+    }
+}
+
+void SetShownButtons(const std::string& buttons) {
+    const LayoutGuard guard(LayoutLock());
+    if (ShownButtons != buttons) {
+        ShownButtons = buttons;
     }
 }
 
@@ -300,6 +308,7 @@ const TStateRow kRows[] = {
     VAREX_STATE(TrainList, std::vector<int>, Window, "SetTrainList: the train list rebuilt"),
     VAREX_STATE(ShownCommandLine, std::string, Window, "SetShownLines: lbEin changed"),
     VAREX_STATE(ShownReply, std::string, Window, "SetShownLines: lbVQ changed"),
+    VAREX_STATE(ShownButtons, std::string, Window, "SetShownButtons: a button changed"),
     // -- the ini values the cycle reads (Setting): recorded
     VAREX_STATE(MelderIntervall, WindowValue<int>, Setting, "the ini file; the settings"),
     VAREX_STATE(FahrIntervall, WindowValue<int>, Setting, "the ini file; the settings"),

@@ -62,6 +62,12 @@ extern std::string ShownCommandLine;
 extern std::string ShownReply;
 // The GUI's writer of both, only where they changed; takes the layout lock.
 void SetShownLines(const std::string& commandLine, const std::string& reply);
+// The main window's buttons other than "Stop" as it shows them: each button's caption and state
+// (freed or locked, pressed, hidden), UTF-8. No stage reads it: the window writes it with the
+// lines (SetShownButtons, only where it changed; takes the layout lock), so that a recording
+// keeps what the operator saw of them and its replay shows it.
+extern std::string ShownButtons;
+void SetShownButtons(const std::string& buttons);
 
 // ---- Globals of the control cycle (under the layout lock) ----
 

@@ -27,8 +27,13 @@ std::string CabText(const std::string& number, const std::string& name) {
     return number.empty() ? std::string() : number + "|" + name;
 }
 
-std::string ButtonsText(bool stopDown) {
-    return stopDown ? "Stop gedrückt" : "Stop gelöst";
+std::string ButtonsText(bool stopDown, const std::string& others) {
+    std::string text = stopDown ? "Stop gedrückt" : "Stop gelöst";
+    if (!others.empty()) {
+        text += ", ";
+        text += others;
+    }
+    return text;
 }
 
 TViewTexts EngineView() {
@@ -46,7 +51,7 @@ TViewTexts EngineView() {
     t[static_cast<int>(ViewPart::Ein)] = ShownCommandLine;
     t[static_cast<int>(ViewPart::VQ)] = ShownReply;
     t[static_cast<int>(ViewPart::ZW)] = IntToStrZero(ZwStand.load(), 4);
-    t[static_cast<int>(ViewPart::Knoepfe)] = ButtonsText(GeneralStop.load());
+    t[static_cast<int>(ViewPart::Knoepfe)] = ButtonsText(GeneralStop.load(), ShownButtons);
     return t;
 }
 

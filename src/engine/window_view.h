@@ -1,7 +1,8 @@
 #pragma once
 // What the main window shows of operation, part by part, as text: the train list (each listed
 // train with its block), the cab (its train's number and name), the command line "EIN", the
-// reply line "VQ", the release counter "ZW" and the general stop "Stop". The flight recorder
+// reply line "VQ", the release counter "ZW" and the buttons (the general stop "Stop" and the
+// others as the window noted them, ShownButtons). The flight recorder
 // notes a view check of each part once a second of the recorded time (its 'F' event,
 // engine/flight_tape.h), taken from the engine's copies of the widgets (EngineView); a replay
 // takes the same at the same cycle and compares, and the replay window compares what its own
@@ -27,8 +28,8 @@ const char* ViewPartName(int part);
 void AddTrainRow(std::string& text, const std::string& train, const std::string& block);
 // The cab: the number on `ZugNr` and, while a train is shown, its name.
 std::string CabText(const std::string& number, const std::string& name);
-// The general stop pressed or released.
-std::string ButtonsText(bool stopDown);
+// The general stop pressed or released, and the other buttons' states (ShownButtons).
+std::string ButtonsText(bool stopDown, const std::string& others);
 
 // The parts as the engine's copies of the widgets have them (layout lock held).
 TViewTexts EngineView();

@@ -336,10 +336,17 @@ public:
     // texts. A command that awaits "KF1" or "KF2" is first ended as "Abbrechen" ends it (a
     // count already made stays made); then `edit` gets the idle line and gives the new text.
     // `source` is who writes it, as the processor's record names it.
-    // The engine's copies of what lbEin and lbVQ show (engine_state.h SetShownLines), written
-    // where they changed; nothing while a replay shows a recording on the main window (then
-    // neither does the train list write the engine's copy of it).
+    // The engine's copies of what lbEin and lbVQ show and of the buttons' states (engine_state.h
+    // SetShownLines, SetShownButtons), written where they changed; nothing while a replay shows
+    // a recording on the main window (then neither does the train list write the engine's copy
+    // of it).
     void NoteShownLines();
+    // The buttons other than "Stop" as they stand (the command line's, the cab's "Rangier" and
+    // direction): each caption with "frei" or "gesperrt", "gedrückt" and "verborgen" where so.
+    std::string ButtonStates() const;
+    // Sets the buttons as such a text has them (a replay shows what the operator saw); a button
+    // the text does not name stays as it is.
+    void ShowButtonStates(const std::string& text);
     static inline bool replaying = false;
     void ChangeCommandLine(const std::function<std::string(const std::string& line)>& edit,
                            CommandSource source);

@@ -125,6 +125,8 @@ void TfTolvane::StartRecording() {
     if (!AufzeichnungEin.load()) {
         return;
     }
+    // The recording's first picture holds the lines and the buttons as they stand.
+    NoteShownLines();
     try {
         b.recording = std::make_unique<TFlightRecording>(
             *b.action, *varex,

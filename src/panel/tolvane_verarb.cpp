@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -425,6 +426,78 @@ void TfTolvane::ChangeCommandLine(const std::function<std::string(const std::str
 void TfTolvane::NoteShownLines() {
     if (!replaying) {
         SetShownLines(TextOf(lbEin), TextOf(lbVQ));
+        SetShownButtons(ButtonStates());
+    }
+}
+
+namespace {
+
+// The buttons whose states the recording keeps, by their captions.
+struct ShownButton {
+    const char* caption;
+    QPushButton* TfTolvane::*button;
+};
+constexpr ShownButton kShownButtons[] = {
+    {"Verarbeiten", &TfTolvane::btnVerarb},
+    {"KF1", &TfTolvane::btnKF1},
+    {"KF2", &TfTolvane::btnKF2},
+    {"Quittieren", &TfTolvane::btnQuit},
+    {"Rücknehmen", &TfTolvane::btnRueck},
+    {"Abbrechen", &TfTolvane::btnCancel},
+    {"Rangier", &TfTolvane::btnRangier},
+    {">>", &TfTolvane::btnVw},
+    {"<<", &TfTolvane::btnRw},
+};
+
+} // namespace
+
+std::string TfTolvane::ButtonStates() const {
+    std::string text;
+    for (const ShownButton& b : kShownButtons) {
+        const QPushButton* button = this->*b.button;
+        if (button == nullptr) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += b.caption;
+        text += button->isEnabled() ? " frei" : " gesperrt";
+        if (button->isCheckable() && button->isChecked()) {
+            text += " gedrückt";
+        }
+        if (button->isHidden()) {
+            text += " verborgen";
+        }
+    }
+    return text;
+}
+
+void TfTolvane::ShowButtonStates(const std::string& text) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(", ", from);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string item = text.substr(from, end - from);
+        from = end + 2;
+        for (const ShownButton& b : kShownButtons) {
+            const std::string caption = std::string(b.caption) + " ";
+            QPushButton* button = this->*b.button;
+            if (button == nullptr || item.rfind(caption, 0) != 0) {
+                continue;
+            }
+            const auto has = [&item](const char* word) {
+                return item.find(word) != std::string::npos;
+            };
+            const QSignalBlocker hold(button);
+            button->setEnabled(has(" frei"));
+            if (button->isCheckable()) {
+                button->setChecked(has(" gedrückt"));
+            }
+            button->setHidden(has(" verborgen"));
+        }
     }
 }
 

@@ -132,6 +132,10 @@ void TfWiedergabe::ShowCopies() {
         main_.btnNotHalt->setChecked(stop);
         shown_.stop = stop;
     }
+    if (!shown_.buttons || *shown_.buttons != ShownButtons) {
+        main_.ShowButtonStates(ShownButtons);
+        shown_.buttons = ShownButtons;
+    }
 }
 
 TViewTexts TfWiedergabe::WindowView() const {
@@ -152,7 +156,9 @@ TViewTexts TfWiedergabe::WindowView() const {
     t[static_cast<int>(ViewPart::Ein)] = main_.lbEin->text().toStdString();
     t[static_cast<int>(ViewPart::VQ)] = main_.lbVQ->text().toStdString();
     t[static_cast<int>(ViewPart::ZW)] = main_.lbZW->text().toStdString();
-    t[static_cast<int>(ViewPart::Knoepfe)] = ButtonsText(main_.btnNotHalt->isChecked());
+    // (A recording made without the main window noted "Stop" alone.)
+    t[static_cast<int>(ViewPart::Knoepfe)] = ButtonsText(
+        main_.btnNotHalt->isChecked(), ShownButtons.empty() ? "" : main_.ButtonStates());
     return t;
 }
 

@@ -56,6 +56,7 @@ private:
         std::optional<std::string> ein, vq, zw;
         std::optional<int> cab;
         std::optional<bool> stop;
+        std::optional<std::string> buttons;
     };
     void Tick();
     void ShowState();
@@ -63,7 +64,7 @@ private:
     void ShowRun();
     // The main window's train list as the engine's copy has it.
     void ShowTrainList();
-    // The lines, "ZW", the cab, "Stop" and the train list where the copies changed.
+    // The lines, "ZW", the cab, the buttons and the train list where the copies changed.
     void ShowCopies();
     // At a view check the replay met: what the main window shows against the recording.
     void CompareView(const TViewChecks& recorded);

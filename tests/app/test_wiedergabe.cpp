@@ -9,10 +9,12 @@
 #include "app/program_windows.h"
 #include "commands/flight_link.h"
 #include "data/config.h"
+#include "engine/engine_state.h"
 #include "gui/in_front.h"
 #include "panel/tolvane.h"
 #include "panel/wiedergabe.h"
 #include "platform/filereplace.h"
+#include "platform/layout_lock.h"
 #include "platform/portio.h"
 #include "support/app/sample_program.h"
 
@@ -192,6 +194,8 @@ TEST_F(Wiedergabe, AWindowThatShowsOtherThanTheOperatorSawIsNamedByItsPart) {
              const QSignalBlocker hold(m.btnNotHalt);
              m.btnNotHalt->setChecked(!m.btnNotHalt->isChecked());
          }},
+        {"Knöpfe", [](TfTolvane& m) { m.btnKF2->setEnabled(!m.btnKF2->isEnabled()); }},
+        {"Knöpfe", [](TfTolvane& m) { m.btnVw->setHidden(!m.btnVw->isHidden()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
@@ -209,6 +213,31 @@ TEST_F(Wiedergabe, AWindowThatShowsOtherThanTheOperatorSawIsNamedByItsPart) {
         EXPECT_NE(player_->lbState->text().toStdString().find(c.part), std::string::npos);
         player_.reset();
     }
+}
+
+// The buttons as the operator saw them: whatever the replaying program's own buttons stood at,
+// the window shows the recorded states from the run's start to its end, and the replay ends equal.
+TEST_F(Wiedergabe, TheButtonsShowWhatTheOperatorSaw) {
+    player_.reset();
+    TfTolvane& main = program_.Main();
+    main.btnKF2->setEnabled(!main.btnKF2->isEnabled());
+    main.btnVerarb->setEnabled(!main.btnVerarb->isEnabled());
+    main.btnVw->setHidden(!main.btnVw->isHidden());
+    const std::string own = main.ButtonStates();
+    player_ =
+        std::make_unique<TfWiedergabe>(main, std::make_unique<TFlightReplay>(ReadWholeFile(file_)));
+    std::string recorded;
+    {
+        LayoutGuard guard(LayoutLock());
+        recorded = ShownButtons;
+    }
+    ASSERT_FALSE(recorded.empty()) << "the recording's picture holds the buttons";
+    EXPECT_NE(recorded, own);
+    EXPECT_EQ(main.ButtonStates(), recorded) << "shown at the run's start";
+    player_->RunTo(100000);
+    EXPECT_FALSE(player_->Replay().Difference().found) << player_->Replay().Difference().Text();
+    LayoutGuard guard(LayoutLock());
+    EXPECT_EQ(main.ButtonStates(), ShownButtons) << "shown to the end";
 }
 
 // A file of several runs: each run's train list is shown from its own first picture (the second

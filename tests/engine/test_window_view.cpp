@@ -19,8 +19,8 @@ class WindowView : public ::testing::Test {
 protected:
     void SetUp() override {
         LayoutGuard guard(LayoutLock());
-        saved_ = {TrainList,  CabTrain.load(), ShownCommandLine,
-                  ShownReply, ZwStand.load(),  GeneralStop.load()};
+        saved_ = {TrainList,      CabTrain.load(),    ShownCommandLine, ShownReply,
+                  ZwStand.load(), GeneralStop.load(), ShownButtons};
     }
     void TearDown() override {
         LayoutGuard guard(LayoutLock());
@@ -30,6 +30,7 @@ protected:
         ShownReply = saved_.vq;
         ZwStand = saved_.zw;
         GeneralStop = saved_.stop;
+        ShownButtons = saved_.buttons;
         ZugTab[2].Ort = 0;
     }
     struct Saved {
@@ -38,6 +39,7 @@ protected:
         std::string ein, vq;
         int zw = 0;
         bool stop = true;
+        std::string buttons;
     } saved_;
 };
 
@@ -57,6 +59,9 @@ TEST_F(WindowView, ThePartsAsTheEnginesCopiesHaveThem) {
     EXPECT_EQ(t[static_cast<int>(ViewPart::VQ)], "");
     EXPECT_EQ(t[static_cast<int>(ViewPart::ZW)], "0012");
     EXPECT_EQ(t[static_cast<int>(ViewPart::Knoepfe)], "Stop gelöst");
+    ShownButtons = "KF1 gesperrt, KF2 frei";
+    EXPECT_EQ(EngineView()[static_cast<int>(ViewPart::Knoepfe)],
+              "Stop gelöst, KF1 gesperrt, KF2 frei");
     CabTrain = 2;
     EXPECT_EQ(EngineView()[static_cast<int>(ViewPart::Fahrpult)].rfind("2|", 0), 0u);
 }
