@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 namespace varex {
@@ -72,7 +73,14 @@ TEST(LayoutHold, TheSecondProgramOnlyLooks) {
     // The first program crashes: the layout is free, and held by this one.
     first.Crash();
     EXPECT_EQ(HoldLayout(layout), "");
-    EXPECT_NO_THROW(ReplaceFile(layout, "gesichert", ".BAK"));
+    {
+        // (The backup goes into the current folder: here the test's own.)
+        const std::filesystem::path was = std::filesystem::current_path();
+        std::filesystem::current_path(dir.Dir());
+        EXPECT_NO_THROW(ReplaceFile(layout, "gesichert", ".BAK"));
+        std::filesystem::current_path(was);
+    }
+    EXPECT_EQ(ReadWholeFile(dir.Path("Beispiel.BAK")), "Anlage");
     EXPECT_EQ(AppendDurably(dir.Path("Beispiel.protokoll"), "1|Zeile\n", false).error, 0);
     // Held here, a third program is told this one's number.
     test::OtherProgram third([&] { return AnotherLoads(layout); });
