@@ -26,7 +26,6 @@
 #include "platform/layout_lock.h"
 
 #include <cstring>
-#include <map>
 #include <ostream>
 #include <type_traits>
 #include <utility>
@@ -160,29 +159,28 @@ template <> struct Codec<std::string> {
     }
 };
 
+// A list of numbers: its length, then the numbers as they lie (one copy, not one call per number:
+// the train list is read at every taking of the lock).
 template <> struct Codec<std::vector<int>> {
     static void Save(std::string& out, const std::vector<int>& v) {
         TByteWriter w(out);
         w.Unsigned(v.size());
-        for (int x : v) {
-            w.Signed(x);
-        }
+        w.Raw(v.data(), v.size() * sizeof(int));
     }
     static void Load(TByteReader& r, std::vector<int>& v, bool write) {
-        std::vector<int> read;
         const std::uint64_t n = r.Unsigned(100000);
-        for (std::uint64_t i = 0; i < n; ++i) {
-            read.push_back(Narrow<int>(r.Signed()));
-        }
+        const std::string_view bytes = r.Raw(static_cast<std::size_t>(n) * sizeof(int));
         if (write) {
-            v = std::move(read);
+            v.resize(static_cast<std::size_t>(n));
+            if (n != 0) {
+                std::memcpy(v.data(), bytes.data(), bytes.size());
+            }
         }
     }
 };
 
-template <> struct Codec<std::map<PanelControl, std::string>> {
-    using Map = std::map<PanelControl, std::string>;
-    static void Save(std::string& out, const Map& m) {
+template <> struct Codec<TCabLabelTexts> {
+    static void Save(std::string& out, const TCabLabelTexts& m) {
         TByteWriter w(out);
         w.Unsigned(m.size());
         for (const auto& [control, text] : m) {
@@ -190,15 +188,19 @@ template <> struct Codec<std::map<PanelControl, std::string>> {
             w.Bytes(text);
         }
     }
-    static void Load(TByteReader& r, Map& m, bool write) {
-        Map read;
+    // Read through the list's own insertion: each control once, in order, however they came.
+    static void Load(TByteReader& r, TCabLabelTexts& m, bool write) {
         const std::uint64_t n = r.Unsigned(10000);
+        std::vector<std::pair<PanelControl, std::string_view>> read;
         for (std::uint64_t i = 0; i < n; ++i) {
             const auto control = static_cast<PanelControl>(r.Unsigned(0xFFFF));
-            read[control] = std::string(r.Bytes(4096));
+            read.emplace_back(control, r.Bytes(4096));
         }
         if (write) {
-            m = std::move(read);
+            m.clear();
+            for (const auto& [control, text] : read) {
+                KeptCabLabel(control) = text;
+            }
         }
     }
 };
@@ -233,11 +235,26 @@ template <auto& V> void LoadRow(std::string_view& bytes, bool write) {
     bytes.remove_prefix(r.Position());
 }
 
+// Whether a value's group bytes are its own bytes as they lie (what its codec writes): a trivially
+// copyable value, a window value of one, an array of such.
+template <typename T> struct PlainBytes : std::bool_constant<std::is_trivially_copyable_v<T>> {};
+template <typename T>
+struct PlainBytes<WindowValue<T>>
+    : std::bool_constant<PlainBytes<T>::value && sizeof(WindowValue<T>) == sizeof(T)> {};
+template <typename T, int Low, int High>
+struct PlainBytes<CheckedArray<T, Low, High>>
+    : std::bool_constant<PlainBytes<T>::value && sizeof(CheckedArray<T, Low, High>) ==
+                                                     CheckedArray<T, Low, High>::length * sizeof(T)> {};
+
 template <auto& V, typename Declared>
 constexpr TStateRow Row(const char* name, const char* type, TStateKind kind, const char* reset) {
-    static_assert(std::is_same_v<std::remove_cvref_t<decltype(V)>, Declared>,
-                  "the row's type is the variable's");
-    return {name, type, reset, kind, &SaveRow<V>, &LoadRow<V>};
+    using T = std::remove_cvref_t<decltype(V)>;
+    static_assert(std::is_same_v<T, Declared>, "the row's type is the variable's");
+    if constexpr (PlainBytes<T>::value) {
+        return {name, type, reset, kind, &SaveRow<V>, &LoadRow<V>, &V, sizeof(T)};
+    } else {
+        return {name, type, reset, kind, &SaveRow<V>, &LoadRow<V>};
+    }
 }
 
 constexpr TStateRow Named(const char* name, const char* type, TStateKind kind, const char* reset) {
@@ -249,7 +266,6 @@ constexpr TStateRow Named(const char* name, const char* type, TStateKind kind, c
 
 // (Types whose names hold a comma.)
 using TCrossingJobSlots = std::array<TCrossingJob, kCrossingJobs>;
-using TCabLabelTexts = std::map<PanelControl, std::string>;
 using TCardPulses = CheckedArray<WindowValue<std::int32_t>, 1, 32>;
 
 // The table. The recorded kinds' rows keep their order on the tape (the record signature
@@ -397,7 +413,12 @@ std::span<const TStateRow> StateRows() {
 
 void SaveState(TStateKind kind, std::string& out) {
     for (const TStateRow& row : kRows) {
-        if (row.kind == kind && row.save != nullptr) {
+        if (row.kind != kind) {
+            continue;
+        }
+        if (row.size != 0) {
+            out.append(static_cast<const char*>(row.bytes), row.size);
+        } else if (row.save != nullptr) {
             row.save(out);
         }
     }

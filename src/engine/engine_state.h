@@ -152,6 +152,11 @@ struct TStateRow {
     // Its value read from the front of bytes, which it leaves behind it; written only when
     // `write` (else only passed over). Raises the byte codec's errors for bytes that do not fit.
     void (*load)(std::string_view& bytes, bool write) = nullptr;
+    // A value kept in the group as its bytes (a plain value, a window value of one, an array of
+    // them): where they are and how many (0: a value with a codec of its own, saved by `save`).
+    // The groups are built at every taking of the lock: the plain values are copied as they lie.
+    const void* bytes = nullptr;
+    std::size_t size = 0;
 };
 
 std::span<const TStateRow> StateRows();

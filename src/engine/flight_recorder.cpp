@@ -1297,6 +1297,10 @@ void TFlightRecorder::CompareImages(bool window) {
         const auto& image = images[k];
         const auto* raw = reinterpret_cast<const unsigned char*>(image.bytes);
         const auto count = static_cast<std::size_t>(image.count);
+        if (std::memcmp(raw, copy, count) == 0) {
+            copy += count; // (most images, most of the time)
+            continue;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             i = FirstDifference(raw, copy, i, count);
             if (i >= count) {

@@ -5,20 +5,12 @@
 #include "platform/convert.h"
 #include "platform/layout_lock.h"
 
-#include <map>
+#include <algorithm>
 #include <utility>
 
 namespace varex {
 
-namespace {
-
-std::map<PanelControl, std::string>& Kept() {
-    return CabLabelTexts;
-}
-
-} // namespace
-
-std::map<PanelControl, std::string> CabLabelTexts;
+TCabLabelTexts CabLabelTexts;
 bool RouteRequestOn = false;
 
 std::string BlockLabelText(int n) {
@@ -36,17 +28,33 @@ std::string ChoiceLabelText(int n) {
     return n == 0 ? std::string() : IntToStr(n);
 }
 
+namespace {
+
+TCabLabelTexts::iterator Place(PanelControl control) {
+    return std::lower_bound(CabLabelTexts.begin(), CabLabelTexts.end(), control,
+                            [](const auto& kept, PanelControl c) { return kept.first < c; });
+}
+
+} // namespace
+
+std::string& KeptCabLabel(PanelControl control) {
+    auto it = Place(control);
+    if (it == CabLabelTexts.end() || it->first != control) {
+        it = CabLabelTexts.emplace(it, control, std::string());
+    }
+    return it->second;
+}
+
 void SetCabLabel(PanelControl control, const std::string& text) {
     LayoutGuard layout(LayoutLock());
-    Kept()[control] = text;
+    KeptCabLabel(control) = text;
     GetPanelSink().SetText(control, text);
 }
 
 std::string CabLabel(PanelControl control) {
     LayoutGuard layout(LayoutLock());
-    const auto& kept = Kept();
-    const auto it = kept.find(control);
-    return it == kept.end() ? std::string() : it->second;
+    const auto it = Place(control);
+    return it == CabLabelTexts.end() || it->first != control ? std::string() : it->second;
 }
 
 void ShowCabRouteLabels(int Zug) {
@@ -104,7 +112,7 @@ bool RouteRequestShown() {
 
 void ResetRouteLabels() {
     LayoutGuard layout(LayoutLock());
-    Kept().clear();
+    CabLabelTexts.clear();
     RouteRequestOn = false;
 }
 

@@ -8,15 +8,20 @@
 // Under the layout lock (control thread, or the GUI thread for the cab's route deletion).
 #include "engine/panel_sink.h"
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varex {
 
-// The texts last written to the cab labels through SetCabLabel, and whether lbZL is shown (steps
-// of the cycle read both).
-extern std::map<PanelControl, std::string> CabLabelTexts;
+// The texts last written to the cab labels through SetCabLabel, each control once, in the
+// controls' order (one block of memory: the recorder reads it at every taking of the lock), and
+// whether lbZL is shown (steps of the cycle read both).
+using TCabLabelTexts = std::vector<std::pair<PanelControl, std::string>>;
+extern TCabLabelTexts CabLabelTexts;
 extern bool RouteRequestOn;
+// The kept text of a cab label, made empty when the control has none yet.
+std::string& KeptCabLabel(PanelControl control);
 
 // Number texts of the route list's cab labels: a block or detector number as its decimal text,
 // 0 as empty; a route index as its decimal text, -1 as empty.

@@ -137,15 +137,17 @@ TEST(EngineState, EachRecordedValueGoesIntoItsGroupAndBack) {
         std::string before;
         SaveState(row.kind, before);
         // The row's own bytes changed a little: its first or last byte turned, or a text or
-        // list one element longer; the first change that reads back as a whole value.
+        // list one element longer (an element of one, two or four bytes); the first change that
+        // reads back as a whole value.
         std::string own;
         row.save(own);
-        std::vector<std::string> changes{own, own, own + std::string(1, '\0'),
-                                         own + std::string(2, '\0')};
+        std::vector<std::string> changes{own, own};
         changes[0].front() = static_cast<char>(own.front() ^ 1);
         changes[1].back() = static_cast<char>(own.back() ^ 1);
-        changes[2].front() = static_cast<char>(own.front() + 1);
-        changes[3].front() = static_cast<char>(own.front() + 1);
+        for (std::size_t longer : {1, 2, 4}) {
+            changes.push_back(own + std::string(longer, '\0'));
+            changes.back().front() = static_cast<char>(own.front() + 1);
+        }
         bool loaded = false;
         for (const std::string& change : changes) {
             std::string_view read = change;
@@ -162,6 +164,13 @@ TEST(EngineState, EachRecordedValueGoesIntoItsGroupAndBack) {
             }
         }
         ASSERT_TRUE(loaded) << row.name << ": no change of its bytes reads back";
+        if (row.size != 0) {
+            // A value the group copies as it lies: the copy is what its codec writes.
+            std::string coded;
+            row.save(coded);
+            EXPECT_EQ(std::string(static_cast<const char*>(row.bytes), row.size), coded)
+                << row.name;
+        }
         std::string after;
         SaveState(row.kind, after);
         EXPECT_NE(after, before) << row.name << " is not in its group";

@@ -103,8 +103,8 @@ TEST_F(FlightStore, AMinutesFileAndTheSavedFileAreWrittenByteForByte) {
     store->Flush();
     const std::string minute =
         // the file's head: mark, format, minute 1, the run's and the layout's names, its CRC
-        std::string(kMinuteMagic) + Hex("07000000 01000000 0f00") + "20260105-100000" +
-        Hex("0c00") + "Beispiel.dat" + Hex("511e2d13") +
+        std::string(kMinuteMagic) + Hex("08000000 01000000 0f00") + "20260105-100000" +
+        Hex("0c00") + "Beispiel.dat" + Hex("c47d3838") +
         // the picture: 13 bytes packed, 4 plain, 0 cycles, at 10:00:00, its CRC; the stream's
         // head (no size, no checksum, a window of 2 MB) and a block of 4 bytes as they are
         "B" + Hex("0d000000 04000000 00000000 00512502 cf9fa2e2") + Hex("28b52ffd 0058") +
@@ -125,8 +125,8 @@ TEST_F(FlightStore, AMinutesFileAndTheSavedFileAreWrittenByteForByte) {
     // of one minute.
     const std::string summary = "Anlage Beispiel.dat, 10:00:00 bis 10:00:00, 3 Zyklen";
     const std::string saved = RecordingFileBytes({"Test", "S", summary, {{whole}}});
-    const std::string expected = std::string(kRecordingMagic) + Hex("07 04") + "Test" + Hex("01") +
-                                 "S" + Hex("34") + summary + Hex("719e75a0") + Hex("01 01") +
+    const std::string expected = std::string(kRecordingMagic) + Hex("08 04") + "Test" + Hex("01") +
+                                 "S" + Hex("34") + summary + Hex("f71eee52") + Hex("01 01") +
                                  Hex("96 01") + whole;
     EXPECT_EQ(saved, expected);
     const TRecordingFile read = ReadRecordingFile(saved);

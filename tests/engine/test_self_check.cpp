@@ -175,7 +175,7 @@ TEST_F(SelfCheckTest, ComparesWhateverAFullHandlingCanChangeAndPutsItBack) {
          [step] { return TurnoutStep == step; }},
         {"the key stage's press", [] { KeyMemory.first = 12; }, "changes KeyMemory",
          [press] { return KeyMemory.first == press; }},
-        {"a cab label's kept text", [] { CabLabelTexts[PanelControl::ZugF1] += "7"; },
+        {"a cab label's kept text", [] { KeptCabLabel(PanelControl::ZugF1) += "7"; },
          "changes CabLabelTexts", [labels] { return CabLabelTexts == labels; }},
         {"a symbol repainted", [symbol] { SymHGleise.At(symbol).Refresh(); }, "repaints SymHGleise",
          nullptr},
