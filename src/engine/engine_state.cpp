@@ -25,8 +25,10 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 
+#include <array>
 #include <cstring>
 #include <ostream>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -243,8 +245,9 @@ struct PlainBytes<WindowValue<T>>
     : std::bool_constant<PlainBytes<T>::value && sizeof(WindowValue<T>) == sizeof(T)> {};
 template <typename T, int Low, int High>
 struct PlainBytes<CheckedArray<T, Low, High>>
-    : std::bool_constant<PlainBytes<T>::value && sizeof(CheckedArray<T, Low, High>) ==
-                                                     CheckedArray<T, Low, High>::length * sizeof(T)> {};
+    : std::bool_constant<PlainBytes<T>::value &&
+                         sizeof(CheckedArray<T, Low, High>) ==
+                             CheckedArray<T, Low, High>::length * sizeof(T)> {};
 
 template <auto& V, typename Declared>
 constexpr TStateRow Row(const char* name, const char* type, TStateKind kind, const char* reset) {
@@ -257,7 +260,11 @@ constexpr TStateRow Row(const char* name, const char* type, TStateKind kind, con
     }
 }
 
+// A value that is not recorded (a recorded kind's row names its variable: VAREX_STATE).
 constexpr TStateRow Named(const char* name, const char* type, TStateKind kind, const char* reset) {
+    if (kind == TStateKind::Cycle || kind == TStateKind::Window || kind == TStateKind::Setting) {
+        throw std::logic_error("a recorded value's row names its variable");
+    }
     return {name, type, reset, kind, nullptr, nullptr};
 }
 
@@ -270,7 +277,7 @@ using TCardPulses = CheckedArray<WindowValue<std::int32_t>, 1, 32>;
 
 // The table. The recorded kinds' rows keep their order on the tape (the record signature
 // changes with any row).
-const TStateRow kRows[] = {
+constexpr TStateRow kRows[] = {
     // -- the cycle's own state (Cycle): recorded, and held by the self-check
     VAREX_STATE(CycleCount, std::int32_t, Cycle, "0 at a run's start and each new second"),
     VAREX_STATE(HeartbeatPhase, std::int32_t, Cycle, "0 at a run's start and after a beat"),
@@ -405,6 +412,49 @@ const TStateRow kRows[] = {
 
 #undef VAREX_STATE
 
+// A recorded kind's rows as building its group takes them, in row order, gathered by the
+// compiler (the groups are built at every taking and giving of the lock).
+struct TSaveStep {
+    const void* bytes;
+    std::size_t size;
+    void (*save)(std::string& out);
+};
+
+template <TStateKind Kind> constexpr auto SaveSteps() {
+    constexpr std::size_t n = [] {
+        std::size_t count = 0;
+        for (const TStateRow& row : kRows) {
+            count += row.kind == Kind ? 1 : 0;
+        }
+        return count;
+    }();
+    std::array<TSaveStep, n> steps{};
+    std::size_t k = 0;
+    for (const TStateRow& row : kRows) {
+        if (row.kind == Kind) {
+            steps[k++] = {row.bytes, row.size, row.save};
+        }
+    }
+    return steps;
+}
+
+constexpr auto kCycleSteps = SaveSteps<TStateKind::Cycle>();
+constexpr auto kWindowSteps = SaveSteps<TStateKind::Window>();
+constexpr auto kSettingSteps = SaveSteps<TStateKind::Setting>();
+
+std::span<const TSaveStep> StepsOf(TStateKind kind) {
+    switch (kind) {
+    case TStateKind::Cycle:
+        return kCycleSteps;
+    case TStateKind::Window:
+        return kWindowSteps;
+    case TStateKind::Setting:
+        return kSettingSteps;
+    default:
+        return {}; // (no kind of its own group)
+    }
+}
+
 } // namespace
 
 std::span<const TStateRow> StateRows() {
@@ -412,16 +462,25 @@ std::span<const TStateRow> StateRows() {
 }
 
 void SaveState(TStateKind kind, std::string& out) {
-    for (const TStateRow& row : kRows) {
-        if (row.kind != kind) {
+    // The plain values one after the other into a buffer, which goes into out in one piece
+    // before each value with a codec of its own and at the end.
+    char plain[512];
+    std::size_t n = 0;
+    for (const TSaveStep& step : StepsOf(kind)) {
+        if (step.size != 0 && n + step.size <= sizeof plain) {
+            std::memcpy(plain + n, step.bytes, step.size);
+            n += step.size;
             continue;
         }
-        if (row.size != 0) {
-            out.append(static_cast<const char*>(row.bytes), row.size);
-        } else if (row.save != nullptr) {
-            row.save(out);
+        out.append(plain, n);
+        n = 0;
+        if (step.size != 0) {
+            out.append(static_cast<const char*>(step.bytes), step.size);
+        } else {
+            step.save(out);
         }
     }
+    out.append(plain, n);
 }
 
 void LoadState(TStateKind kind, std::string_view bytes) {
