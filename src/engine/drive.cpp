@@ -22,6 +22,7 @@
 #include "platform/checked.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/layout_lock.h"
 #include "symbols/hauptgleis.h"
 #include "symbols/symbol_arrays.h"
 
@@ -36,10 +37,11 @@ namespace varex {
 
 namespace {
 
-// The list cells last written per train (column 1 the block, column 2 the drive mark), and the
-// generation of the train list they belong to.
+// The block cells last written per train (column 1), the trains whose drive mark (column 2,
+// TrainMarks) was written since the window last rebuilt its list, and the generation of the
+// train list they belong to.
 CheckedArray<std::string, 1, MaxZuege> shownBlockCell;
-CheckedArray<std::string, 1, MaxZuege> shownMarkCell;
+CheckedArray<bool, 1, MaxZuege> markWritten;
 CheckedArray<std::int16_t, 1, MaxZuege> shownBlock; // the block number shownBlockCell shows
 std::uint64_t shownGeneration = 0;
 
@@ -47,17 +49,26 @@ void ForgetCells() {
     for (std::string& cell : shownBlockCell) {
         cell.clear();
     }
-    for (std::string& cell : shownMarkCell) {
-        cell.clear();
+    for (bool& written : markWritten) {
+        written = false;
     }
 }
 
-// A cell of train z's list row, written only when its text changes.
-void ShowCell(int z, int column, const std::string& text) {
-    std::string& shown = column == 1 ? shownBlockCell[z] : shownMarkCell[z];
+// Train z's block cell, written only when its text changes.
+void ShowCell(int z, const std::string& text) {
+    std::string& shown = shownBlockCell[z];
     if (shown != text) {
         shown = text;
-        GetPanelSink().SetTrainCell(z, column, text);
+        GetPanelSink().SetTrainCell(z, 1, text);
+    }
+}
+
+// Train z's drive mark, written when it changes and once after the list was rebuilt.
+void ShowMark(int z, char mark) {
+    if (!markWritten[z] || TrainMarks[z] != mark) {
+        TrainMarks[z] = mark;
+        markWritten[z] = true;
+        GetPanelSink().SetTrainCell(z, 2, std::string(1, mark));
     }
 }
 
@@ -67,7 +78,7 @@ void ShowBlockCell(int z, std::int16_t block) {
     if (!shownBlockCell[z].empty() && shownBlock[z] == block) {
         return;
     }
-    ShowCell(z, 1, IntToStrZero(block, 3));
+    ShowCell(z, IntToStrZero(block, 3));
     shownBlock[z] = block;
 }
 
@@ -530,7 +541,7 @@ void TrainPass::BlockOutput(int b, bool reversed) {
     // The same for every block of the pass: shown with the first one.
     if (!runningShown_) {
         runningShown_ = true;
-        ShowCell(z_, 2, running ? "x" : " ");
+        ShowMark(z_, running ? 'x' : ' ');
     }
 
     TraceText = "Fahren - Blöcke in Zugliste BNr > 200";
@@ -727,6 +738,19 @@ void CheckPassedOver(TThreadState& thread, int z, std::int64_t elapsed, bool rou
 
 int DriveFactor100 = 5;
 int DriveFactor200 = 10;
+CheckedArray<char, 1, MaxZuege> TrainMarks;
+
+std::string TrainMarkText(int z) {
+    const char mark = TrainMarks.InRange(z) ? TrainMarks[z] : '\0';
+    return mark == '\0' ? std::string() : std::string(1, mark);
+}
+
+void ForgetTrainMark(int z) {
+    const LayoutGuard guard(LayoutLock());
+    if (TrainMarks.InRange(z)) {
+        TrainMarks[z] = '\0';
+    }
+}
 
 TSpeedStep SpeedStepOf(std::int64_t sp) {
     const std::int64_t base = sp + 400;

@@ -19,6 +19,7 @@
 #include "platform/checked.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace varex {
@@ -45,6 +46,18 @@ extern int DriveFactor200;
 
 // The start of a run: the ramp factors, and the displays and list cells shown again whole.
 void DriveStart(TThreadState& thread);
+
+// The train list's drive mark (`grdZug` column 2) per train, as the train's row shows it: 0
+// nothing written (the window's new row is empty), 'x' the train moves, ' ' it does not. The
+// stage writes it with the cell, in the train's block pass (after the window rebuilt its list
+// it writes the cell again, the same mark); the window forgets a train's mark when it drops the
+// train's row (ForgetTrainMark). Recorded with the cycle's values, so that a replay shows the
+// marks the operator saw, from its first cycle on.
+extern CheckedArray<char, 1, MaxZuege> TrainMarks;
+// Train z's mark as its cell's text ("" for none).
+std::string TrainMarkText(int z);
+// The window has dropped train z's row, and its mark with it (takes the layout lock).
+void ForgetTrainMark(int z);
 // What the drive stage of one control thread knows of the listed trains, stage after stage: a
 // train whose pass had nothing to do (standing nowhere, inactive, or at rest: its speed and
 // target at the minimum, held) is passed over while its record and the record of its block are

@@ -274,6 +274,7 @@ constexpr TStateRow Named(const char* name, const char* type, TStateKind kind, c
 // (Types whose names hold a comma.)
 using TCrossingJobSlots = std::array<TCrossingJob, kCrossingJobs>;
 using TCardPulses = CheckedArray<WindowValue<std::int32_t>, 1, 32>;
+using TTrainMarks = CheckedArray<char, 1, MaxZuege>;
 
 // The table. The recorded kinds' rows keep their order on the tape (the record signature
 // changes with any row).
@@ -303,6 +304,8 @@ constexpr TStateRow kRows[] = {
     VAREX_STATE(RouteRequestOn, bool, Cycle, "ResetRouteLabels; a route request admitted"),
     VAREX_STATE(DriveFactor100, int, Cycle, "DriveStart at a run's start, from FahrIntervall"),
     VAREX_STATE(DriveFactor200, int, Cycle, "DriveStart at a run's start, from FahrIntervall"),
+    VAREX_STATE(TrainMarks, TTrainMarks, Cycle,
+                "the drive stage's pass of a train; ForgetTrainMark: its row dropped"),
     VAREX_STATE(AnzHGleise, std::int16_t, Cycle, "a layout's load and close; the editor"),
     VAREX_STATE(AnzWeichen, std::int16_t, Cycle, "a layout's load and close; the editor"),
     VAREX_STATE(AnzStrecken, std::int16_t, Cycle, "a layout's load and close; the editor"),
@@ -367,8 +370,8 @@ constexpr TStateRow kRows[] = {
           "the cab's displays as last sent: ResetCabDisplay at a run's start, another cab train"),
     Named("shownBlockCell", "CheckedArray<std::string, 1, MaxZuege>", TStateKind::Memory,
           "the train list's cells as last sent: DriveStart, a new train list"),
-    Named("shownMarkCell", "CheckedArray<std::string, 1, MaxZuege>", TStateKind::Memory,
-          "the train list's cells as last sent: DriveStart, a new train list"),
+    Named("markWritten", "CheckedArray<bool, 1, MaxZuege>", TStateKind::Memory,
+          "the drive marks sent since the list was rebuilt: DriveStart, a new train list"),
     Named("shownBlock", "CheckedArray<std::int16_t, 1, MaxZuege>", TStateKind::Memory,
           "the block each train's list cell shows: DriveStart, a new train list"),
     Named("shownGeneration", "std::uint64_t", TStateKind::Memory,

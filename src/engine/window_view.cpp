@@ -1,6 +1,7 @@
 #include "engine/window_view.h"
 
 #include "data/varexallg.h"
+#include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "platform/byte_codec.h"
 #include "platform/convert.h"
@@ -16,10 +17,13 @@ const char* ViewPartName(int part) {
     return part >= 0 && part < kViewParts ? names[part] : "?";
 }
 
-void AddTrainRow(std::string& text, const std::string& train, const std::string& block) {
+void AddTrainRow(std::string& text, const std::string& train, const std::string& block,
+                 const std::string& mark) {
     text += train;
     text += '|';
     text += block;
+    text += '|';
+    text += mark;
     text += '\n';
 }
 
@@ -41,7 +45,8 @@ TViewTexts EngineView() {
     std::string& list = t[static_cast<int>(ViewPart::Zugliste)];
     for (int z : TrainList) {
         AddTrainRow(list, IntToStrZero(z, 3),
-                    TZugTab::InRange(z) ? IntToStrZero(std::as_const(ZugTab)[z].Ort, 3) : "");
+                    TZugTab::InRange(z) ? IntToStrZero(std::as_const(ZugTab)[z].Ort, 3) : "",
+                    TrainMarkText(z));
     }
     const int cab = CabTrain.load();
     t[static_cast<int>(ViewPart::Fahrpult)] =

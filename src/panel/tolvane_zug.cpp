@@ -13,6 +13,7 @@
 #include "engine/cab_display.h"
 #include "engine/cab_speed.h"
 #include "engine/cab_switches.h"
+#include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "engine/panel_sink.h"
 #include "engine/route_labels.h"
@@ -544,6 +545,9 @@ void TfTolvane::TrainListRemove(int z) {
         grdZug->removeRow(row);
     }
     cab_->movingRow = false;
+    if (!replaying) {
+        ForgetTrainMark(z); // a row made for the train again begins empty
+    }
     grdZug->viewport()->update();
 }
 

@@ -3,6 +3,7 @@
 #include "commands/betriebsprotokoll.h"
 #include "data/layoutwindows.h"
 #include "data/zug_tab.h"
+#include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "engine/flight_tape.h"
 #include "engine/window_view.h"
@@ -149,7 +150,7 @@ TViewTexts TfWiedergabe::WindowView() const {
         if (cell(0).empty()) {
             break;
         }
-        AddTrainRow(list, cell(0), cell(1));
+        AddTrainRow(list, cell(0), cell(1), cell(2));
     }
     t[static_cast<int>(ViewPart::Fahrpult)] =
         CabText(main_.ZugNr->text().toStdString(), main_.ZugName->text().toStdString());
@@ -176,7 +177,8 @@ void TfWiedergabe::CompareView(const TViewChecks& recorded) {
 
 void TfWiedergabe::ShowTrainList() {
     // The list as the recorded cycles read it (the engine's copy, in its order), each train with
-    // its block; from here on the replayed cycles write its cells. Written with the list's
+    // its block and the drive mark its row showed; from here on the replayed cycles write its
+    // cells. Written with the list's
     // signals held: the window's own copy for the engine is the recording's already.
     QAbstractItemModel* rows = main_.grdZug->model();
     const QSignalBlocker hold(rows);
@@ -192,6 +194,7 @@ void TfWiedergabe::ShowTrainList() {
         main_.grdZug->item(row, 0)->setText(Q(IntToStrZero(z, 3)));
         if (TZugTab::InRange(z)) {
             main_.grdZug->item(row, 1)->setText(Q(IntToStrZero(std::as_const(ZugTab)[z].Ort, 3)));
+            main_.grdZug->item(row, 2)->setText(Q(TrainMarkText(z)));
         }
         ++row;
     }

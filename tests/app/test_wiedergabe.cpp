@@ -9,10 +9,12 @@
 #include "app/program_windows.h"
 #include "commands/flight_link.h"
 #include "data/config.h"
+#include "data/zug_tab.h"
 #include "engine/engine_state.h"
 #include "gui/in_front.h"
 #include "panel/tolvane.h"
 #include "panel/wiedergabe.h"
+#include "platform/convert.h"
 #include "platform/filereplace.h"
 #include "platform/layout_lock.h"
 #include "platform/portio.h"
@@ -184,6 +186,13 @@ TEST_F(Wiedergabe, AWindowThatShowsOtherThanTheOperatorSawIsNamedByItsPart) {
              }
              m.grdZug->setItem(1, 0, new QTableWidgetItem("002"));
          }},
+        {"Zugliste",
+         [](TfTolvane& m) {
+             // The listed trains' drive marks other than the operator saw them.
+             for (int r = 1; r < m.grdZug->rowCount(); ++r) {
+                 m.grdZug->setItem(r, 2, new QTableWidgetItem("?"));
+             }
+         }},
         {"Fahrpult",
          [](TfTolvane& m) { m.ZugNr->setText(m.ZugNr->text().isEmpty() ? "2" : QString()); }},
         {"EIN", [](TfTolvane& m) { m.lbEin->setText(m.lbEin->text() + "WHU,10W1"); }},
@@ -273,6 +282,80 @@ TEST_F(Wiedergabe, EachRunShowsItsOwnTrainListFromItsStart) {
     EXPECT_EQ(player_->Replay().Fault(), "");
     EXPECT_EQ(runs.size() + 1, player_->Replay().File().runs.size()) << "each later run shown";
     EXPECT_EQ(ListedTrains(), second);
+}
+
+// A train that stands with its drive mark "x" (the drive stage wrote it while the train moved,
+// before the recording began, and passes over a train at rest): the replay window shows the mark
+// from the run's first cycle on, as the operator saw it, and the replay ends equal.
+TEST_F(Wiedergabe, ADriveMarkWrittenBeforeTheRecordingIsShownFromItsFirstCycle) {
+    player_.reset();
+    program_.Stop();
+    program_.recording = false;
+    program_.CopySample();
+    program_.Start();
+    program_.LoadAll();
+    TfTolvane& main = program_.Main();
+    ASSERT_TRUE(program_.OperationOnAndRunning());
+    const std::vector<std::string> listed = ListedTrains();
+    ASSERT_FALSE(listed.empty());
+    const int z = StrToInt(listed.front());
+    auto mark = [&main, z] {
+        const QTableWidgetItem* cell = main.grdZug->item(main.TrainListRow(z), 2);
+        return cell != nullptr ? cell->text().toStdString() : std::string();
+    };
+    auto speed = [z](bool moving) {
+        LayoutGuard guard(LayoutLock());
+        TvarexZug& t = ZugTab[z];
+        t.Vist = moving ? static_cast<std::int16_t>((t.Min + t.Max) / 2) : t.Min;
+        t.Vsoll = t.Vist;
+        t.bHalt = moving ? 0 : 1;
+    };
+    speed(true);
+    ASSERT_TRUE(program_.PumpUntil([&] { return mark() == "x"; }));
+    main.btnHardwareOff->click();
+    ASSERT_TRUE(program_.PumpUntil([&main] { return !main.BetriebAktiv(); }));
+    speed(false);
+    AufzeichnungEin = true;
+    ASSERT_TRUE(program_.OperationOnAndRunning());
+    ASSERT_TRUE(program_.Pass(1200));
+    ASSERT_EQ(mark(), "x") << "the stage passes over the standing train";
+    SaveAndReplay((program_.Folder() / "stehend.vaz").string());
+    ASSERT_NE(player_, nullptr);
+    // (The file begins with the fixture's run, whose minutes are kept too.)
+    const std::size_t last = player_->Replay().File().runs.size() - 1;
+    TfTolvane& replaying = program_.Main();
+    auto shown = [&replaying, z] {
+        const int row = replaying.TrainListRow(z);
+        const QTableWidgetItem* cell = row > 0 ? replaying.grdZug->item(row, 2) : nullptr;
+        return cell != nullptr ? cell->text().toStdString() : std::string("(keine Zeile)");
+    };
+    bool inLast = last == 0;
+    std::string atStart = inLast ? shown() : std::string();
+    std::string atFirstView;
+    int views = 0;
+    auto show = player_->Replay().OnRunBegins;
+    player_->Replay().OnRunBegins = [&](std::size_t run) {
+        show(run);
+        if (run == last) {
+            inLast = true;
+            atStart = shown();
+        }
+    };
+    auto compare = player_->Replay().OnView;
+    player_->Replay().OnView = [&](const TViewChecks& recorded) {
+        compare(recorded);
+        if (inLast && views++ == 0) {
+            atFirstView = shown();
+        }
+    };
+    player_->RunTo(1000000);
+    EXPECT_FALSE(player_->Replay().Difference().found) << player_->Replay().Difference().Text();
+    EXPECT_EQ(player_->Replay().Fault(), "");
+    EXPECT_TRUE(inLast);
+    EXPECT_EQ(atStart, "x") << "from the run's picture";
+    EXPECT_EQ(atFirstView, "x") << "at the run's first view check";
+    EXPECT_GE(views, 2);
+    EXPECT_EQ(shown(), "x");
 }
 
 // The replay touches no port: its backend is the replay's (nothing asked of the system), the

@@ -9,6 +9,7 @@
 #include "data/record_fields.h"
 #include "data/varexhard.h"
 #include "data/zug_tab.h"
+#include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "engine/flight_recorder.h"
 #include "engine/flight_store.h"
@@ -650,6 +651,12 @@ TEST_F(FlightLink, AViewPartPlantedInTheReplayIsNamedAtTheNextViewCheck) {
     const std::string bytes = Record(2600);
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"Zugliste", [] { TrainList.push_back(MaxZuege); }},
+        {"Zugliste",
+         [] {
+             // A listed train's drive mark other than its row showed.
+             char& mark = TrainMarks[TrainList.at(0)];
+             mark = mark == 'x' ? ' ' : 'x';
+         }},
         {"EIN", [] { ShownCommandLine = "WHU,10W1"; }},
         {"VQ", [] { ShownReply = "WHU,10W1"; }},
         {"ZW", [] { ZwStand = ZwStand.load() + 1; }},

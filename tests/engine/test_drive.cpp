@@ -123,6 +123,38 @@ TEST_F(DriveTest, BlockCellWrittenOnChangeAndAfterTheListIsRebuilt) {
     EXPECT_EQ(sink.Count("grdZug[3,1]=007"), 3);
 }
 
+// The drive mark (column 2) is kept per train as its row shows it: written when it changes, and
+// again after the window has rebuilt its list or a new start, with the same mark; a train at rest
+// is passed over and keeps the mark its row shows; the window's dropping of the row forgets it.
+TEST_F(DriveTest, TheDriveMarkIsKeptAsTheRowShowsIt) {
+    TrainMarks[3] = '\0';
+    TvarexZug& t = Moving(3, 5, 600);
+    EXPECT_EQ(TrainMarkText(3), "") << "nothing written yet";
+    Stage();
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,2]=x"), 1);
+    EXPECT_EQ(TrainMarkText(3), "x");
+    SetTrainList({3});
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,2]=x"), 2) << "written again into the rebuilt list";
+    // At rest (held at the minimum): the stage passes the train's blocks over.
+    t.Vist = t.Min;
+    t.Vsoll = t.Min;
+    t.bHalt = 1;
+    DriveStart(thread);
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,2]=x"), 2);
+    EXPECT_EQ(sink.Count("grdZug[3,2]= "), 0);
+    EXPECT_EQ(TrainMarkText(3), "x") << "the row still shows it";
+    t.bHalt = 0;
+    Stage();
+    EXPECT_EQ(sink.Count("grdZug[3,2]= "), 1);
+    EXPECT_EQ(TrainMarkText(3), " ");
+    ForgetTrainMark(3);
+    EXPECT_EQ(TrainMarkText(3), "");
+    EXPECT_EQ(TrainMarkText(0), "") << "no train";
+}
+
 TEST_F(DriveTest, RampsUpAndDown) {
     struct Case {
         const char* name;

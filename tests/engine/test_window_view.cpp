@@ -4,6 +4,7 @@
 #include "engine/window_view.h"
 
 #include "data/varexallg.h"
+#include "engine/drive.h"
 #include "engine/engine_state.h"
 #include "platform/layout_lock.h"
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         LayoutGuard guard(LayoutLock());
         saved_ = {TrainList,      CabTrain.load(),    ShownCommandLine, ShownReply,
-                  ZwStand.load(), GeneralStop.load(), ShownButtons};
+                  ZwStand.load(), GeneralStop.load(), ShownButtons,     TrainMarks};
     }
     void TearDown() override {
         LayoutGuard guard(LayoutLock());
@@ -31,6 +32,7 @@ protected:
         ZwStand = saved_.zw;
         GeneralStop = saved_.stop;
         ShownButtons = saved_.buttons;
+        TrainMarks = saved_.marks;
         ZugTab[2].Ort = 0;
     }
     struct Saved {
@@ -40,6 +42,7 @@ protected:
         int zw = 0;
         bool stop = true;
         std::string buttons;
+        CheckedArray<char, 1, MaxZuege> marks;
     } saved_;
 };
 
@@ -47,13 +50,15 @@ TEST_F(WindowView, ThePartsAsTheEnginesCopiesHaveThem) {
     LayoutGuard guard(LayoutLock());
     TrainList = {2};
     ZugTab[2].Ort = 17;
+    TrainMarks[2] = '\0';
+    TrainMarks[3] = 'x'; // not listed
     CabTrain = 0;
     ShownCommandLine = "WHU,10W1";
     ShownReply = "";
     ZwStand = 12;
     GeneralStop = false;
     const TViewTexts t = EngineView();
-    EXPECT_EQ(t[static_cast<int>(ViewPart::Zugliste)], "002|017\n");
+    EXPECT_EQ(t[static_cast<int>(ViewPart::Zugliste)], "002|017|\n") << "no drive mark written";
     EXPECT_EQ(t[static_cast<int>(ViewPart::Fahrpult)], "") << "no train in the cab";
     EXPECT_EQ(t[static_cast<int>(ViewPart::Ein)], "WHU,10W1");
     EXPECT_EQ(t[static_cast<int>(ViewPart::VQ)], "");
@@ -62,6 +67,11 @@ TEST_F(WindowView, ThePartsAsTheEnginesCopiesHaveThem) {
     ShownButtons = "KF1 gesperrt, KF2 frei";
     EXPECT_EQ(EngineView()[static_cast<int>(ViewPart::Knoepfe)],
               "Stop gelöst, KF1 gesperrt, KF2 frei");
+    // The drive mark as the stage wrote it in the train's row.
+    for (const auto& [mark, row] : {std::pair{'x', "002|017|x\n"}, std::pair{' ', "002|017| \n"}}) {
+        TrainMarks[2] = mark;
+        EXPECT_EQ(EngineView()[static_cast<int>(ViewPart::Zugliste)], row);
+    }
     CabTrain = 2;
     EXPECT_EQ(EngineView()[static_cast<int>(ViewPart::Fahrpult)].rfind("2|", 0), 0u);
 }

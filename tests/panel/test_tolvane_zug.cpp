@@ -7,7 +7,10 @@
 #include "controls/slider.h"
 #include "data/zug_tab.h"
 #include "engine/cab_switches.h"
+#include "engine/drive.h"
 #include "engine/panel_sink.h"
+#include "engine/vaction.h"
+#include "engine/window_view.h"
 #include "panel/panel_sink_qt.h"
 #include "panel/panelstate.h"
 #include "platform/layout_lock.h"
@@ -191,6 +194,63 @@ TEST_F(Cab, RowsWhenATrainLeavesServiceAndComesBack) {
     EXPECT_EQ(Rows(), "003,004|007,005");
     EXPECT_EQ(w->grdZug->currentRow(), 2);
     EXPECT_EQ(w->ZugNr->text(), "007");
+}
+
+// The drive marks (column 2) as the drive stage writes them and the list's rows carry them: the
+// engine's copy (what the flight recorder notes and a replay shows) agrees with the rows after a
+// stage, after a train is put in before another (the rows sorted, each keeping its mark), and
+// after a train leaves service and comes back (its new row empty until the stage writes it).
+TEST_F(Cab, TheDriveMarksOfTheEnginesCopyAreThoseOfTheRows) {
+    hard.BlockAnzahl = 20;
+    trdAction thread(hard);
+    DriveStart(thread);
+    TrainMarks[3] = TrainMarks[7] = '\0';
+    TvarexZug& seven = Placed(7, 5);
+    seven.Vsoll = seven.Vist = 150;
+    auto list = [this] {
+        std::string text;
+        for (int r = 1; r < w->grdZug->rowCount(); ++r) {
+            auto cell = [&](int c) {
+                const QTableWidgetItem* item = w->grdZug->item(r, c);
+                return item != nullptr ? item->text().toStdString() : std::string();
+            };
+            if (!cell(0).empty()) {
+                AddTrainRow(text, cell(0), cell(1), cell(2));
+            }
+        }
+        return text;
+    };
+    auto engine = [] {
+        LayoutGuard guard(LayoutLock());
+        return EngineView()[static_cast<int>(ViewPart::Zugliste)];
+    };
+    auto stage = [&thread] {
+        LayoutGuard guard(LayoutLock());
+        DriveStage(thread, 20);
+    };
+    stage();
+    EXPECT_EQ(list(), "007|005|x\n");
+    EXPECT_EQ(engine(), list());
+    Placed(3, 4);
+    EXPECT_EQ(list(), "003|004|\n007|005|x\n") << "the mark kept with its row";
+    EXPECT_EQ(engine(), list());
+    stage();
+    EXPECT_EQ(engine(), list());
+    ASSERT_EQ(w->TrainListRow(7), 2);
+    seven.Vsoll = seven.Vist = 50; // stopped at once: the row keeps its mark
+    w->SelectTrainRow(7);
+    w->grdZugClick();
+    w->lbZugNrClick(); // out of service
+    EXPECT_EQ(ZugTab[7].InAkt, 1);
+    EXPECT_EQ(list(), "003|004|\n");
+    EXPECT_EQ(engine(), list());
+    w->lbZugNrClick(); // back
+    EXPECT_EQ(list(), "003|004|\n007|005|\n");
+    EXPECT_EQ(engine(), list());
+    seven.Vsoll = seven.Vist = 150;
+    stage();
+    EXPECT_EQ(list(), "003|004|\n007|005|x\n");
+    EXPECT_EQ(engine(), list());
 }
 
 TEST_F(Cab, DeskKeysRunTheEnginesPartOnTheControlThread) {
