@@ -22,9 +22,12 @@
 #include "platform/datetime.h"
 #include "platform/layout_lock.h"
 #include "platform/thread_name.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/symbol_arrays.h"
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace varex {
 
@@ -583,6 +586,14 @@ std::string trdAction::SaveCycleState() const {
     w.Byte(loopPause_ ? 1 : 0);
     w.Signed(wlColor_);
     w.Signed(wlVisible_);
+    // The block symbols' train-number colours: a block that falls free under a standing train
+    // loses its colour on the panel while its record keeps the train's, so the colours do not
+    // follow from the tables the symbols are made from.
+    w.Unsigned(static_cast<std::uint64_t>(SymHGleise.Length()));
+    for (int k = 0; k < SymHGleise.Length(); ++k) {
+        const THauptgleis* symbol = SymHGleise[k];
+        w.Signed(symbol != nullptr ? symbol->ZugNrFarbe : 0);
+    }
     return out;
 }
 
@@ -606,6 +617,10 @@ void trdAction::LoadCycleState(std::string_view bytes) {
     const bool loopPause = r.Byte() != 0;
     const auto wlColor = Narrow<int>(r.Signed());
     const auto wlVisible = Narrow<int>(r.Signed());
+    std::vector<int> colours(r.Unsigned(SymbolArray<THauptgleis>::maxLength));
+    for (int& colour : colours) {
+        colour = Narrow<int>(r.Signed());
+    }
     ScanTime = times[0];
     EncoderTime = times[1];
     KeyTime = times[2];
@@ -622,6 +637,18 @@ void trdAction::LoadCycleState(std::string_view bytes) {
     loopPause_ = loopPause;
     wlColor_ = wlColor;
     wlVisible_ = wlVisible;
+    for (int k = 0; k < SymHGleise.Length() && k < static_cast<int>(colours.size()); ++k) {
+        THauptgleis* detail = SymHGleise[k];
+        THauptgleisB* overview = SymHGleiseB.InRange(k) ? SymHGleiseB[k] : nullptr;
+        if (detail == nullptr || overview == nullptr) {
+            continue;
+        }
+        const int colour = colours[static_cast<std::size_t>(k)];
+        detail->ZugNrFarbe = colour;
+        overview->ZugNrFarbe = colour;
+        detail->Refresh();
+        overview->Refresh();
+    }
 }
 
 const TTrackScan& trdAction::TrackScan() const {

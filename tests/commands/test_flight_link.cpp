@@ -22,6 +22,8 @@
 #include "support/reader_checks.h"
 #include "support/self_check_guard.h"
 #include "support/temp_folder.h"
+#include "symbols/hauptgleis.h"
+#include "symbols/symbol_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +263,36 @@ TEST_F(FlightLink, WindowWritesBetweenCyclesAreTakenWithoutTheSelfCheck) {
     }
     EXPECT_EQ(replay.Fault(), "");
     EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+}
+
+// A block that fell free under a standing train shows its number without the train's colour,
+// while its record keeps the colour (the symbols are made from the records): the replay begins
+// with the panel's colours as the operator saw them, not as the records would make them.
+TEST_F(FlightLink, TheReplayBeginsWithTheTrainNumberColoursAsShown) {
+    const int block = test::sample::kBlockL2;
+    const int k = std::as_const(BlockTab)[block].Index - 1;
+    auto colour = [k](int c) {
+        LayoutGuard guard(LayoutLock());
+        SymHGleise.At(k).ZugNrFarbe = c;
+        SymHGleiseB.At(k).ZugNrFarbe = c;
+    };
+    {
+        LayoutGuard guard(LayoutLock());
+        BlockTab[block].ZugStat = 1;
+    }
+    colour(0);
+    const std::string bytes = Record(300);
+    colour(2);
+    TFlightReplay replay(bytes);
+    replay.Install(hard, windows_);
+    EXPECT_EQ(SymHGleise.At(k).ZugNrFarbe, 0);
+    EXPECT_EQ(SymHGleiseB.At(k).ZugNrFarbe, 0);
+    while (replay.Step()) {
+    }
+    EXPECT_EQ(replay.Fault(), "");
+    EXPECT_FALSE(replay.Difference().found) << replay.Difference().Text();
+    LayoutGuard guard(LayoutLock());
+    BlockTab[block].ZugStat = 0;
 }
 
 // Writes the recorder must not take on trust: an image byte written between two cycles without
