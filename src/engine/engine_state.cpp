@@ -25,10 +25,8 @@
 #include "platform/errors.h"
 #include "platform/layout_lock.h"
 
-#include <array>
 #include <cstring>
 #include <ostream>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -260,11 +258,7 @@ constexpr TStateRow Row(const char* name, const char* type, TStateKind kind, con
     }
 }
 
-// A value that is not recorded (a recorded kind's row names its variable: VAREX_STATE).
 constexpr TStateRow Named(const char* name, const char* type, TStateKind kind, const char* reset) {
-    if (kind == TStateKind::Cycle || kind == TStateKind::Window || kind == TStateKind::Setting) {
-        throw std::logic_error("a recorded value's row names its variable");
-    }
     return {name, type, reset, kind, nullptr, nullptr};
 }
 
@@ -278,7 +272,7 @@ using TTrainMarks = CheckedArray<char, 1, MaxZuege>;
 
 // The table. The recorded kinds' rows keep their order on the tape (the record signature
 // changes with any row).
-constexpr TStateRow kRows[] = {
+const TStateRow kRows[] = {
     // -- the cycle's own state (Cycle): recorded, and held by the self-check
     VAREX_STATE(CycleCount, std::int32_t, Cycle, "0 at a run's start and each new second"),
     VAREX_STATE(HeartbeatPhase, std::int32_t, Cycle, "0 at a run's start and after a beat"),
@@ -415,49 +409,6 @@ constexpr TStateRow kRows[] = {
 
 #undef VAREX_STATE
 
-// A recorded kind's rows as building its group takes them, in row order, gathered by the
-// compiler (the groups are built at every taking and giving of the lock).
-struct TSaveStep {
-    const void* bytes;
-    std::size_t size;
-    void (*save)(std::string& out);
-};
-
-template <TStateKind Kind> constexpr auto SaveSteps() {
-    constexpr std::size_t n = [] {
-        std::size_t count = 0;
-        for (const TStateRow& row : kRows) {
-            count += row.kind == Kind ? 1 : 0;
-        }
-        return count;
-    }();
-    std::array<TSaveStep, n> steps{};
-    std::size_t k = 0;
-    for (const TStateRow& row : kRows) {
-        if (row.kind == Kind) {
-            steps[k++] = {row.bytes, row.size, row.save};
-        }
-    }
-    return steps;
-}
-
-constexpr auto kCycleSteps = SaveSteps<TStateKind::Cycle>();
-constexpr auto kWindowSteps = SaveSteps<TStateKind::Window>();
-constexpr auto kSettingSteps = SaveSteps<TStateKind::Setting>();
-
-std::span<const TSaveStep> StepsOf(TStateKind kind) {
-    switch (kind) {
-    case TStateKind::Cycle:
-        return kCycleSteps;
-    case TStateKind::Window:
-        return kWindowSteps;
-    case TStateKind::Setting:
-        return kSettingSteps;
-    default:
-        return {}; // (no kind of its own group)
-    }
-}
-
 } // namespace
 
 std::span<const TStateRow> StateRows() {
@@ -469,18 +420,21 @@ void SaveState(TStateKind kind, std::string& out) {
     // before each value with a codec of its own and at the end.
     char plain[512];
     std::size_t n = 0;
-    for (const TSaveStep& step : StepsOf(kind)) {
-        if (step.size != 0 && n + step.size <= sizeof plain) {
-            std::memcpy(plain + n, step.bytes, step.size);
-            n += step.size;
+    for (const TStateRow& row : kRows) {
+        if (row.kind != kind || row.save == nullptr) {
+            continue;
+        }
+        if (row.size != 0 && n + row.size <= sizeof plain) {
+            std::memcpy(plain + n, row.bytes, row.size);
+            n += row.size;
             continue;
         }
         out.append(plain, n);
         n = 0;
-        if (step.size != 0) {
-            out.append(static_cast<const char*>(step.bytes), step.size);
+        if (row.size != 0) {
+            out.append(static_cast<const char*>(row.bytes), row.size);
         } else {
-            step.save(out);
+            row.save(out);
         }
     }
     out.append(plain, n);
