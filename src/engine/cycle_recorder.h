@@ -3,8 +3,9 @@
 // it has taken the layout lock (at its start, and again after the scan's pause in simulation),
 // when each of its parts begins, when it lets the lock go for the pause, and when it is done.
 // Everything the window thread changed reaches the cycle only while the cycle has the lock
-// given up: so the recorder takes the window thread's changes at each taking of the lock, and
-// the cycle's own changes part by part.
+// given up: so the recorder notes the window thread's changes as that thread lets the lock go
+// and puts them on the tape at the cycle's next taking of it, and the cycle's own changes part
+// by part.
 //
 // Control thread; the lock calls with the layout lock held.
 #include "engine/cycle_part.h"

@@ -160,7 +160,7 @@ template <> struct Codec<std::string> {
 };
 
 // A list of numbers: its length, then the numbers as they lie (one copy, not one call per number:
-// the train list is read at every taking of the lock).
+// the train list is read at every letting go of the lock).
 template <> struct Codec<std::vector<int>> {
     static void Save(std::string& out, const std::vector<int>& v) {
         TByteWriter w(out);

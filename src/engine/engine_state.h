@@ -154,7 +154,8 @@ struct TStateRow {
     void (*load)(std::string_view& bytes, bool write) = nullptr;
     // A value kept in the group as its bytes (a plain value, a window value of one, an array of
     // them): where they are and how many (0: a value with a codec of its own, saved by `save`).
-    // The groups are built at every taking of the lock: the plain values are copied as they lie.
+    // The groups are built at every letting go of the lock: the plain values are copied as they
+    // lie.
     const void* bytes = nullptr;
     std::size_t size = 0;
 };

@@ -583,6 +583,11 @@ void TFlightRecorder::Start() {
     hard_.SetPortTap(port_.get());
     hard_.SetChainIo(this);
     InstallWriteTap(this);
+    if (store_) {
+        LayoutGuard guard(LayoutLock());
+        cycleCompared_ = false;
+        LayoutLock().SetReleaseHook(&TFlightRecorder::LockLetGo, this);
+    }
 }
 
 void TFlightRecorder::Stop() {
@@ -590,6 +595,10 @@ void TFlightRecorder::Stop() {
         return;
     }
     started_ = false;
+    if (store_) {
+        LayoutGuard guard(LayoutLock());
+        LayoutLock().SetReleaseHook(nullptr, nullptr);
+    }
     RemoveWriteTap(this);
     hard_.SetChainIo(nullptr);
     hard_.SetPortTap(nullptr);
@@ -1343,23 +1352,25 @@ void TFlightRecorder::CompareGroups(bool window) {
             }
             generations_[k] = g;
         }
-        // Built into a string kept for it (no allocation once it has grown): the groups are
-        // built at every taking and giving of the lock.
-        std::string& now = groupScratch_;
+        // Built into a string kept for it (no allocation once it has grown), one for each side:
+        // the cycle's stays in its processor's cache.
+        std::string& now = window ? windowScratch_ : groupScratch_;
         BuildGroup(group, hard_, now);
         std::string& was = groups_[k];
         if (now == was) {
             continue;
         }
-        if (!first) {
+        if (window) {
+            // Another thread's change: on the tape when the cycle takes the lock (a replay's
+            // comparisons that only take the state as it is note nothing).
+            if (!first && Recording()) {
+                windowGroups_[k] = true;
+            }
+        } else if (!first) {
             std::string& ev = eventScratch_;
             ev.clear();
             TByteWriter w(ev);
-            if (window) {
-                w.Byte(kGuiGroup);
-                w.Unsigned(k);
-                w.Bytes(now);
-            } else if (now.size() != was.size()) {
+            if (now.size() != was.size()) {
                 w.Byte(kRecordOut);
                 w.Unsigned(static_cast<std::uint64_t>(kGroupTable + b));
                 w.Signed(0);
@@ -1384,6 +1395,39 @@ void TFlightRecorder::CompareGroups(bool window) {
             Out(ev);
         }
         std::swap(was, now);
+    }
+}
+
+void TFlightRecorder::LockLetGo(void* recorder) noexcept {
+    auto& r = *static_cast<TFlightRecorder*>(recorder);
+    if (r.cycleCompared_) {
+        // The cycle lets the lock go right after it compared what it wrote.
+        r.cycleCompared_ = false;
+        return;
+    }
+    if (!r.recording_.load(std::memory_order_relaxed)) {
+        return; // (the first cycle takes the groups as they are)
+    }
+    try {
+        r.CompareGroups(true);
+    } catch (...) {
+        // Out of memory: the change goes unnoted here (the cycle's next comparison meets it).
+    }
+}
+
+void TFlightRecorder::OutWindowGroups() {
+    for (std::size_t k = 0; k < windowGroups_.size(); ++k) {
+        if (!windowGroups_[k]) {
+            continue;
+        }
+        windowGroups_[k] = false;
+        std::string& ev = eventScratch_;
+        ev.clear();
+        TByteWriter w(ev);
+        w.Byte(kGuiGroup);
+        w.Unsigned(k);
+        w.Bytes(groups_[k]);
+        Out(ev);
     }
 }
 
@@ -1418,9 +1462,10 @@ void TFlightRecorder::TakeWindowChanges() {
     }
     n.window.clear();
     n.windowWhole.clear();
-    // What the window thread changed of the images and the groups since the cycle let the lock go.
+    // What the window thread changed of the images since the cycle let the lock go, and the
+    // groups the other threads changed (compared as each let the lock go).
     CompareImages(true);
-    CompareGroups(true);
+    OutWindowGroups();
     if (!eventsPending_.load(std::memory_order_acquire)) {
         return; // (nearly every cycle: the mutex is not taken)
     }
@@ -1613,6 +1658,7 @@ void TFlightRecorder::NoteCycleWrites() {
     FlushRecords();
     CompareImages(false);
     CompareGroups(false);
+    cycleCompared_ = Recording();
 }
 
 void TFlightRecorder::Unlocking() {

@@ -7,8 +7,9 @@
 // (every byte read and written), and as the tap of the table writes (platform/write_tap.h). The
 // control cycle tells it of its course (engine/cycle_recorder.h). Whenever the cycle takes the
 // layout lock, the recorder notes what the window thread changed meanwhile (records, tables,
-// images, the engine's globals and widget copies, the ini values, the command lists, the
-// automatic routes and train runs, and the command processor's decisions it was told of); within
+// images, the command processor's decisions it was told of, and the groups of values it found
+// changed as each other thread let the lock go: the engine's globals and widget copies, the ini
+// values, the command lists, the automatic routes and train runs); within
 // the cycle it notes every input in its order and, part by part, every output (port bytes
 // written, records changed, image bytes changed) with a cycle check per cycle. At the start and
 // then every minute of the recorded time it takes a full picture (engine/flight_tape.h). Its bytes
@@ -171,6 +172,10 @@ private:
     void FlushRecords();
     void CompareImages(bool window);
     void CompareGroups(bool window);
+    // The release hook of the layout lock: a thread other than the cycle lets it go; the groups
+    // it changed are noted (put on the tape when the cycle next takes the lock).
+    static void LockLetGo(void* recorder) noexcept;
+    void OutWindowGroups();
     // What the cycle wrote since the lock was taken: its records, images and values.
     void NoteCycleWrites();
     void BeginMinute();
@@ -259,7 +264,12 @@ private:
     std::vector<std::uint8_t> images_;
     std::vector<std::string> groups_;
     std::vector<std::uint64_t> generations_; // a group built by its count: the count it had then
+    // the groups another thread changed since the cycle last took the lock
+    std::array<bool, flight::kGroups> windowGroups_{};
+    // the cycle compared at its giving of the lock: its own letting go passes over the hook
+    bool cycleCompared_ = false;
     std::string groupScratch_;
+    std::string windowScratch_;
     // a changed record's event and its runs of changed bytes, built here (their room kept)
     std::string eventScratch_;
     std::vector<std::pair<std::size_t, std::size_t>> runsScratch_;

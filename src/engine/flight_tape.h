@@ -153,14 +153,15 @@ enum class Group : std::uint8_t {
 inline constexpr int kGroups = 8;
 const char* GroupName(Group group);
 std::string BuildGroup(Group group, TvarexHard& hard);
-// The same into out (its room kept: the recorder builds the groups at every taking of the lock).
+// The same into out (its room kept: the recorder builds the groups at every letting go of the
+// lock).
 void BuildGroup(Group group, TvarexHard& hard, std::string& out);
 // Raises TapeError (or the platform's errors) for bytes that are not such a group.
 void ApplyGroup(Group group, std::string_view bytes, TvarexHard& hard);
 // The name of the value that holds byte `offset` of a group ("CurrentRoute").
 std::string GroupFieldName(Group group, std::size_t offset);
 // Whether the group changes so rarely that it is compared only when a count says so (the
-// automatic routes and the train runs) rather than at every taking of the lock.
+// automatic routes and the train runs) rather than at every letting go of the lock.
 bool GroupByGeneration(Group group);
 std::uint64_t GroupGeneration(Group group);
 

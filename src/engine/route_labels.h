@@ -15,8 +15,8 @@
 namespace varex {
 
 // The texts last written to the cab labels through SetCabLabel, each control once, in the
-// controls' order (one block of memory: the recorder reads it at every taking of the lock), and
-// whether lbZL is shown (steps of the cycle read both).
+// controls' order (one block of memory: the recorder reads it at every letting go of the lock),
+// and whether lbZL is shown (steps of the cycle read both).
 using TCabLabelTexts = std::vector<std::pair<PanelControl, std::string>>;
 extern TCabLabelTexts CabLabelTexts;
 extern bool RouteRequestOn;

@@ -5,8 +5,8 @@
 //
 // Every write takes the layout lock (platform/layout_lock.h). The control thread holds that lock
 // while the stages of a cycle run, so a write never lands within a cycle's stages: only between
-// two cycles or in the scan's pause, where the cycle has let the lock go and, on taking it again,
-// the flight recorder notes what the window thread changed. A cycle therefore reads one value of
+// two cycles or in the scan's pause, where the cycle has let the lock go; the flight recorder
+// notes what the window thread changed as it lets the lock go. A cycle therefore reads one value of
 // each from the taking of the lock to its giving up, and a replay that applies the change where
 // it was noted runs the same. Reads take no lock. The control thread's own writes (within its
 // cycle, the lock held) take the recursive lock once more.

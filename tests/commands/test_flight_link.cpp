@@ -365,6 +365,92 @@ TEST_F(FlightLink, WritesPastTheStoresAndTheLockAreRecordedInEveryBuild) {
     }
 }
 
+// What other threads write of the declared values reaches the tape as each lets the layout lock
+// go (the cycle compares the groups only as it gives the lock up): a window text written under a
+// guard, a window value whose store takes the lock itself, a value the control thread writes
+// between two cycles, a text written in one hold and written back in the next. Each replays
+// equal; with the lock's release hook taken away (planted) the replay names a window value.
+TEST_F(FlightLink, WhatOtherThreadsWriteReachesTheTapeAsTheyLetTheLockGo) {
+    const test::SelfCheckOff off;
+    const auto elsewhere = [](const std::function<void()>& write) { std::thread(write).join(); };
+    const auto reply = [&](const char* text) {
+        elsewhere([text] {
+            LayoutGuard guard(LayoutLock());
+            ShownReply = text;
+        });
+    };
+    const int pause = RWPause;
+    const std::pair<const char*, std::function<void(int)>> writers[] = {
+        {"a window text under a guard",
+         [&](int cycle) {
+             if (cycle == 5) {
+                 reply("WHU,10W1");
+             }
+         }},
+        {"a window value taking the lock itself",
+         [&](int cycle) {
+             if (cycle == 5) {
+                 elsewhere([] { RWPause = RWPause + 1; });
+             }
+         }},
+        {"the control thread between two cycles",
+         [&](int cycle) {
+             if (cycle == 5) {
+                 LayoutGuard guard(LayoutLock());
+                 InfoZaehler = 3;
+             }
+         }},
+        {"written and written back",
+         [&](int cycle) {
+             if (cycle == 5) {
+                 reply("WHU,10W1");
+                 reply("");
+             }
+         }},
+    };
+    auto record = [&](const std::function<void(int)>& write, bool planted) {
+        return Record(300, [&](const TFlightRecorder&) {
+            if (planted) {
+                LayoutGuard guard(LayoutLock());
+                LayoutLock().SetReleaseHook(nullptr, nullptr);
+            }
+            thread_->PartMark = [&write, cycles = 0](CyclePart part) mutable {
+                if (part == CyclePart::End) {
+                    write(++cycles);
+                }
+            };
+        });
+    };
+    auto replay = [&](const std::string& bytes) {
+        {
+            LayoutGuard guard(LayoutLock());
+            ShownReply = "";
+            InfoZaehler = 0;
+        }
+        RWPause = pause;
+        TFlightReplay r(bytes);
+        r.Install(hard, windows_);
+        while (r.Step()) {
+        }
+        EXPECT_EQ(r.Fault(), "");
+        return std::pair(r.Difference(), r.Cycles());
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        const auto [d, cycles] = replay(record(write, false));
+        EXPECT_FALSE(d.found) << d.Text();
+        EXPECT_GT(cycles, 10u);
+    }
+    // (The first write the recording then misses is the window's, in the scan's pause.)
+    const TReplayDifference planted = replay(record(writers[0].second, true)).first;
+    EXPECT_TRUE(planted.found);
+    EXPECT_NE(planted.Text().find("Fensterzustand."), std::string::npos) << planted.Text();
+    LayoutGuard guard(LayoutLock());
+    ShownReply = "";
+    InfoZaehler = 0;
+    RWPause = pause;
+}
+
 // The inputs read as the minute's last whole read had them go to the tape in a short form, which
 // the replay takes for that read: a detector set on the board and cleared again replays equal,
 // with reads in their short form while it is set and after (the inputs are read about twice a
