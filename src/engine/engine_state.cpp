@@ -27,6 +27,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -258,7 +259,11 @@ constexpr TStateRow Row(const char* name, const char* type, TStateKind kind, con
     }
 }
 
+// A value that is not recorded (a recorded kind's row names its variable: VAREX_STATE).
 constexpr TStateRow Named(const char* name, const char* type, TStateKind kind, const char* reset) {
+    if (kind == TStateKind::Cycle || kind == TStateKind::Window || kind == TStateKind::Setting) {
+        throw std::logic_error("a recorded value's row names its variable");
+    }
     return {name, type, reset, kind, nullptr, nullptr};
 }
 
@@ -272,7 +277,7 @@ using TTrainMarks = CheckedArray<char, 1, MaxZuege>;
 
 // The table. The recorded kinds' rows keep their order on the tape (the record signature
 // changes with any row).
-const TStateRow kRows[] = {
+constexpr TStateRow kRows[] = {
     // -- the cycle's own state (Cycle): recorded, and held by the self-check
     VAREX_STATE(CycleCount, std::int32_t, Cycle, "0 at a run's start and each new second"),
     VAREX_STATE(HeartbeatPhase, std::int32_t, Cycle, "0 at a run's start and after a beat"),

@@ -1352,9 +1352,9 @@ void TFlightRecorder::CompareGroups(bool window) {
             }
             generations_[k] = g;
         }
-        // Built into a string kept for it (no allocation once it has grown), one for each side:
-        // the cycle's stays in its processor's cache.
-        std::string& now = window ? windowScratch_ : groupScratch_;
+        // Built into a string kept for it (no allocation once it has grown): the groups are
+        // built at every letting go of the lock.
+        std::string& now = groupScratch_;
         BuildGroup(group, hard_, now);
         std::string& was = groups_[k];
         if (now == was) {

@@ -269,7 +269,6 @@ private:
     // the cycle compared at its giving of the lock: its own letting go passes over the hook
     bool cycleCompared_ = false;
     std::string groupScratch_;
-    std::string windowScratch_;
     // a changed record's event and its runs of changed bytes, built here (their room kept)
     std::string eventScratch_;
     std::vector<std::pair<std::size_t, std::size_t>> runsScratch_;

@@ -178,8 +178,8 @@ void TfWiedergabe::CompareView(const TViewChecks& recorded) {
 void TfWiedergabe::ShowTrainList() {
     // The list as the recorded cycles read it (the engine's copy, in its order), each train with
     // its block and the drive mark its row showed; from here on the replayed cycles write its
-    // cells. Written with the list's
-    // signals held: the window's own copy for the engine is the recording's already.
+    // cells. Written with the list's signals held: the window's own copy for the engine is the
+    // recording's already.
     QAbstractItemModel* rows = main_.grdZug->model();
     const QSignalBlocker hold(rows);
     LayoutGuard guard(LayoutLock());
